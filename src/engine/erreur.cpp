@@ -1,0 +1,17 @@
+#include "engine/erreur.h"
+
+namespace velimo {
+
+Erreur erreur_conversion(const std::string& texte) {
+    return Erreur("EConvertError", "'" + texte + "' n'est pas une valeur entière correcte");
+}
+
+Erreur erreur_creation(const std::string& chemin) {
+    return Erreur("EFCreateError", "Impossible de créer le fichier " + chemin);
+}
+
+Erreur erreur_bitmap() {
+    return Erreur("EInvalidGraphic", "Image bitmap incorrecte");
+}
+
+}  // namespace velimo

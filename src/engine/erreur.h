@@ -1,0 +1,30 @@
+// The one exception of the program: a failure the user must see, with its French text.
+// It unwinds the current handler, leaving what was already done, and is shown in a message
+// box where the window dispatches events.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace velimo {
+
+class Erreur : public std::runtime_error {
+  public:
+    // genre names the kind of failure ("EConvertError", "EFCreateError", …), which the tone
+    // synthesiser prints before the text.
+    Erreur(std::string genre, const std::string& texte)
+        : std::runtime_error(texte), genre_(std::move(genre)) {}
+    const std::string& genre() const { return genre_; }
+
+  private:
+    std::string genre_;
+};
+
+// "'%s' n'est pas une valeur entière correcte"
+Erreur erreur_conversion(const std::string& texte);
+// "Impossible de créer le fichier %s"
+Erreur erreur_creation(const std::string& chemin);
+// "Image bitmap incorrecte"
+Erreur erreur_bitmap();
+
+}  // namespace velimo

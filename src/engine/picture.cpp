@@ -1,0 +1,424 @@
+#include "engine/picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace velimo {
+
+namespace {
+
+// Coordinates are kept within ±2^29 so that every product below stays exact.
+constexpr int kLimite = 1 << 29;
+int borne(int v) {
+    return std::clamp(v, -kLimite, kLimite);
+}
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {  // b > 0
+    std::int64_t q = a / b;
+    if (a % b != 0 && a < 0) --q;
+    return q;
+}
+
+// Membership of a pixel centre in the capsule of width w around the segment A–B, decided
+// exactly on integers: 4·dist² ≤ w². E is int64 where nothing can overflow, else __int128.
+template <typename E>
+struct Capsule {
+    std::int64_t ax, ay, bx, by, dx, dy;
+    E l2, w2;
+    Capsule(std::int64_t ax_, std::int64_t ay_, std::int64_t bx_, std::int64_t by_, int w)
+        : ax(ax_), ay(ay_), bx(bx_), by(by_), dx(bx_ - ax_), dy(by_ - ay_) {
+        l2 = E(dx) * dx + E(dy) * dy;
+        w2 = E(w) * w;
+    }
+    bool contient(std::int64_t px, std::int64_t py) const {
+        const E vx = px - ax, vy = py - ay;
+        const E t = vx * dx + vy * dy;
+        if (l2 == 0 || t <= 0) return 4 * (vx * vx + vy * vy) <= w2;
+        if (t >= l2) {
+            const E ux = px - bx, uy = py - by;
+            return 4 * (ux * ux + uy * uy) <= w2;
+        }
+        const E c = vx * dy - vy * dx;
+        return 4 * c * c <= w2 * l2;
+    }
+};
+
+}  // namespace
+
+void Rect::unir(const Rect& r) {
+    if (r.vide()) return;
+    if (vide()) {
+        *this = r;
+        return;
+    }
+    left = std::min(left, r.left);
+    top = std::min(top, r.top);
+    right = std::max(right, r.right);
+    bottom = std::max(bottom, r.bottom);
+}
+
+Picture::Picture(int width, int height, TColor fond)
+    : w_(std::max(width, 0)),
+      h_(std::max(height, 0)),
+      pix_(static_cast<std::size_t>(w_) * h_, fond & 0xFFFFFF) {}
+
+void Picture::salir(int l, int t, int r, int b) {
+    dirty_.unir(Rect{l, t, r, b});
+}
+
+Rect Picture::take_dirty() {
+    Rect r = dirty_;
+    dirty_ = Rect{};
+    return r;
+}
+
+void Picture::MoveTo(int x, int y) {
+    pos_x_ = borne(x);
+    pos_y_ = borne(y);
+}
+
+void Picture::LineTo(int x, int y) {
+    x = borne(x);
+    y = borne(y);
+    if (pen_style_ != psClear && w_ > 0 && h_ > 0) {
+        if (pen_width_ <= 1)
+            ligne_fine(pos_x_, pos_y_, x, y);
+        else
+            ligne_large(pos_x_, pos_y_, x, y, pen_width_);
+    }
+    pos_x_ = x;
+    pos_y_ = y;
+}
+
+// Bresenham's line in closed form: along the major axis step i = 0 .. n−1 (the end pixel is
+// left out), the minor coordinate is b0 + floor((2·i·db + n) / 2n). Only the steps inside the
+// picture are visited, so a line from far away costs no more than its visible part.
+void Picture::ligne_fine(int x0, int y0, int x1, int y1) {
+    const std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
+    const std::int64_t adx = std::abs(dx), ady = std::abs(dy);
+    const std::int64_t n = std::max(adx, ady);
+    if (n == 0) return;
+    const bool x_major = adx >= ady;
+    const std::int64_t a0 = x_major ? x0 : y0, b0 = x_major ? y0 : x0;
+    const std::int64_t sa = (x_major ? dx : dy) > 0 ? 1 : -1;
+    const std::int64_t db = x_major ? dy : dx;
+    const std::int64_t lim_a = x_major ? w_ : h_, lim_b = x_major ? h_ : w_;
+    std::int64_t i_lo, i_hi;
+    if (sa > 0) {
+        i_lo = std::max<std::int64_t>(0, -a0);
+        i_hi = std::min(n, lim_a - a0);
+    } else {
+        i_lo = std::max<std::int64_t>(0, a0 - lim_a + 1);
+        i_hi = std::min(n, a0 + 1);
+    }
+    if (i_lo >= i_hi) return;
+    const std::int64_t den = 2 * n;
+    const std::int64_t num = 2 * i_lo * db + n;
+    std::int64_t q = floor_div(num, den);
+    std::int64_t r = num - q * den;
+    const std::uint32_t p = pen_colour_;
+    std::int64_t premier_a = -1, premier_b = 0, dernier_a = 0, dernier_b = 0;
+    avec_mode(pen_mode_, [&](auto m) {
+        constexpr int M = decltype(m)::value;
+        std::uint32_t* base = pix_.data();
+        for (std::int64_t i = i_lo; i < i_hi; ++i) {
+            const std::int64_t a = a0 + sa * i, b = b0 + q;
+            if (b >= 0 && b < lim_b) {
+                std::uint32_t& px = base[x_major ? b * w_ + a : a * w_ + b];
+                px = rop<M>(p, px);
+                if (premier_a < 0) {
+                    premier_a = a;
+                    premier_b = b;
+                }
+                dernier_a = a;
+                dernier_b = b;
+            } else if ((db > 0 && b >= lim_b) || (db < 0 && b < 0)) {
+                break;
+            }
+            r += 2 * db;
+            if (db > 0) {
+                if (r >= den) {
+                    r -= den;
+                    ++q;
+                }
+            } else if (db < 0 && r < 0) {
+                r += den;
+                --q;
+            }
+        }
+    });
+    if (premier_a < 0) return;
+    const std::int64_t amin = std::min(premier_a, dernier_a), amax = std::max(premier_a, dernier_a);
+    const std::int64_t bmin = std::min(premier_b, dernier_b), bmax = std::max(premier_b, dernier_b);
+    if (x_major)
+        salir(int(amin), int(bmin), int(amax + 1), int(bmax + 1));
+    else
+        salir(int(bmin), int(amin), int(bmax + 1), int(amax + 1));
+}
+
+// A wide line is the capsule of the segment: per row, the span of pixel centres within half
+// the width, found in extended precision and settled exactly at both ends. The capsule is
+// convex, so each row is one span and each pixel is touched once.
+void Picture::ligne_large(int x0, int y0, int x1, int y1, int largeur) {
+    const std::int64_t demi = largeur / 2;
+    const std::int64_t ymin = std::max<std::int64_t>(0, std::int64_t(std::min(y0, y1)) - demi);
+    const std::int64_t ymax = std::min<std::int64_t>(h_ - 1, std::int64_t(std::max(y0, y1)) + demi);
+    const std::int64_t xmin_seg = std::int64_t(std::min(x0, x1)) - demi;
+    const std::int64_t xmax_seg = std::int64_t(std::max(x0, x1)) + demi;
+    if (ymin > ymax || xmax_seg < 0 || xmin_seg >= w_) return;
+
+    constexpr int kPetit = 1 << 13;
+    const bool petit = std::max({std::abs(x0), std::abs(y0), std::abs(x1), std::abs(y1), w_, h_,
+                                 largeur}) <= kPetit;
+    const long double r = largeur / 2.0L, r2 = r * r;
+    const long double ax = x0, ay = y0, bx = x1, by = y1;
+    const long double dx = bx - ax, dy = by - ay;
+    const long double l2 = dx * dx + dy * dy;
+    const long double rl = r * std::sqrt(l2);
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const std::uint32_t p = pen_colour_;
+    int gauche = w_, droite = -1, haut = -1, bas = -1;
+
+    auto trace = [&](const auto& capsule) {
+        avec_mode(pen_mode_, [&](auto m) {
+            constexpr int M = decltype(m)::value;
+            for (std::int64_t y = ymin; y <= ymax; ++y) {
+                const long double yy = static_cast<long double>(y);
+                long double lo = inf, hi = -inf;
+                for (int e = 0; e < 2; ++e) {
+                    const long double ex = e ? bx : ax, ey = yy - (e ? by : ay);
+                    const long double d = r2 - ey * ey;
+                    if (d >= 0) {
+                        const long double h = std::sqrt(d);
+                        lo = std::min(lo, ex - h);
+                        hi = std::max(hi, ex + h);
+                    }
+                }
+                if (l2 > 0) {
+                    long double s_lo = -inf, s_hi = inf;
+                    bool vide = false;
+                    const long double ey = yy - ay;
+                    if (dx != 0) {
+                        const long double u = ax + (-ey * dy) / dx, v = ax + (l2 - ey * dy) / dx;
+                        s_lo = std::max(s_lo, std::min(u, v));
+                        s_hi = std::min(s_hi, std::max(u, v));
+                    } else if (ey * dy < 0 || ey * dy > l2) {
+                        vide = true;
+                    }
+                    if (dy != 0) {
+                        const long double u = ax + (dx * ey - rl) / dy,
+                                          v = ax + (dx * ey + rl) / dy;
+                        s_lo = std::max(s_lo, std::min(u, v));
+                        s_hi = std::min(s_hi, std::max(u, v));
+                    } else if (std::fabs(dx * ey) > rl) {
+                        vide = true;
+                    }
+                    if (!vide && s_lo <= s_hi) {
+                        lo = std::min(lo, s_lo);
+                        hi = std::max(hi, s_hi);
+                    }
+                }
+                if (lo > hi) continue;
+                lo = std::clamp(lo, -2.0L, static_cast<long double>(w_) + 1);
+                hi = std::clamp(hi, -2.0L, static_cast<long double>(w_) + 1);
+                std::int64_t xl = std::max<std::int64_t>(0, std::int64_t(std::ceil(lo)));
+                std::int64_t xr = std::min<std::int64_t>(w_ - 1, std::int64_t(std::floor(hi)));
+                while (xl > 0 && capsule.contient(xl - 1, y)) --xl;
+                while (xl <= xr && !capsule.contient(xl, y)) ++xl;
+                while (xr < w_ - 1 && capsule.contient(xr + 1, y)) ++xr;
+                while (xr >= xl && !capsule.contient(xr, y)) --xr;
+                if (xl > xr) continue;
+                std::uint32_t* row = ligne(int(y));
+                for (std::int64_t x = xl; x <= xr; ++x) row[x] = rop<M>(p, row[x]);
+                gauche = std::min(gauche, int(xl));
+                droite = std::max(droite, int(xr));
+                if (haut < 0) haut = int(y);
+                bas = int(y);
+            }
+        });
+    };
+    if (petit)
+        trace(Capsule<std::int64_t>(x0, y0, x1, y1, largeur));
+    else
+        trace(Capsule<__int128>(x0, y0, x1, y1, largeur));
+    if (haut >= 0) salir(gauche, haut, droite + 1, bas + 1);
+}
+
+void Picture::Ellipse(int x1, int y1, int x2, int y2) {
+    x1 = borne(x1);
+    y1 = borne(y1);
+    x2 = borne(x2);
+    y2 = borne(y2);
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    using E = __int128;
+    const std::int64_t a = std::int64_t(x2) - x1, b = std::int64_t(y2) - y1;
+    if (a <= 0 || b <= 0 || w_ == 0 || h_ == 0) return;
+    const bool contour = pen_style_ != psClear;
+    const bool interieur = brush_style_ != bsClear;
+    // Doubled radii of the outline's outer and inner ellipses: a pen of width pw is centred
+    // on the inscribed ellipse, as wide pens are.
+    const std::int64_t pw = std::max(pen_width_, 1);
+    const std::int64_t ao = contour ? a + (pw - 1) : a, bo = contour ? b + (pw - 1) : b;
+    const std::int64_t ai = contour ? a - (pw + 1) : a, bi = contour ? b - (pw + 1) : b;
+    const std::int64_t cx2 = std::int64_t(x1) + x2, cy2 = std::int64_t(y1) + y2;
+    const std::int64_t px_min = std::max<std::int64_t>(0, floor_div(cx2 - ao - 1, 2));
+    const std::int64_t px_max = std::min<std::int64_t>(w_ - 1, floor_div(cx2 + ao - 1, 2) + 1);
+    const std::int64_t py_min = std::max<std::int64_t>(0, floor_div(cy2 - bo - 1, 2));
+    const std::int64_t py_max = std::min<std::int64_t>(h_ - 1, floor_div(cy2 + bo - 1, 2) + 1);
+    const std::uint32_t pen = pen_colour_, brosse = brush_colour_;
+    const E lim_o = E(ao) * bo * E(ao) * bo;
+    const E lim_i = (ai > 0 && bi > 0) ? E(ai) * bi * E(ai) * bi : E(-1);
+    int gauche = w_, droite = -1, haut = -1, bas = -1;
+    avec_mode(pen_mode_, [&](auto m) {
+        constexpr int M = decltype(m)::value;
+        for (std::int64_t py = py_min; py <= py_max; ++py) {
+            const E v = 2 * py + 1 - cy2;
+            std::uint32_t* row = ligne(int(py));
+            for (std::int64_t px = px_min; px <= px_max; ++px) {
+                const E u = 2 * px + 1 - cx2;
+                const E uo = u * bo, vo = v * ao;
+                if (uo * uo + vo * vo > lim_o) continue;
+                const E ui = u * bi, vi = v * ai;
+                const bool dedans = lim_i >= 0 && ui * ui + vi * vi <= lim_i;
+                if (dedans ? !interieur : !contour) continue;
+                row[px] = rop<M>(dedans ? brosse : pen, row[px]);
+                gauche = std::min(gauche, int(px));
+                droite = std::max(droite, int(px));
+                if (haut < 0) haut = int(py);
+                bas = int(py);
+            }
+        }
+    });
+    if (haut >= 0) salir(gauche, haut, droite + 1, bas + 1);
+}
+
+template <typename Garde>
+void Picture::remplit(int x, int y, Garde garde, bool avec_masque) {
+    const std::uint32_t b = brush_colour_;
+    std::uint32_t* pix = pix_.data();
+    std::uint64_t* masque = masque_.data();
+    int gauche = x, droite = x, haut = y, bas = y;
+    pile_.clear();
+    pile_.push_back({x, y});
+    while (!pile_.empty()) {
+        const Graine g = pile_.back();
+        pile_.pop_back();
+        const std::size_t base = static_cast<std::size_t>(g.y) * w_;
+        if (!garde(base + g.x)) continue;
+        int xl = g.x, xr = g.x;
+        while (xl > 0 && garde(base + xl - 1)) --xl;
+        while (xr < w_ - 1 && garde(base + xr + 1)) ++xr;
+        for (int i = xl; i <= xr; ++i) {
+            pix[base + i] = b;
+            if (avec_masque) masque[(base + i) >> 6] |= std::uint64_t(1) << ((base + i) & 63);
+        }
+        gauche = std::min(gauche, xl);
+        droite = std::max(droite, xr);
+        haut = std::min(haut, g.y);
+        bas = std::max(bas, g.y);
+        for (int ny = g.y - 1; ny <= g.y + 1; ny += 2) {
+            if (ny < 0 || ny >= h_) continue;
+            const std::size_t nb = static_cast<std::size_t>(ny) * w_;
+            bool dans_suite = false;
+            for (int i = xl; i <= xr; ++i) {
+                if (garde(nb + i)) {
+                    if (!dans_suite) pile_.push_back({i, ny});
+                    dans_suite = true;
+                } else {
+                    dans_suite = false;
+                }
+            }
+        }
+    }
+    if (avec_masque) {
+        for (int row = haut; row <= bas; ++row) {
+            const std::size_t deb = static_cast<std::size_t>(row) * w_ + gauche;
+            const std::size_t fin = static_cast<std::size_t>(row) * w_ + droite;
+            for (std::size_t mot = deb >> 6; mot <= fin >> 6; ++mot) masque[mot] = 0;
+        }
+    }
+    salir(gauche, haut, droite + 1, bas + 1);
+}
+
+void Picture::FloodFill(int x, int y, TColor c, TFillStyle style) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    const std::uint32_t* pix = pix_.data();
+    const std::uint32_t cible = c;
+    const std::uint32_t depart = pix[static_cast<std::size_t>(y) * w_ + x];
+    if (style == TFillStyle::fsSurface) {
+        if (depart != cible || cible == brush_colour_) return;
+        remplit(
+            x, y, [pix, cible](std::size_t i) { return pix[i] == cible; }, false);
+        return;
+    }
+    if (depart == cible) return;
+    // Pixels already in the brush colour look filled; a mask of the pixels filled by this
+    // call tells them apart, so the fill always ends.
+    const std::size_t mots = (pix_.size() + 63) / 64;
+    if (masque_.size() != mots) masque_.assign(mots, 0);
+    const std::uint64_t* masque = masque_.data();
+    remplit(
+        x, y,
+        [pix, masque, cible](std::size_t i) {
+            return pix[i] != cible && !((masque[i >> 6] >> (i & 63)) & 1);
+        },
+        true);
+}
+
+TColor Picture::Pixels(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return couleur_invalide;
+    return pix_[static_cast<std::size_t>(y) * w_ + x];
+}
+
+void Picture::set_pixel(int x, int y, TColor c) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    pix_[static_cast<std::size_t>(y) * w_ + x] = c & 0xFFFFFF;
+    salir(x, y, x + 1, y + 1);
+}
+
+void Picture::FillRect(const Rect& r) {
+    if (brush_style_ == bsClear) return;
+    const int l = std::max(r.left, 0), t = std::max(r.top, 0);
+    const int rr = std::min(r.right, w_), b = std::min(r.bottom, h_);
+    if (l >= rr || t >= b) return;
+    for (int y = t; y < b; ++y) std::fill(ligne(y) + l, ligne(y) + rr, brush_colour_);
+    salir(l, t, rr, b);
+}
+
+void Picture::Draw(int x, int y, const Picture& src) {
+    const std::int64_t l = std::max<std::int64_t>(0, x), t = std::max<std::int64_t>(0, y);
+    const std::int64_t r = std::min<std::int64_t>(w_, std::int64_t(x) + src.w_);
+    const std::int64_t b = std::min<std::int64_t>(h_, std::int64_t(y) + src.h_);
+    if (l >= r || t >= b) return;
+    for (std::int64_t row = t; row < b; ++row) {
+        const std::uint32_t* s = src.ligne(int(row - y)) + (l - x);
+        std::copy(s, s + (r - l), ligne(int(row)) + l);
+    }
+    salir(int(l), int(t), int(r), int(b));
+}
+
+void Picture::assign(const Picture& src) {
+    Picture copie(src);
+    assign(std::move(copie));
+}
+
+void Picture::assign(Picture&& src) {
+    w_ = src.w_;
+    h_ = src.h_;
+    pix_ = std::move(src.pix_);
+    src.w_ = src.h_ = 0;
+    masque_.clear();
+    pen_colour_ = clBlack;
+    pen_width_ = 1;
+    pen_mode_ = pmCopy;
+    pen_style_ = psSolid;
+    brush_colour_ = clWhite;
+    brush_style_ = bsSolid;
+    pos_x_ = pos_y_ = 0;
+    salir_tout();
+}
+
+}  // namespace velimo

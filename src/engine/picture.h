@@ -1,0 +1,113 @@
+// The drawing surface: a width × height buffer of $00BBGGRR pixels with a pen, a brush and
+// the canvas operations the program draws with. Every primitive applies the pen mode to each
+// pixel it covers exactly once per call and clips at the picture's edges, so drawing a shape
+// twice in pmXor gives the picture back bit for bit.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/colour.h"
+#include "engine/pen_mode.h"
+
+namespace velimo {
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom outside
+    bool vide() const { return right <= left || bottom <= top; }
+    void unir(const Rect& r);
+    bool operator==(const Rect&) const = default;
+};
+
+// Brush and pen styles are kept and handed back; bsClear and psClear draw nothing.
+enum TBrushStyle : int { bsSolid = 0, bsClear = 1 };
+enum TPenStyle : int { psSolid = 0, psClear = 5 };
+enum class TFillStyle { fsSurface, fsBorder };
+
+class Picture {
+  public:
+    Picture() = default;
+    Picture(int width, int height, TColor fond = clWhite);
+
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+    // Pen and brush.
+    TColor pen_colour() const { return pen_colour_; }
+    void set_pen_colour(TColor c) { pen_colour_ = c & 0xFFFFFF; }
+    int pen_width() const { return pen_width_; }
+    void set_pen_width(int w) {
+        if (w >= 0) pen_width_ = w;
+    }
+    TPenMode pen_mode() const { return pen_mode_; }
+    void set_pen_mode(TPenMode m) { pen_mode_ = static_cast<TPenMode>(m & 15); }
+    int pen_style() const { return pen_style_; }
+    void set_pen_style(int s) { pen_style_ = s; }
+    TColor brush_colour() const { return brush_colour_; }
+    void set_brush_colour(TColor c) { brush_colour_ = c & 0xFFFFFF; }
+    int brush_style() const { return brush_style_; }
+    void set_brush_style(int s) { brush_style_ = s; }
+    int pen_x() const { return pos_x_; }
+    int pen_y() const { return pos_y_; }
+
+    // Canvas operations.
+    void MoveTo(int x, int y);
+    // Draws from the current position to (x, y). A one-pixel pen (width 0 or 1) leaves the
+    // end pixel out; a wider pen covers every pixel whose centre lies within half its width
+    // of the segment, so a zero-length line is a round dot.
+    void LineTo(int x, int y);
+    // The ellipse inscribed in the box, right and bottom edges outside: outline with the pen,
+    // interior with the brush, both through the pen mode.
+    void Ellipse(int x1, int y1, int x2, int y2);
+    // 4-connected fill with the brush colour (plain copy). Surface: the pixels of colour c
+    // connected to (x, y). Border: the pixels connected to (x, y) up to pixels of colour c.
+    void FloodFill(int x, int y, TColor c, TFillStyle style);
+    // The pixel's colour; couleur_invalide outside the picture.
+    TColor Pixels(int x, int y) const;
+    void set_pixel(int x, int y, TColor c);
+    // Fills with the brush colour (plain copy), right and bottom edges outside.
+    void FillRect(const Rect& r);
+    // Copies src with its top-left corner at (x, y), clipped.
+    void Draw(int x, int y, const Picture& src);
+    // Takes a copy of src's pixels and size; pen and brush go back to their start values.
+    void assign(const Picture& src);
+    void assign(Picture&& src);
+
+    // The rectangle touched since the last take_dirty.
+    Rect dirty() const { return dirty_; }
+    Rect take_dirty();
+    void salir_tout() { dirty_ = {0, 0, w_, h_}; }
+
+    const std::uint32_t* bits() const { return pix_.data(); }
+    std::uint32_t* ligne(int y) { return pix_.data() + static_cast<std::size_t>(y) * w_; }
+    const std::uint32_t* ligne(int y) const {
+        return pix_.data() + static_cast<std::size_t>(y) * w_;
+    }
+    bool operator==(const Picture& o) const { return w_ == o.w_ && h_ == o.h_ && pix_ == o.pix_; }
+
+  private:
+    struct Graine {
+        int x, y;
+    };
+    void ligne_fine(int x0, int y0, int x1, int y1);
+    void ligne_large(int x0, int y0, int x1, int y1, int largeur);
+    template <typename Garde>
+    void remplit(int x, int y, Garde garde, bool avec_masque);
+    void salir(int l, int t, int r, int b);
+
+    int w_ = 0, h_ = 0;
+    std::vector<std::uint32_t> pix_;
+    TColor pen_colour_ = clBlack;
+    int pen_width_ = 1;
+    TPenMode pen_mode_ = pmCopy;
+    int pen_style_ = psSolid;
+    TColor brush_colour_ = clWhite;
+    int brush_style_ = bsSolid;
+    int pos_x_ = 0, pos_y_ = 0;
+    Rect dirty_;
+    // Scratch of the flood fill, kept between calls so that fills allocate nothing.
+    std::vector<Graine> pile_;
+    std::vector<std::uint64_t> masque_;
+};
+
+}  // namespace velimo

@@ -1,0 +1,75 @@
+// Everything the program needs of the desktop goes through this one interface: the window
+// implements it with Qt, tests with a scripted fake.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/colour.h"
+
+namespace velimo {
+
+struct TPoint {
+    int x = 0, y = 0;
+    bool operator==(const TPoint&) const = default;
+};
+
+enum class Curseur { crArrow, crCross, crHourGlass };
+
+struct DialogueEnregistrement {
+    std::string repertoire_initial;
+    std::string extension_defaut;  // without the dot
+    std::string filtre;            // "images (*.bmp)|*.bmp"
+    std::string titre;
+    std::string nom_fichier;
+};
+
+struct DialogueOuverture {
+    std::string repertoire_initial;
+    std::string extension_defaut;
+};
+
+class SortieAudio;
+
+class Platform {
+  public:
+    virtual ~Platform() = default;
+
+    virtual int screen_width() const = 0;
+    virtual int screen_height() const = 0;
+    // The decimal separator of the user's locale settings.
+    virtual char decimal_separator() const = 0;
+    // The directory of the running executable, ending with "/".
+    virtual std::string executable_directory() const = 0;
+
+    virtual void set_cursor(Curseur c) = 0;
+    virtual TPoint pointer() const = 0;
+    virtual void set_pointer(TPoint p) = 0;
+
+    // A message box with an OK button.
+    virtual void message(const std::string& texte) = 0;
+    // The yes/no question; true for yes.
+    virtual bool question(const std::string& texte, const std::string& titre) = 0;
+    // The colour dialog, opened on `initiale` with the sixteen custom colours; the chosen
+    // colour, or nothing when the user cancels.
+    virtual std::optional<TColor> choisir_couleur(TColor initiale,
+                                                  const std::vector<TColor>& perso) = 0;
+    virtual std::optional<std::string> dialogue_enregistrer(const DialogueEnregistrement& d) = 0;
+    virtual std::optional<std::string> dialogue_ouvrir(const DialogueOuverture& d) = 0;
+
+    // The window made borderless and covering the screen (start-up).
+    virtual void plein_ecran() = 0;
+    // Repaints the picture's dirty rectangle now, inside a long command.
+    virtual void repeindre_image() = 0;
+    // Lets the pending clicks on the "stop" button through during a sweep, and nothing else.
+    virtual void traite_arret() = 0;
+    // Drops every key event waiting in the event queue.
+    virtual void vide_clavier() = 0;
+    // Ends the event loop once the current event has been handled.
+    virtual void termine() = 0;
+
+    virtual SortieAudio& audio() = 0;
+};
+
+}  // namespace velimo

@@ -1,0 +1,108 @@
+// A scripted platform for tests: a fixed screen, a recorded pointer and cursor, and queued
+// answers for every dialog.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+#include "sound/sortie_audio.h"
+
+namespace velimo::test {
+
+// Records what is played; ouvre() fails when `ouvrable` is false.
+class SortieEnregistree : public SortieAudio {
+  public:
+    bool ouvrable = true;
+    int ouvertures = 0, fermetures = 0;
+    std::vector<FormatSon> formats;
+    std::vector<std::vector<std::int32_t>> tampons;
+    bool ouvre(const FormatSon& f) override {
+        ++ouvertures;
+        formats.push_back(f);
+        return ouvrable;
+    }
+    void joue(const std::int32_t* e, std::size_t n) override { tampons.emplace_back(e, e + n); }
+    void ferme() override { ++fermetures; }
+};
+
+class FakePlatform : public Platform {
+  public:
+    int largeur = 1920, hauteur = 1080;
+    char separateur = '.';
+    std::string repertoire = "/tmp/";
+
+    Curseur curseur = Curseur::crArrow;
+    TPoint pointeur;
+    std::vector<TPoint> deplacements;
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    std::deque<bool> reponses;
+    std::vector<TColor> couleurs_initiales;
+    std::vector<std::vector<TColor>> couleurs_perso;
+    std::deque<std::optional<TColor>> couleurs;
+    std::vector<DialogueEnregistrement> enregistrements;
+    std::deque<std::optional<std::string>> chemins_enregistrement;
+    std::vector<DialogueOuverture> ouvertures;
+    std::deque<std::optional<std::string>> chemins_ouverture;
+    int plein_ecran_appels = 0, repeints = 0, vidages = 0, terminaisons = 0, arrets_traites = 0;
+    // Run by traite_arret(): what the user does while a sweep runs.
+    std::function<void()> pendant_balayage;
+    SortieEnregistree sortie;
+
+    int screen_width() const override { return largeur; }
+    int screen_height() const override { return hauteur; }
+    char decimal_separator() const override { return separateur; }
+    std::string executable_directory() const override { return repertoire; }
+    void set_cursor(Curseur c) override { curseur = c; }
+    TPoint pointer() const override { return pointeur; }
+    void set_pointer(TPoint p) override {
+        pointeur = p;
+        deplacements.push_back(p);
+    }
+    void message(const std::string& t) override { messages.push_back(t); }
+    bool question(const std::string& t, const std::string& titre) override {
+        questions.push_back(titre + ": " + t);
+        if (reponses.empty()) return false;
+        const bool r = reponses.front();
+        reponses.pop_front();
+        return r;
+    }
+    std::optional<TColor> choisir_couleur(TColor initiale,
+                                          const std::vector<TColor>& perso) override {
+        couleurs_initiales.push_back(initiale);
+        couleurs_perso.push_back(perso);
+        if (couleurs.empty()) return std::nullopt;
+        auto c = couleurs.front();
+        couleurs.pop_front();
+        return c;
+    }
+    std::optional<std::string> dialogue_enregistrer(const DialogueEnregistrement& d) override {
+        enregistrements.push_back(d);
+        if (chemins_enregistrement.empty()) return std::nullopt;
+        auto c = chemins_enregistrement.front();
+        chemins_enregistrement.pop_front();
+        return c;
+    }
+    std::optional<std::string> dialogue_ouvrir(const DialogueOuverture& d) override {
+        ouvertures.push_back(d);
+        if (chemins_ouverture.empty()) return std::nullopt;
+        auto c = chemins_ouverture.front();
+        chemins_ouverture.pop_front();
+        return c;
+    }
+    void plein_ecran() override { ++plein_ecran_appels; }
+    void repeindre_image() override { ++repeints; }
+    void traite_arret() override {
+        ++arrets_traites;
+        if (pendant_balayage) pendant_balayage();
+    }
+    void vide_clavier() override { ++vidages; }
+    void termine() override { ++terminaisons; }
+    SortieAudio& audio() override { return sortie; }
+};
+
+}  // namespace velimo::test
