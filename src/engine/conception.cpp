@@ -206,6 +206,9 @@ void Editeur::conception() {
     Edit6.on_change = [this] { Edit6Change(); };
     CheckBox_ombre_1.on_click = [this] { CheckBox_ombre_1Click(); };
     CheckBox_ombre_2.on_click = [this] { CheckBox_ombre_2Click(); };
+    Panel12.on_click = [this] { Panel12Click(); };
+    SpeedButton_exit_help.on_click = [this] { SpeedButton_exit_helpClick(); };
+    Panel_quit.on_click = [this] { Panel_quitClick(); };
 }
 
 }  // namespace velimo

@@ -66,6 +66,22 @@ void ComboBox::set_item_index(int i) {
     change(item_index_, i);
 }
 
+std::vector<TColor> ColorDialog::couleurs_perso() const {
+    std::vector<TColor> r;
+    for (const std::string& t : CustomColors) {
+        const auto egal = t.find('=');
+        TColor c = clBlack;
+        if (egal != std::string::npos) {
+            try {
+                c = static_cast<TColor>(std::stoul(t.substr(egal + 1), nullptr, 16)) & 0xFFFFFF;
+            } catch (...) {
+            }
+        }
+        r.push_back(c);
+    }
+    return r;
+}
+
 void Timer::set_interval(int ms) {
     if (ms == interval_) return;
     interval_ = ms;

@@ -206,6 +206,16 @@ class Memo : public Controle {
     std::vector<std::string> lignes;
 };
 
+// The colour dialog shared by every colour choice: it opens on the colour chosen last in it
+// and offers sixteen custom colours, each given as a text "ColorA=BBGGRR".
+class ColorDialog {
+  public:
+    TColor Color = clBlack;
+    std::vector<std::string> CustomColors;
+    // The colours of CustomColors, in order (a text that does not parse gives black).
+    std::vector<TColor> couleurs_perso() const;
+};
+
 // A timer. Setting its interval restarts the countdown only when the value changes; the
 // view runs a real timer, tests call tick().
 class Timer {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,9 +64,9 @@ class Editeur {
     Memo Memo1{"Memo1"};
     // Timers of the tool panel's auto-hide.
     Timer Timer1, Timer2;
-    // The shared colour dialog: the colour chosen last in it and its sixteen custom colours.
-    TColor couleur_dialogue = clBlack;
-    std::vector<TColor> couleurs_dialogue;
+    ColorDialog ColorDialog1;
+    // Runs the shared colour dialog; the chosen colour, or nothing when cancelled.
+    std::optional<TColor> choisit_couleur();
 
     // The window's client area; the picture area fills it above a docked tool panel.
     int client_width() const { return client_w_; }
@@ -145,6 +146,25 @@ class Editeur {
 
     // ---- Tool panel auto-hide ----
     void _ws();
+
+    // ---- Layout and help panel ----
+    void ModifierLeftDansPanel();
+    void Panel12Click();
+    void SpeedButton_exit_helpClick();
+
+    // ---- Start-up and shut-down ----
+    void FormCreate();
+    void FormActivate();
+    void couleurs_perso();
+    void demande_quitter();
+    void Panel_quitClick();
+
+    // ---- Parameter file ----
+    std::string chemin_parametres() const;
+    // Makes line n of the 20-line file hold the value; " max_parametre = " for n above 20.
+    void ecrire_parametre(const std::string& valeur, const std::string& chemin, int n);
+    void sauve_parametres();
+    void charge_parametres();
 
   private:
     void conception();

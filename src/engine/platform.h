@@ -31,6 +31,7 @@ struct DialogueOuverture {
 };
 
 class SortieAudio;
+class Controle;
 
 class Platform {
   public:
@@ -60,6 +61,8 @@ class Platform {
 
     // The window made borderless and covering the screen (start-up).
     virtual void plein_ecran() = 0;
+    // Gives the keyboard focus to a control.
+    virtual void donne_focus(Controle& c) = 0;
     // Repaints the picture's dirty rectangle now, inside a long command.
     virtual void repeindre_image() = 0;
     // Lets the pending clicks on the "stop" button through during a sweep, and nothing else.

@@ -48,6 +48,7 @@ class FakePlatform : public Platform {
     std::deque<std::optional<std::string>> chemins_enregistrement;
     std::vector<DialogueOuverture> ouvertures;
     std::deque<std::optional<std::string>> chemins_ouverture;
+    Controle* focus = nullptr;
     int plein_ecran_appels = 0, repeints = 0, vidages = 0, terminaisons = 0, arrets_traites = 0;
     // Run by traite_arret(): what the user does while a sweep runs.
     std::function<void()> pendant_balayage;
@@ -95,6 +96,7 @@ class FakePlatform : public Platform {
         return c;
     }
     void plein_ecran() override { ++plein_ecran_appels; }
+    void donne_focus(Controle& c) override { focus = &c; }
     void repeindre_image() override { ++repeints; }
     void traite_arret() override {
         ++arrets_traites;

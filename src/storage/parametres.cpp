@@ -1,0 +1,160 @@
+#include "storage/parametres.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <vector>
+
+#include "engine/editeur.h"
+#include "engine/nombres.h"
+#include "storage/fichier_atomique.h"
+
+namespace velimo {
+
+namespace {
+
+bool utf8_valide(const std::string& s) {
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int suite;
+        std::uint32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) {
+            suite = 1;
+            cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            suite = 2;
+            cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            suite = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + suite >= n) return false;
+        for (int k = 1; k <= suite; ++k) {
+            const unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((suite == 2 && cp < 0x800) || (suite == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += suite + 1;
+    }
+    return true;
+}
+
+void ajoute_utf8(std::string& r, std::uint32_t cp) {
+    if (cp < 0x80) {
+        r += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        r += static_cast<char>(0xC0 | (cp >> 6));
+        r += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        r += static_cast<char>(0xE0 | (cp >> 12));
+        r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        r += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Windows-1252 between 0x80 and 0x9F; the five unassigned codes keep their C1 value.
+constexpr std::array<std::uint16_t, 32> kCp1252 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Reads up to `maximum` lines; a line ends at LF, a CR before it is dropped.
+std::vector<std::string> lit_lignes(const std::string& chemin, int maximum, bool* existe) {
+    std::vector<std::string> lignes;
+    std::ifstream f(chemin, std::ios::binary);
+    if (existe) *existe = f.is_open();
+    if (!f.is_open()) return lignes;
+    std::string l;
+    while (static_cast<int>(lignes.size()) < maximum && std::getline(f, l)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lignes.push_back(ligne_en_utf8(l));
+    }
+    return lignes;
+}
+
+}  // namespace
+
+std::string ligne_en_utf8(const std::string& octets) {
+    if (utf8_valide(octets)) return octets;
+    std::string r;
+    r.reserve(octets.size() * 2);
+    for (char ch : octets) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        ajoute_utf8(r, c >= 0x80 && c < 0xA0 ? kCp1252[c - 0x80] : c);
+    }
+    return r;
+}
+
+std::string lire_ligne(const std::string& chemin, int n) {
+    if (n < 1) return "";
+    const auto lignes = lit_lignes(chemin, n, nullptr);
+    return static_cast<int>(lignes.size()) >= n ? lignes[n - 1] : std::string();
+}
+
+std::string lire_parametre(const std::string& chemin, int n, const std::string& defaut) {
+    const std::string l = lire_ligne(chemin, n);
+    return l.empty() ? defaut : l;
+}
+
+std::string bool_vers_texte(bool b) {
+    return b ? "true" : "false";
+}
+
+bool texte_vers_bool(const std::string& t) {
+    return t == "true";
+}
+
+std::string Editeur::chemin_parametres() const {
+    return rep_programme + "velimo.prm";
+}
+
+void Editeur::ecrire_parametre(const std::string& valeur, const std::string& chemin, int n) {
+    if (n > max_parametre) {
+        plateforme.message(" max_parametre = " + IntToStr(max_parametre) + "\n" +
+                           " augmenter ce nombre dans le source...");
+        return;
+    }
+    if (n < 1) return;
+    std::vector<std::string> table = lit_lignes(chemin, max_parametre, nullptr);
+    table.resize(max_parametre);
+    table[n - 1] = valeur;
+    std::string contenu;
+    for (const std::string& l : table) contenu += l + "\r\n";
+    // A file that cannot be written is left as it was, silently.
+    ecrit_fichier_atomique(chemin, contenu.data(), contenu.size());
+}
+
+void Editeur::sauve_parametres() {
+    const std::string chemin = chemin_parametres();
+    ecrire_parametre(Edit3.text(), chemin, 1);
+    ecrire_parametre(IntToStr(RadioGroup_type_trace.item_index()), chemin, 2);
+    ecrire_parametre(IntToStr(RadioGroup_symetrie.item_index()), chemin, 3);
+    ecrire_parametre(bool_vers_texte(CheckBox_panel_disparait_auto.checked()), chemin, 4);
+    ecrire_parametre(IntToStr(static_cast<std::int32_t>(Panel1.colour())), chemin, 5);
+    ecrire_parametre(Label_rep.caption(), chemin, 6);
+    ecrire_parametre(Edit_nom_generique.text(), chemin, 7);
+}
+
+void Editeur::charge_parametres() {
+    const std::string chemin = chemin_parametres();
+    Edit3.set_text(lire_parametre(chemin, 1, "10"));
+    RadioGroup_type_trace.set_item_index(StrToInt(lire_parametre(chemin, 2, "0")));
+    RadioGroup_symetrie.set_item_index(StrToInt(lire_parametre(chemin, 3, "0")));
+    CheckBox_panel_disparait_auto.set_checked(texte_vers_bool(lire_parametre(chemin, 4, "0")));
+    Panel1.set_colour(static_cast<TColor>(StrToInt(lire_parametre(chemin, 5, "4227327"))));
+    Label_rep.set_caption(lire_parametre(chemin, 6, rep_programme));
+    Edit_nom_generique.set_text(lire_parametre(chemin, 7, "image.bmp"));
+}
+
+}  // namespace velimo

@@ -1,0 +1,172 @@
+#include "window/plateforme_qt.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+
+#include "window/tform1.h"
+
+namespace velimo {
+
+namespace {
+QColor qcouleur(TColor c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+}  // namespace
+
+PlateformeQt::PlateformeQt(SortieAudio& audio) : audio_(audio) {}
+
+QWidget* PlateformeQt::parent() const {
+    return fenetre_;
+}
+
+int PlateformeQt::screen_width() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().width() : 0;
+}
+
+int PlateformeQt::screen_height() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 0;
+}
+
+char PlateformeQt::decimal_separator() const {
+    const QString sep = QLocale::system().decimalPoint();
+    return sep.size() == 1 && sep[0].unicode() < 128 ? static_cast<char>(sep[0].unicode()) : '.';
+}
+
+std::string PlateformeQt::executable_directory() const {
+    QString d = QCoreApplication::applicationDirPath();
+    if (!d.endsWith('/')) d += '/';
+    return d.toStdString();
+}
+
+void PlateformeQt::set_cursor(Curseur c) {
+    if (c == Curseur::crArrow) {
+        while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+        curseur_force_ = false;
+        return;
+    }
+    const QCursor forme(c == Curseur::crCross ? Qt::CrossCursor : Qt::WaitCursor);
+    if (curseur_force_ && QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(forme);
+    else
+        QGuiApplication::setOverrideCursor(forme);
+    curseur_force_ = true;
+}
+
+TPoint PlateformeQt::pointer() const {
+    const QPoint p = QCursor::pos();
+    return {p.x(), p.y()};
+}
+
+void PlateformeQt::set_pointer(TPoint p) {
+    QCursor::setPos(p.x, p.y);
+}
+
+void PlateformeQt::message(const std::string& texte) {
+    QMessageBox box(QMessageBox::NoIcon, "Velimo", q(texte), QMessageBox::Ok, parent());
+    box.exec();
+}
+
+void PlateformeQt::erreur(const std::string& texte) {
+    QMessageBox box(QMessageBox::Critical, "Velimo", q(texte), QMessageBox::Ok, parent());
+    box.exec();
+}
+
+bool PlateformeQt::question(const std::string& texte, const std::string& titre) {
+    QMessageBox box(QMessageBox::Question, q(titre), q(texte), QMessageBox::NoButton, parent());
+    QPushButton* oui = box.addButton("&Oui", QMessageBox::YesRole);
+    box.addButton("&Non", QMessageBox::NoRole);
+    box.setDefaultButton(oui);
+    box.exec();
+    return box.clickedButton() == oui;
+}
+
+void PlateformeQt::applique_couleurs_perso(const std::vector<TColor>& perso) {
+    for (int i = 0; i < QColorDialog::customCount() && i < static_cast<int>(perso.size()); ++i)
+        QColorDialog::setCustomColor(i, qcouleur(perso[i]));
+}
+
+std::optional<TColor> PlateformeQt::choisir_couleur(TColor initiale,
+                                                    const std::vector<TColor>& perso) {
+    applique_couleurs_perso(perso);
+    QColorDialog dlg(qcouleur(initiale), parent());
+    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    const QColor c = dlg.selectedColor();
+    return RGB(c.red(), c.green(), c.blue());
+}
+
+QString PlateformeQt::filtre_qt(const std::string& filtre) {
+    const QStringList parts = q(filtre).split('|');
+    QStringList descriptions;
+    for (int i = 0; i < parts.size(); i += 2) descriptions << parts[i];
+    return descriptions.join(";;");
+}
+
+std::optional<std::string> PlateformeQt::dialogue_enregistrer(const DialogueEnregistrement& d) {
+    QFileDialog dlg(parent(), q(d.titre), q(d.repertoire_initial));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(q(d.extension_defaut));
+    dlg.setNameFilter(filtre_qt(d.filtre));
+    dlg.selectFile(q(d.nom_fichier));
+    dlg.setSizeGripEnabled(true);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return dlg.selectedFiles().first().toStdString();
+}
+
+std::optional<std::string> PlateformeQt::dialogue_ouvrir(const DialogueOuverture& d) {
+    QFileDialog dlg(parent(), "Ouvrir", q(d.repertoire_initial));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(q(d.extension_defaut));
+    dlg.setNameFilters({"Toutes les images (*.bmp *.png *.jpg *.jpeg *.gif *.ico)",
+                        "Images bitmap (*.bmp)", "Tous les fichiers (*)"});
+    dlg.setSizeGripEnabled(true);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return dlg.selectedFiles().first().toStdString();
+}
+
+void PlateformeQt::plein_ecran() {
+    if (fenetre_) fenetre_->plein_ecran();
+}
+
+void PlateformeQt::montre_fenetre(QWidget& fenetre) {
+    fenetre.showFullScreen();
+}
+
+void PlateformeQt::donne_focus(Controle& c) {
+    if (fenetre_) fenetre_->donne_focus(c);
+}
+
+void PlateformeQt::repeindre_image() {
+    if (fenetre_) fenetre_->repeindre_image();
+}
+
+void PlateformeQt::traite_arret() {
+    if (fenetre_) fenetre_->traite_arret();
+}
+
+void PlateformeQt::vide_clavier() {
+    if (fenetre_) fenetre_->vide_clavier();
+}
+
+void PlateformeQt::termine() {
+    QCoreApplication::quit();
+}
+
+}  // namespace velimo

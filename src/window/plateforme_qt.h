@@ -1,0 +1,64 @@
+// The desktop services of the program, with Qt: screen, pointer, cursor, message boxes,
+// dialogs, and the window's own services (full screen, focus, repaint, key dropping).
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+#include "sound/sortie_audio.h"
+
+class QWidget;
+
+namespace velimo {
+
+class TForm1;
+
+class PlateformeQt : public Platform {
+  public:
+    // The audio output is the sound module's; the window is attached once it exists.
+    explicit PlateformeQt(SortieAudio& audio);
+    void attache(TForm1* fenetre) { fenetre_ = fenetre; }
+
+    int screen_width() const override;
+    int screen_height() const override;
+    char decimal_separator() const override;
+    std::string executable_directory() const override;
+    void set_cursor(Curseur c) override;
+    TPoint pointer() const override;
+    void set_pointer(TPoint p) override;
+    void message(const std::string& texte) override;
+    bool question(const std::string& texte, const std::string& titre) override;
+    std::optional<TColor> choisir_couleur(TColor initiale,
+                                          const std::vector<TColor>& perso) override;
+    std::optional<std::string> dialogue_enregistrer(const DialogueEnregistrement& d) override;
+    std::optional<std::string> dialogue_ouvrir(const DialogueOuverture& d) override;
+    void plein_ecran() override;
+    void donne_focus(Controle& c) override;
+    void repeindre_image() override;
+    void traite_arret() override;
+    void vide_clavier() override;
+    void termine() override;
+    SortieAudio& audio() override { return audio_; }
+
+    // Shows the window: full screen in the program.
+    virtual void montre_fenetre(QWidget& fenetre);
+    // The box that shows a failure's text where the window dispatches events.
+    virtual void erreur(const std::string& texte);
+    // Puts the sixteen custom colours into Qt's colour dialog.
+    static void applique_couleurs_perso(const std::vector<TColor>& perso);
+    // "images (*.bmp)|*.bmp" → "images (*.bmp)"
+    static QString filtre_qt(const std::string& filtre);
+
+  protected:
+    QWidget* parent() const;
+    TForm1* fenetre_ = nullptr;
+
+  private:
+    SortieAudio& audio_;
+    bool curseur_force_ = false;
+};
+
+}  // namespace velimo

@@ -1,0 +1,331 @@
+#include "window/tform1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QToolButton>
+#include <algorithm>
+
+#include "engine/erreur.h"
+#include "window/icone.h"
+
+namespace velimo {
+
+namespace {
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void colore_fond(QWidget* w, TColor c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, couleur_qt(c));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+}  // namespace
+
+TForm1::TForm1(PlateformeQt& plateforme)
+    : QWidget(nullptr), plateforme_(plateforme), editeur_(plateforme) {
+    plateforme_.attache(this);
+    setObjectName("Form1");
+    setWindowTitle("Velimo");
+    setWindowIcon(icone_velimo());
+    colore_fond(this, clOlive);
+    construit();
+}
+
+TForm1::~TForm1() {
+    plateforme_.attache(nullptr);
+}
+
+void TForm1::construit() {
+    // Stacking order, bottom to top: the picture area, the tool panel, the help panel.
+    scrollbox_ = new QWidget(this);
+    scrollbox_->setObjectName("ScrollBox1");
+    colore_fond(scrollbox_, clSilver);
+    image_ = new VueImage(editeur_.image, scrollbox_);
+    image_->setObjectName("Image1");
+
+    panneau_ = new PanneauOutils(this);
+    panneau_->setObjectName("Panel1");
+    lie(editeur_.Panel1, panneau_);
+    for (Controle* c : editeur_.Panel1.enfants) lie(*c, cree(*c, panneau_));
+
+    // Tab order of the tool panel's controls.
+    std::vector<Controle*> ordre(editeur_.Panel1.enfants);
+    ordre.erase(
+        std::remove_if(ordre.begin(), ordre.end(), [](Controle* c) { return c->tab_order < 0; }),
+        ordre.end());
+    std::stable_sort(ordre.begin(), ordre.end(),
+                     [](Controle* a, Controle* b) { return a->tab_order < b->tab_order; });
+    for (std::size_t i = 1; i < ordre.size(); ++i)
+        QWidget::setTabOrder(widget(*ordre[i - 1]), widget(*ordre[i]));
+
+    aide_ = new PanneauAide(this);
+    aide_->setObjectName("Panel8");
+    lie(editeur_.Panel8, aide_);
+    for (Controle* c : editeur_.Panel8.enfants) lie(*c, cree(*c, aide_));
+    connect(aide_, &PanneauAide::ferme, this,
+            [this] { execute([this] { editeur_.SpeedButton_exit_helpClick(); }); });
+
+    met_a_jour_bulles();
+    synchronise();
+}
+
+QWidget* TForm1::cree(Controle& c, QWidget* parent) {
+    QWidget* w = nullptr;
+    switch (c.genre()) {
+        case Genre::Panel: {
+            auto& p = static_cast<Panel&>(c);
+            auto* b = new PanneauBouton(p, parent);
+            connect(b, &PanneauBouton::clic, this, [this, &p] { execute([&p] { p.click(); }); });
+            w = b;
+            break;
+        }
+        case Genre::Label: {
+            auto* l = new Etiquette(parent);
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, couleur_qt(c.police.couleur));
+            l->setPalette(pal);
+            w = l;
+            break;
+        }
+        case Genre::Edit: {
+            auto& e = static_cast<Edit&>(c);
+            auto* l = new QLineEdit(parent);
+            l->setReadOnly(e.lecture_seule);
+            l->setFrame(e.bordure);
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::Text, couleur_qt(c.police.couleur));
+            pal.setColor(QPalette::Base, couleur_qt(c.colour()));
+            l->setPalette(pal);
+            connect(l, &QLineEdit::textEdited, this, [this, &e](const QString& t) {
+                execute([&e, t] { e.set_text(t.toStdString()); });
+            });
+            w = l;
+            break;
+        }
+        case Genre::UpDown: {
+            auto& u = static_cast<UpDown&>(c);
+            auto* f = new FlechesHautBas(parent);
+            connect(f, &FlechesHautBas::pas, this,
+                    [this, &u](int d) { execute([&u, d] { u.clic(d); }); });
+            w = f;
+            break;
+        }
+        case Genre::RadioGroup: {
+            auto& g = static_cast<RadioGroup&>(c);
+            auto* r = new GroupeRadio(g, parent);
+            connect(r, &GroupeRadio::choisi, this, [this, &g, r](int i) {
+                execute([&g, i] { g.set_item_index(i); });
+                r->montre_selection();
+            });
+            w = r;
+            break;
+        }
+        case Genre::CheckBox: {
+            auto& k = static_cast<CheckBox&>(c);
+            auto* b = new QCheckBox(q(c.caption()), parent);
+            QPalette pal = b->palette();
+            pal.setColor(QPalette::WindowText, couleur_qt(c.police.couleur));
+            b->setPalette(pal);
+            connect(b, &QCheckBox::clicked, this, [this, &k, b](bool coche) {
+                execute([&k, coche] { k.set_checked(coche); });
+                b->setChecked(k.checked());
+            });
+            w = b;
+            break;
+        }
+        case Genre::ComboBox: {
+            auto& cb = static_cast<ComboBox&>(c);
+            auto* b = new QComboBox(parent);
+            for (const auto& item : cb.items) b->addItem(q(item));
+            b->setMaxVisibleItems(cb.lignes_visibles);
+            b->setEditable(false);
+            connect(b, &QComboBox::activated, this, [this, &cb](int i) {
+                execute([&cb, i] {
+                    if (i == cb.item_index()) return;
+                    cb.set_item_index(i);
+                    cb.click();
+                });
+            });
+            w = b;
+            break;
+        }
+        case Genre::Memo: {
+            auto& m = static_cast<Memo&>(c);
+            auto* t = new QPlainTextEdit(parent);
+            QStringList lignes;
+            for (const auto& l : m.lignes) lignes << q(l);
+            t->setPlainText(lignes.join('\n'));
+            t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            w = t;
+            break;
+        }
+        case Genre::SpeedButton: {
+            auto* b = new QToolButton(parent);
+            b->setText(q(c.caption()));
+            b->setFocusPolicy(Qt::NoFocus);
+            connect(b, &QToolButton::clicked, this, [this, &c] { execute([&c] { c.click(); }); });
+            w = b;
+            break;
+        }
+    }
+    w->setObjectName(q(c.nom()));
+    w->setFont(police_qt(c.police));
+    return w;
+}
+
+void TForm1::lie(Controle& c, QWidget* w) {
+    widgets_[&c] = w;
+    c.observe([this, &c, w](bool immediat) {
+        montre(c, w);
+        if (immediat) w->repaint();
+    });
+    montre(c, w);
+}
+
+// Shows a model's present state on its widget.
+void TForm1::montre(Controle& c, QWidget* w) {
+    if (&c == &editeur_.Panel8) {
+        colore_fond(aide_, c.colour());
+        if (!aide_->flottant()) aide_->setGeometry(c.left(), c.top(), c.width(), c.height());
+        aide_->montre(c.visible());
+        return;
+    }
+    if (&c == &editeur_.Panel1) {
+        colore_fond(panneau_, c.colour());
+        panneau_->setGeometry(c.left(), c.top(), c.width(), c.height());
+        panneau_->setVisible(c.visible());
+        met_a_jour_bulles();
+        synchronise();
+        return;
+    }
+    switch (c.genre()) {
+        case Genre::Label: {
+            auto* l = static_cast<QLabel*>(w);
+            l->setText(q(c.caption()));
+            l->adjustSize();
+            l->move(c.left(), c.top());
+            break;
+        }
+        case Genre::Edit: {
+            auto* l = static_cast<QLineEdit*>(w);
+            const QString t = q(static_cast<Edit&>(c).text());
+            if (l->text() != t) l->setText(t);
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            break;
+        }
+        case Genre::RadioGroup:
+            static_cast<GroupeRadio*>(w)->setTitle(q(c.caption()));
+            static_cast<GroupeRadio*>(w)->montre_selection();
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            break;
+        case Genre::CheckBox: {
+            auto* b = static_cast<QCheckBox*>(w);
+            QSignalBlocker bloque(b);
+            b->setText(q(c.caption()));
+            b->setChecked(static_cast<CheckBox&>(c).checked());
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            break;
+        }
+        case Genre::ComboBox: {
+            auto* b = static_cast<QComboBox*>(w);
+            QSignalBlocker bloque(b);
+            b->setCurrentIndex(static_cast<ComboBox&>(c).item_index());
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            break;
+        }
+        default:
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            w->update();
+            break;
+    }
+    w->setVisible(c.visible());
+}
+
+void TForm1::met_a_jour_bulles() {
+    const bool panneau = editeur_.Panel1.show_hint();
+    panneau_->setToolTip(panneau ? q(editeur_.Panel1.hint) : QString());
+    for (Controle* c : editeur_.Panel1.enfants) {
+        QWidget* w = widget(*c);
+        if (!w) continue;
+        const bool montre = !c->hint.empty() && (c->show_hint() || (c->suit_panneau && panneau));
+        w->setToolTip(montre ? q(c->hint) : QString());
+    }
+}
+
+QWidget* TForm1::widget(const Controle& c) const {
+    const auto it = widgets_.find(&c);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void TForm1::execute(const std::function<void()>& f) {
+    ++profondeur_;
+    try {
+        f();
+    } catch (const Erreur& e) {
+        plateforme_.erreur(e.what());
+    } catch (const std::bad_alloc&) {
+        plateforme_.erreur("Mémoire insuffisante");
+    } catch (const std::exception& e) {
+        plateforme_.erreur(e.what());
+    }
+    --profondeur_;
+    synchronise();
+}
+
+void TForm1::synchronise() {
+    if (!scrollbox_) return;
+    const QRect zone(0, 0, editeur_.scrollbox_width(), editeur_.scrollbox_height());
+    if (scrollbox_->geometry() != zone) scrollbox_->setGeometry(zone);
+    Picture& p = editeur_.image;
+    const QSize taille(p.width(), p.height());
+    const Rect d = p.take_dirty();
+    if (image_->size() != taille) {
+        image_->setGeometry(0, 0, taille.width(), taille.height());
+        image_->update();
+    } else if (!d.vide()) {
+        image_->update(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top));
+    }
+}
+
+void TForm1::demarre() {
+    execute([this] { editeur_.FormCreate(); });
+    plateforme_.montre_fenetre(*this);
+    activateWindow();
+    execute([this] { editeur_.FormActivate(); });
+}
+
+void TForm1::plein_ecran() {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setGeometry(0, 0, plateforme_.screen_width(), plateforme_.screen_height());
+}
+
+void TForm1::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const QSize s = e->size();
+    execute([this, s] { editeur_.set_taille_client(s.width(), s.height()); });
+}
+
+void TForm1::donne_focus(Controle& c) {
+    if (QWidget* w = widget(c)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::repeindre_image() {
+    synchronise();
+    image_->repaint();
+}
+
+void TForm1::traite_arret() {}
+
+void TForm1::vide_clavier() {}
+
+}  // namespace velimo

@@ -1,0 +1,258 @@
+#include "window/widgets.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velimo {
+
+QFont police_qt(const Police& p) {
+    QFont f;
+    f.setFamilies({"MS Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans", "Sans Serif"});
+    f.setPixelSize(p.hauteur);
+    f.setBold(p.gras);
+    return f;
+}
+
+QColor couleur_qt(TColor c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// ---- PanneauBouton ----
+
+PanneauBouton::PanneauBouton(velimo::Panel& modele, QWidget* parent)
+    : QFrame(parent), modele_(modele) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PanneauBouton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, couleur_qt(modele_.colour()));
+    const QColor clair = enfonce_ ? QColor(64, 64, 64) : QColor(255, 255, 255);
+    const QColor sombre = enfonce_ ? QColor(255, 255, 255) : QColor(64, 64, 64);
+    p.setPen(clair);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(sombre);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.setPen(couleur_qt(modele_.couleur_texte));
+    p.setFont(police_qt(modele_.police));
+    p.drawText(r, Qt::AlignCenter, QString::fromStdString(modele_.caption()));
+}
+
+void PanneauBouton::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        enfonce_ = true;
+        update();
+    }
+    e->accept();
+}
+
+void PanneauBouton::mouseReleaseEvent(QMouseEvent* e) {
+    const bool clic_complet =
+        enfonce_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    enfonce_ = false;
+    update();
+    e->accept();
+    if (clic_complet) emit clic();
+}
+
+// ---- Etiquette ----
+
+void Etiquette::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+}
+void Etiquette::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+}
+void Etiquette::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+}
+
+// ---- FlechesHautBas ----
+
+FlechesHautBas::FlechesHautBas(QWidget* parent)
+    : QWidget(parent), haut_(new QToolButton(this)), bas_(new QToolButton(this)) {
+    haut_->setArrowType(Qt::UpArrow);
+    bas_->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {haut_, bas_}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(haut_, &QToolButton::clicked, this, [this] { emit pas(+1); });
+    connect(bas_, &QToolButton::clicked, this, [this] { emit pas(-1); });
+}
+
+void FlechesHautBas::resizeEvent(QResizeEvent*) {
+    const int h = height() / 2;
+    haut_->setGeometry(0, 0, width(), h);
+    bas_->setGeometry(0, h, width(), height() - h);
+}
+
+// ---- GroupeRadio ----
+
+GroupeRadio::GroupeRadio(RadioGroup& modele, QWidget* parent) : QGroupBox(parent), modele_(modele) {
+    auto* groupe = new QButtonGroup(this);
+    groupe->setExclusive(true);
+    for (std::size_t i = 0; i < modele.items.size(); ++i) {
+        auto* b = new QRadioButton(QString::fromStdString(modele.items[i]), this);
+        groupe->addButton(b, static_cast<int>(i));
+        boutons_.push_back(b);
+    }
+    connect(groupe, &QButtonGroup::idClicked, this, [this](int i) { emit choisi(i); });
+}
+
+void GroupeRadio::resizeEvent(QResizeEvent*) {
+    // Items share the height below the caption, one row each, as a radio group lays them out.
+    const int haut = title().isEmpty() ? 4 : fontMetrics().height();
+    const int n = static_cast<int>(boutons_.size());
+    if (n == 0) return;
+    const int disponible = height() - haut - 4;
+    for (int i = 0; i < n; ++i)
+        boutons_[static_cast<std::size_t>(i)]->setGeometry(
+            4, haut + i * disponible / n, width() - 6, std::max(disponible / n, 1));
+}
+
+void GroupeRadio::montre_selection() {
+    const int i = modele_.item_index();
+    for (std::size_t k = 0; k < boutons_.size(); ++k) {
+        QRadioButton* b = boutons_[k];
+        const bool coche = static_cast<int>(k) == i;
+        if (b->isChecked() == coche) continue;
+        QSignalBlocker bloque(b);
+        if (!coche) {
+            // An exclusive group refuses to uncheck its checked button by itself.
+            b->group()->setExclusive(false);
+            b->setChecked(false);
+            b->group()->setExclusive(true);
+        } else {
+            b->setChecked(true);
+        }
+    }
+}
+
+bool GroupeRadio::contient(const QWidget* w) const {
+    for (const QRadioButton* b : boutons_)
+        if (b == w) return true;
+    return w == this;
+}
+
+// ---- VueImage ----
+
+VueImage::VueImage(const Picture& image, QWidget* parent) : QWidget(parent), image_(image) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+}
+
+void VueImage::paintEvent(QPaintEvent* e) {
+    if (image_.width() == 0 || image_.height() == 0) return;
+    // $00BBGGRR in memory is R, G, B, X: the picture is shown without conversion of our own.
+    const QImage vue(reinterpret_cast<const uchar*>(image_.bits()), image_.width(), image_.height(),
+                     image_.width() * 4, QImage::Format_RGBX8888);
+    QPainter p(this);
+    const QRect r = e->rect() & vue.rect();
+    p.drawImage(r.topLeft(), vue, r);
+}
+
+void VueImage::mousePressEvent(QMouseEvent* e) {
+    emit souris_enfoncee(e->button(), e->modifiers(), e->position().toPoint());
+}
+
+void VueImage::mouseMoveEvent(QMouseEvent* e) {
+    emit souris_deplacee(e->modifiers(), e->position().toPoint());
+}
+
+void VueImage::mouseReleaseEvent(QMouseEvent* e) {
+    emit souris_relachee(e->button(), e->modifiers(), e->position().toPoint());
+}
+
+// ---- PanneauOutils ----
+
+PanneauOutils::PanneauOutils(QWidget* parent) : QFrame(parent) {
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+}
+
+void PanneauOutils::mouseMoveEvent(QMouseEvent* e) {
+    emit deplacement(e->position().toPoint());
+}
+
+void PanneauOutils::mousePressEvent(QMouseEvent* e) {
+    emit enfoncement(e->button(), e->position().toPoint());
+}
+
+// ---- PanneauAide ----
+
+PanneauAide::PanneauAide(QWidget* fenetre) : QFrame(fenetre), fenetre_(fenetre) {
+    setAutoFillBackground(true);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+}
+
+void PanneauAide::montre(bool visible) {
+    if (cadre_) cadre_->setVisible(visible);
+    setVisible(visible);
+}
+
+bool PanneauAide::eventFilter(QObject* o, QEvent* e) {
+    if (o == cadre_ && e->type() == QEvent::Close) {
+        e->ignore();
+        emit ferme();
+        return true;
+    }
+    return QFrame::eventFilter(o, e);
+}
+
+void PanneauAide::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    enfonce_ = true;
+    glisse_ = false;
+    depart_ = e->globalPosition().toPoint();
+    prise_ = e->position().toPoint();
+}
+
+void PanneauAide::mouseMoveEvent(QMouseEvent* e) {
+    if (!enfonce_) return;
+    const QPoint g = e->globalPosition().toPoint();
+    if (!glisse_ && (g - depart_).manhattanLength() >= QApplication::startDragDistance()) {
+        glisse_ = true;
+        setCursor(Qt::SizeAllCursor);
+    }
+    if (glisse_ && cadre_) cadre_->move(g - prise_);
+}
+
+void PanneauAide::mouseReleaseEvent(QMouseEvent* e) {
+    if (!enfonce_) return;
+    enfonce_ = false;
+    if (!glisse_) return;
+    unsetCursor();
+    // Nothing in the window takes a docked panel: the drop leaves it floating.
+    if (!cadre_) detache(e->globalPosition().toPoint() - prise_);
+}
+
+void PanneauAide::detache(QPoint global) {
+    cadre_ = new QWidget(fenetre_, Qt::Tool);
+    cadre_->setWindowTitle(" ");
+    cadre_->setAttribute(Qt::WA_DeleteOnClose, false);
+    cadre_->installEventFilter(this);
+    auto* l = new QVBoxLayout(cadre_);
+    l->setContentsMargins(0, 0, 0, 0);
+    setParent(cadre_);
+    l->addWidget(this);
+    cadre_->resize(size());
+    cadre_->move(global);
+    show();
+    cadre_->show();
+}
+
+}  // namespace velimo

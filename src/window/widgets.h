@@ -1,0 +1,153 @@
+// The widgets of the window that Qt does not have as such: the panel buttons, the up-down
+// arrows, the picture, the tool panel and the help panel that can float in a frame of its own.
+#pragma once
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPoint>
+#include <QWidget>
+#include <vector>
+
+#include "engine/controls.h"
+#include "engine/picture.h"
+
+class QRadioButton;
+class QButtonGroup;
+class QToolButton;
+
+namespace velimo {
+
+QFont police_qt(const Police& p);
+QColor couleur_qt(TColor c);
+
+// A raised panel with a centred caption that reacts to a click.
+class PanneauBouton : public QFrame {
+    Q_OBJECT
+  public:
+    PanneauBouton(velimo::Panel& modele, QWidget* parent);
+  signals:
+    void clic();
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+  private:
+    velimo::Panel& modele_;
+    bool enfonce_ = false;
+};
+
+// A static text that keeps the pointer's events to itself, as the panel's surface under it
+// is not bare.
+class Etiquette : public QLabel {
+    Q_OBJECT
+  public:
+    using QLabel::QLabel;
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// The two arrows of an up-down control.
+class FlechesHautBas : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FlechesHautBas(QWidget* parent);
+  signals:
+    void pas(int delta);
+
+  protected:
+    void resizeEvent(QResizeEvent*) override;
+
+  private:
+    QToolButton* haut_;
+    QToolButton* bas_;
+};
+
+// A framed column of mutually exclusive options.
+class GroupeRadio : public QGroupBox {
+    Q_OBJECT
+  public:
+    GroupeRadio(RadioGroup& modele, QWidget* parent);
+    void montre_selection();
+    bool contient(const QWidget* w) const;
+    QRadioButton* bouton(int i) const { return boutons_.at(static_cast<std::size_t>(i)); }
+  signals:
+    void choisi(int index);
+
+  protected:
+    void resizeEvent(QResizeEvent*) override;
+
+  private:
+    RadioGroup& modele_;
+    std::vector<QRadioButton*> boutons_;
+};
+
+// Image1: the picture, 1:1 at the top left of the picture area.
+class VueImage : public QWidget {
+    Q_OBJECT
+  public:
+    VueImage(const Picture& image, QWidget* parent);
+  signals:
+    void souris_enfoncee(Qt::MouseButton bouton, Qt::KeyboardModifiers mods, QPoint p);
+    void souris_deplacee(Qt::KeyboardModifiers mods, QPoint p);
+    void souris_relachee(Qt::MouseButton bouton, Qt::KeyboardModifiers mods, QPoint p);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+  private:
+    const Picture& image_;
+};
+
+// Panel1: the tool panel; its bare surface reports pointer moves and presses.
+class PanneauOutils : public QFrame {
+    Q_OBJECT
+  public:
+    explicit PanneauOutils(QWidget* parent);
+  signals:
+    void deplacement(QPoint p);
+    void enfoncement(Qt::MouseButton bouton, QPoint p);
+
+  protected:
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+};
+
+// Panel8: the help panel. Dragged by its bare surface, it leaves the window and floats in a
+// small frame of its own, which the same drag then moves.
+class PanneauAide : public QFrame {
+    Q_OBJECT
+  public:
+    explicit PanneauAide(QWidget* fenetre);
+    bool flottant() const { return cadre_ != nullptr; }
+    QWidget* cadre() const { return cadre_; }
+    void montre(bool visible);
+  signals:
+    // The floating frame was closed by the window manager.
+    void ferme();
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+  private:
+    void detache(QPoint global);
+    QWidget* fenetre_;
+    QWidget* cadre_ = nullptr;
+    QPoint depart_;
+    QPoint prise_;
+    bool glisse_ = false;
+    bool enfonce_ = false;
+};
+
+}  // namespace velimo

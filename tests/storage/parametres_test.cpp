@@ -1,0 +1,183 @@
+#include "storage/parametres.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/erreur.h"
+#include "support/editeur_fixture.h"
+#include "support/privileges.h"
+#include "support/repertoire.h"
+
+namespace velimo {
+namespace {
+
+using test::contenu;
+using test::ecrit;
+
+std::string lignes(const std::vector<std::string>& l, int total = 20) {
+    std::string s;
+    for (int i = 0; i < total; ++i) s += (i < static_cast<int>(l.size()) ? l[i] : "") + "\r\n";
+    return s;
+}
+
+class Parametres : public test::EditeurFixture {
+  protected:
+    test::RepertoireTemporaire dir;
+    std::string prm;
+    void SetUp() override {
+        pf.repertoire = dir.chemin();
+        prm = dir.fichier("velimo.prm");
+        e.FormCreate();
+    }
+};
+
+struct CasLecture {
+    const char* nom;
+    std::string fichier;  // empty: no file
+    std::string epaisseur;
+    int type, symetrie;
+    bool auto_masque;
+    TColor couleur;
+    std::string repertoire;  // "" for the executable's directory
+    std::string nom_generique;
+};
+
+TEST_F(Parametres, ReadingAppliesEachLineOrItsDefault) {
+    const std::vector<CasLecture> cas = {
+        {"no file", "", "10", 0, 0, false, 4227327, "", "image.bmp"},
+        {"3 lines", "7\r\n2\r\n1\r\n", "7", 2, 1, false, 4227327, "", "image.bmp"},
+        {"LF only", "7\n2\n1\ntrue\n255\n/d/\nx.bmp", "7", 2, 1, true, 255, "/d/", "x.bmp"},
+        {"empty line 6", lignes({"3", "1", "3", "true", "4227327", "", "a.bmp"}), "3", 1, 3, true,
+         4227327, "", "a.bmp"},
+        {"True", lignes({"5", "0", "0", "True"}), "5", 0, 0, false, 4227327, "", "image.bmp"},
+        {"blank true", lignes({"5", "0", "0", " true"}), "5", 0, 0, false, 4227327, "",
+         "image.bmp"},
+        {"kind 9", lignes({"5", "9", "-7"}), "5", 5, -1, false, 4227327, "", "image.bmp"},
+        {"Windows-1252",
+         lignes({"abc", "1", "4", "false", "-1", "C:\\Dessins\xe9", "\xe9t\xe9.bmp"}), "abc", 1, 4,
+         false, 0xFFFFFFFF, "C:\\Dessinsé", "été.bmp"},
+    };
+    for (const auto& c : cas) {
+        std::remove(prm.c_str());
+        if (!c.fichier.empty()) ecrit(prm, c.fichier);
+        e.charge_parametres();
+        EXPECT_EQ(e.Edit3.text(), c.epaisseur) << c.nom;
+        EXPECT_EQ(e.RadioGroup_type_trace.item_index(), c.type) << c.nom;
+        EXPECT_EQ(e.RadioGroup_symetrie.item_index(), c.symetrie) << c.nom;
+        EXPECT_EQ(e.CheckBox_panel_disparait_auto.checked(), c.auto_masque) << c.nom;
+        EXPECT_EQ(e.Panel1.colour(), c.couleur) << c.nom;
+        EXPECT_EQ(e.Label_rep.caption(), c.repertoire.empty() ? dir.chemin() : c.repertoire)
+            << c.nom;
+        EXPECT_EQ(e.Edit_nom_generique.text(), c.nom_generique) << c.nom;
+    }
+}
+
+TEST_F(Parametres, ANonIntegerLineStopsTheReadingAndTheActivation) {
+    ecrit(prm, lignes({"4", "2", "1", "true", "abc", "/ailleurs/", "autre.bmp"}));
+    const TColor avant = e.Panel1.colour();
+    try {
+        e.FormActivate();
+        ADD_FAILURE() << "no error";
+    } catch (const Erreur& err) {
+        EXPECT_EQ(std::string(err.what()), "'abc' n'est pas une valeur entière correcte");
+    }
+    EXPECT_EQ(e.Edit3.text(), "4");
+    EXPECT_EQ(e.RadioGroup_type_trace.item_index(), 2);
+    EXPECT_EQ(e.RadioGroup_symetrie.item_index(), 1);
+    EXPECT_TRUE(e.CheckBox_panel_disparait_auto.checked());
+    EXPECT_EQ(e.Panel1.colour(), avant);
+    EXPECT_EQ(e.Label_rep.caption(), dir.chemin());
+    EXPECT_EQ(e.Edit_nom_generique.text(), "image.bmp");
+    EXPECT_EQ(pf.focus, nullptr);
+
+    std::remove(prm.c_str());
+    e.FormActivate();
+    EXPECT_EQ(pf.focus, &e.Edit2);
+}
+
+TEST_F(Parametres, AConfirmedQuitWritesTheTwentyLines) {
+    e.Edit3.set_text("3");
+    e.RadioGroup_type_trace.set_item_index(1);
+    e.RadioGroup_symetrie.set_item_index(3);
+    e.CheckBox_panel_disparait_auto.set_checked(true);
+    e.Panel1.set_colour(0x4080FF);
+    e.Label_rep.set_caption("/home/moi/dessins/");
+    pf.reponses = {false};
+    e.demande_quitter();
+    EXPECT_EQ(pf.questions, (std::vector<std::string>{"Confirmation: Quitter ?"}));
+    EXPECT_EQ(pf.pointeur, (TPoint{1920 / 2 - 50, 1080 / 2}));
+    EXPECT_EQ(pf.terminaisons, 0);
+    EXPECT_EQ(contenu(prm), "");
+    pf.reponses = {true};
+    e.Panel_quitClick();
+    EXPECT_EQ(pf.terminaisons, 1);
+    EXPECT_EQ(contenu(prm),
+              "3\r\n1\r\n3\r\ntrue\r\n4227327\r\n/home/moi/dessins/\r\nimage.bmp\r\n"
+              "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+}
+
+TEST_F(Parametres, WritingKeepsTheUserLinesAndDropsThoseAfterTheTwentieth) {
+    std::vector<std::string> l;
+    for (int i = 1; i <= 25; ++i) l.push_back("ligne " + std::to_string(i));
+    ecrit(prm, lignes(l, 25));
+    e.ecrire_parametre("neuf", prm, 2);
+    l[1] = "neuf";
+    l.resize(20);
+    EXPECT_EQ(contenu(prm), lignes(l));
+
+    // A short file grows to 20 lines.
+    ecrit(prm, "a\r\nb\r\nc\r\n");
+    e.sauve_parametres();
+    EXPECT_EQ(lire_ligne(prm, 7), "image.bmp");
+    EXPECT_EQ(lire_ligne(prm, 20), "");
+    const std::string ecrit_ = contenu(prm);
+    EXPECT_EQ(std::count(ecrit_.begin(), ecrit_.end(), '\n'), 20);
+}
+
+TEST_F(Parametres, AParameterAboveTwentyIsReportedAndNothingIsWritten) {
+    ecrit(prm, "x\r\n");
+    e.ecrire_parametre("v", prm, 21);
+    EXPECT_EQ(
+        pf.messages,
+        (std::vector<std::string>{" max_parametre = 20\n augmenter ce nombre dans le source..."}));
+    EXPECT_EQ(contenu(prm), "x\r\n");
+}
+
+TEST_F(Parametres, AFileThatCannotBeWrittenIsLeftAsItWas) {
+    ecrit(prm, "garde\r\n");
+    ::chmod(prm.c_str(), 0444);
+    // A read-only file in a writable directory, then a read-only directory; the quit goes
+    // on silently. Run without root's rights, for which nothing is read-only.
+    for (mode_t droits : {0777, 0555}) {
+        ::chmod(dir.chemin().c_str(), droits);
+        EXPECT_EXIT(
+            {
+                test::sans_privileges();
+                pf.reponses = {true};
+                e.demande_quitter();
+                ::_exit(pf.terminaisons == 1 && contenu(prm) == "garde\r\n" ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << std::oct << droits;
+    }
+}
+
+TEST(ParametresTexte, BooleansAndLines) {
+    EXPECT_EQ(bool_vers_texte(true), "true");
+    EXPECT_EQ(bool_vers_texte(false), "false");
+    EXPECT_TRUE(texte_vers_bool("true"));
+    EXPECT_FALSE(texte_vers_bool("True"));
+    EXPECT_FALSE(texte_vers_bool("true "));
+    EXPECT_EQ(lire_ligne("/nonexistent/velimo.prm", 1), "");
+    EXPECT_EQ(lire_parametre("/nonexistent/velimo.prm", 3, "0"), "0");
+    EXPECT_EQ(ligne_en_utf8("caf\xe9 \x80"), "café €");
+    EXPECT_EQ(ligne_en_utf8("déjà"), "déjà");
+}
+
+}  // namespace
+}  // namespace velimo

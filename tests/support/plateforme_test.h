@@ -1,0 +1,70 @@
+// The Qt platform with a fixed screen, an isolated directory and scripted dialogs, so that
+// window tests run offscreen without a person to answer.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/fake_platform.h"
+#include "window/plateforme_qt.h"
+
+namespace velimo::test {
+
+class PlateformeTest : public PlateformeQt {
+  public:
+    PlateformeTest(int largeur, int hauteur, std::string repertoire)
+        : PlateformeQt(sortie),
+          largeur_(largeur),
+          hauteur_(hauteur),
+          repertoire_(std::move(repertoire)) {}
+
+    SortieEnregistree sortie;
+    TPoint pointeur;
+    std::vector<std::string> messages, erreurs, questions;
+    std::deque<bool> reponses;
+    std::deque<std::optional<TColor>> couleurs;
+    std::deque<std::optional<std::string>> chemins_enregistrement, chemins_ouverture;
+    int terminaisons = 0;
+
+    int screen_width() const override { return largeur_; }
+    int screen_height() const override { return hauteur_; }
+    std::string executable_directory() const override { return repertoire_; }
+    char decimal_separator() const override { return '.'; }
+    TPoint pointer() const override { return pointeur; }
+    void set_pointer(TPoint p) override { pointeur = p; }
+    void message(const std::string& t) override { messages.push_back(t); }
+    void erreur(const std::string& t) override { erreurs.push_back(t); }
+    bool question(const std::string& t, const std::string& titre) override {
+        questions.push_back(titre + ": " + t);
+        if (reponses.empty()) return false;
+        const bool r = reponses.front();
+        reponses.pop_front();
+        return r;
+    }
+    std::optional<TColor> choisir_couleur(TColor, const std::vector<TColor>&) override {
+        return prend(couleurs);
+    }
+    std::optional<std::string> dialogue_enregistrer(const DialogueEnregistrement&) override {
+        return prend(chemins_enregistrement);
+    }
+    std::optional<std::string> dialogue_ouvrir(const DialogueOuverture&) override {
+        return prend(chemins_ouverture);
+    }
+    void montre_fenetre(QWidget& f) override { f.show(); }
+    void termine() override { ++terminaisons; }
+
+  private:
+    template <typename T>
+    static std::optional<T> prend(std::deque<std::optional<T>>& file) {
+        if (file.empty()) return std::nullopt;
+        auto v = file.front();
+        file.pop_front();
+        return v;
+    }
+    int largeur_, hauteur_;
+    std::string repertoire_;
+};
+
+}  // namespace velimo::test

@@ -1,0 +1,160 @@
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "engine/erreur.h"
+#include "support/plateforme_test.h"
+#include "support/repertoire.h"
+#include "window/tform1.h"
+
+using namespace velimo;
+
+class FenetreTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::RepertoireTemporaire> dir_;
+    std::unique_ptr<test::PlateformeTest> pf_;
+    std::unique_ptr<TForm1> form_;
+
+    void demarre(int largeur, int hauteur) {
+        form_.reset();
+        dir_ = std::make_unique<test::RepertoireTemporaire>();
+        pf_ = std::make_unique<test::PlateformeTest>(largeur, hauteur, dir_->chemin());
+        form_ = std::make_unique<TForm1>(*pf_);
+        form_->demarre();
+    }
+    template <typename W>
+    W* w(const Controle& c) {
+        return qobject_cast<W*>(form_->widget(c));
+    }
+
+  private slots:
+    void cleanup() { form_.reset(); }
+
+    void controlesDecalesAuMilieuDeLEcran_data() {
+        QTest::addColumn<int>("largeur");
+        QTest::addColumn<int>("decalage");
+        QTest::newRow("1920") << 1920 << 271;
+        QTest::newRow("1366") << 1366 << -5;
+    }
+    void controlesDecalesAuMilieuDeLEcran() {
+        QFETCH(int, largeur);
+        QFETCH(int, decalage);
+        demarre(largeur, 768);
+        Editeur& e = form_->editeur();
+        QCOMPARE(static_cast<int>(e.Panel1.enfants.size()), 54);
+        for (Controle* c : e.Panel1.enfants) {
+            QWidget* widget = form_->widget(*c);
+            QVERIFY2(widget != nullptr, c->nom().c_str());
+            QCOMPARE(widget->parentWidget()->objectName(), QString("Panel1"));
+            QCOMPARE(widget->x(), c->left());
+        }
+        QCOMPARE(form_->widget(e.Panel3)->geometry(), QRect(749 + decalage, 22, 56, 29));
+        QCOMPARE(form_->widget(e.Edit1)->geometry(), QRect(676 + decalage, 20, 34, 32));
+        QCOMPARE(form_->widget(e.ComboBox1)->geometry(), QRect(677 + decalage, 55, 684, 21));
+        QCOMPARE(form_->widget(e.Label10)->pos(), QPoint(9 + decalage, 114));
+        QCOMPARE(form_->widget(e.Panel1)->geometry(), QRect(0, 768 - 132, largeur, 132));
+        QCOMPARE(w<QLabel>(e.Label2)->text(), QString("nb de pétales"));
+        QCOMPARE(w<QLabel>(e.Label4)->text(), QString("tour(s) f ="));
+        QCOMPARE(w<QGroupBox>(e.RadioGroup_symetrie)->title(), QString("Symétrie"));
+        QCOMPARE(w<QGroupBox>(e.RadioGroup_couleur_crayon)->title(), QString("Couleur  crayon"));
+        QCOMPARE(w<QCheckBox>(e.CheckBox_panel_disparait_auto)->text(),
+                 QString("Menu disparait automatiquement"));
+        QCOMPARE(w<QLineEdit>(e.Edit2)->text(), QString("piège à focus"));
+        QCOMPARE(w<QComboBox>(e.ComboBox1)->count(), 16);
+        QCOMPARE(w<QComboBox>(e.ComboBox1)->maxVisibleItems(), 16);
+        QCOMPARE(w<QComboBox>(e.ComboBox1)->itemText(15).right(2), QString("x}"));
+        QCOMPARE(form_->widget(e.Panel6)->toolTip(), QString("coloriage aléatoire"));
+        QCOMPARE(form_->widget(e.Panel7)->toolTip(), QString());
+    }
+
+    void valeursDeDemarrage() {
+        demarre(1920, 1080);
+        Editeur& e = form_->editeur();
+        for (const RadioGroup* g :
+             {&e.RadioGroup_couleur_crayon, &e.RadioGroup_couleur_peinture, &e.RadioGroup_symetrie,
+              &e.RadioGroup_type_trace, &e.RadioGroup_peindre_dessiner}) {
+            auto* groupe = qobject_cast<GroupeRadio*>(form_->widget(*g));
+            QVERIFY(groupe->bouton(0)->isChecked());
+            QVERIFY(!groupe->bouton(1)->isChecked());
+        }
+        QCOMPARE(w<QComboBox>(e.ComboBox1)->currentIndex(), 0);
+        QCOMPARE(w<QLabel>(e.Label1)->text(), QString());
+        QVERIFY(!form_->widget(e.Label8)->isVisible());
+        QCOMPARE(w<QLabel>(e.Label8)->text(), QString("-1/-1"));
+        QCOMPARE(w<QLineEdit>(e.Edit3)->text(), QString("10"));
+        QCOMPARE(w<QLabel>(e.Label_rep)->text(), QString::fromStdString(dir_->chemin()));
+        QVERIFY(!form_->panneau_aide()->isVisible());
+        // The picture fills the window; its area ends above the docked tool panel.
+        QCOMPARE(form_->vue_image()->size(), QSize(1920, 1080));
+        QCOMPARE(form_->zone_image()->geometry(), QRect(0, 0, 1920, 1080 - 132));
+        QCOMPARE(form_->windowTitle(), QString("Velimo"));
+        QVERIFY(!form_->windowIcon().isNull());
+    }
+
+    void aideEtX() {
+        demarre(1920, 1080);
+        Editeur& e = form_->editeur();
+        QWidget* aide = form_->widget(e.Panel12);
+        QTest::mouseClick(aide, Qt::LeftButton);
+        QVERIFY(form_->panneau_aide()->isVisible());
+        QCOMPARE(form_->panneau_aide()->geometry(),
+                 QRect((1920 - 401) / 2, (1080 - 385) / 2, 401, 385));
+        QTest::mouseClick(aide, Qt::LeftButton);
+        QVERIFY(!form_->panneau_aide()->isVisible());
+        QTest::mouseClick(aide, Qt::LeftButton);
+        QTest::mouseClick(form_->widget(e.SpeedButton_exit_help), Qt::LeftButton);
+        QVERIFY(!form_->panneau_aide()->isVisible());
+        QVERIFY(!e.Panel8.visible());
+    }
+
+    void couleursPerso() {
+        demarre(1920, 1080);
+        PlateformeQt::applique_couleurs_perso(form_->editeur().ColorDialog1.couleurs_perso());
+        const QRgb attendu[16] = {
+            qRgb(255, 128, 64),  qRgb(231, 254, 218), qRgb(255, 250, 217), qRgb(179, 224, 255),
+            qRgb(253, 234, 225), qRgb(236, 225, 253), qRgb(251, 225, 253), qRgb(255, 245, 221),
+            qRgb(255, 128, 64),  qRgb(255, 240, 138), qRgb(100, 193, 255), qRgb(106, 196, 255),
+            qRgb(250, 198, 173), qRgb(220, 200, 251), qRgb(183, 251, 249), qRgb(245, 216, 176)};
+        QCOMPARE(QColorDialog::customCount(), 16);
+        for (int i = 0; i < 16; ++i) QCOMPARE(QColorDialog::customColor(i).rgb(), attendu[i]);
+    }
+
+    void uneErreurEstMontreeEtLeProgrammeContinue() {
+        demarre(1920, 1080);
+        form_->execute([] { throw erreur_conversion("abc"); });
+        QCOMPARE(pf_->erreurs.size(), std::size_t(1));
+        QCOMPARE(pf_->erreurs[0], std::string("'abc' n'est pas une valeur entière correcte"));
+        bool execute = false;
+        form_->execute([&] { execute = true; });
+        QVERIFY(execute);
+    }
+
+    void lesClicsDeLUtilisateurPassentParLesModeles() {
+        demarre(1920, 1080);
+        Editeur& e = form_->editeur();
+        auto* ombre1 = w<QCheckBox>(e.CheckBox_ombre_1);
+        auto* ombre2 = w<QCheckBox>(e.CheckBox_ombre_2);
+        QTest::mouseClick(ombre1, Qt::LeftButton);
+        QVERIFY(e.CheckBox_ombre_1.checked());
+        QTest::mouseClick(ombre2, Qt::LeftButton);
+        QVERIFY(e.CheckBox_ombre_2.checked());
+        QVERIFY(!e.CheckBox_ombre_1.checked());
+        QVERIFY(!ombre1->isChecked());
+        // An up-down arrow writes its field and runs the clone handlers.
+        auto* fleches = form_->widget(e.UpDown5);
+        QTest::mouseClick(fleches->findChildren<QToolButton*>().at(0), Qt::LeftButton);
+        QCOMPARE(w<QLineEdit>(e.Edit6)->text(), QString("2"));
+        QCOMPARE(e.nb_clones, 2);
+    }
+};
+
+QTEST_MAIN(FenetreTest)
+#include "fenetre_test.moc"
