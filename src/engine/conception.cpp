@@ -209,6 +209,14 @@ void Editeur::conception() {
     Panel12.on_click = [this] { Panel12Click(); };
     SpeedButton_exit_help.on_click = [this] { SpeedButton_exit_helpClick(); };
     Panel_quit.on_click = [this] { Panel_quitClick(); };
+    Panel10.on_click = [this] { Panel10Click(); };
+    Panel11.on_click = [this] { Panel11Click(); };
+    Panel13.on_click = [this] { Panel13Click(); };
+    Panel4.on_click = [this] { Panel4Click(); };
+    Panel1.on_mouse_move = [this](int x, int y) { Panel1MouseMove(x, y); };
+    Panel1.on_mouse_down = [this](int b, int x, int y) { Panel1MouseDown(b, x, y); };
+    Timer1.on_timer = [this] { Timer1Timer(); };
+    Timer2.on_timer = [this] { Timer2Timer(); };
 }
 
 }  // namespace velimo

@@ -144,8 +144,29 @@ class Editeur {
     void CheckBox_ombre_1Click();
     void CheckBox_ombre_2Click();
 
-    // ---- Tool panel auto-hide ----
+    // ---- Random colours ----
+    TColor coul_aleatoire();
+    void Panel10Click();
+
+    // ---- Picture history ----
+    std::string fichier_historique(int index) const;
+    void wb();
+    void affiche_fic_precedent();
+    void affiche_fic_suivant();
+    // Draws a BMP file onto the picture at (0, 0) if the file exists.
+    void lire_bmp(const std::string& chemin);
+    void Panel11Click();
+    void Panel13Click();
+
+    // ---- Tool panel auto-hide and menu colour ----
     void _ws();
+    // Hides a panel on the screen, recalls one that slid away, shows a hidden one.
+    void bascule_menu();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Panel1MouseMove(int x, int y);
+    void Panel1MouseDown(int bouton, int x, int y);
+    void Panel4Click();
 
     // ---- Layout and help panel ----
     void ModifierLeftDansPanel();

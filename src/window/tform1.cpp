@@ -21,6 +21,10 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+int bouton_souris(Qt::MouseButton b) {
+    return b == Qt::RightButton ? mbRight : b == Qt::MiddleButton ? mbMiddle : mbLeft;
+}
+
 void colore_fond(QWidget* w, TColor c) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, couleur_qt(c));
@@ -53,6 +57,12 @@ void TForm1::construit() {
 
     panneau_ = new PanneauOutils(this);
     panneau_->setObjectName("Panel1");
+    connect(panneau_, &PanneauOutils::deplacement, this, [this](QPoint p) {
+        execute([this, p] { editeur_.Panel1.on_mouse_move(p.x(), p.y()); });
+    });
+    connect(panneau_, &PanneauOutils::enfoncement, this, [this](Qt::MouseButton b, QPoint p) {
+        execute([this, b, p] { editeur_.Panel1.on_mouse_down(bouton_souris(b), p.x(), p.y()); });
+    });
     lie(editeur_.Panel1, panneau_);
     for (Controle* c : editeur_.Panel1.enfants) lie(*c, cree(*c, panneau_));
 
@@ -75,6 +85,16 @@ void TForm1::construit() {
 
     met_a_jour_bulles();
     synchronise();
+
+    // The two timers run from the start; a change of interval restarts the countdown.
+    for (auto [modele, minuterie] :
+         {std::pair{&editeur_.Timer1, &timer1_}, std::pair{&editeur_.Timer2, &timer2_}}) {
+        minuterie->setTimerType(Qt::PreciseTimer);
+        modele->observe([modele, minuterie] { minuterie->start(modele->interval()); });
+        connect(minuterie, &QTimer::timeout, this,
+                [this, modele] { execute([modele] { modele->tick(); }); });
+        minuterie->start(modele->interval());
+    }
 }
 
 QWidget* TForm1::cree(Controle& c, QWidget* parent) {

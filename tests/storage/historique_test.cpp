@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/erreur.h"
+#include "storage/bmp.h"
+#include "support/editeur_fixture.h"
+#include "support/pictures.h"
+#include "support/privileges.h"
+#include "support/repertoire.h"
+
+namespace velimo {
+namespace {
+
+using test::contenu;
+using test::ecrit;
+
+class Historique : public test::EditeurFixture {
+  protected:
+    test::RepertoireTemporaire dir;
+    void SetUp() override {
+        pf.repertoire = dir.chemin();
+        pf.largeur = 64;
+        pf.hauteur = 48;
+        e.FormCreate();
+    }
+    // w: a snapshot (the picture marked with its number first), b: back, f: forward.
+    void joue(const std::string& ops) {
+        for (char op : ops) {
+            if (op == 'w') {
+                e.image.set_pixel(0, 0, static_cast<TColor>(++cliches_));
+                e.wb();
+            } else if (op == 'b') {
+                e.affiche_fic_precedent();
+            } else {
+                e.affiche_fic_suivant();
+            }
+        }
+    }
+    TColor marque() const { return e.image.Pixels(0, 0); }
+    std::pair<int, int> compteurs() const { return {e.hist_courant, e.hist_dernier}; }
+    int cliches_ = 0;
+};
+
+TEST_F(Historique, FirstSnapshotWritesTheFirstFileAndTheLabels) {
+    joue("w");
+    EXPECT_EQ(compteurs(), std::make_pair(0, 0));
+    EXPECT_EQ(e.hist_fichier, dir.fichier("~100.bmp"));
+    EXPECT_FALSE(contenu(dir.fichier("~100.bmp")).empty());
+    EXPECT_EQ(e.Label8.caption(), "-1/-1");
+    EXPECT_EQ(e.Label9.caption(), " -> 0/0");
+    EXPECT_EQ(e.Label6.caption(), "save " + dir.fichier("~100.bmp"));
+    joue("b");
+    EXPECT_EQ(e.Label8.caption(), "0/0");
+    EXPECT_EQ(e.Label9.caption(), "!! -> 0/0");
+}
+
+struct CasPas {
+    const char* preparation;
+    const char* pas;
+    std::vector<std::pair<int, int>> compteurs;  // after each step
+    std::vector<TColor> marques;                 // the picture shown after each step
+};
+
+TEST_F(Historique, CounterSequences) {
+    const std::vector<CasPas> cas = {
+        {"www", "bbbb", {{1, 2}, {0, 2}, {2, 2}, {1, 2}}, {2, 1, 3, 2}},
+        {"www", "f", {{0, 2}}, {1}},
+        {"wwwwwbb", "wfff", {{3, 5}, {4, 5}, {5, 5}, {0, 5}}, {6, 5, 5, 1}},
+    };
+    for (const auto& c : cas) {
+        test::RepertoireTemporaire d;
+        e.rep_programme = d.chemin();
+        e.hist_courant = e.hist_dernier = -1;
+        cliches_ = 0;
+        joue(c.preparation);
+        for (std::size_t i = 0; i < c.compteurs.size(); ++i) {
+            joue(std::string(1, c.pas[i]));
+            EXPECT_EQ(compteurs(), c.compteurs[i]) << c.preparation << " + " << c.pas << " #" << i;
+            EXPECT_EQ(marque(), c.marques[i]) << c.preparation << " + " << c.pas << " #" << i;
+        }
+    }
+}
+
+TEST_F(Historique, TheEleventhSnapshotOverwritesTheFirstFile) {
+    joue("wwwwwwwwww");
+    EXPECT_EQ(compteurs(), std::make_pair(9, 9));
+    joue("w");
+    EXPECT_EQ(compteurs(), std::make_pair(0, 9));
+    EXPECT_EQ(lit_bmp(e.fichier_historique(0)).Pixels(0, 0), 11u);
+    EXPECT_EQ(lit_bmp(e.fichier_historique(9)).Pixels(0, 0), 10u);
+}
+
+TEST_F(Historique, SteppingBeforeAnySnapshot) {
+    Picture ancienne(64, 48, clRed);
+    ecrit_bmp(ancienne, dir.fichier("~100.bmp"));  // left by an earlier run
+    joue("b");
+    EXPECT_EQ(compteurs(), std::make_pair(-1, -1));
+    EXPECT_EQ(e.hist_fichier, dir.fichier("~99.bmp"));
+    EXPECT_EQ(test::compte(e.image, clBlack), 64 * 48);
+    joue("f");
+    EXPECT_EQ(compteurs(), std::make_pair(0, -1));
+    EXPECT_EQ(test::compte(e.image, clRed), 64 * 48);
+    joue("w");
+    EXPECT_EQ(compteurs(), std::make_pair(1, 0));
+}
+
+TEST_F(Historique, PicturesReadBackPixelForPixel) {
+    const Picture originale = test::picture_aleatoire(64, 48, 5);
+    e.image.Draw(0, 0, originale);
+    e.wb();
+    e.image.set_brush_colour(clWhite);
+    e.image.FillRect({0, 0, 64, 48});
+    e.affiche_fic_precedent();
+    EXPECT_EQ(test::differences(e.image, originale), 0);
+    // A smaller stored picture covers only the top-left part.
+    ecrit_bmp(Picture(10, 6, clAqua), e.fichier_historique(0));
+    e.image.FillRect({0, 0, 64, 48});
+    e.Panel13.click();
+    EXPECT_EQ(test::compte(e.image, clAqua), 60);
+    EXPECT_EQ(e.image.Pixels(9, 5), clAqua);
+    EXPECT_EQ(e.image.Pixels(10, 5), clWhite);
+    EXPECT_EQ(e.image.width(), 64);
+}
+
+std::string octets_bmp(int w, int h) {
+    const auto v = encode_bmp(Picture(w, h, clGreen));
+    return std::string(v.begin(), v.end());
+}
+
+TEST_F(Historique, FilesThatAreNotReadableBmpsChangeNothing) {
+    std::string enorme = octets_bmp(4, 4);
+    const std::int32_t cote = 100000;
+    enorme.replace(18, 4, reinterpret_cast<const char*>(&cote), 4);
+    enorme.replace(22, 4, reinterpret_cast<const char*>(&cote), 4);
+    std::string profondeur = octets_bmp(4, 4);
+    profondeur[28] = 7;  // 7 bits per pixel
+    const std::vector<std::pair<const char*, std::string>> cas = {
+        {"png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(40, '\0')},
+        {"truncated", octets_bmp(64, 48).substr(0, 2000)},
+        {"100000 x 100000", enorme},
+        {"bad depth", profondeur},
+        {"empty", ""},
+    };
+    for (const auto& [nom, octets] : cas) {
+        ecrit(dir.fichier("~100.bmp"), octets);
+        e.image.set_pixel(3, 3, clRed);
+        e.hist_courant = -1;
+        try {
+            e.affiche_fic_suivant();
+            ADD_FAILURE() << nom << " was read";
+        } catch (const Erreur& err) {
+            EXPECT_EQ(std::string(err.what()), "Image bitmap incorrecte") << nom;
+        }
+        EXPECT_EQ(e.image.Pixels(3, 3), clRed) << nom;
+        EXPECT_EQ(test::compte(e.image, clBlack), 64 * 48 - 1) << nom;
+    }
+}
+
+TEST_F(Historique, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
+    e.rep_programme = dir.fichier("absent/");
+    try {
+        e.wb();
+        ADD_FAILURE();
+    } catch (const Erreur& err) {
+        EXPECT_EQ(std::string(err.what()),
+                  "Impossible de créer le fichier " + dir.fichier("absent/~100.bmp"));
+    }
+    // Steps 1 to 4 are done, 6 and 7 are not.
+    EXPECT_EQ(compteurs(), std::make_pair(0, -1));
+    EXPECT_EQ(e.Label6.caption(), "save " + dir.fichier("absent/~100.bmp"));
+    EXPECT_EQ(e.Label9.caption(), " -> -1/-1");
+
+    // In a read-only directory the picture already there stays whole.
+    e.rep_programme = dir.chemin();
+    e.hist_courant = e.hist_dernier = -1;
+    e.wb();
+    const std::string avant = contenu(dir.fichier("~100.bmp"));
+    ::chmod(dir.chemin().c_str(), 0555);
+    e.hist_courant = -1;
+    e.image.set_pixel(1, 1, clWhite);
+    EXPECT_EXIT(
+        {
+            test::sans_privileges();
+            try {
+                e.wb();
+            } catch (const Erreur&) {
+                ::_exit(contenu(dir.fichier("~100.bmp")) == avant ? 0 : 1);
+            }
+            ::_exit(2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace velimo
