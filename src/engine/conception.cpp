@@ -215,6 +215,20 @@ void Editeur::conception() {
     Panel4.on_click = [this] { Panel4Click(); };
     Panel1.on_mouse_move = [this](int x, int y) { Panel1MouseMove(x, y); };
     Panel1.on_mouse_down = [this](int b, int x, int y) { Panel1MouseDown(b, x, y); };
+    Panel3.on_click = [this] { Panel3Click(); };
+    Panel_crayon.on_click = [this] { Panel_crayonClick(); };
+    Panel_peinture.on_click = [this] { Panel_peintureClick(); };
+    Panel6.on_click = [this] { Panel6Click(); };
+    Panel_stop.on_click = [this] { Panel_stopClick(); };
+    Panel7.on_click = [this] { Panel7Click(); };
+    Panel5.on_click = [this] { Panel5Click(); };
+    ComboBox1.on_click = [this] { ComboBox1Click(); };
+    RadioGroup_couleur_crayon.on_click = [this] { RadioGroup_couleur_crayonClick(); };
+    RadioGroup_couleur_peinture.on_click = [this] { RadioGroup_couleur_peintureClick(); };
+    RadioGroup_peindre_dessiner.on_click = [this] { RadioGroup_peindre_dessinerClick(); };
+    RadioGroup_peindre_dessiner.on_enter = [this] { RadioGroup_peindre_dessinerEnter(); };
+    RadioGroup_type_trace.on_click = [this] { RadioGroup_type_traceClick(); };
+    RadioGroup_symetrie.on_click = [this] { RadioGroup_symetrieClick(); };
     Timer1.on_timer = [this] { Timer1Timer(); };
     Timer2.on_timer = [this] { Timer2Timer(); };
 }

@@ -22,6 +22,8 @@ enum Modificateur { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 
 // The angle θ of the vector (u, v): cos θ = u/√(u²+v²), sin θ = v/√(u²+v²), 0 for (0, 0).
 double angle_vecteur(double u, double v);
+// "N %": v over the total in percent, rounded halves to even, at most 100.
+std::string texte_progression(long long v, long long total);
 // The nearest integer, halves to even, kept within ±2^30 (far beyond any picture).
 int arrondi(long double v);
 
@@ -144,6 +146,47 @@ class Editeur {
     void CheckBox_ombre_1Click();
     void CheckBox_ombre_2Click();
 
+    // ---- Stroke gestures ----
+    bool mode_peinture() const;
+    void FormMouseDown(int bouton, int shift, int x, int y);
+    void FormMouseMove(int shift, int x, int y);
+    void FormMouseUp(int bouton, int shift, int x, int y);
+    void Panel3Click();
+
+    // ---- Curve tool ----
+    void trace_droite(int x1, int y1, int x2, int y2, TPenMode mode, TColor c, int largeur);
+    void trace_arc(int x1, int y1, int x2, int y2, int x3, int y3, TPenMode mode, TColor c,
+                   int largeur);
+    void marque_depuis_points();
+    void marque_depuis_marque();
+    void _FormMouseDown_ellipse(int bouton, int shift, int x, int y);
+    void _FormMouseMove_ellipse(int shift, int x, int y);
+    void _FormMouseUp_ellipse(int bouton, int shift, int x, int y);
+
+    // ---- Pen mode and colour choice ----
+    void ComboBox1Click();
+    void Panel_crayonClick();
+    void Panel_peintureClick();
+    void RadioGroup_couleur_crayonClick();
+    void RadioGroup_couleur_peintureClick();
+    void RadioGroup_peindre_dessinerClick();
+    void RadioGroup_type_traceClick();
+    void RadioGroup_symetrieClick();
+    void RadioGroup_peindre_dessinerEnter();
+    void accorde_peinture();
+
+    // ---- Random colouring sweep ----
+    void coloriage_aleatoire();
+    void Panel6Click();
+    void Panel_stopClick();
+    void vide_clavier();
+
+    // ---- Saving and opening pictures ----
+    // A file name, free in the directory of Label_rep, derived from the generic name.
+    std::string nom_libre(const std::string& generique);
+    void Panel7Click();
+    void Panel5Click();
+
     // ---- Random colours ----
     TColor coul_aleatoire();
     void Panel10Click();
@@ -189,6 +232,10 @@ class Editeur {
 
   private:
     void conception();
+    void point_courbe(int x, int y);
+    void dessine_marque();
+    void element_elastique(int x, int y);
+    std::string chemin_dans_repertoire(const std::string& nom) const;
     void ligne_ombre(int decalage);
     int client_w_ = 0, client_h_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -54,6 +55,15 @@ void TForm1::construit() {
     colore_fond(scrollbox_, clSilver);
     image_ = new VueImage(editeur_.image, scrollbox_);
     image_->setObjectName("Image1");
+    // The picture's pointer events go to the window's own handlers, in picture pixels.
+    connect(
+        image_, &VueImage::souris_enfoncee, this,
+        [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { souris_enfoncee(b, m, p); });
+    connect(image_, &VueImage::souris_deplacee, this,
+            [this](Qt::KeyboardModifiers m, QPoint p) { souris_deplacee(m, p); });
+    connect(
+        image_, &VueImage::souris_relachee, this,
+        [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) { souris_relachee(b, m, p); });
 
     panneau_ = new PanneauOutils(this);
     panneau_->setObjectName("Panel1");
@@ -75,6 +85,14 @@ void TForm1::construit() {
                      [](Controle* a, Controle* b) { return a->tab_order < b->tab_order; });
     for (std::size_t i = 1; i < ordre.size(); ++i)
         QWidget::setTabOrder(widget(*ordre[i - 1]), widget(*ordre[i]));
+
+    // RadioGroup_peindre_dessiner's enter event: the focus comes into the group from outside.
+    auto* peindre = qobject_cast<GroupeRadio*>(widget(editeur_.RadioGroup_peindre_dessiner));
+    connect(qApp, &QApplication::focusChanged, this,
+            [this, peindre](QWidget* avant, QWidget* apres) {
+                if (peindre->contient(apres) && !peindre->contient(avant))
+                    execute([this] { editeur_.RadioGroup_peindre_dessiner.enter(); });
+            });
 
     aide_ = new PanneauAide(this);
     aide_->setObjectName("Panel8");
@@ -333,6 +351,37 @@ void TForm1::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     const QSize s = e->size();
     execute([this, s] { editeur_.set_taille_client(s.width(), s.height()); });
+}
+
+int TForm1::modificateurs(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? ssShift : 0) | (m & Qt::AltModifier ? ssAlt : 0) |
+           (m & Qt::ControlModifier ? ssCtrl : 0);
+}
+
+void TForm1::souris_enfoncee(Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) {
+    if (b != Qt::LeftButton && b != Qt::RightButton && b != Qt::MiddleButton) return;
+    execute([&] { editeur_.FormMouseDown(bouton_souris(b), modificateurs(m), p.x(), p.y()); });
+}
+
+void TForm1::souris_deplacee(Qt::KeyboardModifiers m, QPoint p) {
+    execute([&] { editeur_.FormMouseMove(modificateurs(m), p.x(), p.y()); });
+}
+
+void TForm1::souris_relachee(Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) {
+    if (b != Qt::LeftButton && b != Qt::RightButton && b != Qt::MiddleButton) return;
+    execute([&] { editeur_.FormMouseUp(bouton_souris(b), modificateurs(m), p.x(), p.y()); });
+}
+
+void TForm1::mousePressEvent(QMouseEvent* e) {
+    souris_enfoncee(e->button(), e->modifiers(), e->position().toPoint());
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* e) {
+    souris_deplacee(e->modifiers(), e->position().toPoint());
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* e) {
+    souris_relachee(e->button(), e->modifiers(), e->position().toPoint());
 }
 
 void TForm1::donne_focus(Controle& c) {

@@ -43,8 +43,15 @@ class TForm1 : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
 
   private:
+    static int modificateurs(Qt::KeyboardModifiers m);
+    void souris_enfoncee(Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p);
+    void souris_deplacee(Qt::KeyboardModifiers m, QPoint p);
+    void souris_relachee(Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p);
     void construit();
     QWidget* cree(Controle& c, QWidget* parent);
     void lie(Controle& c, QWidget* w);

@@ -129,6 +129,7 @@ TEST_F(TraceSegment, ShadowBoxesExcludeEachOther) {
 TEST_F(TraceSegment, PaintModesFillInsteadOfDrawing) {
     picture(100, 100);
     e.RadioGroup_symetrie.set_item_index(4);
+    e.RadioGroup_type_trace.set_item_index(0);  // the paint modes go with "crayon"
     e.image.set_brush_colour(clWhite);
     e.image.FillRect({20, 20, 40, 40});
     e.coul_crayon = clGreen;

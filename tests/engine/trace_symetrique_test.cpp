@@ -90,6 +90,7 @@ TEST_F(TraceSymetrique, SpiralShrinksTheRadiusAtEveryImage) {
     EXPECT_EQ(e.xd, 200);  // the centre stays at the centre
     EXPECT_EQ(e.yd, 200);
     EXPECT_EQ(pf.curseur, Curseur::crArrow);
+    e.RadioGroup_type_trace.set_item_index(0);
     e.RadioGroup_peindre_dessiner.set_item_index(1);
     e.trace_symetrique({200, 200}, {200, 200}, pmCopy, clWhite);
     EXPECT_EQ(pf.curseur, Curseur::crHourGlass);

@@ -1,9 +1,12 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -153,6 +156,33 @@ class FenetreTest : public QObject {
         QTest::mouseClick(fleches->findChildren<QToolButton*>().at(0), Qt::LeftButton);
         QCOMPARE(w<QLineEdit>(e.Edit6)->text(), QString("2"));
         QCOMPARE(e.nb_clones, 2);
+    }
+
+    void lePointeurDessineSurLImage() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        e.RadioGroup_symetrie.set_item_index(4);
+        e.RadioGroup_couleur_crayon.set_item_index(1);
+        e.Edit3.set_text("1");
+        QWidget* vue = form_->vue_image();
+        QTest::mousePress(vue, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        QMouseEvent deplacement(QEvent::MouseMove, QPointF(150, 120), QPointF(150, 120),
+                                Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(vue, &deplacement);
+        QTest::mouseRelease(vue, Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
+        QCOMPARE(e.image.Pixels(100, 100), clGreen);
+        QCOMPARE(e.hist_courant, 0);
+        // The picture on screen is the picture in memory.
+        const QImage vu = vue->grab(QRect(95, 95, 60, 30)).toImage();
+        QCOMPARE(QColor(vu.pixel(5, 5)), QColor(0, 128, 0));
+        QCOMPARE(QColor(vu.pixel(0, 0)), QColor(0, 0, 0));
+        // The centre pick shows the cross and its prompt.
+        QTest::mouseClick(form_->widget(e.Panel3), Qt::LeftButton);
+        QCOMPARE(w<QLabel>(e.Label1)->text(), QString("clik au centre"));
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
+        QCOMPARE(e.centre_x, 10);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 };
 
