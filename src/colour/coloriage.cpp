@@ -45,7 +45,9 @@ void Editeur::coloriage_aleatoire() {
             Panel_peinture.set_colour(coul_peinture);
             if (image.Pixels(x, y) != coul_peinture) {
                 trace_symetrique({x, y}, {x, y}, mode_crayon, coul_peinture);
-                coul_peinture = image.Pixels(x, y);
+                // Outside the picture the read gives no colour: the colour used stays.
+                if (const TColor lu = image.Pixels(x, y); lu != couleur_invalide)
+                    coul_peinture = lu;
             }
             x += 25;
             affiche(Label_x, texte_progression(x, w + 10));

@@ -229,6 +229,10 @@ void Editeur::conception() {
     RadioGroup_peindre_dessiner.on_enter = [this] { RadioGroup_peindre_dessinerEnter(); };
     RadioGroup_type_trace.on_click = [this] { RadioGroup_type_traceClick(); };
     RadioGroup_symetrie.on_click = [this] { RadioGroup_symetrieClick(); };
+    for (Edit* champ : {&Edit1, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7}) {
+        champ->on_key_press = [this](char& c) { Edit1KeyPress(c); };
+        champ->on_key_down = [this](int& touche, int shift) { Edit1KeyDown(touche, shift); };
+    }
     Timer1.on_timer = [this] { Timer1Timer(); };
     Timer2.on_timer = [this] { Timer2Timer(); };
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -187,6 +188,18 @@ class Editeur {
     void Panel7Click();
     void Panel5Click();
 
+    // ---- Keyboard ----
+    void FormKeyDown(int touche, int shift);
+    void commande_touche(std::uint16_t code);
+    // The character (Windows-1252) may be swallowed: set to 0.
+    void FormKeyPress(char& caractere);
+    void Edit1KeyPress(char& caractere);
+    void Edit1KeyDown(int& touche, int shift);
+    // The melody, through the platform's audio output.
+    void musique();
+    // Where the tone synthesiser's diagnostic lines go: the process's standard output.
+    std::ostream* sortie_standard;
+
     // ---- Random colours ----
     TColor coul_aleatoire();
     void Panel10Click();
@@ -239,5 +252,8 @@ class Editeur {
     void ligne_ombre(int decalage);
     int client_w_ = 0, client_h_ = 0;
 };
+
+// The thickness field's text as an integer, plus delta, at least 1 (the X and W keys).
+void change_epaisseur(Editeur& Form1, int delta);
 
 }  // namespace velimo

@@ -18,7 +18,19 @@ int Random(int n) {
     return static_cast<int>((static_cast<std::uint64_t>(generateur()()) * std::uint64_t(n)) >> 32);
 }
 
+namespace {
+std::uint32_t graine_fixe = 0;
+}  // namespace
+
+void fixe_graine_horloge(std::uint32_t graine) {
+    graine_fixe = graine;
+}
+
 void Randomize() {
+    if (graine_fixe != 0) {
+        generateur().seed(graine_fixe);
+        return;
+    }
     const auto t = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     generateur().seed(static_cast<std::uint32_t>(t ^ (t >> 32)));
 }

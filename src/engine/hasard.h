@@ -10,5 +10,8 @@ int Random(int n);
 void Randomize();
 // Seeds the generator with a fixed value (tests, benchmarks).
 void RandSeed(std::uint32_t graine);
+// From now on Randomize() seeds with this value instead of the clock (tests); 0 restores
+// the clock.
+void fixe_graine_horloge(std::uint32_t graine);
 
 }  // namespace velimo

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 
 #include "engine/erreur.h"
 #include "window/icone.h"
+#include "window/touches.h"
 
 namespace velimo {
 
@@ -42,6 +44,9 @@ TForm1::TForm1(PlateformeQt& plateforme)
     setWindowIcon(icone_velimo());
     colore_fond(this, clOlive);
     construit();
+    depuis_.start();
+    dernier_repeint_.start();
+    qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() {
@@ -318,6 +323,13 @@ void TForm1::execute(const std::function<void()>& f) {
     }
     --profondeur_;
     synchronise();
+    // What waited during a sweep comes now, in its order, before any later input.
+    if (profondeur_ == 0 && !reserve_.empty()) {
+        auto attente = std::move(reserve_);
+        reserve_.clear();
+        for (auto& [cible, evenement] : attente)
+            if (cible) QCoreApplication::postEvent(cible, evenement.release());
+    }
 }
 
 void TForm1::synchronise() {
@@ -393,8 +405,96 @@ void TForm1::repeindre_image() {
     image_->repaint();
 }
 
-void TForm1::traite_arret() {}
+bool TForm1::est_a_nous(const QWidget* w) const {
+    if (!w) return false;
+    const QWidget* fenetre = w->window();
+    return fenetre == this || (aide_ && aide_->cadre() && fenetre == aide_->cadre());
+}
 
-void TForm1::vide_clavier() {}
+void TForm1::traite_arret() {
+    if (dernier_repeint_.elapsed() >= 100) {
+        synchronise();
+        dernier_repeint_.restart();
+    }
+    balayage_ = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    balayage_ = false;
+}
+
+void TForm1::vide_clavier() {
+    QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
+    QCoreApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
+    // Keys still in the window system's queue were pressed before now: they are dropped
+    // as they come.
+    coupure_ = horodatage_ + static_cast<unsigned long>(depuis_.elapsed());
+}
+
+bool TForm1::eventFilter(QObject* o, QEvent* e) {
+    const QEvent::Type t = e->type();
+    QWidget* w = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
+    const bool clavier =
+        t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
+    if (balayage_) {
+        if ((o == &timer1_ || o == &timer2_) && t == QEvent::Timer) return true;
+        if (est_a_nous(w) && (e->isInputEvent() || t == QEvent::Close)) {
+            if (clavier) return true;
+            const QWidget* stop = widget(editeur_.Panel_stop);
+            const bool vers_stop =
+                w == stop && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease);
+            if (!vers_stop) {
+                reserve_.emplace_back(o, std::unique_ptr<QEvent>(e->clone()));
+                return true;
+            }
+        }
+    }
+    if (!est_a_nous(w)) return false;
+    if (clavier) {
+        const auto& k = *static_cast<QKeyEvent*>(e);
+        if (coupure_ && k.timestamp() != 0 && k.timestamp() <= *coupure_) return true;
+    }
+    if (e->isInputEvent()) {
+        horodatage_ = static_cast<QInputEvent*>(e)->timestamp();
+        depuis_.restart();
+    }
+    // Key preview: the window sees the key once, where it is first delivered, not again as
+    // the key goes up to the parents of a control that ignored it.
+    if (t == QEvent::KeyPress) {
+        auto& k = *static_cast<QKeyEvent*>(e);
+        const bool remonte = e == derniere_touche_.evenement && derniere_touche_.receveur &&
+                             w->isAncestorOf(derniere_touche_.receveur) &&
+                             k.key() == derniere_touche_.key &&
+                             k.timestamp() == derniere_touche_.horodatage;
+        if (remonte) return false;
+        derniere_touche_ = {e, w, k.key(), k.timestamp()};
+        return touche(k, w);
+    }
+    return false;
+}
+
+bool TForm1::touche(QKeyEvent& k, QWidget* receveur) {
+    const int code = code_touche(k), shift = modificateurs_touche(k);
+    execute([&] { editeur_.FormKeyDown(code, shift); });
+    // Up and Down step the up-down of the number field that has the focus.
+    if (code == 38 || code == 40) {
+        for (UpDown* u : {&editeur_.UpDown1, &editeur_.UpDown2, &editeur_.UpDown3,
+                          &editeur_.UpDown4, &editeur_.UpDown5, &editeur_.UpDown6}) {
+            if (!u->associe || widget(*u->associe) != receveur) continue;
+            execute([u, code] { u->clic(code == 38 ? +1 : -1); });
+            return true;
+        }
+    }
+    const int c1252 = caractere_1252(k.text());
+    if (c1252 < 0) return false;
+    char c = static_cast<char>(c1252);
+    execute([&] { editeur_.FormKeyPress(c); });
+    if (c == 0) return true;  // swallowed: the control receives nothing
+    for (Edit* champ : {&editeur_.Edit1, &editeur_.Edit3, &editeur_.Edit4, &editeur_.Edit5,
+                        &editeur_.Edit6, &editeur_.Edit7}) {
+        if (widget(*champ) != receveur || !champ->on_key_press) continue;
+        execute([&] { champ->on_key_press(c); });
+        if (c == 0) return true;
+    }
+    return false;
+}
 
 }  // namespace velimo

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/editeur.h"
 #include "window/plateforme_qt.h"
@@ -42,6 +46,8 @@ class TForm1 : public QWidget {
     PanneauAide* panneau_aide() const { return aide_; }
 
   protected:
+    // Key preview, and the input held back while a colouring sweep runs.
+    bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
@@ -52,6 +58,8 @@ class TForm1 : public QWidget {
     void souris_enfoncee(Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p);
     void souris_deplacee(Qt::KeyboardModifiers m, QPoint p);
     void souris_relachee(Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p);
+    bool touche(QKeyEvent& k, QWidget* receveur);
+    bool est_a_nous(const QWidget* w) const;
     void construit();
     QWidget* cree(Controle& c, QWidget* parent);
     void lie(Controle& c, QWidget* w);
@@ -68,6 +76,23 @@ class TForm1 : public QWidget {
     std::map<const Controle*, QWidget*> widgets_;
     QTimer timer1_, timer2_;
     int profondeur_ = 0;
+
+    // Timestamp of the input event being handled, and the time since it came.
+    unsigned long horodatage_ = 0;
+    QElapsedTimer depuis_;
+    // Keys pressed up to this time (the end of a sweep) are dropped.
+    std::optional<unsigned long> coupure_;
+    // Inside a sweep: only clicks on "stop" go through; other input waits for the end.
+    bool balayage_ = false;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> reserve_;
+    QElapsedTimer dernier_repeint_;
+    // The key press last handled, to tell it from its way up to the parents.
+    struct {
+        const QEvent* evenement = nullptr;
+        QPointer<QWidget> receveur;
+        int key = 0;
+        unsigned long horodatage = 0;
+    } derniere_touche_;
 };
 
 }  // namespace velimo

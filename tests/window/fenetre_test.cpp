@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include "support/plateforme_test.h"
 #include "support/repertoire.h"
 #include "window/tform1.h"
+#include "window/touches.h"
 
 using namespace velimo;
 
@@ -183,6 +185,106 @@ class FenetreTest : public QObject {
         QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
         QCOMPARE(e.centre_x, 10);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void codesDesTouches() {
+        QCOMPARE(code_touche(Qt::Key_5, Qt::KeypadModifier, 0), 101);
+        QCOMPARE(code_touche(Qt::Key_3, Qt::KeypadModifier, 0), 99);
+        QCOMPARE(code_touche(Qt::Key_Plus, Qt::KeypadModifier, 0), 107);
+        QCOMPARE(code_touche(Qt::Key_Minus, Qt::KeypadModifier, 0), 109);
+        QCOMPARE(code_touche(Qt::Key_PageDown, Qt::KeypadModifier, 0), 34);  // Num Lock off
+        QCOMPARE(code_touche(Qt::Key_5, Qt::NoModifier, 0), 53);
+        QCOMPARE(code_touche(Qt::Key_E, Qt::ShiftModifier, 0), 69);
+        QCOMPARE(code_touche(Qt::Key_Escape, Qt::NoModifier, 0), 27);
+        QCOMPARE(code_touche(Qt::Key_F1, Qt::NoModifier, 0), 112);
+        QCOMPARE(code_touche(Qt::Key_F12, Qt::NoModifier, 0), 123);
+        QCOMPARE(code_touche(Qt::Key_Left, Qt::NoModifier, 0), 37);
+        QCOMPARE(code_touche(Qt::Key_Ampersand, Qt::NoModifier, 10), 49);  // French top row
+        QCOMPARE(caractere_1252(QString("é")), 233);
+        QCOMPARE(caractere_1252(QString("€")), 0x80);
+        QCOMPARE(caractere_1252(QString()), -1);
+    }
+
+    void lesTouchesPassentParLaFenetreAvantLeControle() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        auto* nom = w<QLineEdit>(e.Edit_nom_generique);
+        nom->setFocus();
+        nom->setCursorPosition(nom->text().size());
+        e.image.set_pixel(5, 5, clRed);
+        QTest::keyClick(nom, Qt::Key_E, Qt::NoModifier);
+        QCOMPARE(e.image.Pixels(5, 5), clBlack);  // E: a new picture
+        QCOMPARE(nom->text(), QString("image.bmpe"));
+        QCOMPARE(e.Edit_nom_generique.text(), std::string("image.bmpe"));
+        // Space: the panel goes, its character is consumed; the next characters choose
+        // pen modes and never reach the field.
+        QTest::keyClick(nom, Qt::Key_Space, Qt::NoModifier, ' ');
+        QVERIFY(!e.Panel1.visible());
+        QTest::keyClick(nom, Qt::Key_5, Qt::NoModifier);
+        QCOMPARE(e.mode_crayon, pmXor);
+        QTest::keyClick(nom, Qt::Key_W, Qt::NoModifier);
+        QCOMPARE(e.Edit3.text(), std::string("14"));
+        QCOMPARE(nom->text(), QString("image.bmpe"));
+        QTest::keyClick(nom, Qt::Key_Space, Qt::NoModifier, ' ');
+        QVERIFY(e.Panel1.visible());
+        // The panel back: the space reaches the field this time.
+        QCOMPARE(nom->text(), QString("image.bmpe "));
+        // A number field drops the space and steps with the arrows.
+        auto* facteur = w<QLineEdit>(e.Edit5);
+        facteur->setFocus();
+        QTest::keyClick(facteur, Qt::Key_Up);
+        QCOMPARE(e.Edit5.text(), std::string("976"));
+        QCOMPARE(facteur->text(), QString("976"));
+    }
+
+    void ctrlSeulChoisitLeCentre() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        QWidget* piege = form_->widget(e.Edit2);
+        QKeyEvent ctrl_alt(QEvent::KeyPress, Qt::Key_Control,
+                           Qt::ControlModifier | Qt::AltModifier);
+        QApplication::sendEvent(piege, &ctrl_alt);
+        QVERIFY(!e.choix_centre);
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(piege, &ctrl);
+        QVERIFY(e.choix_centre);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+        e.plateforme.set_cursor(Curseur::crArrow);
+    }
+
+    void stopArreteLeBalayageEtLeResteAttend() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        e.RadioGroup_symetrie.set_item_index(4);
+        QWidget* stop = form_->widget(e.Panel_stop);
+        QWidget* blanc = form_->widget(e.Panel2);
+        // Clicks already waiting when the sweep starts: "stop" reaches it, "New" waits.
+        for (QWidget* cible : {blanc, stop}) {
+            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    cible, new QMouseEvent(
+                               t, QPointF(5, 5), cible->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                               t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                               Qt::NoModifier));
+        }
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
+        k.setTimestamp(1000);
+        QApplication::sendEvent(form_->widget(e.Edit2), &k);
+        QVERIFY(e.arret);
+        QCOMPARE(e.coul_fond, clBlack);  // "New" had not acted during the sweep
+        QCOMPARE(e.hist_courant, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(e.coul_fond, clWhite);  // and acts right after it
+        // Keys pressed during the sweep are dropped; later ones act.
+        QKeyEvent pendant(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+        pendant.setTimestamp(1001);
+        QApplication::sendEvent(form_->widget(e.Edit2), &pendant);
+        QCOMPARE(e.hist_courant, 0);
+        QKeyEvent apres(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+        apres.setTimestamp(1000 + 60000);
+        QApplication::sendEvent(form_->widget(e.Edit2), &apres);
+        QCOMPARE(e.hist_courant, -1 + 1);
+        QCOMPARE(e.Label9.caption(), std::string("!! -> 0/0"));
     }
 };
 

@@ -1,0 +1,125 @@
+#include "window/touches.h"
+
+#include <QKeyEvent>
+#include <array>
+
+#include "engine/editeur.h"
+
+namespace velimo {
+
+namespace {
+constexpr std::array<char16_t, 32> kCp1252 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+}  // namespace
+
+int code_touche(int key, Qt::KeyboardModifiers modificateurs, quint32 code_materiel) {
+    if (modificateurs & Qt::KeypadModifier) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
+        switch (key) {
+            case Qt::Key_Asterisk:
+                return 106;
+            case Qt::Key_Plus:
+                return 107;
+            case Qt::Key_Minus:
+                return 109;
+            case Qt::Key_Period:
+            case Qt::Key_Comma:
+                return 110;
+            case Qt::Key_Slash:
+                return 111;
+            default:
+                break;
+        }
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Pause:
+            return 19;
+        case Qt::Key_CapsLock:
+            return 20;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Print:
+            return 44;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Delete:
+            return 46;
+        case Qt::Key_Meta:
+            return 91;
+        case Qt::Key_Menu:
+            return 93;
+        default:
+            break;
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+    // The top row gives its digit whatever the layout prints on it (X11 key codes 10–19).
+    if (code_materiel >= 10 && code_materiel <= 19)
+        return code_materiel == 19 ? '0' : int('1' + code_materiel - 10);
+    return key > 0 && key < 128 ? key : 0;
+}
+
+int code_touche(const QKeyEvent& e) {
+    return code_touche(e.key(), e.modifiers(), e.nativeScanCode());
+}
+
+int modificateurs_touche(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers m = e.modifiers();
+    int r = (m & Qt::ShiftModifier ? ssShift : 0) | (m & Qt::AltModifier ? ssAlt : 0) |
+            (m & Qt::ControlModifier ? ssCtrl : 0);
+    if (e.key() == Qt::Key_Control) r |= ssCtrl;
+    if (e.key() == Qt::Key_Shift) r |= ssShift;
+    if (e.key() == Qt::Key_Alt) r |= ssAlt;
+    return r;
+}
+
+int caractere_1252(const QString& texte) {
+    if (texte.isEmpty()) return -1;
+    const char16_t u = texte.at(0).unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+    for (std::size_t i = 0; i < kCp1252.size(); ++i)
+        if (kCp1252[i] == u) return static_cast<int>(0x80 + i);
+    return '?';
+}
+
+QString texte_1252(unsigned char c) {
+    if (c >= 0x80 && c < 0xA0) return QString(QChar(kCp1252[c - 0x80]));
+    return QString(QChar(c));
+}
+
+}  // namespace velimo
