@@ -21,7 +21,7 @@ struct Police {
 };
 
 class Controle {
-  public:
+public:
     Controle(Genre genre, std::string nom) : genre_(genre), nom_(std::move(nom)) {}
     Controle(const Controle&) = delete;
     Controle& operator=(const Controle&) = delete;
@@ -69,7 +69,7 @@ class Controle {
         if (observateur_) observateur_(true);
     }
 
-  protected:
+protected:
     void notifie() {
         if (observateur_) observateur_(false);
     }
@@ -80,7 +80,7 @@ class Controle {
         notifie();
     }
 
-  private:
+private:
     Genre genre_;
     std::string nom_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -92,19 +92,19 @@ class Controle {
 };
 
 class Label : public Controle {
-  public:
+public:
     explicit Label(std::string nom) : Controle(Genre::Label, std::move(nom)) {}
 };
 
 class SpeedButton : public Controle {
-  public:
+public:
     explicit SpeedButton(std::string nom) : Controle(Genre::SpeedButton, std::move(nom)) {}
 };
 
 enum class Alignement { aucun, bas };
 
 class Panel : public Controle {
-  public:
+public:
     explicit Panel(std::string nom) : Controle(Genre::Panel, std::move(nom)) {}
     std::vector<Controle*> enfants;
     TColor couleur_texte = clWindowText;
@@ -116,12 +116,12 @@ class Panel : public Controle {
     std::function<void(int bouton, int x, int y)> on_mouse_down;
     std::function<void(int x, int y)> on_mouse_move;
 
-  private:
+private:
     Alignement alignement_ = Alignement::aucun;
 };
 
 class Edit : public Controle {
-  public:
+public:
     explicit Edit(std::string nom) : Controle(Genre::Edit, std::move(nom)) {}
     bool lecture_seule = false;
     bool bordure = true;
@@ -137,12 +137,12 @@ class Edit : public Controle {
     std::function<void(char& c)> on_key_press;
     std::function<void(int& touche, int modificateurs)> on_key_down;
 
-  private:
+private:
     std::string text_;
 };
 
 class UpDown : public Controle {
-  public:
+public:
     explicit UpDown(std::string nom) : Controle(Genre::UpDown, std::move(nom)) {}
     int min = 0, max = 100;
     Edit* associe = nullptr;
@@ -155,12 +155,12 @@ class UpDown : public Controle {
 
     std::function<void(bool& permis)> on_changing;
 
-  private:
+private:
     int position_ = 0;
 };
 
 class RadioGroup : public Controle {
-  public:
+public:
     explicit RadioGroup(std::string nom) : Controle(Genre::RadioGroup, std::move(nom)) {}
     std::vector<std::string> items;
     int item_index() const { return item_index_; }
@@ -173,22 +173,22 @@ class RadioGroup : public Controle {
         if (on_enter) on_enter();
     }
 
-  private:
+private:
     int item_index_ = -1;
 };
 
 class CheckBox : public Controle {
-  public:
+public:
     explicit CheckBox(std::string nom) : Controle(Genre::CheckBox, std::move(nom)) {}
     bool checked() const { return checked_; }
     void set_checked(bool c);
 
-  private:
+private:
     bool checked_ = false;
 };
 
 class ComboBox : public Controle {
-  public:
+public:
     explicit ComboBox(std::string nom) : Controle(Genre::ComboBox, std::move(nom)) {}
     std::vector<std::string> items;
     int lignes_visibles = 8;
@@ -196,12 +196,12 @@ class ComboBox : public Controle {
     // Runs nothing: callers run the click handler themselves.
     void set_item_index(int i);
 
-  private:
+private:
     int item_index_ = -1;
 };
 
 class Memo : public Controle {
-  public:
+public:
     explicit Memo(std::string nom) : Controle(Genre::Memo, std::move(nom)) {}
     std::vector<std::string> lignes;
 };
@@ -209,7 +209,7 @@ class Memo : public Controle {
 // The colour dialog shared by every colour choice: it opens on the colour chosen last in it
 // and offers sixteen custom colours, each given as a text "ColorA=BBGGRR".
 class ColorDialog {
-  public:
+public:
     TColor Color = clBlack;
     std::vector<std::string> CustomColors;
     // The colours of CustomColors, in order (a text that does not parse gives black).
@@ -219,7 +219,7 @@ class ColorDialog {
 // A timer. Setting its interval restarts the countdown only when the value changes; the
 // view runs a real timer, tests call tick().
 class Timer {
-  public:
+public:
     int interval() const { return interval_; }
     void set_interval(int ms);
     std::function<void()> on_timer;
@@ -230,7 +230,7 @@ class Timer {
     // How many times the countdown was restarted by a change of interval.
     int redemarrages() const { return redemarrages_; }
 
-  private:
+private:
     int interval_ = 1000;
     int redemarrages_ = 0;
     std::function<void()> observateur_;

@@ -8,15 +8,6 @@
 
 namespace velimo {
 
-int arrondi(long double v) {
-    if (std::isnan(v)) return 0;
-    const long double r = std::nearbyint(v);
-    constexpr long double kBorne = 1 << 30;
-    if (r >= kBorne) return 1 << 30;
-    if (r <= -kBorne) return -(1 << 30);
-    return static_cast<int>(r);
-}
-
 Editeur::Editeur(Platform& p) : plateforme(p) {
     conception();
 }

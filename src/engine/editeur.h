@@ -25,11 +25,20 @@ enum Modificateur { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 double angle_vecteur(double u, double v);
 // "N %": v over the total in percent, rounded halves to even, at most 100.
 std::string texte_progression(long long v, long long total);
-// The nearest integer, halves to even, kept within ±2^30 (far beyond any picture).
-int arrondi(long double v);
+// The nearest integer, halves to even, kept within ±2^30 (far beyond any picture). Adding
+// and taking off 1.5 × 2^63 rounds in the current mode, to nearest, ties to even, in the
+// 64-bit mantissa, without the cost of nearbyintl.
+inline int arrondi(long double v) {
+    constexpr long double kBorne = 1 << 30;
+    constexpr long double kMagique = 0x1.8p63L;
+    if (!(v == v)) return 0;
+    if (v >= kBorne) return 1 << 30;
+    if (v <= -kBorne) return -(1 << 30);
+    return static_cast<int>((v + kMagique) - kMagique);
+}
 
 class Editeur {
-  public:
+public:
     explicit Editeur(Platform& plateforme);
     Editeur(const Editeur&) = delete;
     Editeur& operator=(const Editeur&) = delete;
@@ -243,13 +252,16 @@ class Editeur {
     void sauve_parametres();
     void charge_parametres();
 
-  private:
+private:
     void conception();
     void point_courbe(int x, int y);
     void dessine_marque();
     void element_elastique(int x, int y);
     std::string chemin_dans_repertoire(const std::string& nom) const;
     void ligne_ombre(int decalage);
+    // The shadow width, read once per trace_symetrique call: nothing can change it during one.
+    std::optional<int> largeur_ombre_;
+    bool dans_trace_ = false;
     int client_w_ = 0, client_h_ = 0;
 };
 

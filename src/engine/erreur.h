@@ -9,14 +9,14 @@
 namespace velimo {
 
 class Erreur : public std::runtime_error {
-  public:
+public:
     // genre names the kind of failure ("EConvertError", "EFCreateError", …), which the tone
     // synthesiser prints before the text.
     Erreur(std::string genre, const std::string& texte)
         : std::runtime_error(texte), genre_(std::move(genre)) {}
     const std::string& genre() const { return genre_; }
 
-  private:
+private:
     std::string genre_;
 };
 

@@ -82,6 +82,8 @@ void Picture::MoveTo(int x, int y) {
 void Picture::LineTo(int x, int y) {
     x = borne(x);
     y = borne(y);
+    if (journal_)
+        journal_->traits.push_back({pos_x_, pos_y_, x, y, pen_colour_, pen_width_, pen_mode_});
     if (pen_style_ != psClear && w_ > 0 && h_ > 0) {
         if (pen_width_ <= 1)
             ligne_fine(pos_x_, pos_y_, x, y);
@@ -170,8 +172,11 @@ void Picture::ligne_large(int x0, int y0, int x1, int y1, int largeur) {
     if (ymin > ymax || xmax_seg < 0 || xmin_seg >= w_) return;
 
     constexpr int kPetit = 1 << 13;
-    const bool petit = std::max({std::abs(x0), std::abs(y0), std::abs(x1), std::abs(y1), w_, h_,
-                                 largeur}) <= kPetit;
+    if (std::max({std::abs(x0), std::abs(y0), std::abs(x1), std::abs(y1), w_, h_, largeur}) <=
+        kPetit) {
+        ligne_large_rapide(x0, y0, x1, y1, largeur, int(ymin), int(ymax));
+        return;
+    }
     const long double r = largeur / 2.0L, r2 = r * r;
     const long double ax = x0, ay = y0, bx = x1, by = y1;
     const long double dx = bx - ax, dy = by - ay;
@@ -239,10 +244,97 @@ void Picture::ligne_large(int x0, int y0, int x1, int y1, int largeur) {
             }
         });
     };
-    if (petit)
-        trace(Capsule<std::int64_t>(x0, y0, x1, y1, largeur));
-    else
-        trace(Capsule<__int128>(x0, y0, x1, y1, largeur));
+    trace(Capsule<__int128>(x0, y0, x1, y1, largeur));
+    if (haut >= 0) salir(gauche, haut, droite + 1, bas + 1);
+}
+
+// The same capsule for coordinates and widths below 2^13, the common case: each span end is
+// a linear function of the row (or a circle near the ends) in double precision, and is
+// settled by the exact test only when it falls within rounding distance of a pixel centre.
+void Picture::ligne_large_rapide(int x0, int y0, int x1, int y1, int largeur, int ymin, int ymax) {
+    const Capsule<std::int64_t> capsule(x0, y0, x1, y1, largeur);
+    const double r = largeur * 0.5, r2 = r * r;
+    const double ax = x0, ay = y0, bx = x1, by = y1;
+    const double dx = bx - ax, dy = by - ay;
+    const double l2 = dx * dx + dy * dy;
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kMarge = 1e-6;
+    // Bounds of the band along the segment, as base + y × slope: t from the ends' normals,
+    // c from the two sides.
+    bool tranche_t = false, tranche_c = false;
+    double t_base = 0, t_pente = 0, t_ecart = 0, c_base = 0, c_pente = 0, c_ecart = 0;
+    if (l2 > 0) {
+        if (dx != 0) {
+            tranche_t = true;
+            t_pente = -dy / dx;
+            t_base = ax + ay * dy / dx;
+            t_ecart = l2 / dx;  // the second bound is the first plus this
+        }
+        if (dy != 0) {
+            tranche_c = true;
+            c_pente = dx / dy;
+            c_base = ax - ay * dx / dy;
+            c_ecart = r * std::sqrt(l2) / dy;  // the bounds are base ± this
+        }
+    }
+    const std::uint32_t p = pen_colour_;
+    int gauche = w_, droite = -1, haut = -1, bas = -1;
+    avec_mode(pen_mode_, [&](auto m) {
+        constexpr int M = decltype(m)::value;
+        for (int y = ymin; y <= ymax; ++y) {
+            double lo = kInf, hi = -kInf;
+            const double ea = y - ay, eb = y - by;
+            if (ea * ea <= r2) {
+                const double h = std::sqrt(r2 - ea * ea);
+                lo = ax - h;
+                hi = ax + h;
+            }
+            if (eb * eb <= r2) {
+                const double h = std::sqrt(r2 - eb * eb);
+                lo = std::min(lo, bx - h);
+                hi = std::max(hi, bx + h);
+            }
+            if (l2 > 0) {
+                double s_lo = -kInf, s_hi = kInf;
+                bool vide = false;
+                if (tranche_t) {
+                    const double u = t_base + y * t_pente, v = u + t_ecart;
+                    s_lo = std::min(u, v);
+                    s_hi = std::max(u, v);
+                } else {
+                    const double proj = ea * dy;
+                    vide = proj < 0 || proj > l2;
+                }
+                if (tranche_c) {
+                    const double c = c_base + y * c_pente;
+                    s_lo = std::max(s_lo, c - std::fabs(c_ecart));
+                    s_hi = std::min(s_hi, c + std::fabs(c_ecart));
+                } else {
+                    vide = vide || std::fabs(dx * ea) > r * std::sqrt(l2);
+                }
+                if (!vide && s_lo <= s_hi) {
+                    lo = std::min(lo, s_lo);
+                    hi = std::max(hi, s_hi);
+                }
+            }
+            if (lo > hi) continue;
+            lo = std::max(lo, -2.0);
+            hi = std::min(hi, w_ + 1.0);
+            int xl = int(std::ceil(lo - kMarge));
+            if (xl != int(std::ceil(lo + kMarge)) && !capsule.contient(xl, y)) ++xl;
+            int xr = int(std::floor(hi + kMarge));
+            if (xr != int(std::floor(hi - kMarge)) && !capsule.contient(xr, y)) --xr;
+            xl = std::max(xl, 0);
+            xr = std::min(xr, w_ - 1);
+            if (xl > xr) continue;
+            std::uint32_t* row = ligne(y);
+            for (int x = xl; x <= xr; ++x) row[x] = rop<M>(p, row[x]);
+            gauche = std::min(gauche, xl);
+            droite = std::max(droite, xr);
+            if (haut < 0) haut = y;
+            bas = y;
+        }
+    });
     if (haut >= 0) salir(gauche, haut, droite + 1, bas + 1);
 }
 
@@ -344,6 +436,7 @@ void Picture::remplit(int x, int y, Garde garde, bool avec_masque) {
 }
 
 void Picture::FloodFill(int x, int y, TColor c, TFillStyle style) {
+    if (journal_) journal_->remplissages.push_back({x, y, c, style, brush_colour_});
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
     const std::uint32_t* pix = pix_.data();
     const std::uint32_t cible = c;

@@ -24,8 +24,26 @@ enum TBrushStyle : int { bsSolid = 0, bsClear = 1 };
 enum TPenStyle : int { psSolid = 0, psClear = 5 };
 enum class TFillStyle { fsSurface, fsBorder };
 
+// What a picture was asked to draw, for measuring other ways of drawing the same work.
+struct Journal {
+    struct Trait {
+        int x0, y0, x1, y1;
+        TColor couleur;
+        int largeur;
+        TPenMode mode;
+    };
+    struct Remplissage {
+        int x, y;
+        TColor couleur;
+        TFillStyle style;
+        TColor brosse;
+    };
+    std::vector<Trait> traits;
+    std::vector<Remplissage> remplissages;
+};
+
 class Picture {
-  public:
+public:
     Picture() = default;
     Picture(int width, int height, TColor fond = clWhite);
 
@@ -84,13 +102,16 @@ class Picture {
         return pix_.data() + static_cast<std::size_t>(y) * w_;
     }
     bool operator==(const Picture& o) const { return w_ == o.w_ && h_ == o.h_ && pix_ == o.pix_; }
+    // Lines and fills are recorded there from now on (nullptr: no more).
+    void journalise(Journal* j) { journal_ = j; }
 
-  private:
+private:
     struct Graine {
         int x, y;
     };
     void ligne_fine(int x0, int y0, int x1, int y1);
     void ligne_large(int x0, int y0, int x1, int y1, int largeur);
+    void ligne_large_rapide(int x0, int y0, int x1, int y1, int largeur, int ymin, int ymax);
     template <typename Garde>
     void remplit(int x, int y, Garde garde, bool avec_masque);
     void salir(int l, int t, int r, int b);
@@ -105,6 +126,7 @@ class Picture {
     int brush_style_ = bsSolid;
     int pos_x_ = 0, pos_y_ = 0;
     Rect dirty_;
+    Journal* journal_ = nullptr;
     // Scratch of the flood fill, kept between calls so that fills allocate nothing.
     std::vector<Graine> pile_;
     std::vector<std::uint64_t> masque_;

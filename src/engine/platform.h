@@ -34,7 +34,7 @@ class SortieAudio;
 class Controle;
 
 class Platform {
-  public:
+public:
     virtual ~Platform() = default;
 
     virtual int screen_width() const = 0;

@@ -60,7 +60,8 @@ void Editeur::trace_segment() {
 
 void Editeur::ligne_ombre(int o) {
     const int r = GetRValue(couleur), g = GetGValue(couleur), b = GetBValue(couleur);
-    const int w = entier(Edit7);
+    if (!dans_trace_ || !largeur_ombre_) largeur_ombre_ = entier(Edit7);
+    const int w = *largeur_ombre_;
     const int x1 = arrondi(static_cast<long double>(xd) + o), y1 = arrondi(yd);
     const int x2 = arrondi(static_cast<long double>(xf) + o), y2 = arrondi(yf);
     for (int k = 0; k < w; ++k) {

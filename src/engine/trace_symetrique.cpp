@@ -30,6 +30,17 @@ double angle_vecteur(double u, double v) {
 }
 
 void Editeur::trace_symetrique(TPoint debut, TPoint fin, TPenMode mode, TColor couleur_trait) {
+    struct Portee {
+        Editeur& e;
+        explicit Portee(Editeur& ed) : e(ed) {
+            e.dans_trace_ = true;
+            e.largeur_ombre_.reset();
+        }
+        ~Portee() {
+            e.dans_trace_ = false;
+            e.largeur_ombre_.reset();
+        }
+    } portee(*this);
     couleur = couleur_trait;
     image.set_pen_mode(mode);
     image.set_pen_colour(couleur);

@@ -10,7 +10,7 @@ typedef struct _snd_pcm snd_pcm_t;
 namespace velimo {
 
 class SortieAlsa : public SortieAudio {
-  public:
+public:
     // The PCM device name: "default" in the program; tests may name one of ALSA's plugins,
     // such as file:'PATH',raw, which writes what is played into a file.
     explicit SortieAlsa(std::string peripherique);
@@ -22,7 +22,7 @@ class SortieAlsa : public SortieAudio {
     void joue(const std::int32_t* echantillons, std::size_t nombre) override;
     void ferme() override;
 
-  private:
+private:
     std::string peripherique_;
     snd_pcm_t* pcm_ = nullptr;
     unsigned canaux_ = 1;

@@ -19,7 +19,7 @@ struct FormatSon {
 };
 
 class SortieAudio {
-  public:
+public:
     virtual ~SortieAudio() = default;
     // Opens the device for this format; false when it cannot be opened.
     virtual bool ouvre(const FormatSon& format) = 0;

@@ -1,36 +1,96 @@
 #include "storage/bmp.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QImage>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/erreur.h"
 #include "storage/fichier_atomique.h"
 
 namespace velimo {
 
+namespace {
+
+void pose_le(unsigned char* o, std::uint32_t v, int n) {
+    for (int k = 0; k < n; ++k) o[k] = static_cast<unsigned char>(v >> (8 * k));
+}
+
+// The 54-byte header of a 32-bit BI_RGB picture, rows from the bottom up.
+std::array<unsigned char, 54> entete_bmp(const Picture& image) {
+    std::array<unsigned char, 54> e{};
+    const std::uint32_t donnees = std::uint32_t(image.width()) * std::uint32_t(image.height()) * 4;
+    e[0] = 'B';
+    e[1] = 'M';
+    pose_le(&e[2], 54 + donnees, 4);
+    pose_le(&e[10], 54, 4);
+    pose_le(&e[14], 40, 4);
+    pose_le(&e[18], std::uint32_t(image.width()), 4);
+    pose_le(&e[22], std::uint32_t(image.height()), 4);
+    pose_le(&e[26], 1, 2);
+    pose_le(&e[28], 32, 2);
+    pose_le(&e[34], donnees, 4);
+    pose_le(&e[38], 3780, 4);  // 96 dots per inch
+    pose_le(&e[42], 3780, 4);
+    return e;
+}
+
+// $00BBGGRR to the file's B, G, R, 0 bytes: the red and blue bytes change places.
+inline std::uint32_t vers_bgr(std::uint32_t p) {
+    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+void convertit(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) dst[i] = vers_bgr(src[i]);
+}
+
+// Hands the file's bytes to `sortie` in blocks that stay in the cache.
+template <typename Sortie>
+void produit_bmp(const Picture& image, Sortie&& sortie) {
+    const auto e = entete_bmp(image);
+    sortie(e.data(), e.size());
+    constexpr std::size_t kBloc = 1 << 16;  // pixels
+    static thread_local std::vector<std::uint32_t> bloc(kBloc);
+    std::uint32_t* tampon = bloc.data();
+    std::size_t rempli = 0;
+    const std::size_t w = static_cast<std::size_t>(image.width());
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const std::uint32_t* ligne = image.ligne(y);
+        for (std::size_t x = 0; x < w;) {
+            const std::size_t n = std::min(kBloc - rempli, w - x);
+            convertit(ligne + x, tampon + rempli, n);
+            rempli += n;
+            x += n;
+            if (rempli == kBloc) {
+                sortie(tampon, rempli * 4);
+                rempli = 0;
+            }
+        }
+    }
+    if (rempli) sortie(tampon, rempli * 4);
+}
+
+}  // namespace
+
 std::vector<char> encode_bmp(const Picture& image) {
-    // $00BBGGRR in memory is R, G, B, X.
-    const QImage vue(reinterpret_cast<const uchar*>(image.bits()), image.width(), image.height(),
-                     image.width() * 4, QImage::Format_RGBX8888);
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    QImageWriter ecrivain(&tampon, "bmp");
-    if (!ecrivain.write(vue.convertToFormat(QImage::Format_RGB32))) return {};
-    return std::vector<char>(octets.begin(), octets.end());
+    std::vector<char> octets(54 + std::size_t(image.width()) * image.height() * 4);
+    std::size_t position = 0;
+    produit_bmp(image, [&](const void* p, std::size_t n) {
+        std::memcpy(octets.data() + position, p, n);
+        position += n;
+    });
+    return octets;
 }
 
 void ecrit_bmp(const Picture& image, const std::string& chemin) {
-    const std::vector<char> octets = encode_bmp(image);
-    if (octets.empty() || !ecrit_fichier_atomique(chemin, octets.data(), octets.size()))
-        throw erreur_creation(chemin);
+    FichierAtomique f(chemin);
+    if (f.ok()) produit_bmp(image, [&](const void* p, std::size_t n) { f.ecrit(p, n); });
+    if (!f.termine()) throw erreur_creation(chemin);
 }
 
 namespace {

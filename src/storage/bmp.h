@@ -1,4 +1,5 @@
-// BMP files, read and written by Qt's image reader and writer.
+// BMP files: written as 32-bit pictures from the bottom row up, read by Qt's image reader
+// (every depth and compression of the format).
 #pragma once
 
 #include <string>

@@ -17,7 +17,7 @@ namespace velimo {
 class TForm1;
 
 class PlateformeQt : public Platform {
-  public:
+public:
     // The audio output is the sound module's; the window is attached once it exists.
     explicit PlateformeQt(SortieAudio& audio);
     void attache(TForm1* fenetre) { fenetre_ = fenetre; }
@@ -52,11 +52,11 @@ class PlateformeQt : public Platform {
     // "images (*.bmp)|*.bmp" → "images (*.bmp)"
     static QString filtre_qt(const std::string& filtre);
 
-  protected:
+protected:
     QWidget* parent() const;
     TForm1* fenetre_ = nullptr;
 
-  private:
+private:
     SortieAudio& audio_;
     bool curseur_force_ = false;
 };

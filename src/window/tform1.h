@@ -21,7 +21,7 @@ namespace velimo {
 
 class TForm1 : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TForm1(PlateformeQt& plateforme);
     ~TForm1() override;
 
@@ -45,7 +45,7 @@ class TForm1 : public QWidget {
     QWidget* zone_image() const { return scrollbox_; }
     PanneauAide* panneau_aide() const { return aide_; }
 
-  protected:
+protected:
     // Key preview, and the input held back while a colouring sweep runs.
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent*) override;
@@ -53,7 +53,7 @@ class TForm1 : public QWidget {
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
-  private:
+private:
     static int modificateurs(Qt::KeyboardModifiers m);
     void souris_enfoncee(Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p);
     void souris_deplacee(Qt::KeyboardModifiers m, QPoint p);

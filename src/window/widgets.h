@@ -24,17 +24,17 @@ QColor couleur_qt(TColor c);
 // A raised panel with a centred caption that reacts to a click.
 class PanneauBouton : public QFrame {
     Q_OBJECT
-  public:
+public:
     PanneauBouton(velimo::Panel& modele, QWidget* parent);
-  signals:
+signals:
     void clic();
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
-  private:
+private:
     velimo::Panel& modele_;
     bool enfonce_ = false;
 };
@@ -43,10 +43,10 @@ class PanneauBouton : public QFrame {
 // is not bare.
 class Etiquette : public QLabel {
     Q_OBJECT
-  public:
+public:
     using QLabel::QLabel;
 
-  protected:
+protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -55,15 +55,15 @@ class Etiquette : public QLabel {
 // The two arrows of an up-down control.
 class FlechesHautBas : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit FlechesHautBas(QWidget* parent);
-  signals:
+signals:
     void pas(int delta);
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent*) override;
 
-  private:
+private:
     QToolButton* haut_;
     QToolButton* bas_;
 };
@@ -71,18 +71,18 @@ class FlechesHautBas : public QWidget {
 // A framed column of mutually exclusive options.
 class GroupeRadio : public QGroupBox {
     Q_OBJECT
-  public:
+public:
     GroupeRadio(RadioGroup& modele, QWidget* parent);
     void montre_selection();
     bool contient(const QWidget* w) const;
     QRadioButton* bouton(int i) const { return boutons_.at(static_cast<std::size_t>(i)); }
-  signals:
+signals:
     void choisi(int index);
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent*) override;
 
-  private:
+private:
     RadioGroup& modele_;
     std::vector<QRadioButton*> boutons_;
 };
@@ -90,33 +90,33 @@ class GroupeRadio : public QGroupBox {
 // Image1: the picture, 1:1 at the top left of the picture area.
 class VueImage : public QWidget {
     Q_OBJECT
-  public:
+public:
     VueImage(const Picture& image, QWidget* parent);
-  signals:
+signals:
     void souris_enfoncee(Qt::MouseButton bouton, Qt::KeyboardModifiers mods, QPoint p);
     void souris_deplacee(Qt::KeyboardModifiers mods, QPoint p);
     void souris_relachee(Qt::MouseButton bouton, Qt::KeyboardModifiers mods, QPoint p);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
-  private:
+private:
     const Picture& image_;
 };
 
 // Panel1: the tool panel; its bare surface reports pointer moves and presses.
 class PanneauOutils : public QFrame {
     Q_OBJECT
-  public:
+public:
     explicit PanneauOutils(QWidget* parent);
-  signals:
+signals:
     void deplacement(QPoint p);
     void enfoncement(Qt::MouseButton bouton, QPoint p);
 
-  protected:
+protected:
     void mouseMoveEvent(QMouseEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
 };
@@ -125,22 +125,22 @@ class PanneauOutils : public QFrame {
 // small frame of its own, which the same drag then moves.
 class PanneauAide : public QFrame {
     Q_OBJECT
-  public:
+public:
     explicit PanneauAide(QWidget* fenetre);
     bool flottant() const { return cadre_ != nullptr; }
     QWidget* cadre() const { return cadre_; }
     void montre(bool visible);
-  signals:
+signals:
     // The floating frame was closed by the window manager.
     void ferme();
 
-  protected:
+protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
-  private:
+private:
     void detache(QPoint global);
     QWidget* fenetre_;
     QWidget* cadre_ = nullptr;

@@ -11,7 +11,7 @@ namespace velimo {
 namespace {
 
 class Choix : public test::EditeurFixture {
-  protected:
+protected:
     test::RepertoireTemporaire dir;
     void SetUp() override {
         pf.repertoire = dir.chemin();

@@ -12,7 +12,7 @@ namespace velimo {
 namespace {
 
 class Coloriage : public test::EditeurFixture {
-  protected:
+protected:
     test::RepertoireTemporaire dir;
     static constexpr TColor A = 0x0A0A0A, B = 0x141414;
     void SetUp() override {

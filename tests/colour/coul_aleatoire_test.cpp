@@ -9,7 +9,7 @@ namespace velimo {
 namespace {
 
 class CoulAleatoire : public test::EditeurFixture {
-  protected:
+protected:
     void SetUp() override { RandSeed(42); }
 };
 

@@ -13,7 +13,7 @@ namespace velimo {
 namespace {
 
 class Clavier : public test::EditeurFixture {
-  protected:
+protected:
     test::RepertoireTemporaire dir;
     std::ostringstream sortie;
     void SetUp() override {

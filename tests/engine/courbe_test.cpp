@@ -13,7 +13,7 @@ namespace {
 using test::differences;
 
 class Courbe : public test::EditeurFixture {
-  protected:
+protected:
     test::RepertoireTemporaire dir;
     Picture fond;
     void SetUp() override {

@@ -12,7 +12,7 @@ namespace velimo {
 namespace {
 
 class Demarrage : public test::EditeurFixture {
-  protected:
+protected:
     test::RepertoireTemporaire dir;
     void SetUp() override { pf.repertoire = dir.chemin(); }
 };

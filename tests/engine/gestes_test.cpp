@@ -13,7 +13,7 @@ using test::compte;
 using test::differences;
 
 class Gestes : public test::EditeurFixture {
-  protected:
+protected:
     test::RepertoireTemporaire dir;
     Picture fond;
     void SetUp() override {

@@ -9,7 +9,7 @@ namespace velimo {
 namespace {
 
 class Masquage : public test::EditeurFixture {
-  protected:
+protected:
     test::RepertoireTemporaire dir;
     void SetUp() override {
         pf.repertoire = dir.chemin();

@@ -9,7 +9,7 @@ namespace {
 using test::compte;
 
 class NouvelleImage : public test::EditeurFixture {
-  protected:
+protected:
     void SetUp() override {
         pf.largeur = 300;
         pf.hauteur = 200;

@@ -110,9 +110,14 @@ TEST(Picture, WideLinesCoverExactlyThePixelsWithinHalfTheirWidth) {
     std::vector<std::vector<int>> cas = {{10, 10, 50, 10, 2},       {20, 20, 20, 20, 10},
                                          {20, 20, 20, 20, 3},       {5, 60, 70, 3, 10},
                                          {-20000, 5, 30000, 40, 4}, {40, -50000, 41, 90000, 9}};
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 400; ++i)
         cas.push_back({int(g() % 120) - 10, int(g() % 100) - 10, int(g() % 120) - 10,
-                       int(g() % 100) - 10, int(g() % 14) + 2});
+                       int(g() % 100) - 10, int(g() % 30) + 2});
+    // Axis-aligned and diagonal segments put span ends exactly on pixel centres.
+    for (int w = 2; w <= 12; ++w)
+        for (auto [dx, dy] : std::vector<std::pair<int, int>>{
+                 {0, 17}, {17, 0}, {13, 13}, {13, -13}, {3, 4}, {8, 6}})
+            cas.push_back({40, 40, 40 + dx, 40 + dy, w});
     for (const auto& c : cas) {
         Picture p(100, 80, clBlack);
         p.set_pen_colour(clWhite);

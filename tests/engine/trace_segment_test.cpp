@@ -12,7 +12,7 @@ namespace {
 using test::compte;
 
 class TraceSegment : public test::EditeurFixture {
-  protected:
+protected:
     std::set<int> colonnes_allumees(int y) {
         std::set<int> c;
         for (int x = 0; x < e.image.width(); ++x)

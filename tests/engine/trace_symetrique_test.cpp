@@ -149,6 +149,14 @@ TEST_F(TraceSymetrique, PetalCountReadsZeroAndEmptyAsOne) {
     EXPECT_EQ(e.nb_petales(), 24);
 }
 
+TEST(Arrondi, NearestWithTiesToEven) {
+    const std::vector<std::pair<long double, int>> cas = {
+        {2.5L, 2},       {3.5L, 4},  {-2.5L, -2},    {-3.5L, -4},      {0.49999999999L, 0},
+        {1.5000001L, 2}, {-0.5L, 0}, {86.6025L, 87}, {1e12L, 1 << 30}, {-1e12L, -(1 << 30)},
+        {0.0L / 0.0L, 0}};
+    for (auto [v, attendu] : cas) EXPECT_EQ(arrondi(v), attendu) << static_cast<double>(v);
+}
+
 TEST(AngleVecteur, QuadrantsAndAxes) {
     const double pi = 3.14159265358979323846;
     EXPECT_EQ(angle_vecteur(0, 0), 0);

@@ -18,7 +18,7 @@ using test::contenu;
 using test::ecrit;
 
 class Enregistrement : public test::EditeurFixture {
-  protected:
+protected:
     test::RepertoireTemporaire exe, dir;
     void SetUp() override {
         pf.repertoire = exe.chemin();

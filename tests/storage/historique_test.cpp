@@ -19,7 +19,7 @@ using test::contenu;
 using test::ecrit;
 
 class Historique : public test::EditeurFixture {
-  protected:
+protected:
     test::RepertoireTemporaire dir;
     void SetUp() override {
         pf.repertoire = dir.chemin();

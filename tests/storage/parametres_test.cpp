@@ -26,7 +26,7 @@ std::string lignes(const std::vector<std::string>& l, int total = 20) {
 }
 
 class Parametres : public test::EditeurFixture {
-  protected:
+protected:
     test::RepertoireTemporaire dir;
     std::string prm;
     void SetUp() override {

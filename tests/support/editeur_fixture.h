@@ -10,7 +10,7 @@
 namespace velimo::test {
 
 class EditeurFixture : public ::testing::Test {
-  protected:
+protected:
     FakePlatform pf;
     Editeur e{pf};
 

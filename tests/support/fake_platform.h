@@ -15,7 +15,7 @@ namespace velimo::test {
 
 // Records what is played; ouvre() fails when `ouvrable` is false.
 class SortieEnregistree : public SortieAudio {
-  public:
+public:
     bool ouvrable = true;
     int ouvertures = 0, fermetures = 0;
     std::vector<FormatSon> formats;
@@ -30,7 +30,7 @@ class SortieEnregistree : public SortieAudio {
 };
 
 class FakePlatform : public Platform {
-  public:
+public:
     int largeur = 1920, hauteur = 1080;
     char separateur = '.';
     std::string repertoire = "/tmp/";

@@ -13,7 +13,7 @@
 namespace velimo::test {
 
 class PlateformeTest : public PlateformeQt {
-  public:
+public:
     PlateformeTest(int largeur, int hauteur, std::string repertoire)
         : PlateformeQt(sortie),
           largeur_(largeur),
@@ -55,7 +55,7 @@ class PlateformeTest : public PlateformeQt {
     void montre_fenetre(QWidget& f) override { f.show(); }
     void termine() override { ++terminaisons; }
 
-  private:
+private:
     template <typename T>
     static std::optional<T> prend(std::deque<std::optional<T>>& file) {
         if (file.empty()) return std::nullopt;

@@ -10,7 +10,7 @@
 namespace velimo::test {
 
 class RepertoireTemporaire {
-  public:
+public:
     RepertoireTemporaire() {
         std::string modele = (std::filesystem::temp_directory_path() / "velimo-XXXXXX").string();
         chemin_ = ::mkdtemp(modele.data());
@@ -28,7 +28,7 @@ class RepertoireTemporaire {
     std::string chemin() const { return chemin_ + "/"; }
     std::string fichier(const std::string& nom) const { return chemin() + nom; }
 
-  private:
+private:
     std::string chemin_;
 };
 

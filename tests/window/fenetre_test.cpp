@@ -40,7 +40,7 @@ class FenetreTest : public QObject {
         return qobject_cast<W*>(form_->widget(c));
     }
 
-  private slots:
+private slots:
     void cleanup() { form_.reset(); }
 
     void controlesDecalesAuMilieuDeLEcran_data() {

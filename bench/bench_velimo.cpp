@@ -1,0 +1,352 @@
+// Velimo's speed beside the references a C++ engineer would reach for, in the same run:
+// each case prints the median of its repetitions for ours and for the reference, and the
+// ratio (reference time / our time: above 1, ours is faster).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/editeur.h"
+#include "engine/hasard.h"
+#include "references.h"
+#include "storage/bmp.h"
+#include "support/fake_platform.h"
+#include "support/repertoire.h"
+
+using namespace velimo;
+
+namespace {
+
+constexpr int W = 1920, H = 1080;
+
+// 10 000 segments of 5 to 300 pixels starting anywhere on the screen.
+const std::vector<Journal::Trait>& segments(int largeur, TPenMode mode) {
+    static std::map<std::pair<int, int>, std::vector<Journal::Trait>> cache;
+    auto& v = cache[{largeur, mode}];
+    if (v.empty()) {
+        std::mt19937 g(12345);
+        std::uniform_real_distribution<double> angle(0, 2 * M_PI);
+        for (int i = 0; i < 10000; ++i) {
+            const int x = int(g() % W), y = int(g() % H), l = 5 + int(g() % 296);
+            const double a = angle(g);
+            v.push_back({x, y, x + int(std::lround(l * std::cos(a))),
+                         y + int(std::lround(l * std::sin(a))), 0x3060C0, largeur, mode});
+        }
+    }
+    return v;
+}
+
+void lignes_nous(benchmark::State& state, int largeur, TPenMode mode) {
+    Picture p(W, H, clBlack);
+    p.set_pen_width(largeur);
+    p.set_pen_mode(mode);
+    p.set_pen_colour(0x3060C0);
+    const auto& segs = segments(largeur, mode);
+    for (auto _ : state) {
+        for (const auto& s : segs) {
+            p.MoveTo(s.x0, s.y0);
+            p.LineTo(s.x1, s.y1);
+        }
+        benchmark::DoNotOptimize(p.bits());
+    }
+}
+
+void lignes_ref(benchmark::State& state, int largeur, TPenMode mode) {
+    QImage img(W, H, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    const auto& segs = segments(largeur, mode);
+    for (auto _ : state) {
+        bench::lignes_qpainter(img, segs);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+
+// ---- Flood fills ----
+
+// Black, or black crossed by 2 500 white lines: a few thousand small regions.
+Picture image_regions(bool petites) {
+    Picture p(W, H, clBlack);
+    if (!petites) return p;
+    std::mt19937 g(99);
+    p.set_pen_colour(clWhite);
+    for (int i = 0; i < 2500; ++i) {
+        const int x = int(g() % W), y = int(g() % H);
+        p.MoveTo(x, y);
+        p.LineTo(x + int(g() % 400) - 200, y + int(g() % 400) - 200);
+    }
+    return p;
+}
+
+std::vector<TPoint> graines(const Picture& p, bool petites) {
+    if (!petites) return {{W / 2, H / 2}};
+    std::vector<TPoint> r;
+    std::mt19937 g(7);
+    while (r.size() < 300) {
+        const TPoint t{int(g() % W), int(g() % H)};
+        if (p.Pixels(t.x, t.y) != clWhite) r.push_back(t);
+    }
+    return r;
+}
+
+// One pass of fills over the seeds, the colours alternating so that each fill has work.
+void passe(Picture& p, const std::vector<TPoint>& seeds, TFillStyle style) {
+    for (const TPoint& s : seeds) {
+        const TColor c = p.Pixels(s.x, s.y);
+        p.set_brush_colour(c == 0x000001 ? 0x000002 : 0x000001);
+        p.FloodFill(s.x, s.y, style == TFillStyle::fsSurface ? c : clWhite, style);
+    }
+}
+
+void remplissage_nous(benchmark::State& state, bool petites, TFillStyle style) {
+    Picture p = image_regions(petites);
+    const auto seeds = graines(p, petites);
+    for (auto _ : state) {
+        passe(p, seeds, style);
+        benchmark::DoNotOptimize(p.bits());
+    }
+}
+
+void remplissage_ref(benchmark::State& state, bool petites, TFillStyle style) {
+    // The fills ours does, recorded once, done by OpenCV on the same pixels.
+    Picture p = image_regions(petites);
+    const auto seeds = graines(p, petites);
+    Journal j;
+    p.journalise(&j);
+    for (int i = 0; i < 4; ++i) passe(p, seeds, style);
+    Picture depart = image_regions(petites);
+    std::vector<std::int32_t> pixels(depart.bits(), depart.bits() + std::size_t(W) * H);
+    for (auto _ : state) {
+        bench::remplissages_opencv(pixels, W, H, j.remplissages);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+// ---- One freehand move event ----
+
+struct Trace {
+    test::FakePlatform pf;
+    test::RepertoireTemporaire dir;
+    std::unique_ptr<Editeur> e;
+    Trace(int petales, int tours) {
+        pf.repertoire = dir.chemin();
+        e = std::make_unique<Editeur>(pf);
+        e->FormCreate();
+        e->RadioGroup_symetrie.set_item_index(0);
+        e->Edit1.set_text(std::to_string(petales));
+        e->CheckBox_spirale.set_checked(tours > 1);
+        e->Edit4.set_text(std::to_string(tours));
+        e->Edit5.set_text("975");
+        e->Edit3.set_text("10");
+        e->CheckBox_ombre_1.set_checked(true);
+        e->Edit7.set_text("12");
+        e->Edit6.set_text("3");
+    }
+    void un_deplacement() { e->trace_symetrique({1100, 600}, {1110, 605}, pmCopy, 0x40A0E0); }
+};
+
+void trace_nous(benchmark::State& state, int petales, int tours) {
+    Trace t(petales, tours);
+    const auto avant = t.e->images_tracees;
+    for (auto _ : state) {
+        t.un_deplacement();
+        benchmark::DoNotOptimize(t.e->image.bits());
+    }
+    state.counters["images"] =
+        double(t.e->images_tracees - avant) / double(std::max<std::int64_t>(state.iterations(), 1));
+}
+
+void trace_ref(benchmark::State& state) {
+    Trace t(24, 20);
+    Journal j;
+    t.e->image.journalise(&j);
+    t.un_deplacement();
+    t.e->image.journalise(nullptr);
+    QImage img(W, H, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    for (auto _ : state) {
+        bench::lignes_qpainter(img, j.traits);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+
+// ---- Colouring sweep ----
+
+struct Balayage {
+    test::FakePlatform pf;
+    test::RepertoireTemporaire dir;
+    std::unique_ptr<Editeur> e;
+    Picture depart = image_regions(true);
+    explicit Balayage(int symetrie) {
+        pf.repertoire = dir.chemin();
+        e = std::make_unique<Editeur>(pf);
+        e->FormCreate();
+        e->RadioGroup_symetrie.set_item_index(symetrie);
+    }
+    void un() {
+        e->image.Draw(0, 0, depart);
+        pf.pointeur = {777, 555};
+        RandSeed(2024);
+        e->hist_courant = e->hist_dernier = -1;
+        e->coloriage_aleatoire();
+    }
+};
+
+void balayage_nous(benchmark::State& state, int symetrie) {
+    Balayage b(symetrie);
+    for (auto _ : state) b.un();
+}
+
+void balayage_ref(benchmark::State& state, int symetrie) {
+    Balayage b(symetrie);
+    Journal j;
+    b.e->image.journalise(&j);
+    b.un();
+    b.e->image.journalise(nullptr);
+    for (auto _ : state) {
+        std::vector<std::int32_t> pixels(b.depart.bits(), b.depart.bits() + std::size_t(W) * H);
+        bench::remplissages_opencv(pixels, W, H, j.remplissages);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+// ---- History snapshot ----
+
+void wb_nous(benchmark::State& state) {
+    Balayage b(3);
+    b.e->image.Draw(0, 0, b.depart);
+    for (auto _ : state) {
+        b.e->hist_courant = -1;
+        b.e->wb();
+    }
+}
+
+void wb_ref(benchmark::State& state) {
+    Balayage b(3);
+    b.e->image.Draw(0, 0, b.depart);
+    const std::vector<char> octets = encode_bmp(b.e->image);
+    for (auto _ : state) bench::ecrit_brut(b.dir.fichier("brut.bmp"), octets);
+}
+
+// ---- The table ----
+
+struct Ligne {
+    std::string cas, nous, reference, cible;
+};
+
+class Releve : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, benchmark::BenchmarkReporter::Run> medianes;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.aggregate_name == "median") medianes[r.run_name.str()] = r;
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+double ms(const benchmark::BenchmarkReporter::Run& r) {
+    return r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    std::vector<Ligne> lignes;
+    using Fonction = std::function<void(benchmark::State&)>;
+    auto paire = [&](const std::string& cas, const std::string& cible, Fonction nous,
+                     Fonction ref) {
+        benchmark::RegisterBenchmark((cas + "/nous").c_str(), nous)->Unit(benchmark::kMillisecond);
+        if (ref)
+            benchmark::RegisterBenchmark((cas + "/ref").c_str(), ref)
+                ->Unit(benchmark::kMillisecond);
+        lignes.push_back({cas, cas + "/nous", ref ? cas + "/ref" : "", cible});
+    };
+    for (auto [largeur, nom] : {std::pair{1, "1px"}, std::pair{10, "10px"}})
+        for (auto [mode, m] : {std::pair{pmCopy, "copie"}, std::pair{pmXor, "xor"}}) {
+            const std::string cible = largeur == 1 ? (mode == pmCopy ? ">= 1.5" : ">= 10")
+                                                   : (mode == pmCopy ? ">= 1.0" : ">= 5");
+            paire(
+                std::string("lignes ") + nom + " " + m, cible,
+                [largeur, mode](benchmark::State& s) { lignes_nous(s, largeur, mode); },
+                [largeur, mode](benchmark::State& s) { lignes_ref(s, largeur, mode); });
+        }
+    const bool cv = bench::opencv_present();
+    for (auto [petites, nom] : {std::pair{false, "une region"}, std::pair{true, "petites regions"}})
+        for (auto [style, st] : {std::pair{TFillStyle::fsSurface, "surface"},
+                                 std::pair{TFillStyle::fsBorder, "bord"}}) {
+            const std::string cas = std::string("remplissage ") + st + ", " + nom;
+            auto nous = [petites, style](benchmark::State& s) {
+                remplissage_nous(s, petites, style);
+            };
+            auto ref = [petites, style](benchmark::State& s) {
+                remplissage_ref(s, petites, style);
+            };
+            if (cv)
+                paire(cas, ">= 1.0 (1.5)", nous, ref);
+            else
+                paire(cas, "(no OpenCV)", nous, Fonction());
+        }
+    paire(
+        "trace 24 petales 20 tours ombre clones", ">= 1.5, < 8 ms",
+        [](benchmark::State& s) { trace_nous(s, 24, 20); }, trace_ref);
+    for (int petales : {1, 10, 100})
+        for (int tours : {1, 10, 100})
+            paire(
+                "croissance " + std::to_string(petales) + " x " + std::to_string(tours), "linear",
+                [petales, tours](benchmark::State& s) { trace_nous(s, petales, tours); },
+                Fonction());
+    for (auto [symetrie, nom] :
+         {std::pair{3, "grille 4 quarts"}, std::pair{0, "rangee rosace 24"}}) {
+        auto nous = [symetrie](benchmark::State& s) { balayage_nous(s, symetrie); };
+        auto ref = [symetrie](benchmark::State& s) { balayage_ref(s, symetrie); };
+        if (cv)
+            paire(std::string("coloriage ") + nom, ">= 1.0", nous, ref);
+        else
+            paire(std::string("coloriage ") + nom, "(no OpenCV)", nous, Fonction());
+    }
+    paire("wb 1920x1080", "within 1.5 (ratio >= 0.67)", wb_nous, wb_ref);
+
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    std::string agregats = "--benchmark_report_aggregates_only=true";
+    args.push_back(repetitions.data());
+    args.push_back(agregats.data());
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    Releve releve;
+    benchmark::RunSpecifiedBenchmarks(&releve);
+
+    std::printf("\n| case | ours (ms) | reference (ms) | ratio ref/ours | target |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (const Ligne& l : lignes) {
+        const auto a = releve.medianes.find(l.nous);
+        if (a == releve.medianes.end()) continue;
+        const double nous = ms(a->second);
+        const auto b = releve.medianes.find(l.reference);
+        std::string extra;
+        if (a->second.counters.count("images")) {
+            const double images = a->second.counters.at("images");
+            char tampon[64];
+            std::snprintf(tampon, sizeof tampon, " (%.0f images, %.2f us/image)", images,
+                          images > 0 ? nous * 1e3 / images : 0.0);
+            extra = tampon;
+        }
+        if (b == releve.medianes.end())
+            std::printf("| %s | %.3f%s | – | – | %s |\n", l.cas.c_str(), nous, extra.c_str(),
+                        l.cible.c_str());
+        else
+            std::printf("| %s | %.3f%s | %.3f | %.2f | %s |\n", l.cas.c_str(), nous, extra.c_str(),
+                        ms(b->second), ms(b->second) / nous, l.cible.c_str());
+    }
+    return 0;
+}
