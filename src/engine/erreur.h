@@ -13,11 +13,14 @@ public:
     // genre names the kind of failure ("EConvertError", "EFCreateError", …), which the tone
     // synthesiser prints before the text.
     Erreur(std::string genre, const std::string& texte)
-        : std::runtime_error(texte), genre_(std::move(genre)) {}
+        : std::runtime_error(texte), genre_(std::move(genre)), texte_(texte) {}
     const std::string& genre() const { return genre_; }
+    // The whole text, also when it holds a NUL character (what() stops there).
+    const std::string& texte() const { return texte_; }
 
 private:
     std::string genre_;
+    std::string texte_;
 };
 
 // "'%s' n'est pas une valeur entière correcte"

@@ -73,7 +73,7 @@ void son(SortieAudio& audio, int frequence_hz, int duree_ms, double amplitude_so
         genere_son(frequence_hz, duree_ms, amplitude_son);
         joue_son(audio, sortie);
     } catch (const Erreur& e) {
-        sortie << e.genre() << ": " << e.what() << std::endl;
+        sortie << e.genre() << ": " << e.texte() << std::endl;
     } catch (const std::bad_alloc&) {
         sortie << "EOutOfMemory: Mémoire insuffisante" << std::endl;
     } catch (const std::exception& e) {

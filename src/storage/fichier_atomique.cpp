@@ -12,7 +12,7 @@
 namespace velimo {
 
 FichierAtomique::FichierAtomique(const std::string& chemin) : chemin_(chemin) {
-    if (chemin.empty()) return;
+    if (chemin.empty() || chemin.find('\0') != std::string::npos) return;
     // A file that exists without write access stays as it is, as it would for a direct write.
     if (::access(chemin.c_str(), F_OK) == 0 && ::access(chemin.c_str(), W_OK) != 0) return;
     const std::string modele = chemin + ".XXXXXX";
@@ -45,6 +45,11 @@ namespace {
 // last reference to it is dropped away from the thread that draws.
 void libere_plus_tard(int fd) {
     if (fd < 0) return;
+    struct stat etat {};
+    if (::fstat(fd, &etat) != 0 || etat.st_size < (1 << 20)) {
+        ::close(fd);
+        return;
+    }
     try {
         std::thread([fd] { ::close(fd); }).detach();
     } catch (const std::system_error&) {

@@ -22,7 +22,15 @@ QColor qcouleur(TColor c) {
 QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
+
 }  // namespace
+
+QString PlateformeQt::abrege(const std::string& texte) {
+    QString t = q(texte);
+    constexpr int kMax = 2000;
+    if (t.size() > kMax) t = t.left(kMax - 200) + QString::fromUtf8(" … ") + t.right(200);
+    return t;
+}
 
 PlateformeQt::PlateformeQt(SortieAudio& audio) : audio_(audio) {}
 
@@ -75,12 +83,12 @@ void PlateformeQt::set_pointer(TPoint p) {
 }
 
 void PlateformeQt::message(const std::string& texte) {
-    QMessageBox box(QMessageBox::NoIcon, "Velimo", q(texte), QMessageBox::Ok, parent());
+    QMessageBox box(QMessageBox::NoIcon, "Velimo", abrege(texte), QMessageBox::Ok, parent());
     box.exec();
 }
 
 void PlateformeQt::erreur(const std::string& texte) {
-    QMessageBox box(QMessageBox::Critical, "Velimo", q(texte), QMessageBox::Ok, parent());
+    QMessageBox box(QMessageBox::Critical, "Velimo", abrege(texte), QMessageBox::Ok, parent());
     box.exec();
 }
 

@@ -49,6 +49,9 @@ public:
     virtual void erreur(const std::string& texte);
     // Puts the sixteen custom colours into Qt's colour dialog.
     static void applique_couleurs_perso(const std::vector<TColor>& perso);
+    // A message box lays its whole text out: a text of megabytes (a settings file can put one
+    // in a field) is shown by its beginning and its end.
+    static QString abrege(const std::string& texte);
     // "images (*.bmp)|*.bmp" → "images (*.bmp)"
     static QString filtre_qt(const std::string& filtre);
 

@@ -315,7 +315,7 @@ void TForm1::execute(const std::function<void()>& f) {
     try {
         f();
     } catch (const Erreur& e) {
-        plateforme_.erreur(e.what());
+        plateforme_.erreur(e.texte());
     } catch (const std::bad_alloc&) {
         plateforme_.erreur("Mémoire insuffisante");
     } catch (const std::exception& e) {

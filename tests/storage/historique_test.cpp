@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,11 +139,15 @@ TEST_F(Historique, FilesThatAreNotReadableBmpsChangeNothing) {
     enorme.replace(22, 4, reinterpret_cast<const char*>(&cote), 4);
     std::string profondeur = octets_bmp(4, 4);
     profondeur[28] = 7;  // 7 bits per pixel
+    std::string decalage = octets_bmp(4, 4);
+    decalage[10] = char(0xF0);  // pixels said to start beyond the end of the file
+    decalage[11] = char(0xFF);
     const std::vector<std::pair<const char*, std::string>> cas = {
         {"png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(40, '\0')},
         {"truncated", octets_bmp(64, 48).substr(0, 2000)},
         {"100000 x 100000", enorme},
         {"bad depth", profondeur},
+        {"bad offset", decalage},
         {"empty", ""},
     };
     for (const auto& [nom, octets] : cas) {
@@ -158,6 +163,20 @@ TEST_F(Historique, FilesThatAreNotReadableBmpsChangeNothing) {
         EXPECT_EQ(e.image.Pixels(3, 3), clRed) << nom;
         EXPECT_EQ(test::compte(e.image, clBlack), 64 * 48 - 1) << nom;
     }
+}
+
+TEST(Bmp, EveryDepthAndCompressionOfTheSeedCorpusReads) {
+    int fichiers = 0;
+    for (const auto& f : std::filesystem::directory_iterator(VELIMO_CORPUS_BMP)) {
+        const Picture p = lit_bmp(f.path().string());
+        EXPECT_EQ(p.width(), 5) << f.path();
+        EXPECT_EQ(p.height(), 3) << f.path();
+        ++fichiers;
+    }
+    EXPECT_GE(fichiers, 12);
+    // The 24-bit picture stored from the top down reads the right way up: all green.
+    const Picture vert = lit_bmp(std::string(VELIMO_CORPUS_BMP) + "/24bit_haut_en_bas.bmp");
+    EXPECT_EQ(test::compte(vert, RGB(0, 255, 0)), 15);
 }
 
 TEST_F(Historique, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {

@@ -167,6 +167,58 @@ TEST_F(Parametres, AFileThatCannotBeWrittenIsLeftAsItWas) {
     }
 }
 
+struct CasHostile {
+    const char* nom;
+    std::string fichier;
+    std::string erreur;  // the message, or empty when every line reads
+};
+
+TEST_F(Parametres, HostileFilesGiveTheMessageOrTheDefaultsAndLoseNothing) {
+    std::string dix_mille;
+    for (int i = 0; i < 10000; ++i) dix_mille += "ligne " + std::to_string(i) + "\r\n";
+    const std::string enorme(10 << 20, '7');
+    const std::vector<CasHostile> cas = {
+        {"10 MB line", enorme + "\r\n0\r\n0\r\n", ""},
+        {"NUL bytes", std::string("3\r\n1%\0\0\0\r\n", 12),
+         std::string("'1%") + std::string(3, '\0') + "' n'est pas une valeur entière correcte"},
+        {"invalid UTF-8", "4\r\n1\r\n2\r\ntrue\r\n255\r\n/r\xe9p/\xff\xfe\r\nn\xc3\r\n", ""},
+        {"10 000 lines", dix_mille, "'ligne 1' n'est pas une valeur entière correcte"},
+        {"line 2 out of range", "3\r\n2147483648\r\n",
+         "'2147483648' n'est pas une valeur entière correcte"},
+        {"line 3 out of range", "3\r\n1\r\n-2147483649\r\n",
+         "'-2147483649' n'est pas une valeur entière correcte"},
+        {"line 5 out of range", "3\r\n1\r\n1\r\ntrue\r\n99999999999\r\n",
+         "'99999999999' n'est pas une valeur entière correcte"},
+    };
+    for (const auto& c : cas) {
+        ecrit(prm, c.fichier);
+        try {
+            e.charge_parametres();
+            EXPECT_EQ(c.erreur, "") << c.nom;
+        } catch (const Erreur& err) {
+            EXPECT_EQ(err.texte(), c.erreur) << c.nom;
+        }
+        // Writing the parameters back keeps the spare lines and never grows the file.
+        e.sauve_parametres();
+        const std::string apres = contenu(prm);
+        EXPECT_EQ(lire_ligne(prm, 1), e.Edit3.text()) << c.nom;
+        EXPECT_EQ(std::count(apres.begin(), apres.end(), '\n'), 20) << c.nom;
+        if (c.nom == std::string("invalid UTF-8")) {
+            EXPECT_EQ(e.Label_rep.caption(), "/r\xc3\xa9p/\xc3\xbf\xc3\xbe") << c.nom;
+            EXPECT_EQ(lire_ligne(prm, 6), e.Label_rep.caption());
+        }
+        if (c.nom == std::string("10 000 lines")) {
+            EXPECT_EQ(lire_ligne(prm, 20), "ligne 19");
+        }
+        // A line that was there (the 10 MB one) is carried over whole.
+        if (lire_ligne(prm, 1).size() > 1000) {
+            EXPECT_EQ(lire_ligne(prm, 1), lire_ligne(prm, 1).substr(0, 1) +
+                                              std::string(lire_ligne(prm, 1).size() - 1, '7'));
+        }
+    }
+    EXPECT_EQ(e.Edit3.text().size(), 1u);  // the last file's thickness
+}
+
 TEST(ParametresTexte, BooleansAndLines) {
     EXPECT_EQ(bool_vers_texte(true), "true");
     EXPECT_EQ(bool_vers_texte(false), "false");

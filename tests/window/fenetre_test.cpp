@@ -187,6 +187,18 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
+    void lesTextesEnormesSontAbreges() {
+        const std::string court = "'abc' n'est pas une valeur entière correcte";
+        QCOMPARE(PlateformeQt::abrege(court), QString::fromStdString(court));
+        const std::string long_ =
+            "'" + std::string(10 << 20, '7') + "' n'est pas une valeur entière correcte";
+        const QString a = PlateformeQt::abrege(long_);
+        QVERIFY(a.size() < 2100);
+        QVERIFY(a.startsWith("'777"));
+        QVERIFY(a.endsWith("' n'est pas une valeur entière correcte"));
+        QCOMPARE(PlateformeQt::filtre_qt("images (*.bmp)|*.bmp"), QString("images (*.bmp)"));
+    }
+
     void codesDesTouches() {
         QCOMPARE(code_touche(Qt::Key_5, Qt::KeypadModifier, 0), 101);
         QCOMPARE(code_touche(Qt::Key_3, Qt::KeypadModifier, 0), 99);
