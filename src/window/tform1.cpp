@@ -50,6 +50,7 @@ TForm1::TForm1(PlateformeQt& plateforme)
 }
 
 TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
     plateforme_.attache(nullptr);
 }
 
@@ -95,7 +96,7 @@ void TForm1::construit() {
     auto* peindre = qobject_cast<GroupeRadio*>(widget(editeur_.RadioGroup_peindre_dessiner));
     connect(qApp, &QApplication::focusChanged, this,
             [this, peindre](QWidget* avant, QWidget* apres) {
-                if (peindre->contient(apres) && !peindre->contient(avant))
+                if (!balayage_ && peindre->contient(apres) && !peindre->contient(avant))
                     execute([this] { editeur_.RadioGroup_peindre_dessiner.enter(); });
             });
 
@@ -436,7 +437,9 @@ bool TForm1::eventFilter(QObject* o, QEvent* e) {
         t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
     if (balayage_) {
         if ((o == &timer1_ || o == &timer2_) && t == QEvent::Timer) return true;
-        if (est_a_nous(w) && (e->isInputEvent() || t == QEvent::Close)) {
+        const bool attend =
+            e->isInputEvent() || t == QEvent::Close || (t == QEvent::Resize && o == this);
+        if (est_a_nous(w) && attend) {
             if (clavier) return true;
             const QWidget* stop = widget(editeur_.Panel_stop);
             const bool vers_stop =
