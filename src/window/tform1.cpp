@@ -50,6 +50,9 @@ TForm1::TForm1(PlateformeQt& plateforme)
 }
 
 TForm1::~TForm1() {
+    // The children go before the window's connections do: focus changes then must not
+    // reach a window being destroyed.
+    disconnect(focus_);
     qApp->removeEventFilter(this);
     plateforme_.attache(nullptr);
 }
@@ -94,11 +97,11 @@ void TForm1::construit() {
 
     // RadioGroup_peindre_dessiner's enter event: the focus comes into the group from outside.
     auto* peindre = qobject_cast<GroupeRadio*>(widget(editeur_.RadioGroup_peindre_dessiner));
-    connect(qApp, &QApplication::focusChanged, this,
-            [this, peindre](QWidget* avant, QWidget* apres) {
-                if (!balayage_ && peindre->contient(apres) && !peindre->contient(avant))
-                    execute([this] { editeur_.RadioGroup_peindre_dessiner.enter(); });
-            });
+    focus_ = connect(qApp, &QApplication::focusChanged, this,
+                     [this, peindre](QWidget* avant, QWidget* apres) {
+                         if (!balayage_ && peindre->contient(apres) && !peindre->contient(avant))
+                             execute([this] { editeur_.RadioGroup_peindre_dessiner.enter(); });
+                     });
 
     aide_ = new PanneauAide(this);
     aide_->setObjectName("Panel8");

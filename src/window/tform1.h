@@ -75,6 +75,7 @@ private:
     PanneauAide* aide_ = nullptr;
     std::map<const Controle*, QWidget*> widgets_;
     QTimer timer1_, timer2_;
+    QMetaObject::Connection focus_;
     int profondeur_ = 0;
 
     // Timestamp of the input event being handled, and the time since it came.

@@ -179,7 +179,7 @@ TEST_F(Parametres, HostileFilesGiveTheMessageOrTheDefaultsAndLoseNothing) {
     const std::string enorme(10 << 20, '7');
     const std::vector<CasHostile> cas = {
         {"10 MB line", enorme + "\r\n0\r\n0\r\n", ""},
-        {"NUL bytes", std::string("3\r\n1%\0\0\0\r\n", 12),
+        {"NUL bytes", std::string("3\r\n1%\0\0\0\r\n", 10),
          std::string("'1%") + std::string(3, '\0') + "' n'est pas une valeur entière correcte"},
         {"invalid UTF-8", "4\r\n1\r\n2\r\ntrue\r\n255\r\n/r\xe9p/\xff\xfe\r\nn\xc3\r\n", ""},
         {"10 000 lines", dix_mille, "'ligne 1' n'est pas une valeur entière correcte"},
