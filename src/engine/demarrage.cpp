@@ -9,12 +9,6 @@
 
 namespace velimo {
 
-namespace {
-std::string compteurs(int courant, int dernier) {
-    return IntToStr(courant) + "/" + IntToStr(dernier);
-}
-}  // namespace
-
 void Editeur::FormCreate() {
     // 1–3: a borderless window covering the screen; its resize makes the first picture.
     plateforme.plein_ecran();
@@ -65,8 +59,8 @@ void Editeur::FormCreate() {
     // 15
     hist_courant = -1;
     hist_dernier = -1;
-    Label8.set_caption(compteurs(hist_courant, hist_dernier));
-    Label9.set_caption(" -> " + compteurs(hist_courant, hist_dernier));
+    Label8.set_caption(compteurs_historique());
+    Label9.set_caption(" -> " + compteurs_historique());
     hist_fichier.clear();
     // 16
     rep_programme = plateforme.executable_directory();

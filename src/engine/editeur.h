@@ -215,6 +215,8 @@ public:
 
     // ---- Picture history ----
     std::string fichier_historique(int index) const;
+    // The two counters as the hidden labels show them: "hist_courant/hist_dernier".
+    std::string compteurs_historique() const;
     void wb();
     void affiche_fic_precedent();
     void affiche_fic_suivant();

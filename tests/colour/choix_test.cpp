@@ -12,12 +12,8 @@ namespace {
 
 class Choix : public test::EditeurFixture {
 protected:
-    test::RepertoireTemporaire dir;
     void SetUp() override {
-        pf.repertoire = dir.chemin();
-        pf.largeur = 200;
-        pf.hauteur = 150;
-        e.FormCreate();
+        demarre(200, 150);
         e.coul_crayon = 0x111111;
         e.coul_crayon_prec = 0x222222;
     }

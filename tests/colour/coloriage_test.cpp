@@ -13,13 +13,9 @@ namespace {
 
 class Coloriage : public test::EditeurFixture {
 protected:
-    test::RepertoireTemporaire dir;
     static constexpr TColor A = 0x0A0A0A, B = 0x141414;
     void SetUp() override {
-        pf.repertoire = dir.chemin();
-        pf.largeur = 400;
-        pf.hauteur = 300;
-        e.FormCreate();
+        demarre(400, 300);
         pf.pointeur = {37, 53};  // the new picture put the pointer at the centre
         RandSeed(8);
     }

@@ -14,13 +14,9 @@ namespace {
 
 class Clavier : public test::EditeurFixture {
 protected:
-    test::RepertoireTemporaire dir;
     std::ostringstream sortie;
     void SetUp() override {
-        pf.repertoire = dir.chemin();
-        pf.largeur = 160;
-        pf.hauteur = 200;
-        e.FormCreate();
+        demarre(160, 200);
         e.sortie_standard = &sortie;
     }
     void touche(int code, int shift = 0) { e.FormKeyDown(code, shift); }

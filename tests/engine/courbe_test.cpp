@@ -14,13 +14,9 @@ using test::differences;
 
 class Courbe : public test::EditeurFixture {
 protected:
-    test::RepertoireTemporaire dir;
     Picture fond;
     void SetUp() override {
-        pf.repertoire = dir.chemin();
-        pf.largeur = 200;
-        pf.hauteur = 160;
-        e.FormCreate();
+        demarre(200, 160);
         e.RadioGroup_type_trace.set_item_index(5);
         e.RadioGroup_couleur_crayon.set_item_index(1);
         e.coul_crayon = clRed;

@@ -13,7 +13,6 @@ namespace {
 
 class Demarrage : public test::EditeurFixture {
 protected:
-    test::RepertoireTemporaire dir;
     void SetUp() override { pf.repertoire = dir.chemin(); }
 };
 

@@ -14,13 +14,9 @@ using test::differences;
 
 class Gestes : public test::EditeurFixture {
 protected:
-    test::RepertoireTemporaire dir;
     Picture fond;
     void SetUp() override {
-        pf.repertoire = dir.chemin();
-        pf.largeur = 200;
-        pf.hauteur = 160;
-        e.FormCreate();
+        demarre(200, 160);
         RandSeed(3);
         e.Edit3.set_text("1");
         // A background of random colours: any pixel left over by a rubber band shows.

@@ -10,13 +10,7 @@ namespace {
 
 class Masquage : public test::EditeurFixture {
 protected:
-    test::RepertoireTemporaire dir;
-    void SetUp() override {
-        pf.repertoire = dir.chemin();
-        pf.largeur = 800;
-        pf.hauteur = 600;
-        e.FormCreate();
-    }
+    void SetUp() override { demarre(800, 600); }
     void arme() { e.masquage_arme = true; }
     void ticks2(int n) {
         for (int i = 0; i < n; ++i) e.Timer2.tick();

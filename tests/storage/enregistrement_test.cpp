@@ -19,13 +19,10 @@ using test::ecrit;
 
 class Enregistrement : public test::EditeurFixture {
 protected:
-    test::RepertoireTemporaire exe, dir;
+    test::RepertoireTemporaire images;
     void SetUp() override {
-        pf.repertoire = exe.chemin();
-        pf.largeur = 60;
-        pf.hauteur = 40;
-        e.FormCreate();
-        e.Label_rep.set_caption(dir.chemin());
+        demarre(60, 40);
+        e.Label_rep.set_caption(images.chemin());
     }
 };
 
@@ -48,13 +45,14 @@ TEST_F(Enregistrement, FreeNamesFillTheGapsFirst) {
     }
     EXPECT_TRUE(pf.messages.empty());
     // A free generic name is proposed after a message naming the path tested.
-    e.Label_rep.set_caption(dir.chemin());
+    e.Label_rep.set_caption(images.chemin());
     EXPECT_EQ(e.nom_libre("image.bmp"), "image.bmp");
-    EXPECT_EQ(pf.messages, (std::vector<std::string>{dir.fichier("image.bmp") + " n'existe pas!"}));
+    EXPECT_EQ(pf.messages,
+              (std::vector<std::string>{images.fichier("image.bmp") + " n'existe pas!"}));
 }
 
 TEST_F(Enregistrement, SaveProposesAFreeNameAndRemembersTheDirectory) {
-    ecrit(dir.fichier("image.bmp"), "x");
+    ecrit(images.fichier("image.bmp"), "x");
     test::RepertoireTemporaire autre;
     pf.chemins_enregistrement = {autre.fichier("dessin")};
     e.masquage_arme = true;
@@ -62,7 +60,7 @@ TEST_F(Enregistrement, SaveProposesAFreeNameAndRemembersTheDirectory) {
     e.Panel7.click();
     ASSERT_EQ(pf.enregistrements.size(), 1u);
     const DialogueEnregistrement& d = pf.enregistrements[0];
-    EXPECT_EQ(d.repertoire_initial, dir.chemin());
+    EXPECT_EQ(d.repertoire_initial, images.chemin());
     EXPECT_EQ(d.extension_defaut, "bmp");
     EXPECT_EQ(d.filtre, "images (*.bmp)|*.bmp");
     EXPECT_EQ(d.nom_fichier, "image_1.bmp");
@@ -89,29 +87,29 @@ TEST_F(Enregistrement, SaveProposesAFreeNameAndRemembersTheDirectory) {
 }
 
 TEST_F(Enregistrement, AFailedSaveIsReportedAndChangesNothing) {
-    pf.chemins_enregistrement = {dir.fichier("absent/image.bmp")};
+    pf.chemins_enregistrement = {images.fichier("absent/image.bmp")};
     e.masquage_arme = true;
     try {
         e.Panel7Click();
         ADD_FAILURE();
     } catch (const Erreur& err) {
         EXPECT_EQ(std::string(err.what()),
-                  "Impossible de créer le fichier " + dir.fichier("absent/image.bmp"));
+                  "Impossible de créer le fichier " + images.fichier("absent/image.bmp"));
     }
-    EXPECT_EQ(e.Label_rep.caption(), dir.chemin());
+    EXPECT_EQ(e.Label_rep.caption(), images.chemin());
     EXPECT_TRUE(e.masquage_arme);
     // Over a picture in a read-only directory: the old file stays whole.
-    ecrit_bmp(Picture(8, 8, clAqua), dir.fichier("ancien.bmp"));
-    const std::string avant = contenu(dir.fichier("ancien.bmp"));
-    ::chmod(dir.chemin().c_str(), 0555);
-    pf.chemins_enregistrement = {dir.fichier("ancien.bmp")};
+    ecrit_bmp(Picture(8, 8, clAqua), images.fichier("ancien.bmp"));
+    const std::string avant = contenu(images.fichier("ancien.bmp"));
+    ::chmod(images.chemin().c_str(), 0555);
+    pf.chemins_enregistrement = {images.fichier("ancien.bmp")};
     EXPECT_EXIT(
         {
             test::sans_privileges();
             try {
                 e.Panel7Click();
             } catch (const Erreur&) {
-                ::_exit(contenu(dir.fichier("ancien.bmp")) == avant ? 0 : 1);
+                ::_exit(contenu(images.fichier("ancien.bmp")) == avant ? 0 : 1);
             }
             ::_exit(2);
         },
@@ -119,13 +117,13 @@ TEST_F(Enregistrement, AFailedSaveIsReportedAndChangesNothing) {
 }
 
 TEST_F(Enregistrement, OpenDrawsTheFileAtTheTopLeftAndKeepsTheSize) {
-    ecrit_bmp(Picture(10, 5, clAqua), dir.fichier("petit.bmp"));
-    ecrit_bmp(Picture(100, 100, clRed), dir.fichier("grand.bmp"));
-    ecrit(dir.fichier("faux.bmp"), "GIF89a pas une image");
-    pf.chemins_ouverture = {dir.fichier("petit.bmp"), std::nullopt, dir.fichier("faux.bmp"),
-                            dir.fichier("grand.bmp")};
+    ecrit_bmp(Picture(10, 5, clAqua), images.fichier("petit.bmp"));
+    ecrit_bmp(Picture(100, 100, clRed), images.fichier("grand.bmp"));
+    ecrit(images.fichier("faux.bmp"), "GIF89a pas une image");
+    pf.chemins_ouverture = {images.fichier("petit.bmp"), std::nullopt, images.fichier("faux.bmp"),
+                            images.fichier("grand.bmp")};
     e.Panel5.click();
-    EXPECT_EQ(pf.ouvertures[0].repertoire_initial, dir.chemin());
+    EXPECT_EQ(pf.ouvertures[0].repertoire_initial, images.chemin());
     EXPECT_EQ(pf.ouvertures[0].extension_defaut, "bmp");
     EXPECT_EQ(test::compte(e.image, clAqua), 50);
     e.Panel5.click();  // cancelled
@@ -141,7 +139,7 @@ TEST_F(Enregistrement, OpenDrawsTheFileAtTheTopLeftAndKeepsTheSize) {
     EXPECT_EQ(test::compte(e.image, clRed), 60 * 40);
     EXPECT_EQ(e.image.width(), 60);
     EXPECT_EQ(e.hist_dernier, -1);
-    EXPECT_EQ(e.Label_rep.caption(), dir.chemin());
+    EXPECT_EQ(e.Label_rep.caption(), images.chemin());
 }
 
 }  // namespace

@@ -21,13 +21,7 @@ using test::ecrit;
 
 class Historique : public test::EditeurFixture {
 protected:
-    test::RepertoireTemporaire dir;
-    void SetUp() override {
-        pf.repertoire = dir.chemin();
-        pf.largeur = 64;
-        pf.hauteur = 48;
-        e.FormCreate();
-    }
+    void SetUp() override { demarre(64, 48); }
     // w: a snapshot (the picture marked with its number first), b: back, f: forward.
     void joue(const std::string& ops) {
         for (char op : ops) {

@@ -27,12 +27,10 @@ std::string lignes(const std::vector<std::string>& l, int total = 20) {
 
 class Parametres : public test::EditeurFixture {
 protected:
-    test::RepertoireTemporaire dir;
     std::string prm;
     void SetUp() override {
-        pf.repertoire = dir.chemin();
+        demarre(1920, 1080);
         prm = dir.fichier("velimo.prm");
-        e.FormCreate();
     }
 };
 

@@ -6,13 +6,24 @@
 #include "engine/editeur.h"
 #include "engine/hasard.h"
 #include "support/fake_platform.h"
+#include "support/repertoire.h"
 
 namespace velimo::test {
 
 class EditeurFixture : public ::testing::Test {
 protected:
+    // The program's directory, where its parameter file and history pictures go.
+    RepertoireTemporaire dir;
     FakePlatform pf;
     Editeur e{pf};
+
+    // Start-up on a screen of w × h, with the program in `dir`.
+    void demarre(int w, int h) {
+        pf.repertoire = dir.chemin();
+        pf.largeur = w;
+        pf.hauteur = h;
+        e.FormCreate();
+    }
 
     // A black picture of w × h, the centre in its middle, pmCopy, thickness 1.
     void picture(int w, int h) {
