@@ -186,65 +186,62 @@ void Picture::ligne_large(int x0, int y0, int x1, int y1, int largeur) {
     const std::uint32_t p = pen_colour_;
     int gauche = w_, droite = -1, haut = -1, bas = -1;
 
-    auto trace = [&](const auto& capsule) {
-        avec_mode(pen_mode_, [&](auto m) {
-            constexpr int M = decltype(m)::value;
-            for (std::int64_t y = ymin; y <= ymax; ++y) {
-                const long double yy = static_cast<long double>(y);
-                long double lo = inf, hi = -inf;
-                for (int e = 0; e < 2; ++e) {
-                    const long double ex = e ? bx : ax, ey = yy - (e ? by : ay);
-                    const long double d = r2 - ey * ey;
-                    if (d >= 0) {
-                        const long double h = std::sqrt(d);
-                        lo = std::min(lo, ex - h);
-                        hi = std::max(hi, ex + h);
-                    }
+    const Capsule<__int128> capsule(x0, y0, x1, y1, largeur);
+    avec_mode(pen_mode_, [&](auto m) {
+        constexpr int M = decltype(m)::value;
+        for (std::int64_t y = ymin; y <= ymax; ++y) {
+            const long double yy = static_cast<long double>(y);
+            long double lo = inf, hi = -inf;
+            for (int e = 0; e < 2; ++e) {
+                const long double ex = e ? bx : ax, ey = yy - (e ? by : ay);
+                const long double d = r2 - ey * ey;
+                if (d >= 0) {
+                    const long double h = std::sqrt(d);
+                    lo = std::min(lo, ex - h);
+                    hi = std::max(hi, ex + h);
                 }
-                if (l2 > 0) {
-                    long double s_lo = -inf, s_hi = inf;
-                    bool vide = false;
-                    const long double ey = yy - ay;
-                    if (dx != 0) {
-                        const long double u = ax + (-ey * dy) / dx, v = ax + (l2 - ey * dy) / dx;
-                        s_lo = std::max(s_lo, std::min(u, v));
-                        s_hi = std::min(s_hi, std::max(u, v));
-                    } else if (ey * dy < 0 || ey * dy > l2) {
-                        vide = true;
-                    }
-                    if (dy != 0) {
-                        const long double u = ax + (dx * ey - rl) / dy,
-                                          v = ax + (dx * ey + rl) / dy;
-                        s_lo = std::max(s_lo, std::min(u, v));
-                        s_hi = std::min(s_hi, std::max(u, v));
-                    } else if (std::fabs(dx * ey) > rl) {
-                        vide = true;
-                    }
-                    if (!vide && s_lo <= s_hi) {
-                        lo = std::min(lo, s_lo);
-                        hi = std::max(hi, s_hi);
-                    }
-                }
-                if (lo > hi) continue;
-                lo = std::clamp(lo, -2.0L, static_cast<long double>(w_) + 1);
-                hi = std::clamp(hi, -2.0L, static_cast<long double>(w_) + 1);
-                std::int64_t xl = std::max<std::int64_t>(0, std::int64_t(std::ceil(lo)));
-                std::int64_t xr = std::min<std::int64_t>(w_ - 1, std::int64_t(std::floor(hi)));
-                while (xl > 0 && capsule.contient(xl - 1, y)) --xl;
-                while (xl <= xr && !capsule.contient(xl, y)) ++xl;
-                while (xr < w_ - 1 && capsule.contient(xr + 1, y)) ++xr;
-                while (xr >= xl && !capsule.contient(xr, y)) --xr;
-                if (xl > xr) continue;
-                std::uint32_t* row = ligne(int(y));
-                for (std::int64_t x = xl; x <= xr; ++x) row[x] = rop<M>(p, row[x]);
-                gauche = std::min(gauche, int(xl));
-                droite = std::max(droite, int(xr));
-                if (haut < 0) haut = int(y);
-                bas = int(y);
             }
-        });
-    };
-    trace(Capsule<__int128>(x0, y0, x1, y1, largeur));
+            if (l2 > 0) {
+                long double s_lo = -inf, s_hi = inf;
+                bool vide = false;
+                const long double ey = yy - ay;
+                if (dx != 0) {
+                    const long double u = ax + (-ey * dy) / dx, v = ax + (l2 - ey * dy) / dx;
+                    s_lo = std::max(s_lo, std::min(u, v));
+                    s_hi = std::min(s_hi, std::max(u, v));
+                } else if (ey * dy < 0 || ey * dy > l2) {
+                    vide = true;
+                }
+                if (dy != 0) {
+                    const long double u = ax + (dx * ey - rl) / dy, v = ax + (dx * ey + rl) / dy;
+                    s_lo = std::max(s_lo, std::min(u, v));
+                    s_hi = std::min(s_hi, std::max(u, v));
+                } else if (std::fabs(dx * ey) > rl) {
+                    vide = true;
+                }
+                if (!vide && s_lo <= s_hi) {
+                    lo = std::min(lo, s_lo);
+                    hi = std::max(hi, s_hi);
+                }
+            }
+            if (lo > hi) continue;
+            lo = std::clamp(lo, -2.0L, static_cast<long double>(w_) + 1);
+            hi = std::clamp(hi, -2.0L, static_cast<long double>(w_) + 1);
+            std::int64_t xl = std::max<std::int64_t>(0, std::int64_t(std::ceil(lo)));
+            std::int64_t xr = std::min<std::int64_t>(w_ - 1, std::int64_t(std::floor(hi)));
+            while (xl > 0 && capsule.contient(xl - 1, y)) --xl;
+            while (xl <= xr && !capsule.contient(xl, y)) ++xl;
+            while (xr < w_ - 1 && capsule.contient(xr + 1, y)) ++xr;
+            while (xr >= xl && !capsule.contient(xr, y)) --xr;
+            if (xl > xr) continue;
+            std::uint32_t* row = ligne(int(y));
+            for (std::int64_t x = xl; x <= xr; ++x) row[x] = rop<M>(p, row[x]);
+            gauche = std::min(gauche, int(xl));
+            droite = std::max(droite, int(xr));
+            if (haut < 0) haut = int(y);
+            bas = int(y);
+        }
+    });
     if (haut >= 0) salir(gauche, haut, droite + 1, bas + 1);
 }
 

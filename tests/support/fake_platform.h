@@ -13,6 +13,15 @@
 
 namespace velimo::test {
 
+// The next scripted answer, or the default when none is left.
+template <typename T>
+T prend(std::deque<T>& file, T defaut = T{}) {
+    if (file.empty()) return defaut;
+    T v = std::move(file.front());
+    file.pop_front();
+    return v;
+}
+
 // Records what is played; ouvre() fails when `ouvrable` is false.
 class SortieEnregistree : public SortieAudio {
 public:
@@ -67,33 +76,21 @@ public:
     void message(const std::string& t) override { messages.push_back(t); }
     bool question(const std::string& t, const std::string& titre) override {
         questions.push_back(titre + ": " + t);
-        if (reponses.empty()) return false;
-        const bool r = reponses.front();
-        reponses.pop_front();
-        return r;
+        return prend(reponses, false);
     }
     std::optional<TColor> choisir_couleur(TColor initiale,
                                           const std::vector<TColor>& perso) override {
         couleurs_initiales.push_back(initiale);
         couleurs_perso.push_back(perso);
-        if (couleurs.empty()) return std::nullopt;
-        auto c = couleurs.front();
-        couleurs.pop_front();
-        return c;
+        return prend(couleurs);
     }
     std::optional<std::string> dialogue_enregistrer(const DialogueEnregistrement& d) override {
         enregistrements.push_back(d);
-        if (chemins_enregistrement.empty()) return std::nullopt;
-        auto c = chemins_enregistrement.front();
-        chemins_enregistrement.pop_front();
-        return c;
+        return prend(chemins_enregistrement);
     }
     std::optional<std::string> dialogue_ouvrir(const DialogueOuverture& d) override {
         ouvertures.push_back(d);
-        if (chemins_ouverture.empty()) return std::nullopt;
-        auto c = chemins_ouverture.front();
-        chemins_ouverture.pop_front();
-        return c;
+        return prend(chemins_ouverture);
     }
     void plein_ecran() override { ++plein_ecran_appels; }
     void donne_focus(Controle& c) override { focus = &c; }

@@ -38,10 +38,7 @@ public:
     void erreur(const std::string& t) override { erreurs.push_back(t); }
     bool question(const std::string& t, const std::string& titre) override {
         questions.push_back(titre + ": " + t);
-        if (reponses.empty()) return false;
-        const bool r = reponses.front();
-        reponses.pop_front();
-        return r;
+        return prend(reponses, false);
     }
     std::optional<TColor> choisir_couleur(TColor, const std::vector<TColor>&) override {
         return prend(couleurs);
@@ -56,13 +53,6 @@ public:
     void termine() override { ++terminaisons; }
 
 private:
-    template <typename T>
-    static std::optional<T> prend(std::deque<std::optional<T>>& file) {
-        if (file.empty()) return std::nullopt;
-        auto v = file.front();
-        file.pop_front();
-        return v;
-    }
     int largeur_, hauteur_;
     std::string repertoire_;
 };
