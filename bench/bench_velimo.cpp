@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/editeur.h"
+#include "editor/editeur.h"
 #include "engine/hasard.h"
 #include "references.h"
 #include "storage/bmp.h"
@@ -29,9 +29,9 @@ namespace {
 constexpr int W = 1920, H = 1080;
 
 // 10 000 segments of 5 to 300 pixels starting anywhere on the screen.
-const std::vector<Journal::Trait>& segments(int largeur, TPenMode mode) {
+const std::vector<Journal::Trait>& segments(int largeur, PenMode mode) {
     static std::map<std::pair<int, int>, std::vector<Journal::Trait>> cache;
-    auto& v = cache[{largeur, mode}];
+    auto& v = cache[{largeur, static_cast<int>(mode)}];
     if (v.empty()) {
         std::mt19937 g(12345);
         std::uniform_real_distribution<double> angle(0, 2 * M_PI);
@@ -45,22 +45,22 @@ const std::vector<Journal::Trait>& segments(int largeur, TPenMode mode) {
     return v;
 }
 
-void lignes_nous(benchmark::State& state, int largeur, TPenMode mode) {
-    Picture p(W, H, clBlack);
+void lignes_nous(benchmark::State& state, int largeur, PenMode mode) {
+    Picture p(W, H, couleurs::noir);
     p.set_pen_width(largeur);
     p.set_pen_mode(mode);
     p.set_pen_colour(0x3060C0);
     const auto& segs = segments(largeur, mode);
     for (auto _ : state) {
         for (const auto& s : segs) {
-            p.MoveTo(s.x0, s.y0);
-            p.LineTo(s.x1, s.y1);
+            p.move_to(s.x0, s.y0);
+            p.line_to(s.x1, s.y1);
         }
         benchmark::DoNotOptimize(p.bits());
     }
 }
 
-void lignes_ref(benchmark::State& state, int largeur, TPenMode mode) {
+void lignes_ref(benchmark::State& state, int largeur, PenMode mode) {
     QImage img(W, H, QImage::Format_RGB32);
     img.fill(Qt::black);
     const auto& segs = segments(largeur, mode);
@@ -74,39 +74,39 @@ void lignes_ref(benchmark::State& state, int largeur, TPenMode mode) {
 
 // Black, or black crossed by 2 500 white lines: a few thousand small regions.
 Picture image_regions(bool petites) {
-    Picture p(W, H, clBlack);
+    Picture p(W, H, couleurs::noir);
     if (!petites) return p;
     std::mt19937 g(99);
-    p.set_pen_colour(clWhite);
+    p.set_pen_colour(couleurs::blanc);
     for (int i = 0; i < 2500; ++i) {
         const int x = int(g() % W), y = int(g() % H);
-        p.MoveTo(x, y);
-        p.LineTo(x + int(g() % 400) - 200, y + int(g() % 400) - 200);
+        p.move_to(x, y);
+        p.line_to(x + int(g() % 400) - 200, y + int(g() % 400) - 200);
     }
     return p;
 }
 
-std::vector<TPoint> graines(const Picture& p, bool petites) {
+std::vector<Point> graines(const Picture& p, bool petites) {
     if (!petites) return {{W / 2, H / 2}};
-    std::vector<TPoint> r;
+    std::vector<Point> r;
     std::mt19937 g(7);
     while (r.size() < 300) {
-        const TPoint t{int(g() % W), int(g() % H)};
-        if (p.Pixels(t.x, t.y) != clWhite) r.push_back(t);
+        const Point t{int(g() % W), int(g() % H)};
+        if (p.pixel(t.x, t.y) != couleurs::blanc) r.push_back(t);
     }
     return r;
 }
 
 // One pass of fills over the seeds, the colours alternating so that each fill has work.
-void passe(Picture& p, const std::vector<TPoint>& seeds, TFillStyle style) {
-    for (const TPoint& s : seeds) {
-        const TColor c = p.Pixels(s.x, s.y);
+void passe(Picture& p, const std::vector<Point>& seeds, FillStyle style) {
+    for (const Point& s : seeds) {
+        const Couleur c = p.pixel(s.x, s.y);
         p.set_brush_colour(c == 0x000001 ? 0x000002 : 0x000001);
-        p.FloodFill(s.x, s.y, style == TFillStyle::fsSurface ? c : clWhite, style);
+        p.flood_fill(s.x, s.y, style == FillStyle::surface ? c : couleurs::blanc, style);
     }
 }
 
-void remplissage_nous(benchmark::State& state, bool petites, TFillStyle style) {
+void remplissage_nous(benchmark::State& state, bool petites, FillStyle style) {
     Picture p = image_regions(petites);
     const auto seeds = graines(p, petites);
     for (auto _ : state) {
@@ -115,7 +115,7 @@ void remplissage_nous(benchmark::State& state, bool petites, TFillStyle style) {
     }
 }
 
-void remplissage_ref(benchmark::State& state, bool petites, TFillStyle style) {
+void remplissage_ref(benchmark::State& state, bool petites, FillStyle style) {
     // The fills ours does, recorded once, done by OpenCV on the same pixels.
     Picture p = image_regions(petites);
     const auto seeds = graines(p, petites);
@@ -139,29 +139,29 @@ struct Trace {
     Trace(int petales, int tours) {
         pf.repertoire = dir.chemin();
         e = std::make_unique<Editeur>(pf);
-        e->FormCreate();
-        e->RadioGroup_symetrie.set_item_index(0);
-        e->Edit1.set_text(std::to_string(petales));
-        e->CheckBox_spirale.set_checked(tours > 1);
-        e->Edit4.set_text(std::to_string(tours));
-        e->Edit5.set_text("975");
-        e->Edit3.set_text("10");
-        e->CheckBox_ombre_1.set_checked(true);
-        e->Edit7.set_text("12");
-        e->Edit6.set_text("3");
+        e->demarre();
+        e->controles.choix_symetrie.choisis(Symetrie::rosace);
+        e->controles.champ_petales.set_texte(std::to_string(petales));
+        e->controles.case_spirale.set_cochee(tours > 1);
+        e->controles.champ_tours.set_texte(std::to_string(tours));
+        e->controles.champ_facteur.set_texte("975");
+        e->controles.champ_epaisseur.set_texte("10");
+        e->controles.case_ombre_1.set_cochee(true);
+        e->controles.champ_largeur_ombre.set_texte("12");
+        e->controles.champ_clones.set_texte("3");
     }
-    void un_deplacement() { e->trace_symetrique({1100, 600}, {1110, 605}, pmCopy, 0x40A0E0); }
+    void un_deplacement() { e->trace({1100, 600}, {1110, 605}, PenMode::copy, 0x40A0E0); }
 };
 
 void trace_nous(benchmark::State& state, int petales, int tours) {
     Trace t(petales, tours);
-    const auto avant = t.e->images_tracees;
+    const auto avant = t.e->rendu.peintre().images_peintes();
     for (auto _ : state) {
         t.un_deplacement();
         benchmark::DoNotOptimize(t.e->image.bits());
     }
-    state.counters["images"] =
-        double(t.e->images_tracees - avant) / double(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["images"] = double(t.e->rendu.peintre().images_peintes() - avant) /
+                               double(std::max<std::int64_t>(state.iterations(), 1));
 }
 
 void trace_ref(benchmark::State& state) {
@@ -185,27 +185,27 @@ struct Balayage {
     test::RepertoireTemporaire dir;
     std::unique_ptr<Editeur> e;
     Picture depart = image_regions(true);
-    explicit Balayage(int symetrie) {
+    explicit Balayage(Symetrie symetrie) {
         pf.repertoire = dir.chemin();
         e = std::make_unique<Editeur>(pf);
-        e->FormCreate();
-        e->RadioGroup_symetrie.set_item_index(symetrie);
+        e->demarre();
+        e->controles.choix_symetrie.choisis(symetrie);
     }
     void un() {
-        e->image.Draw(0, 0, depart);
+        e->image.draw(0, 0, depart);
         pf.pointeur = {777, 555};
-        RandSeed(2024);
-        e->hist_courant = e->hist_dernier = -1;
-        e->coloriage_aleatoire();
+        fixe_graine(2024);
+        e->historique.courant = e->historique.dernier = -1;
+        e->lance_coloriage();
     }
 };
 
-void balayage_nous(benchmark::State& state, int symetrie) {
+void balayage_nous(benchmark::State& state, Symetrie symetrie) {
     Balayage b(symetrie);
     for (auto _ : state) b.un();
 }
 
-void balayage_ref(benchmark::State& state, int symetrie) {
+void balayage_ref(benchmark::State& state, Symetrie symetrie) {
     Balayage b(symetrie);
     Journal j;
     b.e->image.journalise(&j);
@@ -221,17 +221,17 @@ void balayage_ref(benchmark::State& state, int symetrie) {
 // ---- History snapshot ----
 
 void wb_nous(benchmark::State& state) {
-    Balayage b(3);
-    b.e->image.Draw(0, 0, b.depart);
+    Balayage b(Symetrie::quatre_quarts);
+    b.e->image.draw(0, 0, b.depart);
     for (auto _ : state) {
-        b.e->hist_courant = -1;
-        b.e->wb();
+        b.e->historique.courant = -1;
+        b.e->historique.instantane();
     }
 }
 
 void wb_ref(benchmark::State& state) {
-    Balayage b(3);
-    b.e->image.Draw(0, 0, b.depart);
+    Balayage b(Symetrie::quatre_quarts);
+    b.e->image.draw(0, 0, b.depart);
     const std::vector<char> octets = encode_bmp(b.e->image);
     for (auto _ : state) bench::ecrit_brut(b.dir.fichier("brut.bmp"), octets);
 }
@@ -272,9 +272,10 @@ int main(int argc, char** argv) {
         lignes.push_back({cas, cas + "/nous", ref ? cas + "/ref" : "", cible});
     };
     for (auto [largeur, nom] : {std::pair{1, "1px"}, std::pair{10, "10px"}})
-        for (auto [mode, m] : {std::pair{pmCopy, "copie"}, std::pair{pmXor, "xor"}}) {
-            const std::string cible = largeur == 1 ? (mode == pmCopy ? ">= 1.5" : ">= 10")
-                                                   : (mode == pmCopy ? ">= 1.0" : ">= 5");
+        for (auto [mode, m] :
+             {std::pair{PenMode::copy, "copie"}, std::pair{PenMode::xor_pen, "xor"}}) {
+            const std::string cible = largeur == 1 ? (mode == PenMode::copy ? ">= 1.5" : ">= 10")
+                                                   : (mode == PenMode::copy ? ">= 1.0" : ">= 5");
             paire(
                 std::string("lignes ") + nom + " " + m, cible,
                 [largeur, mode](benchmark::State& s) { lignes_nous(s, largeur, mode); },
@@ -282,8 +283,8 @@ int main(int argc, char** argv) {
         }
     const bool cv = bench::opencv_present();
     for (auto [petites, nom] : {std::pair{false, "une region"}, std::pair{true, "petites regions"}})
-        for (auto [style, st] : {std::pair{TFillStyle::fsSurface, "surface"},
-                                 std::pair{TFillStyle::fsBorder, "bord"}}) {
+        for (auto [style, st] :
+             {std::pair{FillStyle::surface, "surface"}, std::pair{FillStyle::border, "bord"}}) {
             const std::string cas = std::string("remplissage ") + st + ", " + nom;
             auto nous = [petites, style](benchmark::State& s) {
                 remplissage_nous(s, petites, style);
@@ -305,8 +306,8 @@ int main(int argc, char** argv) {
                 "croissance " + std::to_string(petales) + " x " + std::to_string(tours), "linear",
                 [petales, tours](benchmark::State& s) { trace_nous(s, petales, tours); },
                 Fonction());
-    for (auto [symetrie, nom] :
-         {std::pair{3, "grille 4 quarts"}, std::pair{0, "rangee rosace 24"}}) {
+    for (auto [symetrie, nom] : {std::pair{Symetrie::quatre_quarts, "grille 4 quarts"},
+                                 std::pair{Symetrie::rosace, "rangee rosace 24"}}) {
         auto nous = [symetrie](benchmark::State& s) { balayage_nous(s, symetrie); };
         auto ref = [symetrie](benchmark::State& s) { balayage_ref(s, symetrie); };
         if (cv)

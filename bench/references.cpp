@@ -18,20 +18,20 @@ namespace velimo::bench {
 void lignes_qpainter(QImage& image, const std::vector<Journal::Trait>& traits) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
-    TColor couleur = ~0u;
+    Couleur couleur = ~0u;
     int largeur = -1;
-    TPenMode mode = pmNop;
+    PenMode mode = PenMode::nop;
     for (const auto& t : traits) {
         if (t.couleur != couleur || t.largeur != largeur) {
             couleur = t.couleur;
             largeur = t.largeur;
-            p.setPen(QPen(QColor(GetRValue(couleur), GetGValue(couleur), GetBValue(couleur)),
+            p.setPen(QPen(QColor(rouge_de(couleur), vert_de(couleur), bleu_de(couleur)),
                           std::max(largeur, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         }
         if (t.mode != mode) {
             mode = t.mode;
-            p.setCompositionMode(mode == pmXor ? QPainter::RasterOp_SourceXorDestination
-                                               : QPainter::CompositionMode_Source);
+            p.setCompositionMode(mode == PenMode::xor_pen ? QPainter::RasterOp_SourceXorDestination
+                                                          : QPainter::CompositionMode_Source);
         }
         p.drawLine(t.x0, t.y0, t.x1, t.y1);
     }
@@ -50,7 +50,7 @@ void remplissages_opencv(std::vector<std::int32_t>& pixels, int largeur, int hau
     for (const auto& r : remplissages) {
         if (r.x < 0 || r.y < 0 || r.x >= largeur || r.y >= hauteur) continue;
         const int brosse = static_cast<int>(r.brosse);
-        if (r.style == TFillStyle::fsSurface) {
+        if (r.style == FillStyle::surface) {
             if (image.at<std::int32_t>(r.y, r.x) != static_cast<std::int32_t>(r.couleur) ||
                 r.couleur == r.brosse)
                 continue;

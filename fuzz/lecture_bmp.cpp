@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/editeur.h"
+#include "editor/editeur.h"
 #include "engine/erreur.h"
 #include "support/fake_platform.h"
 
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     }();
     static Editeur* e = [] {
         auto* ed = new Editeur(*pf);
-        ed->set_taille_client(64, 48);
+        ed->redimensionne(64, 48);
         return ed;
     }();
     std::FILE* f = std::fopen(chemin.c_str(), "wb");

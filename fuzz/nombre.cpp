@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (propre.size() > texte.size()) __builtin_trap();
     for (const std::string& s : {texte, propre}) {
         try {
-            const int v = StrToInt(s);
-            if (StrToInt(IntToStr(v)) != v) __builtin_trap();
+            const int v = lit_entier(s);
+            if (lit_entier(en_texte(v)) != v) __builtin_trap();
         } catch (const Erreur& err) {
             if (std::string(err.texte()) != "'" + s + "' n'est pas une valeur entière correcte")
                 __builtin_trap();

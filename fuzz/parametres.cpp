@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/editeur.h"
+#include "editor/editeur.h"
 #include "engine/erreur.h"
 #include "support/fake_platform.h"
 
@@ -28,14 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     pf.hauteur = 24;
     pf.repertoire = repertoire;
     Editeur e(pf);
-    e.rep_programme = repertoire;
+    e.parametres.repertoire = repertoire;
     try {
-        e.charge_parametres();
+        e.parametres.charge();
     } catch (const Erreur& err) {
         const std::string t = err.texte();
         if (t.find("n'est pas une valeur entière correcte") == std::string::npos) __builtin_trap();
     }
     // The values read are written back as a confirmed quit would.
-    e.sauve_parametres();
+    e.parametres.sauve();
     return 0;
 }

@@ -2,8 +2,8 @@
 #include <QStyleFactory>
 
 #include "sound/sortie_alsa.h"
+#include "window/fenetre_principale.h"
 #include "window/plateforme_qt.h"
-#include "window/tform1.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Velimo");
     velimo::SortieAlsa audio("default");
     velimo::PlateformeQt plateforme(audio);
-    velimo::TForm1 Form1(plateforme);
-    Form1.demarre();
+    velimo::FenetrePrincipale fenetre(plateforme);
+    fenetre.demarre();
     return app.exec();
 }

@@ -1,148 +1,166 @@
-// The curve tool, "délié elliptique": clicked points joined by quarter-ellipse arcs whose
-// tangents run on without a kink, previewed by rubber elements, with a guide mark at the
-// corner of the next arc. Arc points come from the two quarter-turn tables.
+// Arc points come from the two quarter-turn tables.
+#include "engine/courbe.h"
+
 #include <cmath>
 #include <cstdint>
 
-#include "engine/editeur.h"
+#include "engine/arrondi.h"
 
 namespace velimo {
 
-// A dot of the current pen at (x, y); a one-pixel pen puts that one pixel.
-void Editeur::point_courbe(int x, int y) {
-    image.MoveTo(x, y);
-    image.LineTo(image.pen_width() <= 1 ? x + 1 : x, y);
-}
+Courbe::Courbe(Picture& image, std::function<ReglagesTrace()> reglages, Historique& historique,
+               Point& souris)
+    : image_(image), reglages_(std::move(reglages)), historique_(historique), souris_(souris) {}
 
-void Editeur::trace_droite(int x1, int y1, int x2, int y2, TPenMode mode, TColor c, int largeur) {
-    image.set_pen_width(largeur);
-    image.set_pen_mode(mode);
-    image.set_pen_colour(c);
-    image.MoveTo(x1, y1);
-    image.LineTo(x2, y2);
-}
-
-void Editeur::trace_arc(int x1, int y1, int x2, int y2, int x3, int y3, TPenMode mode, TColor c,
-                        int largeur) {
-    if (x2 == x3 && y2 == y3) return;
-    image.set_pen_width(largeur);
-    image.set_pen_mode(mode);
-    image.set_pen_colour(c);
-    const bool ombre = CheckBox_ombre_1.checked() || CheckBox_ombre_2.checked();
-    const std::int64_t ax = std::int64_t(x2) - x3, bx = std::int64_t(x1) - x2 + x3,
-                       cx = std::int64_t(x2) - x1;
-    const std::int64_t ay = std::int64_t(y2) - y3, by = std::int64_t(y1) - y2 + y3,
-                       cy = std::int64_t(y2) - y1;
+void Courbe::construit_tables() {
+    // A quarter turn in 181 equal steps, i multiplied by π, then divided by 2, then by 181.
+    constexpr long double kPi = 3.141592653589793238462643383279502884L;
     for (int i = 0; i <= 181; ++i) {
-        const int x = arrondi((ax * table_cos[i] + bx) + cx * table_sin[i]);
-        const int y = arrondi((ay * table_cos[i] + by) + cy * table_sin[i]);
-        if (mode == pmXor) {
+        const long double x = i * kPi / 2 / 181;
+        sinus[static_cast<std::size_t>(i)] = std::sin(x);
+        cosinus[static_cast<std::size_t>(i)] = std::cos(x);
+    }
+}
+
+void Courbe::remet_a_zero() {
+    nb_points = 0;
+    element_montre = false;
+    marque = {-50, -50};
+}
+
+// A dot of the current pen at (x, y); a one-pixel pen puts that one pixel.
+void Courbe::point_courbe(int x, int y) {
+    image_.move_to(x, y);
+    image_.line_to(image_.pen_width() <= 1 ? x + 1 : x, y);
+}
+
+void Courbe::droite(Point a, Point b, PenMode mode, Couleur c, int largeur) {
+    image_.set_pen_width(largeur);
+    image_.set_pen_mode(mode);
+    image_.set_pen_colour(c);
+    image_.move_to(a.x, a.y);
+    image_.line_to(b.x, b.y);
+}
+
+void Courbe::arc(Point a, Point coin, Point b, PenMode mode, Couleur c, int largeur,
+                 const ReglagesTrace& r) {
+    if (coin == b) return;
+    image_.set_pen_width(largeur);
+    image_.set_pen_mode(mode);
+    image_.set_pen_colour(c);
+    const std::int64_t ax = std::int64_t(coin.x) - b.x, bx = std::int64_t(a.x) - coin.x + b.x,
+                       cx = std::int64_t(coin.x) - a.x;
+    const std::int64_t ay = std::int64_t(coin.y) - b.y, by = std::int64_t(a.y) - coin.y + b.y,
+                       cy = std::int64_t(coin.y) - a.y;
+    for (std::size_t i = 0; i <= 181; ++i) {
+        const int x = arrondi((ax * cosinus[i] + bx) + cx * sinus[i]);
+        const int y = arrondi((ay * cosinus[i] + by) + cy * sinus[i]);
+        if (mode == PenMode::xor_pen) {
             // Separate dots, so that the same arc drawn twice comes off entirely.
-            image.MoveTo(x, y);
-            image.LineTo(x, y);
-        } else if (!ombre) {
-            image.set_pen_colour(c);
+            image_.move_to(x, y);
+            image_.line_to(x, y);
+        } else if (!r.ombre()) {
+            image_.set_pen_colour(c);
             if (i == 0)
-                image.MoveTo(x, y);
+                image_.move_to(x, y);
             else
-                image.LineTo(x, y);
+                image_.line_to(x, y);
         } else {
-            const int n = entier(Edit7);
-            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+            const int n = lit_champ(r.largeur_ombre, r.separateur);
+            const int rouge = rouge_de(c), vert = vert_de(c), bleu = bleu_de(c);
             for (int k = 0; k < n; ++k) {
                 double t = 1 - static_cast<long double>(k) / n;
-                if (CheckBox_ombre_1.checked()) t = static_cast<long double>(t) * t;
-                if (CheckBox_ombre_2.checked()) t = std::fabs(std::sin(3.14L * t));
+                if (r.ombre_1) t = static_cast<long double>(t) * t;
+                if (r.ombre_2) t = std::fabs(std::sin(3.14L * t));
                 const long double tt = t;
-                image.set_pen_colour(RGB(arrondi(r * tt), arrondi(g * tt), arrondi(b * tt)));
-                image.set_pen_width(n);
+                image_.set_pen_colour(
+                    rvb(arrondi(rouge * tt), arrondi(vert * tt), arrondi(bleu * tt)));
+                image_.set_pen_width(n);
                 point_courbe(x + k, y + k);
             }
         }
     }
 }
 
-void Editeur::dessine_marque() {
-    image.set_pen_mode(pmXor);
-    image.set_pen_width(1);
-    image.Ellipse(marque_x - 5, marque_y - 5, marque_x + 5, marque_y + 5);
+void Courbe::dessine_marque() {
+    image_.set_pen_mode(PenMode::xor_pen);
+    image_.set_pen_width(1);
+    image_.ellipse(marque.x - 5, marque.y - 5, marque.x + 5, marque.y + 5);
 }
 
-void Editeur::marque_depuis_points() {
+void Courbe::marque_depuis_points() {
     if (nb_points < 2) return;
     dessine_marque();
-    marque_x = 2 * pts_x[nb_points] - pts_x[nb_points - 1];
-    marque_y = 2 * pts_y[nb_points] - pts_y[nb_points - 1];
+    const Point& p = points[static_cast<std::size_t>(nb_points)];
+    const Point& q = points[static_cast<std::size_t>(nb_points - 1)];
+    marque = {2 * p.x - q.x, 2 * p.y - q.y};
     dessine_marque();
 }
 
-void Editeur::marque_depuis_marque() {
+void Courbe::marque_depuis_marque() {
     if (nb_points < 1) return;
     dessine_marque();
-    marque_x = 2 * pts_x[nb_points] - marque_x;
-    marque_y = 2 * pts_y[nb_points] - marque_y;
+    const Point& p = points[static_cast<std::size_t>(nb_points)];
+    marque = {2 * p.x - marque.x, 2 * p.y - marque.y};
     dessine_marque();
 }
 
-// The rubber element for the pointer at (x, y): a line from the first point, the first arc,
-// or the next arc from the last point with the mark as corner.
-void Editeur::element_elastique(int x, int y) {
+// The rubber element for the pointer at p: a line from the first point, the first arc, or
+// the next arc from the last point with the mark as corner.
+void Courbe::element_elastique(Point p, const ReglagesTrace& r) {
     const int n = nb_points;
     if (n == 1)
-        trace_droite(pts_x[1], pts_y[1], x, y, pmXor, coul_crayon, 1);
+        droite(points[1], p, PenMode::xor_pen, r.crayon, 1);
     else if (n == 2)
-        trace_arc(pts_x[1], pts_y[1], pts_x[2], pts_y[2], x, y, pmXor, coul_crayon, 3);
+        arc(points[1], points[2], p, PenMode::xor_pen, r.crayon, 3, r);
     else
-        trace_arc(pts_x[n], pts_y[n], marque_x, marque_y, x, y, pmXor, coul_crayon, 3);
+        arc(points[static_cast<std::size_t>(n)], marque, p, PenMode::xor_pen, r.crayon, 3, r);
 }
 
-void Editeur::_FormMouseDown_ellipse(int bouton, int /*shift*/, int x, int y) {
-    if (bouton != mbLeft) return;
-    if (nb_points == 0) wb();
+void Courbe::appui(BoutonSouris bouton, int x, int y) {
+    if (bouton != BoutonSouris::gauche) return;
+    if (nb_points == 0) historique_.instantane();
     if (++nb_points > 100) nb_points = 1;
-    const int w = entier(Edit3);
+    const ReglagesTrace r = reglages_();
+    const int w = lit_champ(r.epaisseur, r.separateur);
     const int n = nb_points;
-    pts_x[n] = x;
-    pts_y[n] = y;
+    const auto i = static_cast<std::size_t>(n);
+    points[i] = {x, y};
     if (n == 2) {
-        trace_droite(pts_x[1], pts_y[1], souris_x, souris_y, pmXor, coul_crayon, 1);
+        droite(points[1], souris_, PenMode::xor_pen, r.crayon, 1);
     } else if (n == 3) {
-        trace_arc(pts_x[1], pts_y[1], pts_x[2], pts_y[2], pts_x[3], pts_y[3], pmXor, coul_crayon,
-                  3);
-        trace_arc(pts_x[1], pts_y[1], pts_x[2], pts_y[2], pts_x[3], pts_y[3], pmCopy, coul_crayon,
-                  w);
+        arc(points[1], points[2], points[3], PenMode::xor_pen, r.crayon, 3, r);
+        arc(points[1], points[2], points[3], PenMode::copy, r.crayon, w, r);
         marque_depuis_points();
     } else if (n >= 4) {
-        trace_arc(pts_x[n - 1], pts_y[n - 1], marque_x, marque_y, pts_x[n], pts_y[n], pmXor,
-                  coul_crayon, 3);
-        trace_arc(pts_x[n - 1], pts_y[n - 1], marque_x, marque_y, pts_x[n], pts_y[n], pmCopy,
-                  coul_crayon, w);
+        arc(points[i - 1], marque, points[i], PenMode::xor_pen, r.crayon, 3, r);
+        arc(points[i - 1], marque, points[i], PenMode::copy, r.crayon, w, r);
         marque_depuis_marque();
     }
 }
 
-void Editeur::_FormMouseMove_ellipse(int /*shift*/, int x, int y) {
+void Courbe::deplacement(int x, int y) {
     if (nb_points < 1) return;
-    if (ellipse_suivie)
-        element_elastique(souris_x, souris_y);
+    const ReglagesTrace r = reglages_();
+    if (element_montre)
+        element_elastique(souris_, r);
     else
-        ellipse_suivie = true;
-    souris_x = x;
-    souris_y = y;
-    element_elastique(x, y);
+        element_montre = true;
+    souris_ = {x, y};
+    element_elastique(souris_, r);
 }
 
-void Editeur::_FormMouseUp_ellipse(int bouton, int /*shift*/, int x, int y) {
-    if (bouton != mbRight) return;
-    if (nb_points >= 1) element_elastique(x, y);
+void Courbe::relachement(BoutonSouris bouton, int x, int y) {
+    if (bouton != BoutonSouris::droit) return;
+    const ReglagesTrace r = reglages_();
+    if (nb_points >= 1) element_elastique({x, y}, r);
     if (nb_points > 2) {
         dessine_marque();
-        marque_x = -50;
-        marque_y = -50;
+        marque = {-50, -50};
     }
     nb_points = 0;
-    ellipse_suivie = false;
-    wb();
+    element_montre = false;
+    historique_.instantane();
 }
 
 }  // namespace velimo

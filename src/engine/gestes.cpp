@@ -1,119 +1,100 @@
-// Stroke gestures: the pointer's presses, moves and releases over the picture turned into
-// strokes, with the bookkeeping that ends every stroke.
-#include "engine/editeur.h"
+#include "engine/gestes.h"
 
 namespace velimo {
 
-bool Editeur::mode_peinture() const {
-    return RadioGroup_peindre_dessiner.item_index() > 0;
+Gestes::Gestes(const Choix<TypeTrace>& trace, const Choix<DessinPeinture>& dessin_peinture,
+               Picture& image, RenduSymetrique& rendu, std::function<ReglagesTrace()> reglages,
+               const Couleurs& couleurs)
+    : trace_(trace),
+      dessin_peinture_(dessin_peinture),
+      image_(image),
+      rendu_(rendu),
+      reglages_(std::move(reglages)),
+      couleurs_(couleurs) {}
+
+bool Gestes::peinture_active() const {
+    return dessin_peinture_.est(DessinPeinture::peindre_tant_que) ||
+           dessin_peinture_.est(DessinPeinture::peindre_jusqua);
 }
 
-void Editeur::FormMouseDown(int bouton, int shift, int x, int y) {
-    if (choix_centre) {
-        centre_x = x;
-        centre_y = y;
-        return;
-    }
-    const int type = RadioGroup_type_trace.item_index();
-    if (type == 5) {
-        _FormMouseDown_ellipse(bouton, shift, x, y);
-        return;
-    }
-    if (bouton == mbRight && type != 1) return;
-    en_trace = true;
-    point_debut = {x, y};
-    if (type == 1 || type == 4) {
-        if (bouton != mbLeft) {
+bool Gestes::trace_en_ligne() const {
+    return trace_.est(TypeTrace::lignes) || trace_.est(TypeTrace::losanges);
+}
+
+bool Gestes::pose_centre(int x, int y) {
+    if (!choix_centre) return false;
+    rendu_.centre = {x, y};
+    return true;
+}
+
+void Gestes::appui(BoutonSouris bouton, int x, int y) {
+    const TypeTrace type = trace_.valeur();
+    if (bouton == BoutonSouris::droit && type != TypeTrace::lignes) return;
+    trait_en_cours = true;
+    debut = {x, y};
+    if (trace_en_ligne()) {
+        if (bouton != BoutonSouris::gauche) {
             // Cancel: the rubber band comes off the picture, when there is one.
-            if (ligne_en_cours) trace_symetrique(ancien_debut, ancienne_fin, pmXor, coul_crayon);
+            if (ligne_en_cours)
+                rendu_.trace(elastique_debut, elastique_fin, PenMode::xor_pen, couleurs_.crayon,
+                             reglages_());
             ligne_en_cours = false;
-            point_fin = {x, y};
-            point_debut = {x, y};
+            fin = {x, y};
+            debut = {x, y};
         } else if (!ligne_en_cours) {
             ligne_en_cours = true;
-            point_fin = point_debut;
-            image.set_pen_width(entier(Edit3));
+            fin = debut;
+            const ReglagesTrace r = reglages_();
+            image_.set_pen_width(lit_champ(r.epaisseur, r.separateur));
         } else {
-            // The final line, always in pmCopy, over the last rubber band.
-            trace_symetrique(ancien_debut, point_debut, pmCopy, coul_crayon);
+            // The final line, always copied, over the last rubber band.
+            rendu_.trace(elastique_debut, debut, PenMode::copy, couleurs_.crayon, reglages_());
             ligne_en_cours = false;
         }
-    } else if (type == 0 || type == 2 || type == 3) {
-        point_fin = point_debut;
-        if (mode_peinture()) trace_symetrique(point_fin, point_fin, mode_crayon, coul_crayon);
+    } else if (type == TypeTrace::crayon || type == TypeTrace::eventail ||
+               type == TypeTrace::points) {
+        fin = debut;
+        if (peinture_active())
+            rendu_.trace(fin, fin, couleurs_.mode, couleurs_.crayon, reglages_());
     }
 }
 
-void Editeur::FormMouseMove(int shift, int x, int y) {
-    const int type = RadioGroup_type_trace.item_index();
-    if (type == 5) {
-        _FormMouseMove_ellipse(shift, x, y);
+void Gestes::deplacement(int x, int y) {
+    souris = {x, y};
+    if (choix_centre || peinture_active()) return;
+    const TypeTrace type = trace_.valeur();
+    if (trace_en_ligne() && ligne_en_cours) {
+        // The rubber band: the last one off, the new one on, both in XOR.
+        rendu_.trace(debut, fin, PenMode::xor_pen, couleurs_.crayon, reglages_());
+        fin = {x, y};
+        rendu_.trace(debut, fin, PenMode::xor_pen, couleurs_.crayon, reglages_());
+        elastique_debut = debut;
+        elastique_fin = fin;
         return;
     }
-    souris_x = x;
-    souris_y = y;
-    if (choix_centre || mode_peinture()) return;
-    if ((type == 1 || type == 4) && ligne_en_cours) {
-        trace_symetrique(point_debut, point_fin, pmXor, coul_crayon);
-        point_fin = {x, y};
-        trace_symetrique(point_debut, point_fin, pmXor, coul_crayon);
-        ancien_debut = point_debut;
-        ancienne_fin = point_fin;
-        return;
-    }
-    if (!en_trace) return;
-    point_fin = {x, y};
+    if (!trait_en_cours) return;
+    fin = {x, y};
     switch (type) {
-        case 0:
-            trace_symetrique(point_debut, point_fin, mode_crayon, coul_crayon);
-            point_debut = point_fin;
+        case TypeTrace::crayon:
+            rendu_.trace(debut, fin, couleurs_.mode, couleurs_.crayon, reglages_());
+            debut = fin;
             break;
-        case 2:
-            trace_symetrique(point_debut, point_fin, mode_crayon, coul_crayon);
+        case TypeTrace::eventail:
+            rendu_.trace(debut, fin, couleurs_.mode, couleurs_.crayon, reglages_());
             break;
-        case 3:
-            // One dot at the pointer, not repeated, with the pen and brush the canvas holds.
-            image.set_pen_mode(mode_crayon);
-            image.Ellipse(point_fin.x - 2, point_fin.y - 2, point_fin.x + 2, point_fin.y + 2);
+        case TypeTrace::points:
+            // One dot at the pointer, not repeated, with the pen and brush the picture holds.
+            image_.set_pen_mode(couleurs_.mode);
+            image_.ellipse(fin.x - 2, fin.y - 2, fin.x + 2, fin.y + 2);
             break;
         default:
             break;
     }
 }
 
-void Editeur::FormMouseUp(int bouton, int shift, int x, int y) {
-    const int type = RadioGroup_type_trace.item_index();
-    if (type == 5) {
-        _FormMouseUp_ellipse(bouton, shift, x, y);
-        return;
-    }
-    wb();
-    en_trace = false;
+void Gestes::relachement() {
+    trait_en_cours = false;
     choix_centre = false;
-    plateforme.set_cursor(Curseur::crArrow);
-    Label1.set_caption("");
-    if (bouton == mbRight && type != 1 && type != 4) bascule_menu();
-    if (!mode_peinture() && RadioGroup_couleur_crayon.item_index() == 0) {
-        coul_crayon_prec = coul_crayon;
-        coul_crayon = coul_aleatoire();
-        Panel_crayon.set_colour(coul_crayon);
-        Panel9.set_colour(Panel_crayon.colour());
-    }
-    if (mode_peinture() && RadioGroup_couleur_peinture.item_index() == 0) {
-        coul_peinture = coul_aleatoire();
-        Panel_peinture.set_colour(coul_peinture);
-    }
-    if (bouton == mbLeft && Panel1.visible() && Panel1.top() == haut_menu) {
-        masquage_arme = true;
-        masquage_actif = false;
-    }
-}
-
-void Editeur::Panel3Click() {
-    Label1.set_caption("clik au centre");
-    choix_centre = true;
-    plateforme.set_cursor(Curseur::crCross);
-    _ws();
 }
 
 }  // namespace velimo

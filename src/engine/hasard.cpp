@@ -12,7 +12,7 @@ std::mt19937& generateur() {
 }
 }  // namespace
 
-int Random(int n) {
+int hasard(int n) {
     if (n <= 0) return 0;
     // Multiply-shift: uniform over 0 .. n−1 up to 2^-32, one draw per call.
     return static_cast<int>((static_cast<std::uint64_t>(generateur()()) * std::uint64_t(n)) >> 32);
@@ -22,11 +22,11 @@ namespace {
 std::uint32_t graine_fixe = 0;
 }  // namespace
 
-void fixe_graine_horloge(std::uint32_t graine) {
+void remplace_horloge(std::uint32_t graine) {
     graine_fixe = graine;
 }
 
-void Randomize() {
+void graine_horloge() {
     if (graine_fixe != 0) {
         generateur().seed(graine_fixe);
         return;
@@ -35,7 +35,7 @@ void Randomize() {
     generateur().seed(static_cast<std::uint32_t>(t ^ (t >> 32)));
 }
 
-void RandSeed(std::uint32_t graine) {
+void fixe_graine(std::uint32_t graine) {
     generateur().seed(graine);
 }
 

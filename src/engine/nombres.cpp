@@ -41,7 +41,7 @@ std::string nettoie_nombre(const std::string& texte, char sep) {
     return r;
 }
 
-int StrToInt(const std::string& s) {
+int lit_entier(const std::string& s) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     bool negatif = false;
@@ -58,7 +58,7 @@ int StrToInt(const std::string& s) {
     return static_cast<int>(v);
 }
 
-std::string IntToStr(long long v) {
+std::string en_texte(long long v) {
     return std::to_string(v);
 }
 

@@ -1,4 +1,5 @@
-// The sixteen binary raster operations combining the pen colour P with the pixel D.
+// The sixteen binary raster operations combining the pen colour P with the pixel D, on the
+// 24 colour bits.
 #pragma once
 
 #include <cstdint>
@@ -6,57 +7,58 @@
 
 namespace velimo {
 
-enum TPenMode : std::uint8_t {
-    pmBlack = 0,
-    pmWhite = 1,
-    pmNop = 2,
-    pmNot = 3,
-    pmCopy = 4,
-    pmNotCopy = 5,
-    pmMergePenNot = 6,
-    pmMaskPenNot = 7,
-    pmMergeNotPen = 8,
-    pmMaskNotPen = 9,
-    pmMerge = 10,
-    pmNotMerge = 11,
-    pmMask = 12,
-    pmNotMask = 13,
-    pmXor = 14,
-    pmNotXor = 15,
+enum class PenMode : std::uint8_t {
+    black = 0,      // 0
+    white = 1,      // all bits set
+    nop = 2,        // D
+    invert = 3,     // not D
+    copy = 4,       // P: the normal mode
+    not_copy = 5,   // not P
+    merge_pen_not,  // P or (not D)
+    mask_pen_not,   // P and (not D)
+    merge_not_pen,  // (not P) or D
+    mask_not_pen,   // (not P) and D
+    merge,          // P or D
+    not_merge,      // not (P or D)
+    mask,           // P and D
+    not_mask,       // not (P and D)
+    xor_pen,        // P xor D: every rubber band and guide mark
+    not_xor_pen,    // not (P xor D)
 };
 
 template <int M>
 constexpr std::uint32_t rop(std::uint32_t p, std::uint32_t d) {
+    constexpr auto mode = static_cast<PenMode>(M);
     std::uint32_t r;
-    if constexpr (M == pmBlack)
+    if constexpr (mode == PenMode::black)
         r = 0;
-    else if constexpr (M == pmWhite)
+    else if constexpr (mode == PenMode::white)
         r = ~0u;
-    else if constexpr (M == pmNop)
+    else if constexpr (mode == PenMode::nop)
         r = d;
-    else if constexpr (M == pmNot)
+    else if constexpr (mode == PenMode::invert)
         r = ~d;
-    else if constexpr (M == pmCopy)
+    else if constexpr (mode == PenMode::copy)
         r = p;
-    else if constexpr (M == pmNotCopy)
+    else if constexpr (mode == PenMode::not_copy)
         r = ~p;
-    else if constexpr (M == pmMergePenNot)
+    else if constexpr (mode == PenMode::merge_pen_not)
         r = p | ~d;
-    else if constexpr (M == pmMaskPenNot)
+    else if constexpr (mode == PenMode::mask_pen_not)
         r = p & ~d;
-    else if constexpr (M == pmMergeNotPen)
+    else if constexpr (mode == PenMode::merge_not_pen)
         r = ~p | d;
-    else if constexpr (M == pmMaskNotPen)
+    else if constexpr (mode == PenMode::mask_not_pen)
         r = ~p & d;
-    else if constexpr (M == pmMerge)
+    else if constexpr (mode == PenMode::merge)
         r = p | d;
-    else if constexpr (M == pmNotMerge)
+    else if constexpr (mode == PenMode::not_merge)
         r = ~(p | d);
-    else if constexpr (M == pmMask)
+    else if constexpr (mode == PenMode::mask)
         r = p & d;
-    else if constexpr (M == pmNotMask)
+    else if constexpr (mode == PenMode::not_mask)
         r = ~(p & d);
-    else if constexpr (M == pmXor)
+    else if constexpr (mode == PenMode::xor_pen)
         r = p ^ d;
     else
         r = ~(p ^ d);
@@ -66,8 +68,8 @@ constexpr std::uint32_t rop(std::uint32_t p, std::uint32_t d) {
 // Calls f with std::integral_constant<int, mode>, so that loops are compiled once per mode
 // and the mode is chosen once per call rather than once per pixel.
 template <typename F>
-decltype(auto) avec_mode(TPenMode mode, F&& f) {
-    switch (mode & 15) {
+decltype(auto) avec_mode(PenMode mode, F&& f) {
+    switch (static_cast<int>(mode) & 15) {
         case 0:
             return f(std::integral_constant<int, 0>{});
         case 1:
@@ -104,7 +106,7 @@ decltype(auto) avec_mode(TPenMode mode, F&& f) {
 }
 
 // One pixel through a mode chosen at run time (tests and rare single-pixel paths).
-inline std::uint32_t applique_mode(TPenMode mode, std::uint32_t p, std::uint32_t d) {
+inline std::uint32_t applique_mode(PenMode mode, std::uint32_t p, std::uint32_t d) {
     return avec_mode(mode, [&](auto m) { return rop<decltype(m)::value>(p, d); });
 }
 

@@ -59,7 +59,7 @@ void Rect::unir(const Rect& r) {
     bottom = std::max(bottom, r.bottom);
 }
 
-Picture::Picture(int width, int height, TColor fond)
+Picture::Picture(int width, int height, Couleur fond)
     : w_(std::max(width, 0)),
       h_(std::max(height, 0)),
       pix_(static_cast<std::size_t>(w_) * h_, fond & 0xFFFFFF) {}
@@ -74,17 +74,17 @@ Rect Picture::take_dirty() {
     return r;
 }
 
-void Picture::MoveTo(int x, int y) {
+void Picture::move_to(int x, int y) {
     pos_x_ = borne(x);
     pos_y_ = borne(y);
 }
 
-void Picture::LineTo(int x, int y) {
+void Picture::line_to(int x, int y) {
     x = borne(x);
     y = borne(y);
     if (journal_)
         journal_->traits.push_back({pos_x_, pos_y_, x, y, pen_colour_, pen_width_, pen_mode_});
-    if (pen_style_ != psClear && w_ > 0 && h_ > 0) {
+    if (pen_style_ != PenStyle::clear && w_ > 0 && h_ > 0) {
         if (pen_width_ <= 1)
             ligne_fine(pos_x_, pos_y_, x, y);
         else
@@ -335,7 +335,7 @@ void Picture::ligne_large_rapide(int x0, int y0, int x1, int y1, int largeur, in
     if (haut >= 0) salir(gauche, haut, droite + 1, bas + 1);
 }
 
-void Picture::Ellipse(int x1, int y1, int x2, int y2) {
+void Picture::ellipse(int x1, int y1, int x2, int y2) {
     x1 = borne(x1);
     y1 = borne(y1);
     x2 = borne(x2);
@@ -345,8 +345,8 @@ void Picture::Ellipse(int x1, int y1, int x2, int y2) {
     using E = __int128;
     const std::int64_t a = std::int64_t(x2) - x1, b = std::int64_t(y2) - y1;
     if (a <= 0 || b <= 0 || w_ == 0 || h_ == 0) return;
-    const bool contour = pen_style_ != psClear;
-    const bool interieur = brush_style_ != bsClear;
+    const bool contour = pen_style_ != PenStyle::clear;
+    const bool interieur = brush_style_ != BrushStyle::clear;
     // Doubled radii of the outline's outer and inner ellipses: a pen of width pw is centred
     // on the inscribed ellipse, as wide pens are.
     const std::int64_t pw = std::max(pen_width_, 1);
@@ -432,13 +432,13 @@ void Picture::remplit(int x, int y, Garde garde, bool avec_masque) {
     salir(gauche, haut, droite + 1, bas + 1);
 }
 
-void Picture::FloodFill(int x, int y, TColor c, TFillStyle style) {
+void Picture::flood_fill(int x, int y, Couleur c, FillStyle style) {
     if (journal_) journal_->remplissages.push_back({x, y, c, style, brush_colour_});
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
     const std::uint32_t* pix = pix_.data();
     const std::uint32_t cible = c;
     const std::uint32_t depart = pix[static_cast<std::size_t>(y) * w_ + x];
-    if (style == TFillStyle::fsSurface) {
+    if (style == FillStyle::surface) {
         if (depart != cible || cible == brush_colour_) return;
         remplit(
             x, y, [pix, cible](std::size_t i) { return pix[i] == cible; }, false);
@@ -458,19 +458,19 @@ void Picture::FloodFill(int x, int y, TColor c, TFillStyle style) {
         true);
 }
 
-TColor Picture::Pixels(int x, int y) const {
+Couleur Picture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return couleur_invalide;
     return pix_[static_cast<std::size_t>(y) * w_ + x];
 }
 
-void Picture::set_pixel(int x, int y, TColor c) {
+void Picture::set_pixel(int x, int y, Couleur c) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
     pix_[static_cast<std::size_t>(y) * w_ + x] = c & 0xFFFFFF;
     salir(x, y, x + 1, y + 1);
 }
 
-void Picture::FillRect(const Rect& r) {
-    if (brush_style_ == bsClear) return;
+void Picture::fill_rect(const Rect& r) {
+    if (brush_style_ == BrushStyle::clear) return;
     const int l = std::max(r.left, 0), t = std::max(r.top, 0);
     const int rr = std::min(r.right, w_), b = std::min(r.bottom, h_);
     if (l >= rr || t >= b) return;
@@ -478,7 +478,7 @@ void Picture::FillRect(const Rect& r) {
     salir(l, t, rr, b);
 }
 
-void Picture::Draw(int x, int y, const Picture& src) {
+void Picture::draw(int x, int y, const Picture& src) {
     const std::int64_t l = std::max<std::int64_t>(0, x), t = std::max<std::int64_t>(0, y);
     const std::int64_t r = std::min<std::int64_t>(w_, std::int64_t(x) + src.w_);
     const std::int64_t b = std::min<std::int64_t>(h_, std::int64_t(y) + src.h_);
@@ -501,12 +501,12 @@ void Picture::assign(Picture&& src) {
     pix_ = std::move(src.pix_);
     src.w_ = src.h_ = 0;
     masque_.clear();
-    pen_colour_ = clBlack;
+    pen_colour_ = couleurs::noir;
     pen_width_ = 1;
-    pen_mode_ = pmCopy;
-    pen_style_ = psSolid;
-    brush_colour_ = clWhite;
-    brush_style_ = bsSolid;
+    pen_mode_ = PenMode::copy;
+    pen_style_ = PenStyle::solid;
+    brush_colour_ = couleurs::blanc;
+    brush_style_ = BrushStyle::solid;
     pos_x_ = pos_y_ = 0;
     salir_tout();
 }

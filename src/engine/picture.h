@@ -1,13 +1,13 @@
 // The drawing surface: a width × height buffer of $00BBGGRR pixels with a pen, a brush and
 // the canvas operations the program draws with. Every primitive applies the pen mode to each
 // pixel it covers exactly once per call and clips at the picture's edges, so drawing a shape
-// twice in pmXor gives the picture back bit for bit.
+// twice in PenMode::xor_pen gives the picture back bit for bit.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "engine/colour.h"
+#include "engine/couleur.h"
 #include "engine/pen_mode.h"
 
 namespace velimo {
@@ -19,24 +19,24 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-// Brush and pen styles are kept and handed back; bsClear and psClear draw nothing.
-enum TBrushStyle : int { bsSolid = 0, bsClear = 1 };
-enum TPenStyle : int { psSolid = 0, psClear = 5 };
-enum class TFillStyle { fsSurface, fsBorder };
+// Brush and pen styles are kept and handed back; the clear styles draw nothing.
+enum class BrushStyle { solid, clear };
+enum class PenStyle { solid, clear };
+enum class FillStyle { surface, border };
 
 // What a picture was asked to draw, for measuring other ways of drawing the same work.
 struct Journal {
     struct Trait {
         int x0, y0, x1, y1;
-        TColor couleur;
+        Couleur couleur;
         int largeur;
-        TPenMode mode;
+        PenMode mode;
     };
     struct Remplissage {
         int x, y;
-        TColor couleur;
-        TFillStyle style;
-        TColor brosse;
+        Couleur couleur;
+        FillStyle style;
+        Couleur brosse;
     };
     std::vector<Trait> traits;
     std::vector<Remplissage> remplissages;
@@ -45,48 +45,48 @@ struct Journal {
 class Picture {
 public:
     Picture() = default;
-    Picture(int width, int height, TColor fond = clWhite);
+    Picture(int width, int height, Couleur fond = couleurs::blanc);
 
     int width() const { return w_; }
     int height() const { return h_; }
 
     // Pen and brush.
-    TColor pen_colour() const { return pen_colour_; }
-    void set_pen_colour(TColor c) { pen_colour_ = c & 0xFFFFFF; }
+    Couleur pen_colour() const { return pen_colour_; }
+    void set_pen_colour(Couleur c) { pen_colour_ = c & 0xFFFFFF; }
     int pen_width() const { return pen_width_; }
     void set_pen_width(int w) {
         if (w >= 0) pen_width_ = w;
     }
-    TPenMode pen_mode() const { return pen_mode_; }
-    void set_pen_mode(TPenMode m) { pen_mode_ = static_cast<TPenMode>(m & 15); }
-    int pen_style() const { return pen_style_; }
-    void set_pen_style(int s) { pen_style_ = s; }
-    TColor brush_colour() const { return brush_colour_; }
-    void set_brush_colour(TColor c) { brush_colour_ = c & 0xFFFFFF; }
-    int brush_style() const { return brush_style_; }
-    void set_brush_style(int s) { brush_style_ = s; }
+    PenMode pen_mode() const { return pen_mode_; }
+    void set_pen_mode(PenMode m) { pen_mode_ = static_cast<PenMode>(static_cast<int>(m) & 15); }
+    PenStyle pen_style() const { return pen_style_; }
+    void set_pen_style(PenStyle s) { pen_style_ = s; }
+    Couleur brush_colour() const { return brush_colour_; }
+    void set_brush_colour(Couleur c) { brush_colour_ = c & 0xFFFFFF; }
+    BrushStyle brush_style() const { return brush_style_; }
+    void set_brush_style(BrushStyle s) { brush_style_ = s; }
     int pen_x() const { return pos_x_; }
     int pen_y() const { return pos_y_; }
 
     // Canvas operations.
-    void MoveTo(int x, int y);
+    void move_to(int x, int y);
     // Draws from the current position to (x, y). A one-pixel pen (width 0 or 1) leaves the
     // end pixel out; a wider pen covers every pixel whose centre lies within half its width
     // of the segment, so a zero-length line is a round dot.
-    void LineTo(int x, int y);
+    void line_to(int x, int y);
     // The ellipse inscribed in the box, right and bottom edges outside: outline with the pen,
     // interior with the brush, both through the pen mode.
-    void Ellipse(int x1, int y1, int x2, int y2);
+    void ellipse(int x1, int y1, int x2, int y2);
     // 4-connected fill with the brush colour (plain copy). Surface: the pixels of colour c
     // connected to (x, y). Border: the pixels connected to (x, y) up to pixels of colour c.
-    void FloodFill(int x, int y, TColor c, TFillStyle style);
+    void flood_fill(int x, int y, Couleur c, FillStyle style);
     // The pixel's colour; couleur_invalide outside the picture.
-    TColor Pixels(int x, int y) const;
-    void set_pixel(int x, int y, TColor c);
+    Couleur pixel(int x, int y) const;
+    void set_pixel(int x, int y, Couleur c);
     // Fills with the brush colour (plain copy), right and bottom edges outside.
-    void FillRect(const Rect& r);
+    void fill_rect(const Rect& r);
     // Copies src with its top-left corner at (x, y), clipped.
-    void Draw(int x, int y, const Picture& src);
+    void draw(int x, int y, const Picture& src);
     // Takes a copy of src's pixels and size; pen and brush go back to their start values.
     void assign(const Picture& src);
     void assign(Picture&& src);
@@ -118,12 +118,12 @@ private:
 
     int w_ = 0, h_ = 0;
     std::vector<std::uint32_t> pix_;
-    TColor pen_colour_ = clBlack;
+    Couleur pen_colour_ = couleurs::noir;
     int pen_width_ = 1;
-    TPenMode pen_mode_ = pmCopy;
-    int pen_style_ = psSolid;
-    TColor brush_colour_ = clWhite;
-    int brush_style_ = bsSolid;
+    PenMode pen_mode_ = PenMode::copy;
+    PenStyle pen_style_ = PenStyle::solid;
+    Couleur brush_colour_ = couleurs::blanc;
+    BrushStyle brush_style_ = BrushStyle::solid;
     int pos_x_ = 0, pos_y_ = 0;
     Rect dirty_;
     Journal* journal_ = nullptr;

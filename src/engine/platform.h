@@ -6,21 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/colour.h"
+#include "engine/couleur.h"
+#include "engine/entrees.h"
 
 namespace velimo {
 
-struct TPoint {
-    int x = 0, y = 0;
-    bool operator==(const TPoint&) const = default;
-};
-
-enum class Curseur { crArrow, crCross, crHourGlass };
+// The pointer's shape over the whole screen.
+enum class Curseur { fleche, croix, sablier };
 
 struct DialogueEnregistrement {
     std::string repertoire_initial;
     std::string extension_defaut;  // without the dot
-    std::string filtre;            // "images (*.bmp)|*.bmp"
+    std::string filtre;            // "description|pattern", e.g. "images (*.bmp)|*.bmp"
     std::string titre;
     std::string nom_fichier;
 };
@@ -45,8 +42,8 @@ public:
     virtual std::string executable_directory() const = 0;
 
     virtual void set_cursor(Curseur c) = 0;
-    virtual TPoint pointer() const = 0;
-    virtual void set_pointer(TPoint p) = 0;
+    virtual Point pointer() const = 0;
+    virtual void set_pointer(Point p) = 0;
 
     // A message box with an OK button.
     virtual void message(const std::string& texte) = 0;
@@ -54,8 +51,8 @@ public:
     virtual bool question(const std::string& texte, const std::string& titre) = 0;
     // The colour dialog, opened on `initiale` with the sixteen custom colours; the chosen
     // colour, or nothing when the user cancels.
-    virtual std::optional<TColor> choisir_couleur(TColor initiale,
-                                                  const std::vector<TColor>& perso) = 0;
+    virtual std::optional<Couleur> choisir_couleur(Couleur initiale,
+                                                   const std::vector<Couleur>& perso) = 0;
     virtual std::optional<std::string> dialogue_enregistrer(const DialogueEnregistrement& d) = 0;
     virtual std::optional<std::string> dialogue_ouvrir(const DialogueOuverture& d) = 0;
 

@@ -26,12 +26,12 @@ bool SortieAlsa::ouvre(const FormatSon& format) {
         pcm_ = nullptr;
         return false;
     }
-    canaux_ = format.nChannels ? format.nChannels : 1;
+    canaux_ = format.canaux ? format.canaux : 1;
     const snd_pcm_format_t echantillon =
-        format.wBitsPerSample == 16 ? SND_PCM_FORMAT_S16_LE : SND_PCM_FORMAT_S32_LE;
+        format.bits_par_echantillon == 16 ? SND_PCM_FORMAT_S16_LE : SND_PCM_FORMAT_S32_LE;
     if (snd_pcm_nonblock(pcm_, 0) < 0 ||
         snd_pcm_set_params(pcm_, echantillon, SND_PCM_ACCESS_RW_INTERLEAVED, canaux_,
-                           format.nSamplesPerSec, 1, 100000) < 0) {
+                           format.echantillons_par_seconde, 1, 100000) < 0) {
         ferme();
         return false;
     }

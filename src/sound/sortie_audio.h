@@ -9,13 +9,13 @@ namespace velimo {
 
 // The wave format record: integer PCM samples.
 struct FormatSon {
-    std::uint16_t wFormatTag = 0;
-    std::uint16_t nChannels = 0;
-    std::uint32_t nSamplesPerSec = 0;
-    std::uint32_t nAvgBytesPerSec = 0;
-    std::uint16_t nBlockAlign = 0;
-    std::uint16_t wBitsPerSample = 0;
-    std::uint16_t cbSize = 0;
+    std::uint16_t format_pcm = 0;
+    std::uint16_t canaux = 0;
+    std::uint32_t echantillons_par_seconde = 0;
+    std::uint32_t octets_par_seconde = 0;
+    std::uint16_t alignement_bloc = 0;
+    std::uint16_t bits_par_echantillon = 0;
+    std::uint16_t taille_extra = 0;
 };
 
 class SortieAudio {

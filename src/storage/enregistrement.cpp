@@ -1,9 +1,7 @@
-// Saving the picture under a free name in the last directory, and opening a picture file.
+#include "storage/enregistrement.h"
+
 #include <unistd.h>
 
-#include <cstdio>
-
-#include "engine/editeur.h"
 #include "storage/bmp.h"
 
 namespace velimo {
@@ -14,12 +12,19 @@ bool existe(const std::string& chemin) {
 }
 }  // namespace
 
-std::string Editeur::chemin_dans_repertoire(const std::string& nom) const {
-    const std::string& rep = Label_rep.caption();
+Enregistrement::Enregistrement(Picture& image, Etiquette& repertoire, const Champ& nom_generique,
+                               Platform& plateforme)
+    : image_(image),
+      repertoire_(repertoire),
+      nom_generique_(nom_generique),
+      plateforme_(plateforme) {}
+
+std::string Enregistrement::chemin_dans_repertoire(const std::string& nom) const {
+    const std::string& rep = repertoire_.libelle();
     return !rep.empty() && rep.back() == '/' ? rep + nom : rep + "/" + nom;
 }
 
-std::string Editeur::nom_libre(const std::string& generique) {
+std::string Enregistrement::nom_libre(const std::string& generique) {
     const std::size_t sep = generique.find_last_of('/');
     const std::size_t point = generique.find_last_of('.');
     const bool a_extension =
@@ -28,37 +33,36 @@ std::string Editeur::nom_libre(const std::string& generique) {
     const std::string extension = a_extension ? generique.substr(point) : std::string();
     std::string candidat = generique;
     if (!existe(chemin_dans_repertoire(candidat)))
-        plateforme.message(chemin_dans_repertoire(candidat) + " n'existe pas!");
+        plateforme_.message(chemin_dans_repertoire(candidat) + " n'existe pas!");
     for (long long k = 1; existe(chemin_dans_repertoire(candidat)); ++k)
         candidat = base + "_" + std::to_string(k) + extension;
     return candidat;
 }
 
-void Editeur::Panel7Click() {
+void Enregistrement::enregistre() {
     DialogueEnregistrement d;
-    d.repertoire_initial = Label_rep.caption();
+    d.repertoire_initial = repertoire_.libelle();
     d.extension_defaut = "bmp";
     d.filtre = "images (*.bmp)|*.bmp";
-    d.nom_fichier = nom_libre(Edit_nom_generique.text());
+    d.nom_fichier = nom_libre(nom_generique_.texte());
     d.titre = " enregistre l'image " + d.nom_fichier;
-    if (auto choisi = plateforme.dialogue_enregistrer(d)) {
+    if (auto choisi = plateforme_.dialogue_enregistrer(d)) {
         std::string chemin = *choisi;
         if (chemin.find('.') == std::string::npos) chemin += ".bmp";
-        ecrit_bmp(image, chemin);
+        ecrit_bmp(image_, chemin);
         const std::size_t sep = chemin.find_last_of('/');
-        Label_rep.set_caption(sep == std::string::npos ? "./" : chemin.substr(0, sep + 1));
+        repertoire_.set_libelle(sep == std::string::npos ? "./" : chemin.substr(0, sep + 1));
     }
-    _ws();
 }
 
-void Editeur::Panel5Click() {
+void Enregistrement::ouvre() {
     DialogueOuverture d;
-    d.repertoire_initial = Label_rep.caption();
+    d.repertoire_initial = repertoire_.libelle();
     d.extension_defaut = "bmp";
-    const auto choisi = plateforme.dialogue_ouvrir(d);
+    const auto choisi = plateforme_.dialogue_ouvrir(d);
     if (!choisi) return;
     const Picture bitmap = lit_bmp(*choisi);
-    image.Draw(0, 0, bitmap);
+    image_.draw(0, 0, bitmap);
 }
 
 }  // namespace velimo

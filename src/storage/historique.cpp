@@ -1,61 +1,66 @@
-// The picture history: a ring of ten BMP files next to the program, "~100.bmp" to
-// "~109.bmp", written after every stroke and stepped through backwards and forwards.
+#include "storage/historique.h"
+
 #include <unistd.h>
 
-#include "engine/editeur.h"
+#include <algorithm>
+
 #include "engine/nombres.h"
 #include "storage/bmp.h"
 
 namespace velimo {
 
-std::string Editeur::compteurs_historique() const {
-    return IntToStr(hist_courant) + "/" + IntToStr(hist_dernier);
+Historique::Historique(Picture& image, Etiquette& trace_avant, Etiquette& trace_apres,
+                       Etiquette& trace_fichier)
+    : image_(image), avant_(trace_avant), apres_(trace_apres), fichier_(trace_fichier) {}
+
+std::string Historique::compteurs() const {
+    return en_texte(courant) + "/" + en_texte(dernier);
 }
 
-std::string Editeur::fichier_historique(int index) const {
-    return rep_programme + "~" + IntToStr(100 + index) + ".bmp";
+std::string Historique::fichier(int index) const {
+    return repertoire + "~" + en_texte(100 + index) + ".bmp";
 }
 
-void Editeur::wb() {
-    Label8.set_caption(compteurs_historique());
-    hist_courant = (hist_courant + 1) % 10;
-    hist_fichier = fichier_historique(hist_courant);
-    Label6.set_caption("save " + hist_fichier);
-    ecrit_bmp(image, hist_fichier);
-    hist_dernier = std::min(hist_dernier + 1, 9);
-    Label9.set_caption(" -> " + compteurs_historique());
+void Historique::remet_a_zero() {
+    courant = -1;
+    dernier = -1;
+    avant_.set_libelle(compteurs());
+    apres_.set_libelle(" -> " + compteurs());
+    fichier_courant.clear();
 }
 
-void Editeur::affiche_fic_precedent() {
-    Label8.set_caption(compteurs_historique());
-    --hist_courant;
-    if (hist_courant < 0) hist_courant = hist_dernier;
-    hist_fichier = fichier_historique(hist_courant);
-    lire_bmp(hist_fichier);
-    Label9.set_caption("!! -> " + compteurs_historique());
+void Historique::instantane() {
+    avant_.set_libelle(compteurs());
+    courant = (courant + 1) % 10;
+    fichier_courant = fichier(courant);
+    fichier_.set_libelle("save " + fichier_courant);
+    ecrit_bmp(image_, fichier_courant);
+    dernier = std::min(dernier + 1, 9);
+    apres_.set_libelle(" -> " + compteurs());
 }
 
-void Editeur::affiche_fic_suivant() {
-    Label8.set_caption(compteurs_historique());
-    ++hist_courant;
-    if (hist_courant > hist_dernier) hist_courant = 0;
-    hist_fichier = fichier_historique(hist_courant);
-    lire_bmp(hist_fichier);
-    Label9.set_caption(" -> " + compteurs_historique());
+void Historique::precedente() {
+    avant_.set_libelle(compteurs());
+    --courant;
+    if (courant < 0) courant = dernier;
+    fichier_courant = fichier(courant);
+    dessine_fichier(fichier_courant);
+    apres_.set_libelle("!! -> " + compteurs());
 }
 
-void Editeur::lire_bmp(const std::string& chemin) {
+void Historique::suivante() {
+    avant_.set_libelle(compteurs());
+    ++courant;
+    if (courant > dernier) courant = 0;
+    fichier_courant = fichier(courant);
+    dessine_fichier(fichier_courant);
+    apres_.set_libelle(" -> " + compteurs());
+}
+
+void Historique::dessine_fichier(const std::string& chemin) {
     if (::access(chemin.c_str(), F_OK) != 0) return;
     const Picture bitmap = lit_bmp(chemin);
-    image.Draw(0, 0, bitmap);
-}
-
-void Editeur::Panel11Click() {
-    affiche_fic_precedent();
-}
-
-void Editeur::Panel13Click() {
-    affiche_fic_suivant();
+    image_.draw(0, 0, bitmap);
 }
 
 }  // namespace velimo

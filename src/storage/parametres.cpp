@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/editeur.h"
+#include "engine/couleur.h"
 #include "engine/nombres.h"
 #include "storage/fichier_atomique.h"
 
@@ -115,14 +115,17 @@ bool texte_vers_bool(const std::string& t) {
     return t == "true";
 }
 
-std::string Editeur::chemin_parametres() const {
-    return rep_programme + "velimo.prm";
+Parametres::Parametres(Controles controles, Platform& plateforme)
+    : c_(controles), plateforme_(plateforme) {}
+
+std::string Parametres::chemin() const {
+    return repertoire + "velimo.prm";
 }
 
-void Editeur::ecrire_parametre(const std::string& valeur, const std::string& chemin, int n) {
+void Parametres::ecrit(const std::string& valeur, const std::string& chemin, int n) {
     if (n > max_parametre) {
-        plateforme.message(" max_parametre = " + IntToStr(max_parametre) + "\n" +
-                           " augmenter ce nombre dans le source...");
+        plateforme_.message(" max_parametre = " + en_texte(max_parametre) + "\n" +
+                            " augmenter ce nombre dans le source...");
         return;
     }
     if (n < 1) return;
@@ -135,26 +138,27 @@ void Editeur::ecrire_parametre(const std::string& valeur, const std::string& che
     ecrit_fichier_atomique(chemin, contenu.data(), contenu.size());
 }
 
-void Editeur::sauve_parametres() {
-    const std::string chemin = chemin_parametres();
-    ecrire_parametre(Edit3.text(), chemin, 1);
-    ecrire_parametre(IntToStr(RadioGroup_type_trace.item_index()), chemin, 2);
-    ecrire_parametre(IntToStr(RadioGroup_symetrie.item_index()), chemin, 3);
-    ecrire_parametre(bool_vers_texte(CheckBox_panel_disparait_auto.checked()), chemin, 4);
-    ecrire_parametre(IntToStr(static_cast<std::int32_t>(Panel1.colour())), chemin, 5);
-    ecrire_parametre(Label_rep.caption(), chemin, 6);
-    ecrire_parametre(Edit_nom_generique.text(), chemin, 7);
+void Parametres::sauve() {
+    const std::string f = chemin();
+    ecrit(c_.epaisseur.texte(), f, 1);
+    ecrit(en_texte(c_.trace.index()), f, 2);
+    ecrit(en_texte(c_.symetrie.index()), f, 3);
+    ecrit(bool_vers_texte(c_.masquage_auto.cochee()), f, 4);
+    ecrit(en_texte(static_cast<std::int32_t>(c_.panneau_outils.couleur())), f, 5);
+    ecrit(c_.repertoire_images.libelle(), f, 6);
+    ecrit(c_.nom_generique.texte(), f, 7);
 }
 
-void Editeur::charge_parametres() {
-    const std::string chemin = chemin_parametres();
-    Edit3.set_text(lire_parametre(chemin, 1, "10"));
-    RadioGroup_type_trace.set_item_index(StrToInt(lire_parametre(chemin, 2, "0")));
-    RadioGroup_symetrie.set_item_index(StrToInt(lire_parametre(chemin, 3, "0")));
-    CheckBox_panel_disparait_auto.set_checked(texte_vers_bool(lire_parametre(chemin, 4, "0")));
-    Panel1.set_colour(static_cast<TColor>(StrToInt(lire_parametre(chemin, 5, "4227327"))));
-    Label_rep.set_caption(lire_parametre(chemin, 6, rep_programme));
-    Edit_nom_generique.set_text(lire_parametre(chemin, 7, "image.bmp"));
+void Parametres::charge() {
+    const std::string f = chemin();
+    c_.epaisseur.set_texte(lire_parametre(f, 1, "10"));
+    c_.trace.set_index(lit_entier(lire_parametre(f, 2, "0")));
+    c_.symetrie.set_index(lit_entier(lire_parametre(f, 3, "0")));
+    c_.masquage_auto.set_cochee(texte_vers_bool(lire_parametre(f, 4, "0")));
+    c_.panneau_outils.set_couleur(
+        static_cast<Couleur>(lit_entier(lire_parametre(f, 5, "4227327"))));
+    c_.repertoire_images.set_libelle(lire_parametre(f, 6, repertoire));
+    c_.nom_generique.set_texte(lire_parametre(f, 7, "image.bmp"));
 }
 
 }  // namespace velimo

@@ -1,7 +1,11 @@
-// The parameter file: 20 text lines, line n holding parameter n.
+// The settings file "velimo.prm": 20 text lines, line n holding parameter n; seven are used
+// (thickness, stroke kind, symmetry, auto-hide, menu colour, picture directory, generic name).
 #pragma once
 
 #include <string>
+
+#include "engine/platform.h"
+#include "panel/controles.h"
 
 namespace velimo {
 
@@ -17,5 +21,35 @@ std::string bool_vers_texte(bool b);
 bool texte_vers_bool(const std::string& t);
 // A line of bytes as UTF-8: unchanged when valid, else read as Windows-1252.
 std::string ligne_en_utf8(const std::string& octets);
+
+// Reads the seven settings into the tool panel at start-up and writes them back at a
+// confirmed quit. Reading and writing never report a missing or unwritable file.
+class Parametres {
+public:
+    // The controls the settings are read into and written from.
+    struct Controles {
+        Champ& epaisseur;
+        GroupeOptions& trace;
+        GroupeOptions& symetrie;
+        CaseACocher& masquage_auto;
+        Panneau& panneau_outils;  // its colour is the menu colour
+        Etiquette& repertoire_images;
+        Champ& nom_generique;
+    };
+    Parametres(Controles controles, Platform& plateforme);
+
+    // The program's directory, where the file lives, ending with "/"; also the default
+    // picture directory.
+    std::string repertoire;
+    std::string chemin() const;
+    // Makes line n of the 20-line file hold the value; a message for n above 20.
+    void ecrit(const std::string& valeur, const std::string& chemin, int n);
+    void sauve();
+    void charge();
+
+private:
+    Controles c_;
+    Platform& plateforme_;
+};
 
 }  // namespace velimo

@@ -11,13 +11,13 @@
 #include <QScreen>
 #include <QStringList>
 
-#include "window/tform1.h"
+#include "window/fenetre_principale.h"
 
 namespace velimo {
 
 namespace {
-QColor qcouleur(TColor c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+QColor qcouleur(Couleur c) {
+    return QColor(rouge_de(c), vert_de(c), bleu_de(c));
 }
 QString q(const std::string& s) {
     return QString::fromStdString(s);
@@ -60,12 +60,12 @@ std::string PlateformeQt::executable_directory() const {
 }
 
 void PlateformeQt::set_cursor(Curseur c) {
-    if (c == Curseur::crArrow) {
+    if (c == Curseur::fleche) {
         while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
         curseur_force_ = false;
         return;
     }
-    const QCursor forme(c == Curseur::crCross ? Qt::CrossCursor : Qt::WaitCursor);
+    const QCursor forme(c == Curseur::croix ? Qt::CrossCursor : Qt::WaitCursor);
     if (curseur_force_ && QGuiApplication::overrideCursor())
         QGuiApplication::changeOverrideCursor(forme);
     else
@@ -73,12 +73,12 @@ void PlateformeQt::set_cursor(Curseur c) {
     curseur_force_ = true;
 }
 
-TPoint PlateformeQt::pointer() const {
+Point PlateformeQt::pointer() const {
     const QPoint p = QCursor::pos();
     return {p.x(), p.y()};
 }
 
-void PlateformeQt::set_pointer(TPoint p) {
+void PlateformeQt::set_pointer(Point p) {
     QCursor::setPos(p.x, p.y);
 }
 
@@ -101,19 +101,19 @@ bool PlateformeQt::question(const std::string& texte, const std::string& titre) 
     return box.clickedButton() == oui;
 }
 
-void PlateformeQt::applique_couleurs_perso(const std::vector<TColor>& perso) {
+void PlateformeQt::applique_couleurs_perso(const std::vector<Couleur>& perso) {
     for (int i = 0; i < QColorDialog::customCount() && i < static_cast<int>(perso.size()); ++i)
         QColorDialog::setCustomColor(i, qcouleur(perso[i]));
 }
 
-std::optional<TColor> PlateformeQt::choisir_couleur(TColor initiale,
-                                                    const std::vector<TColor>& perso) {
+std::optional<Couleur> PlateformeQt::choisir_couleur(Couleur initiale,
+                                                     const std::vector<Couleur>& perso) {
     applique_couleurs_perso(perso);
     QColorDialog dlg(qcouleur(initiale), parent());
     dlg.setOption(QColorDialog::DontUseNativeDialog);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     const QColor c = dlg.selectedColor();
-    return RGB(c.red(), c.green(), c.blue());
+    return rvb(c.red(), c.green(), c.blue());
 }
 
 QString PlateformeQt::filtre_qt(const std::string& filtre) {

@@ -14,25 +14,25 @@ class QWidget;
 
 namespace velimo {
 
-class TForm1;
+class FenetrePrincipale;
 
 class PlateformeQt : public Platform {
 public:
     // The audio output is the sound module's; the window is attached once it exists.
     explicit PlateformeQt(SortieAudio& audio);
-    void attache(TForm1* fenetre) { fenetre_ = fenetre; }
+    void attache(FenetrePrincipale* fenetre) { fenetre_ = fenetre; }
 
     int screen_width() const override;
     int screen_height() const override;
     char decimal_separator() const override;
     std::string executable_directory() const override;
     void set_cursor(Curseur c) override;
-    TPoint pointer() const override;
-    void set_pointer(TPoint p) override;
+    Point pointer() const override;
+    void set_pointer(Point p) override;
     void message(const std::string& texte) override;
     bool question(const std::string& texte, const std::string& titre) override;
-    std::optional<TColor> choisir_couleur(TColor initiale,
-                                          const std::vector<TColor>& perso) override;
+    std::optional<Couleur> choisir_couleur(Couleur initiale,
+                                           const std::vector<Couleur>& perso) override;
     std::optional<std::string> dialogue_enregistrer(const DialogueEnregistrement& d) override;
     std::optional<std::string> dialogue_ouvrir(const DialogueOuverture& d) override;
     void plein_ecran() override;
@@ -48,7 +48,7 @@ public:
     // The box that shows a failure's text where the window dispatches events.
     virtual void erreur(const std::string& texte);
     // Puts the sixteen custom colours into Qt's colour dialog.
-    static void applique_couleurs_perso(const std::vector<TColor>& perso);
+    static void applique_couleurs_perso(const std::vector<Couleur>& perso);
     // A message box lays its whole text out: a text of megabytes (a settings file can put one
     // in a field) is shown by its beginning and its end.
     static QString abrege(const std::string& texte);
@@ -57,7 +57,7 @@ public:
 
 protected:
     QWidget* parent() const;
-    TForm1* fenetre_ = nullptr;
+    FenetrePrincipale* fenetre_ = nullptr;
 
 private:
     SortieAudio& audio_;

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <array>
 
-#include "engine/editeur.h"
+#include "engine/entrees.h"
 
 namespace velimo {
 
@@ -98,13 +98,12 @@ int code_touche(const QKeyEvent& e) {
     return code_touche(e.key(), e.modifiers(), e.nativeScanCode());
 }
 
-int modificateurs_touche(const QKeyEvent& e) {
+Modificateurs modificateurs_touche(const QKeyEvent& e) {
     const Qt::KeyboardModifiers m = e.modifiers();
-    int r = (m & Qt::ShiftModifier ? ssShift : 0) | (m & Qt::AltModifier ? ssAlt : 0) |
-            (m & Qt::ControlModifier ? ssCtrl : 0);
-    if (e.key() == Qt::Key_Control) r |= ssCtrl;
-    if (e.key() == Qt::Key_Shift) r |= ssShift;
-    if (e.key() == Qt::Key_Alt) r |= ssAlt;
+    Modificateurs r;
+    r.maj = (m & Qt::ShiftModifier) || e.key() == Qt::Key_Shift;
+    r.alt = (m & Qt::AltModifier) || e.key() == Qt::Key_Alt;
+    r.ctrl = (m & Qt::ControlModifier) || e.key() == Qt::Key_Control;
     return r;
 }
 

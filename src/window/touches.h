@@ -6,6 +6,8 @@
 #include <QString>
 #include <Qt>
 
+#include "engine/entrees.h"
+
 class QKeyEvent;
 
 namespace velimo {
@@ -13,7 +15,7 @@ namespace velimo {
 int code_touche(int key, Qt::KeyboardModifiers modificateurs, quint32 code_materiel);
 int code_touche(const QKeyEvent& e);
 // Shift, Alt and Ctrl as the program's modifier set; a modifier key counts itself.
-int modificateurs_touche(const QKeyEvent& e);
+Modificateurs modificateurs_touche(const QKeyEvent& e);
 // The character typed, in Windows-1252 ('?' for what that code page does not have), or -1
 // when the key types nothing.
 int caractere_1252(const QString& texte);

@@ -20,21 +20,20 @@ QFont police_qt(const Police& p) {
     return f;
 }
 
-QColor couleur_qt(TColor c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+QColor couleur_qt(Couleur c) {
+    return QColor(rouge_de(c), vert_de(c), bleu_de(c));
 }
 
-// ---- PanneauBouton ----
+// ---- VueBouton ----
 
-PanneauBouton::PanneauBouton(velimo::Panel& modele, QWidget* parent)
-    : QFrame(parent), modele_(modele) {
+VueBouton::VueBouton(Bouton& modele, QWidget* parent) : QFrame(parent), modele_(modele) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void PanneauBouton::paintEvent(QPaintEvent*) {
+void VueBouton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
-    p.fillRect(r, couleur_qt(modele_.colour()));
+    p.fillRect(r, couleur_qt(modele_.couleur()));
     const QColor clair = enfonce_ ? QColor(64, 64, 64) : QColor(255, 255, 255);
     const QColor sombre = enfonce_ ? QColor(255, 255, 255) : QColor(64, 64, 64);
     p.setPen(clair);
@@ -45,10 +44,10 @@ void PanneauBouton::paintEvent(QPaintEvent*) {
     p.drawLine(r.topRight(), r.bottomRight());
     p.setPen(couleur_qt(modele_.couleur_texte));
     p.setFont(police_qt(modele_.police));
-    p.drawText(r, Qt::AlignCenter, QString::fromStdString(modele_.caption()));
+    p.drawText(r, Qt::AlignCenter, QString::fromStdString(modele_.libelle()));
 }
 
-void PanneauBouton::mousePressEvent(QMouseEvent* e) {
+void VueBouton::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
         enfonce_ = true;
         update();
@@ -56,7 +55,7 @@ void PanneauBouton::mousePressEvent(QMouseEvent* e) {
     e->accept();
 }
 
-void PanneauBouton::mouseReleaseEvent(QMouseEvent* e) {
+void VueBouton::mouseReleaseEvent(QMouseEvent* e) {
     const bool clic_complet =
         enfonce_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     enfonce_ = false;
@@ -67,19 +66,19 @@ void PanneauBouton::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- Etiquette ----
 
-void Etiquette::mousePressEvent(QMouseEvent* e) {
+void VueEtiquette::mousePressEvent(QMouseEvent* e) {
     e->accept();
 }
-void Etiquette::mouseMoveEvent(QMouseEvent* e) {
+void VueEtiquette::mouseMoveEvent(QMouseEvent* e) {
     e->accept();
 }
-void Etiquette::mouseReleaseEvent(QMouseEvent* e) {
+void VueEtiquette::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
 }
 
-// ---- FlechesHautBas ----
+// ---- VueFleches ----
 
-FlechesHautBas::FlechesHautBas(QWidget* parent)
+VueFleches::VueFleches(QWidget* parent)
     : QWidget(parent), haut_(new QToolButton(this)), bas_(new QToolButton(this)) {
     haut_->setArrowType(Qt::UpArrow);
     bas_->setArrowType(Qt::DownArrow);
@@ -91,26 +90,27 @@ FlechesHautBas::FlechesHautBas(QWidget* parent)
     connect(bas_, &QToolButton::clicked, this, [this] { emit pas(-1); });
 }
 
-void FlechesHautBas::resizeEvent(QResizeEvent*) {
+void VueFleches::resizeEvent(QResizeEvent*) {
     const int h = height() / 2;
     haut_->setGeometry(0, 0, width(), h);
     bas_->setGeometry(0, h, width(), height() - h);
 }
 
-// ---- GroupeRadio ----
+// ---- VueOptions ----
 
-GroupeRadio::GroupeRadio(RadioGroup& modele, QWidget* parent) : QGroupBox(parent), modele_(modele) {
+VueOptions::VueOptions(GroupeOptions& modele, QWidget* parent)
+    : QGroupBox(parent), modele_(modele) {
     auto* groupe = new QButtonGroup(this);
     groupe->setExclusive(true);
-    for (std::size_t i = 0; i < modele.items.size(); ++i) {
-        auto* b = new QRadioButton(QString::fromStdString(modele.items[i]), this);
+    for (std::size_t i = 0; i < modele.options.size(); ++i) {
+        auto* b = new QRadioButton(QString::fromStdString(modele.options[i]), this);
         groupe->addButton(b, static_cast<int>(i));
         boutons_.push_back(b);
     }
     connect(groupe, &QButtonGroup::idClicked, this, [this](int i) { emit choisi(i); });
 }
 
-void GroupeRadio::resizeEvent(QResizeEvent*) {
+void VueOptions::resizeEvent(QResizeEvent*) {
     // Items share the height below the caption, one row each, as a radio group lays them out.
     const int haut = title().isEmpty() ? 4 : fontMetrics().height();
     const int n = static_cast<int>(boutons_.size());
@@ -121,8 +121,8 @@ void GroupeRadio::resizeEvent(QResizeEvent*) {
             4, haut + i * disponible / n, width() - 6, std::max(disponible / n, 1));
 }
 
-void GroupeRadio::montre_selection() {
-    const int i = modele_.item_index();
+void VueOptions::montre_selection() {
+    const int i = modele_.index();
     for (std::size_t k = 0; k < boutons_.size(); ++k) {
         QRadioButton* b = boutons_[k];
         const bool coche = static_cast<int>(k) == i;
@@ -139,7 +139,7 @@ void GroupeRadio::montre_selection() {
     }
 }
 
-bool GroupeRadio::contient(const QWidget* w) const {
+bool VueOptions::contient(const QWidget* w) const {
     for (const QRadioButton* b : boutons_)
         if (b == w) return true;
     return w == this;
@@ -164,47 +164,47 @@ void VueImage::paintEvent(QPaintEvent* e) {
 }
 
 void VueImage::mousePressEvent(QMouseEvent* e) {
-    emit souris_enfoncee(e->button(), e->modifiers(), e->position().toPoint());
+    emit souris_enfoncee(e->button(), e->position().toPoint());
 }
 
 void VueImage::mouseMoveEvent(QMouseEvent* e) {
-    emit souris_deplacee(e->modifiers(), e->position().toPoint());
+    emit souris_deplacee(e->position().toPoint());
 }
 
 void VueImage::mouseReleaseEvent(QMouseEvent* e) {
-    emit souris_relachee(e->button(), e->modifiers(), e->position().toPoint());
+    emit souris_relachee(e->button(), e->position().toPoint());
 }
 
-// ---- PanneauOutils ----
+// ---- VuePanneauOutils ----
 
-PanneauOutils::PanneauOutils(QWidget* parent) : QFrame(parent) {
+VuePanneauOutils::VuePanneauOutils(QWidget* parent) : QFrame(parent) {
     setMouseTracking(true);
     setAutoFillBackground(true);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
 }
 
-void PanneauOutils::mouseMoveEvent(QMouseEvent* e) {
+void VuePanneauOutils::mouseMoveEvent(QMouseEvent* e) {
     emit deplacement(e->position().toPoint());
 }
 
-void PanneauOutils::mousePressEvent(QMouseEvent* e) {
+void VuePanneauOutils::mousePressEvent(QMouseEvent* e) {
     emit enfoncement(e->button(), e->position().toPoint());
 }
 
-// ---- PanneauAide ----
+// ---- VuePanneauAide ----
 
-PanneauAide::PanneauAide(QWidget* fenetre) : QFrame(fenetre), fenetre_(fenetre) {
+VuePanneauAide::VuePanneauAide(QWidget* fenetre) : QFrame(fenetre), fenetre_(fenetre) {
     setAutoFillBackground(true);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
 }
 
-void PanneauAide::montre(bool visible) {
+void VuePanneauAide::montre(bool visible) {
     if (cadre_) cadre_->setVisible(visible);
     setVisible(visible);
 }
 
-bool PanneauAide::eventFilter(QObject* o, QEvent* e) {
+bool VuePanneauAide::eventFilter(QObject* o, QEvent* e) {
     if (o == cadre_ && e->type() == QEvent::Close) {
         e->ignore();
         emit ferme();
@@ -213,7 +213,7 @@ bool PanneauAide::eventFilter(QObject* o, QEvent* e) {
     return QFrame::eventFilter(o, e);
 }
 
-void PanneauAide::mousePressEvent(QMouseEvent* e) {
+void VuePanneauAide::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     enfonce_ = true;
     glisse_ = false;
@@ -221,7 +221,7 @@ void PanneauAide::mousePressEvent(QMouseEvent* e) {
     prise_ = e->position().toPoint();
 }
 
-void PanneauAide::mouseMoveEvent(QMouseEvent* e) {
+void VuePanneauAide::mouseMoveEvent(QMouseEvent* e) {
     if (!enfonce_) return;
     const QPoint g = e->globalPosition().toPoint();
     if (!glisse_ && (g - depart_).manhattanLength() >= QApplication::startDragDistance()) {
@@ -231,7 +231,7 @@ void PanneauAide::mouseMoveEvent(QMouseEvent* e) {
     if (glisse_ && cadre_) cadre_->move(g - prise_);
 }
 
-void PanneauAide::mouseReleaseEvent(QMouseEvent* e) {
+void VuePanneauAide::mouseReleaseEvent(QMouseEvent* e) {
     if (!enfonce_) return;
     enfonce_ = false;
     if (!glisse_) return;
@@ -240,7 +240,7 @@ void PanneauAide::mouseReleaseEvent(QMouseEvent* e) {
     if (!cadre_) detache(e->globalPosition().toPoint() - prise_);
 }
 
-void PanneauAide::detache(QPoint global) {
+void VuePanneauAide::detache(QPoint global) {
     cadre_ = new QWidget(fenetre_, Qt::Tool);
     cadre_->setWindowTitle(" ");
     cadre_->setAttribute(Qt::WA_DeleteOnClose, false);

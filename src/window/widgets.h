@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "engine/controls.h"
 #include "engine/picture.h"
+#include "panel/controles.h"
 
 class QRadioButton;
 class QButtonGroup;
@@ -19,13 +19,13 @@ class QToolButton;
 namespace velimo {
 
 QFont police_qt(const Police& p);
-QColor couleur_qt(TColor c);
+QColor couleur_qt(Couleur c);
 
 // A raised panel with a centred caption that reacts to a click.
-class PanneauBouton : public QFrame {
+class VueBouton : public QFrame {
     Q_OBJECT
 public:
-    PanneauBouton(velimo::Panel& modele, QWidget* parent);
+    VueBouton(Bouton& modele, QWidget* parent);
 signals:
     void clic();
 
@@ -35,13 +35,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    velimo::Panel& modele_;
+    Bouton& modele_;
     bool enfonce_ = false;
 };
 
 // A static text that keeps the pointer's events to itself, as the panel's surface under it
 // is not bare.
-class Etiquette : public QLabel {
+class VueEtiquette : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
@@ -53,10 +53,10 @@ protected:
 };
 
 // The two arrows of an up-down control.
-class FlechesHautBas : public QWidget {
+class VueFleches : public QWidget {
     Q_OBJECT
 public:
-    explicit FlechesHautBas(QWidget* parent);
+    explicit VueFleches(QWidget* parent);
 signals:
     void pas(int delta);
 
@@ -69,10 +69,10 @@ private:
 };
 
 // A framed column of mutually exclusive options.
-class GroupeRadio : public QGroupBox {
+class VueOptions : public QGroupBox {
     Q_OBJECT
 public:
-    GroupeRadio(RadioGroup& modele, QWidget* parent);
+    VueOptions(GroupeOptions& modele, QWidget* parent);
     void montre_selection();
     bool contient(const QWidget* w) const;
     QRadioButton* bouton(int i) const { return boutons_.at(static_cast<std::size_t>(i)); }
@@ -83,19 +83,19 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    RadioGroup& modele_;
+    GroupeOptions& modele_;
     std::vector<QRadioButton*> boutons_;
 };
 
-// Image1: the picture, 1:1 at the top left of the picture area.
+// The picture, one to one at the top left of the picture area.
 class VueImage : public QWidget {
     Q_OBJECT
 public:
     VueImage(const Picture& image, QWidget* parent);
 signals:
-    void souris_enfoncee(Qt::MouseButton bouton, Qt::KeyboardModifiers mods, QPoint p);
-    void souris_deplacee(Qt::KeyboardModifiers mods, QPoint p);
-    void souris_relachee(Qt::MouseButton bouton, Qt::KeyboardModifiers mods, QPoint p);
+    void souris_enfoncee(Qt::MouseButton bouton, QPoint p);
+    void souris_deplacee(QPoint p);
+    void souris_relachee(Qt::MouseButton bouton, QPoint p);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -107,11 +107,11 @@ private:
     const Picture& image_;
 };
 
-// Panel1: the tool panel; its bare surface reports pointer moves and presses.
-class PanneauOutils : public QFrame {
+// The tool panel; its bare surface reports pointer moves and presses.
+class VuePanneauOutils : public QFrame {
     Q_OBJECT
 public:
-    explicit PanneauOutils(QWidget* parent);
+    explicit VuePanneauOutils(QWidget* parent);
 signals:
     void deplacement(QPoint p);
     void enfoncement(Qt::MouseButton bouton, QPoint p);
@@ -121,12 +121,12 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
 };
 
-// Panel8: the help panel. Dragged by its bare surface, it leaves the window and floats in a
+// The help panel. Dragged by its bare surface, it leaves the window and floats in a
 // small frame of its own, which the same drag then moves.
-class PanneauAide : public QFrame {
+class VuePanneauAide : public QFrame {
     Q_OBJECT
 public:
-    explicit PanneauAide(QWidget* fenetre);
+    explicit VuePanneauAide(QWidget* fenetre);
     bool flottant() const { return cadre_ != nullptr; }
     QWidget* cadre() const { return cadre_; }
     void montre(bool visible);

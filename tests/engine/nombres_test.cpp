@@ -16,7 +16,7 @@ struct CasNettoyage {
     std::string attendu;
 };
 
-TEST(Nombres, NettoieNombre) {
+TEST(NumberFields, NettoieNombre) {
     const std::vector<CasNettoyage> cas = {
         {" 12 ", '.', "12"},    {"1 2", '.', "12"},  {"abc", '.', ""},    {"1e3", '.', "13"},
         {"1E3", '.', "1E3"},    {"2.5", ',', "2,5"}, {"2,5", '.', "2.5"}, {"1.2.3", ',', "1,23"},
@@ -27,7 +27,7 @@ TEST(Nombres, NettoieNombre) {
         EXPECT_EQ(nettoie_nombre(c.texte, c.sep), c.attendu) << "'" << c.texte << "' " << c.sep;
 }
 
-TEST(Nombres, Trimming) {
+TEST(NumberFields, Trimming) {
     EXPECT_EQ(coupe_debut("   "), " ");
     EXPECT_EQ(coupe_espaces("   "), "");
     EXPECT_EQ(coupe_debut(""), "");
@@ -37,16 +37,16 @@ TEST(Nombres, Trimming) {
     EXPECT_EQ(coupe_espaces(std::string(300, ' ') + "7" + std::string(300, ' ')), "7");
 }
 
-TEST(Nombres, StrToIntAcceptsSigned32BitDecimalsOnly) {
-    EXPECT_EQ(StrToInt("42"), 42);
-    EXPECT_EQ(StrToInt("-2147483648"), -2147483647 - 1);
-    EXPECT_EQ(StrToInt("2147483647"), 2147483647);
-    EXPECT_EQ(StrToInt("+5"), 5);
-    EXPECT_EQ(StrToInt(" 3"), 3);
+TEST(NumberFields, IntegerReadingAcceptsSigned32BitDecimalsOnly) {
+    EXPECT_EQ(lit_entier("42"), 42);
+    EXPECT_EQ(lit_entier("-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(lit_entier("2147483647"), 2147483647);
+    EXPECT_EQ(lit_entier("+5"), 5);
+    EXPECT_EQ(lit_entier(" 3"), 3);
     for (const char* t : {"", "-", "2147483648", "-2147483649", "1E3", "2,5", "3 ", "abc",
                           "99999999999999999999"}) {
         try {
-            StrToInt(t);
+            lit_entier(t);
             ADD_FAILURE() << "'" << t << "' converted";
         } catch (const Erreur& e) {
             EXPECT_EQ(std::string(e.what()),

@@ -18,51 +18,53 @@ using test::picture_aleatoire;
 
 // The result of each mode for P = 1100 and D = 1010 on every nibble is the GDI code minus one.
 TEST(Picture, PenModesFollowTheRasterOperationTable) {
-    const std::vector<std::pair<TPenMode, int>> codes_gdi = {
-        {pmBlack, 1},        {pmWhite, 16},     {pmNop, 11},         {pmNot, 6},
-        {pmCopy, 13},        {pmNotCopy, 4},    {pmMergePenNot, 14}, {pmMaskPenNot, 5},
-        {pmMergeNotPen, 12}, {pmMaskNotPen, 3}, {pmMerge, 15},       {pmNotMerge, 2},
-        {pmMask, 9},         {pmNotMask, 8},    {pmXor, 7},          {pmNotXor, 10}};
+    const std::vector<std::pair<PenMode, int>> codes_gdi = {
+        {PenMode::black, 1},          {PenMode::white, 16},       {PenMode::nop, 11},
+        {PenMode::invert, 6},         {PenMode::copy, 13},        {PenMode::not_copy, 4},
+        {PenMode::merge_pen_not, 14}, {PenMode::mask_pen_not, 5}, {PenMode::merge_not_pen, 12},
+        {PenMode::mask_not_pen, 3},   {PenMode::merge, 15},       {PenMode::not_merge, 2},
+        {PenMode::mask, 9},           {PenMode::not_mask, 8},     {PenMode::xor_pen, 7},
+        {PenMode::not_xor_pen, 10}};
     for (const auto& [mode, code] : codes_gdi) {
         Picture p(4, 1, 0xAAAAAA);
         p.set_pen_colour(0xCCCCCC);
         p.set_pen_mode(mode);
-        p.MoveTo(0, 0);
-        p.LineTo(3, 0);
-        const TColor attendu = 0x111111u * static_cast<TColor>(code - 1);
-        EXPECT_EQ(p.Pixels(0, 0), attendu) << "mode " << int(mode);
-        EXPECT_EQ(p.Pixels(2, 0), attendu) << "mode " << int(mode);
-        EXPECT_EQ(p.Pixels(3, 0), 0xAAAAAAu) << "end pixel, mode " << int(mode);
+        p.move_to(0, 0);
+        p.line_to(3, 0);
+        const Couleur attendu = 0x111111u * static_cast<Couleur>(code - 1);
+        EXPECT_EQ(p.pixel(0, 0), attendu) << "mode " << int(mode);
+        EXPECT_EQ(p.pixel(2, 0), attendu) << "mode " << int(mode);
+        EXPECT_EQ(p.pixel(3, 0), 0xAAAAAAu) << "end pixel, mode " << int(mode);
     }
 }
 
 TEST(Picture, ThinLinesLeaveTheEndPixelOutSoAChainDrawsEachJointOnce) {
-    Picture p(40, 40, clBlack);
-    p.set_pen_colour(clWhite);
-    p.set_pen_mode(pmXor);
+    Picture p(40, 40, couleurs::noir);
+    p.set_pen_colour(couleurs::blanc);
+    p.set_pen_mode(PenMode::xor_pen);
     p.set_pen_width(0);
-    p.MoveTo(2, 3);
-    p.LineTo(12, 3);   // 10 pixels
-    p.LineTo(12, 20);  // 17
-    p.LineTo(2, 30);   // 10
-    p.LineTo(2, 3);    // 27, back to the start
-    EXPECT_EQ(compte(p, clWhite), 10 + 17 + 10 + 27);
-    EXPECT_EQ(p.Pixels(2, 3), clWhite);
-    EXPECT_EQ(p.Pixels(12, 20), clWhite);
-    p.LineTo(2, 3);  // zero length
-    EXPECT_EQ(compte(p, clWhite), 64);
+    p.move_to(2, 3);
+    p.line_to(12, 3);   // 10 pixels
+    p.line_to(12, 20);  // 17
+    p.line_to(2, 30);   // 10
+    p.line_to(2, 3);    // 27, back to the start
+    EXPECT_EQ(compte(p, couleurs::blanc), 10 + 17 + 10 + 27);
+    EXPECT_EQ(p.pixel(2, 3), couleurs::blanc);
+    EXPECT_EQ(p.pixel(12, 20), couleurs::blanc);
+    p.line_to(2, 3);  // zero length
+    EXPECT_EQ(compte(p, couleurs::blanc), 64);
     EXPECT_EQ(p.pen_x(), 2);
     EXPECT_EQ(p.pen_y(), 3);
 }
 
 TEST(Picture, PenWidthZeroAndOneDrawTheSameAndNegativeLeavesItUnchanged) {
-    Picture a(30, 30, clBlack), b(30, 30, clBlack);
+    Picture a(30, 30, couleurs::noir), b(30, 30, couleurs::noir);
     a.set_pen_width(0);
     b.set_pen_width(1);
     for (Picture* p : {&a, &b}) {
-        p->set_pen_colour(clWhite);
-        p->MoveTo(1, 2);
-        p->LineTo(27, 19);
+        p->set_pen_colour(couleurs::blanc);
+        p->move_to(1, 2);
+        p->line_to(27, 19);
     }
     EXPECT_EQ(differences(a, b), 0);
     b.set_pen_width(7);
@@ -76,18 +78,18 @@ TEST(Picture, LinesAreClippedAtTheEdges) {
         {-1000000, -999990, 50, 60, 1}, {-30, 45, 130, 20, 1}, {99, -5, 0, 120, 1},
         {50, 50, 50, 500, 1},           {-30, 45, 130, 20, 6}, {-20, -20, 120, 90, 11}};
     for (const auto& l : lignes) {
-        Picture petite(100, 100, clBlack), grande(400, 400, clBlack);
+        Picture petite(100, 100, couleurs::noir), grande(400, 400, couleurs::noir);
         for (auto [p, d] : {std::pair{&petite, 0}, std::pair{&grande, 150}}) {
-            p->set_pen_colour(clWhite);
+            p->set_pen_colour(couleurs::blanc);
             p->set_pen_width(l[4]);
-            p->MoveTo(l[0] + d, l[1] + d);
-            p->LineTo(l[2] + d, l[3] + d);
+            p->move_to(l[0] + d, l[1] + d);
+            p->line_to(l[2] + d, l[3] + d);
         }
         if (l[0] < -1000) continue;  // only the small picture is compared for the far line
         int diff = 0;
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x)
-                diff += petite.Pixels(x, y) != grande.Pixels(x + 150, y + 150);
+                diff += petite.pixel(x, y) != grande.pixel(x + 150, y + 150);
         EXPECT_EQ(diff, 0) << l[0] << "," << l[1] << " → " << l[2] << "," << l[3];
     }
 }
@@ -119,15 +121,15 @@ TEST(Picture, WideLinesCoverExactlyThePixelsWithinHalfTheirWidth) {
                  {0, 17}, {17, 0}, {13, 13}, {13, -13}, {3, 4}, {8, 6}})
             cas.push_back({40, 40, 40 + dx, 40 + dy, w});
     for (const auto& c : cas) {
-        Picture p(100, 80, clBlack);
-        p.set_pen_colour(clWhite);
+        Picture p(100, 80, couleurs::noir);
+        p.set_pen_colour(couleurs::blanc);
         p.set_pen_width(c[4]);
-        p.MoveTo(c[0], c[1]);
-        p.LineTo(c[2], c[3]);
+        p.move_to(c[0], c[1]);
+        p.line_to(c[2], c[3]);
         int faux = 0;
         for (int y = 0; y < 80; ++y)
             for (int x = 0; x < 100; ++x)
-                faux += (p.Pixels(x, y) == clWhite) !=
+                faux += (p.pixel(x, y) == couleurs::blanc) !=
                         dans_le_trait(x, y, c[0], c[1], c[2], c[3], c[4]);
         EXPECT_EQ(faux, 0) << c[0] << "," << c[1] << " → " << c[2] << "," << c[3] << " w " << c[4];
     }
@@ -143,14 +145,14 @@ TEST(Picture, DrawingTwiceInXorRestoresThePicture) {
             p.set_brush_colour(h() & 0xFFFFFF);
             const int x = int(h() % 130) - 20, y = int(h() % 110) - 20;
             const int x2 = int(h() % 130) - 20, y2 = int(h() % 110) - 20;
-            p.MoveTo(x, y);
-            p.LineTo(i % 5 == 0 ? x : x2, i % 5 == 0 ? y : y2);
-            p.Ellipse(x, y, x + int(h() % 30) + 1, y + int(h() % 20) + 1);
+            p.move_to(x, y);
+            p.line_to(i % 5 == 0 ? x : x2, i % 5 == 0 ? y : y2);
+            p.ellipse(x, y, x + int(h() % 30) + 1, y + int(h() % 20) + 1);
         }
     };
     for (int largeur : {1, 2, 3, 10}) {
         Picture p = fond;
-        p.set_pen_mode(pmXor);
+        p.set_pen_mode(PenMode::xor_pen);
         p.set_pen_width(largeur);
         dessine(p, 100 + largeur);
         EXPECT_GT(differences(p, fond), 0) << largeur;
@@ -160,126 +162,126 @@ TEST(Picture, DrawingTwiceInXorRestoresThePicture) {
 }
 
 TEST(Picture, EllipseKeepsInsideItsBoxWithOutlineInPenAndInteriorInBrush) {
-    Picture p(40, 40, clBlack);
-    p.set_pen_colour(clRed);
-    p.set_brush_colour(clAqua);
-    p.Ellipse(10, 12, 30, 26);  // right and bottom edges outside
+    Picture p(40, 40, couleurs::noir);
+    p.set_pen_colour(couleurs::rouge);
+    p.set_brush_colour(couleurs::aqua);
+    p.ellipse(10, 12, 30, 26);  // right and bottom edges outside
     int hors_boite = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
-            if (p.Pixels(x, y) != clBlack) hors_boite += x < 10 || x > 29 || y < 12 || y > 25;
+            if (p.pixel(x, y) != couleurs::noir) hors_boite += x < 10 || x > 29 || y < 12 || y > 25;
     EXPECT_EQ(hors_boite, 0);
     // Each edge of the box is reached, by the outline.
-    EXPECT_EQ(p.Pixels(10, 19), clRed);
-    EXPECT_EQ(p.Pixels(29, 19), clRed);
-    EXPECT_EQ(p.Pixels(20, 12), clRed);
-    EXPECT_EQ(p.Pixels(20, 25), clRed);
-    EXPECT_EQ(p.Pixels(20, 19), clAqua);
-    EXPECT_EQ(p.Pixels(10, 12), clBlack);  // the corners stay out
+    EXPECT_EQ(p.pixel(10, 19), couleurs::rouge);
+    EXPECT_EQ(p.pixel(29, 19), couleurs::rouge);
+    EXPECT_EQ(p.pixel(20, 12), couleurs::rouge);
+    EXPECT_EQ(p.pixel(20, 25), couleurs::rouge);
+    EXPECT_EQ(p.pixel(20, 19), couleurs::aqua);
+    EXPECT_EQ(p.pixel(10, 12), couleurs::noir);  // the corners stay out
     // The small dot of a 4-pixel box: twelve pixels, four of them inside.
-    Picture q(10, 10, clBlack);
-    q.set_pen_colour(clRed);
-    q.set_brush_colour(clAqua);
-    q.Ellipse(3, 3, 7, 7);
-    EXPECT_EQ(compte(q, clRed), 8);
-    EXPECT_EQ(compte(q, clAqua), 4);
+    Picture q(10, 10, couleurs::noir);
+    q.set_pen_colour(couleurs::rouge);
+    q.set_brush_colour(couleurs::aqua);
+    q.ellipse(3, 3, 7, 7);
+    EXPECT_EQ(compte(q, couleurs::rouge), 8);
+    EXPECT_EQ(compte(q, couleurs::aqua), 4);
 }
 
 TEST(Picture, FloodFillSurfaceIsFourConnected) {
     // Two white squares touching only at a corner.
-    Picture p(20, 20, clBlack);
-    p.set_brush_colour(clWhite);
-    p.FillRect({2, 2, 8, 8});
-    p.FillRect({8, 8, 14, 14});
-    p.set_brush_colour(clRed);
-    p.FloodFill(3, 3, clWhite, TFillStyle::fsSurface);
-    EXPECT_EQ(compte(p, clRed), 36);
-    EXPECT_EQ(p.Pixels(8, 8), clWhite);
+    Picture p(20, 20, couleurs::noir);
+    p.set_brush_colour(couleurs::blanc);
+    p.fill_rect({2, 2, 8, 8});
+    p.fill_rect({8, 8, 14, 14});
+    p.set_brush_colour(couleurs::rouge);
+    p.flood_fill(3, 3, couleurs::blanc, FillStyle::surface);
+    EXPECT_EQ(compte(p, couleurs::rouge), 36);
+    EXPECT_EQ(p.pixel(8, 8), couleurs::blanc);
     // The fill's colour equal to the region's: nothing changes and the fill ends.
-    p.set_brush_colour(clWhite);
-    p.FloodFill(9, 9, clWhite, TFillStyle::fsSurface);
-    EXPECT_EQ(compte(p, clWhite), 36);
+    p.set_brush_colour(couleurs::blanc);
+    p.flood_fill(9, 9, couleurs::blanc, FillStyle::surface);
+    EXPECT_EQ(compte(p, couleurs::blanc), 36);
     // A start point that is not of the colour, or outside the picture, fills nothing.
-    p.set_brush_colour(clAqua);
-    p.FloodFill(0, 0, clWhite, TFillStyle::fsSurface);
-    p.FloodFill(-1, 5, clBlack, TFillStyle::fsSurface);
-    p.FloodFill(20, 5, clBlack, TFillStyle::fsSurface);
-    EXPECT_EQ(compte(p, clAqua), 0);
+    p.set_brush_colour(couleurs::aqua);
+    p.flood_fill(0, 0, couleurs::blanc, FillStyle::surface);
+    p.flood_fill(-1, 5, couleurs::noir, FillStyle::surface);
+    p.flood_fill(20, 5, couleurs::noir, FillStyle::surface);
+    EXPECT_EQ(compte(p, couleurs::aqua), 0);
 }
 
 TEST(Picture, FloodFillBorderStopsAtTheBorderColourAndAlwaysEnds) {
-    Picture p(30, 30, clBlack);
-    p.set_pen_colour(clWhite);
-    p.MoveTo(5, 5);  // a closed white frame 5..20
-    p.LineTo(20, 5);
-    p.LineTo(20, 20);
-    p.LineTo(5, 20);
-    p.LineTo(5, 5);
+    Picture p(30, 30, couleurs::noir);
+    p.set_pen_colour(couleurs::blanc);
+    p.move_to(5, 5);  // a closed white frame 5..20
+    p.line_to(20, 5);
+    p.line_to(20, 20);
+    p.line_to(5, 20);
+    p.line_to(5, 5);
     // Inside: a few pixels already in the paint colour, and other colours.
-    p.set_pixel(10, 10, clRed);
-    p.set_pixel(11, 10, clRed);
-    p.set_pixel(12, 14, clAqua);
-    p.set_brush_colour(clRed);
-    p.FloodFill(8, 8, clWhite, TFillStyle::fsBorder);
-    EXPECT_EQ(compte(p, clRed), 14 * 14);
-    EXPECT_EQ(p.Pixels(2, 2), clBlack);
+    p.set_pixel(10, 10, couleurs::rouge);
+    p.set_pixel(11, 10, couleurs::rouge);
+    p.set_pixel(12, 14, couleurs::aqua);
+    p.set_brush_colour(couleurs::rouge);
+    p.flood_fill(8, 8, couleurs::blanc, FillStyle::border);
+    EXPECT_EQ(compte(p, couleurs::rouge), 14 * 14);
+    EXPECT_EQ(p.pixel(2, 2), couleurs::noir);
     // Starting on the border colour fills nothing; outside the picture neither.
-    p.set_brush_colour(clAqua);
-    p.FloodFill(5, 5, clWhite, TFillStyle::fsBorder);
-    p.FloodFill(40, 40, clWhite, TFillStyle::fsBorder);
-    EXPECT_EQ(compte(p, clAqua), 0);
+    p.set_brush_colour(couleurs::aqua);
+    p.flood_fill(5, 5, couleurs::blanc, FillStyle::border);
+    p.flood_fill(40, 40, couleurs::blanc, FillStyle::border);
+    EXPECT_EQ(compte(p, couleurs::aqua), 0);
     // An open region fills as far as it goes: the whole outside of the frame.
-    p.FloodFill(0, 0, clWhite, TFillStyle::fsBorder);
-    EXPECT_EQ(compte(p, clAqua), 30 * 30 - 16 * 16);
+    p.flood_fill(0, 0, couleurs::blanc, FillStyle::border);
+    EXPECT_EQ(compte(p, couleurs::aqua), 30 * 30 - 16 * 16);
     // A second fill reuses the scratch of the first and is just as complete.
-    p.set_brush_colour(clGreen);
-    p.FloodFill(8, 8, clWhite, TFillStyle::fsBorder);
-    EXPECT_EQ(compte(p, clGreen), 14 * 14);
+    p.set_brush_colour(couleurs::vert);
+    p.flood_fill(8, 8, couleurs::blanc, FillStyle::border);
+    EXPECT_EQ(compte(p, couleurs::vert), 14 * 14);
 }
 
 TEST(Picture, PixelsFillRectDrawAndAssign) {
-    Picture p(10, 8, clBlack);
-    EXPECT_EQ(p.Pixels(-1, 0), 0xFFFFFFFFu);
-    EXPECT_EQ(p.Pixels(10, 0), 0xFFFFFFFFu);
-    EXPECT_EQ(p.Pixels(0, 8), 0xFFFFFFFFu);
-    p.set_brush_colour(clRed);
-    p.FillRect({-3, 6, 4, 20});
-    EXPECT_EQ(compte(p, clRed), 4 * 2);
-    EXPECT_EQ(p.Pixels(3, 7), clRed);
-    EXPECT_EQ(p.Pixels(4, 7), clBlack);
+    Picture p(10, 8, couleurs::noir);
+    EXPECT_EQ(p.pixel(-1, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(p.pixel(10, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(p.pixel(0, 8), 0xFFFFFFFFu);
+    p.set_brush_colour(couleurs::rouge);
+    p.fill_rect({-3, 6, 4, 20});
+    EXPECT_EQ(compte(p, couleurs::rouge), 4 * 2);
+    EXPECT_EQ(p.pixel(3, 7), couleurs::rouge);
+    EXPECT_EQ(p.pixel(4, 7), couleurs::noir);
     // Draw another picture at a negative offset, clipped on all sides.
-    Picture q(6, 6, clWhite);
-    q.set_pixel(5, 5, clAqua);
-    p.Draw(-2, 4, q);
-    EXPECT_EQ(compte(p, clWhite) + compte(p, clAqua), 4 * 4);
-    EXPECT_EQ(p.Pixels(3, 7), clWhite);
-    p.Draw(8, 0, q);
-    EXPECT_EQ(p.Pixels(9, 0), clWhite);
+    Picture q(6, 6, couleurs::blanc);
+    q.set_pixel(5, 5, couleurs::aqua);
+    p.draw(-2, 4, q);
+    EXPECT_EQ(compte(p, couleurs::blanc) + compte(p, couleurs::aqua), 4 * 4);
+    EXPECT_EQ(p.pixel(3, 7), couleurs::blanc);
+    p.draw(8, 0, q);
+    EXPECT_EQ(p.pixel(9, 0), couleurs::blanc);
     // Assign takes the size and pixels and resets pen and brush.
-    p.set_pen_mode(pmXor);
+    p.set_pen_mode(PenMode::xor_pen);
     p.set_pen_width(9);
     p.assign(q);
     EXPECT_EQ(p.width(), 6);
-    EXPECT_EQ(p.Pixels(5, 5), clAqua);
-    EXPECT_EQ(p.pen_mode(), pmCopy);
+    EXPECT_EQ(p.pixel(5, 5), couleurs::aqua);
+    EXPECT_EQ(p.pen_mode(), PenMode::copy);
     EXPECT_EQ(p.pen_width(), 1);
-    EXPECT_EQ(p.pen_colour(), clBlack);
-    EXPECT_EQ(p.brush_colour(), clWhite);
-    EXPECT_EQ(p.brush_style(), bsSolid);
+    EXPECT_EQ(p.pen_colour(), couleurs::noir);
+    EXPECT_EQ(p.brush_colour(), couleurs::blanc);
+    EXPECT_EQ(p.brush_style(), BrushStyle::solid);
 }
 
 TEST(Picture, DirtyRectangleCoversWhatWasTouched) {
-    Picture p(50, 50, clBlack);
+    Picture p(50, 50, couleurs::noir);
     p.take_dirty();
-    p.MoveTo(10, 20);
-    p.LineTo(30, 25);
+    p.move_to(10, 20);
+    p.line_to(30, 25);
     EXPECT_EQ(p.take_dirty(), (Rect{10, 20, 30, 26}));
     EXPECT_TRUE(p.dirty().vide());
     p.set_pen_width(5);
-    p.LineTo(30, 25);  // a dot of radius 2.5 around (30, 25)
+    p.line_to(30, 25);  // a dot of radius 2.5 around (30, 25)
     EXPECT_EQ(p.take_dirty(), (Rect{28, 23, 33, 28}));
-    p.set_brush_colour(clRed);
-    p.FloodFill(0, 0, clBlack, TFillStyle::fsSurface);
+    p.set_brush_colour(couleurs::rouge);
+    p.flood_fill(0, 0, couleurs::noir, FillStyle::surface);
     EXPECT_EQ(p.take_dirty(), (Rect{0, 0, 50, 50}));
 }
 

@@ -17,16 +17,16 @@ namespace {
 using test::contenu;
 using test::ecrit;
 
-class Enregistrement : public test::EditeurFixture {
+class SavingAndOpening : public test::EditeurFixture {
 protected:
     test::RepertoireTemporaire images;
     void SetUp() override {
         demarre(60, 40);
-        e.Label_rep.set_caption(images.chemin());
+        e.controles.etiquette_repertoire.set_libelle(images.chemin());
     }
 };
 
-TEST_F(Enregistrement, FreeNamesFillTheGapsFirst) {
+TEST_F(SavingAndOpening, FreeNamesFillTheGapsFirst) {
     struct Cas {
         std::vector<std::string> fichiers;
         std::string generique, attendu;
@@ -39,25 +39,25 @@ TEST_F(Enregistrement, FreeNamesFillTheGapsFirst) {
     };
     for (const auto& c : cas) {
         test::RepertoireTemporaire d;
-        e.Label_rep.set_caption(d.chemin());
+        e.controles.etiquette_repertoire.set_libelle(d.chemin());
         for (const auto& f : c.fichiers) ecrit(d.fichier(f), "x");
-        EXPECT_EQ(e.nom_libre(c.generique), c.attendu);
+        EXPECT_EQ(e.enregistrement.nom_libre(c.generique), c.attendu);
     }
     EXPECT_TRUE(pf.messages.empty());
     // A free generic name is proposed after a message naming the path tested.
-    e.Label_rep.set_caption(images.chemin());
-    EXPECT_EQ(e.nom_libre("image.bmp"), "image.bmp");
+    e.controles.etiquette_repertoire.set_libelle(images.chemin());
+    EXPECT_EQ(e.enregistrement.nom_libre("image.bmp"), "image.bmp");
     EXPECT_EQ(pf.messages,
               (std::vector<std::string>{images.fichier("image.bmp") + " n'existe pas!"}));
 }
 
-TEST_F(Enregistrement, SaveProposesAFreeNameAndRemembersTheDirectory) {
+TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     ecrit(images.fichier("image.bmp"), "x");
     test::RepertoireTemporaire autre;
     pf.chemins_enregistrement = {autre.fichier("dessin")};
-    e.masquage_arme = true;
-    e.image.set_pixel(5, 6, clRed);
-    e.Panel7.click();
+    e.masquage.arme = true;
+    e.image.set_pixel(5, 6, couleurs::rouge);
+    e.controles.bouton_enregistrer.clic();
     ASSERT_EQ(pf.enregistrements.size(), 1u);
     const DialogueEnregistrement& d = pf.enregistrements[0];
     EXPECT_EQ(d.repertoire_initial, images.chemin());
@@ -66,40 +66,40 @@ TEST_F(Enregistrement, SaveProposesAFreeNameAndRemembersTheDirectory) {
     EXPECT_EQ(d.nom_fichier, "image_1.bmp");
     EXPECT_EQ(d.titre, " enregistre l'image image_1.bmp");
     // No "." anywhere in the path: ".bmp" is added.
-    EXPECT_EQ(lit_bmp(autre.fichier("dessin.bmp")).Pixels(5, 6), clRed);
-    EXPECT_EQ(e.Label_rep.caption(), autre.chemin());
-    EXPECT_FALSE(e.masquage_arme);
+    EXPECT_EQ(lit_bmp(autre.fichier("dessin.bmp")).pixel(5, 6), couleurs::rouge);
+    EXPECT_EQ(e.controles.etiquette_repertoire.libelle(), autre.chemin());
+    EXPECT_FALSE(e.masquage.arme);
 
     // A "." in a directory only, and another extension: the path is kept, the data is BMP.
     const std::string avec_point = autre.fichier("v1.0");
     ::mkdir(avec_point.c_str(), 0755);
     pf.chemins_enregistrement = {avec_point + "/croquis", autre.fichier("essai.png")};
-    e.Panel7.click();
-    e.Panel7.click();
+    e.controles.bouton_enregistrer.clic();
+    e.controles.bouton_enregistrer.clic();
     EXPECT_EQ(lit_bmp(avec_point + "/croquis").width(), 60);
     EXPECT_EQ(contenu(autre.fichier("essai.png")).substr(0, 2), "BM");
 
     // Cancelled: nothing saved, the directory kept, the auto-hide disarmed all the same.
-    e.masquage_arme = true;
-    e.Panel7.click();
-    EXPECT_EQ(e.Label_rep.caption(), autre.chemin());
-    EXPECT_FALSE(e.masquage_arme);
+    e.masquage.arme = true;
+    e.controles.bouton_enregistrer.clic();
+    EXPECT_EQ(e.controles.etiquette_repertoire.libelle(), autre.chemin());
+    EXPECT_FALSE(e.masquage.arme);
 }
 
-TEST_F(Enregistrement, AFailedSaveIsReportedAndChangesNothing) {
+TEST_F(SavingAndOpening, AFailedSaveIsReportedAndChangesNothing) {
     pf.chemins_enregistrement = {images.fichier("absent/image.bmp")};
-    e.masquage_arme = true;
+    e.masquage.arme = true;
     try {
-        e.Panel7Click();
+        e.controles.bouton_enregistrer.clic();
         ADD_FAILURE();
     } catch (const Erreur& err) {
         EXPECT_EQ(std::string(err.what()),
                   "Impossible de créer le fichier " + images.fichier("absent/image.bmp"));
     }
-    EXPECT_EQ(e.Label_rep.caption(), images.chemin());
-    EXPECT_TRUE(e.masquage_arme);
+    EXPECT_EQ(e.controles.etiquette_repertoire.libelle(), images.chemin());
+    EXPECT_TRUE(e.masquage.arme);
     // Over a picture in a read-only directory: the old file stays whole.
-    ecrit_bmp(Picture(8, 8, clAqua), images.fichier("ancien.bmp"));
+    ecrit_bmp(Picture(8, 8, couleurs::aqua), images.fichier("ancien.bmp"));
     const std::string avant = contenu(images.fichier("ancien.bmp"));
     ::chmod(images.chemin().c_str(), 0555);
     pf.chemins_enregistrement = {images.fichier("ancien.bmp")};
@@ -107,7 +107,7 @@ TEST_F(Enregistrement, AFailedSaveIsReportedAndChangesNothing) {
         {
             test::sans_privileges();
             try {
-                e.Panel7Click();
+                e.controles.bouton_enregistrer.clic();
             } catch (const Erreur&) {
                 ::_exit(contenu(images.fichier("ancien.bmp")) == avant ? 0 : 1);
             }
@@ -116,30 +116,30 @@ TEST_F(Enregistrement, AFailedSaveIsReportedAndChangesNothing) {
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(Enregistrement, OpenDrawsTheFileAtTheTopLeftAndKeepsTheSize) {
-    ecrit_bmp(Picture(10, 5, clAqua), images.fichier("petit.bmp"));
-    ecrit_bmp(Picture(100, 100, clRed), images.fichier("grand.bmp"));
+TEST_F(SavingAndOpening, OpenDrawsTheFileAtTheTopLeftAndKeepsTheSize) {
+    ecrit_bmp(Picture(10, 5, couleurs::aqua), images.fichier("petit.bmp"));
+    ecrit_bmp(Picture(100, 100, couleurs::rouge), images.fichier("grand.bmp"));
     ecrit(images.fichier("faux.bmp"), "GIF89a pas une image");
     pf.chemins_ouverture = {images.fichier("petit.bmp"), std::nullopt, images.fichier("faux.bmp"),
                             images.fichier("grand.bmp")};
-    e.Panel5.click();
+    e.controles.bouton_ouvrir.clic();
     EXPECT_EQ(pf.ouvertures[0].repertoire_initial, images.chemin());
     EXPECT_EQ(pf.ouvertures[0].extension_defaut, "bmp");
-    EXPECT_EQ(test::compte(e.image, clAqua), 50);
-    e.Panel5.click();  // cancelled
-    EXPECT_EQ(test::compte(e.image, clAqua), 50);
+    EXPECT_EQ(test::compte(e.image, couleurs::aqua), 50);
+    e.controles.bouton_ouvrir.clic();  // cancelled
+    EXPECT_EQ(test::compte(e.image, couleurs::aqua), 50);
     try {
-        e.Panel5Click();
+        e.enregistrement.ouvre();
         ADD_FAILURE();
     } catch (const Erreur& err) {
         EXPECT_EQ(std::string(err.what()), "Image bitmap incorrecte");
     }
-    EXPECT_EQ(test::compte(e.image, clAqua), 50);
-    e.Panel5.click();
-    EXPECT_EQ(test::compte(e.image, clRed), 60 * 40);
+    EXPECT_EQ(test::compte(e.image, couleurs::aqua), 50);
+    e.controles.bouton_ouvrir.clic();
+    EXPECT_EQ(test::compte(e.image, couleurs::rouge), 60 * 40);
     EXPECT_EQ(e.image.width(), 60);
-    EXPECT_EQ(e.hist_dernier, -1);
-    EXPECT_EQ(e.Label_rep.caption(), images.chemin());
+    EXPECT_EQ(e.historique.dernier, -1);
+    EXPECT_EQ(e.controles.etiquette_repertoire.libelle(), images.chemin());
 }
 
 }  // namespace

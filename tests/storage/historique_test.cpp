@@ -19,48 +19,48 @@ namespace {
 using test::contenu;
 using test::ecrit;
 
-class Historique : public test::EditeurFixture {
+class PictureHistory : public test::EditeurFixture {
 protected:
     void SetUp() override { demarre(64, 48); }
     // w: a snapshot (the picture marked with its number first), b: back, f: forward.
     void joue(const std::string& ops) {
         for (char op : ops) {
             if (op == 'w') {
-                e.image.set_pixel(0, 0, static_cast<TColor>(++cliches_));
-                e.wb();
+                e.image.set_pixel(0, 0, static_cast<Couleur>(++cliches_));
+                e.historique.instantane();
             } else if (op == 'b') {
-                e.affiche_fic_precedent();
+                e.historique.precedente();
             } else {
-                e.affiche_fic_suivant();
+                e.historique.suivante();
             }
         }
     }
-    TColor marque() const { return e.image.Pixels(0, 0); }
-    std::pair<int, int> compteurs() const { return {e.hist_courant, e.hist_dernier}; }
+    Couleur marque() const { return e.image.pixel(0, 0); }
+    std::pair<int, int> compteurs() const { return {e.historique.courant, e.historique.dernier}; }
     int cliches_ = 0;
 };
 
-TEST_F(Historique, FirstSnapshotWritesTheFirstFileAndTheLabels) {
+TEST_F(PictureHistory, FirstSnapshotWritesTheFirstFileAndTheLabels) {
     joue("w");
     EXPECT_EQ(compteurs(), std::make_pair(0, 0));
-    EXPECT_EQ(e.hist_fichier, dir.fichier("~100.bmp"));
+    EXPECT_EQ(e.historique.fichier_courant, dir.fichier("~100.bmp"));
     EXPECT_FALSE(contenu(dir.fichier("~100.bmp")).empty());
-    EXPECT_EQ(e.Label8.caption(), "-1/-1");
-    EXPECT_EQ(e.Label9.caption(), " -> 0/0");
-    EXPECT_EQ(e.Label6.caption(), "save " + dir.fichier("~100.bmp"));
+    EXPECT_EQ(e.controles.trace_compteurs_avant.libelle(), "-1/-1");
+    EXPECT_EQ(e.controles.trace_compteurs_apres.libelle(), " -> 0/0");
+    EXPECT_EQ(e.controles.trace_fichier_historique.libelle(), "save " + dir.fichier("~100.bmp"));
     joue("b");
-    EXPECT_EQ(e.Label8.caption(), "0/0");
-    EXPECT_EQ(e.Label9.caption(), "!! -> 0/0");
+    EXPECT_EQ(e.controles.trace_compteurs_avant.libelle(), "0/0");
+    EXPECT_EQ(e.controles.trace_compteurs_apres.libelle(), "!! -> 0/0");
 }
 
 struct CasPas {
     const char* preparation;
     const char* pas;
     std::vector<std::pair<int, int>> compteurs;  // after each step
-    std::vector<TColor> marques;                 // the picture shown after each step
+    std::vector<Couleur> marques;                // the picture shown after each step
 };
 
-TEST_F(Historique, CounterSequences) {
+TEST_F(PictureHistory, CounterSequences) {
     const std::vector<CasPas> cas = {
         {"www", "bbbb", {{1, 2}, {0, 2}, {2, 2}, {1, 2}}, {2, 1, 3, 2}},
         {"www", "f", {{0, 2}}, {1}},
@@ -68,8 +68,8 @@ TEST_F(Historique, CounterSequences) {
     };
     for (const auto& c : cas) {
         test::RepertoireTemporaire d;
-        e.rep_programme = d.chemin();
-        e.hist_courant = e.hist_dernier = -1;
+        e.historique.repertoire = d.chemin();
+        e.historique.courant = e.historique.dernier = -1;
         cliches_ = 0;
         joue(c.preparation);
         for (std::size_t i = 0; i < c.compteurs.size(); ++i) {
@@ -80,53 +80,53 @@ TEST_F(Historique, CounterSequences) {
     }
 }
 
-TEST_F(Historique, TheEleventhSnapshotOverwritesTheFirstFile) {
+TEST_F(PictureHistory, TheEleventhSnapshotOverwritesTheFirstFile) {
     joue("wwwwwwwwww");
     EXPECT_EQ(compteurs(), std::make_pair(9, 9));
     joue("w");
     EXPECT_EQ(compteurs(), std::make_pair(0, 9));
-    EXPECT_EQ(lit_bmp(e.fichier_historique(0)).Pixels(0, 0), 11u);
-    EXPECT_EQ(lit_bmp(e.fichier_historique(9)).Pixels(0, 0), 10u);
+    EXPECT_EQ(lit_bmp(e.historique.fichier(0)).pixel(0, 0), 11u);
+    EXPECT_EQ(lit_bmp(e.historique.fichier(9)).pixel(0, 0), 10u);
 }
 
-TEST_F(Historique, SteppingBeforeAnySnapshot) {
-    Picture ancienne(64, 48, clRed);
+TEST_F(PictureHistory, SteppingBeforeAnySnapshot) {
+    Picture ancienne(64, 48, couleurs::rouge);
     ecrit_bmp(ancienne, dir.fichier("~100.bmp"));  // left by an earlier run
     joue("b");
     EXPECT_EQ(compteurs(), std::make_pair(-1, -1));
-    EXPECT_EQ(e.hist_fichier, dir.fichier("~99.bmp"));
-    EXPECT_EQ(test::compte(e.image, clBlack), 64 * 48);
+    EXPECT_EQ(e.historique.fichier_courant, dir.fichier("~99.bmp"));
+    EXPECT_EQ(test::compte(e.image, couleurs::noir), 64 * 48);
     joue("f");
     EXPECT_EQ(compteurs(), std::make_pair(0, -1));
-    EXPECT_EQ(test::compte(e.image, clRed), 64 * 48);
+    EXPECT_EQ(test::compte(e.image, couleurs::rouge), 64 * 48);
     joue("w");
     EXPECT_EQ(compteurs(), std::make_pair(1, 0));
 }
 
-TEST_F(Historique, PicturesReadBackPixelForPixel) {
+TEST_F(PictureHistory, PicturesReadBackPixelForPixel) {
     const Picture originale = test::picture_aleatoire(64, 48, 5);
-    e.image.Draw(0, 0, originale);
-    e.wb();
-    e.image.set_brush_colour(clWhite);
-    e.image.FillRect({0, 0, 64, 48});
-    e.affiche_fic_precedent();
+    e.image.draw(0, 0, originale);
+    e.historique.instantane();
+    e.image.set_brush_colour(couleurs::blanc);
+    e.image.fill_rect({0, 0, 64, 48});
+    e.historique.precedente();
     EXPECT_EQ(test::differences(e.image, originale), 0);
     // A smaller stored picture covers only the top-left part.
-    ecrit_bmp(Picture(10, 6, clAqua), e.fichier_historique(0));
-    e.image.FillRect({0, 0, 64, 48});
-    e.Panel13.click();
-    EXPECT_EQ(test::compte(e.image, clAqua), 60);
-    EXPECT_EQ(e.image.Pixels(9, 5), clAqua);
-    EXPECT_EQ(e.image.Pixels(10, 5), clWhite);
+    ecrit_bmp(Picture(10, 6, couleurs::aqua), e.historique.fichier(0));
+    e.image.fill_rect({0, 0, 64, 48});
+    e.controles.bouton_suivante.clic();
+    EXPECT_EQ(test::compte(e.image, couleurs::aqua), 60);
+    EXPECT_EQ(e.image.pixel(9, 5), couleurs::aqua);
+    EXPECT_EQ(e.image.pixel(10, 5), couleurs::blanc);
     EXPECT_EQ(e.image.width(), 64);
 }
 
 std::string octets_bmp(int w, int h) {
-    const auto v = encode_bmp(Picture(w, h, clGreen));
+    const auto v = encode_bmp(Picture(w, h, couleurs::vert));
     return std::string(v.begin(), v.end());
 }
 
-TEST_F(Historique, FilesThatAreNotReadableBmpsChangeNothing) {
+TEST_F(PictureHistory, FilesThatAreNotReadableBmpsChangeNothing) {
     std::string enorme = octets_bmp(4, 4);
     const std::int32_t cote = 100000;
     enorme.replace(18, 4, reinterpret_cast<const char*>(&cote), 4);
@@ -146,16 +146,16 @@ TEST_F(Historique, FilesThatAreNotReadableBmpsChangeNothing) {
     };
     for (const auto& [nom, octets] : cas) {
         ecrit(dir.fichier("~100.bmp"), octets);
-        e.image.set_pixel(3, 3, clRed);
-        e.hist_courant = -1;
+        e.image.set_pixel(3, 3, couleurs::rouge);
+        e.historique.courant = -1;
         try {
-            e.affiche_fic_suivant();
+            e.historique.suivante();
             ADD_FAILURE() << nom << " was read";
         } catch (const Erreur& err) {
             EXPECT_EQ(std::string(err.what()), "Image bitmap incorrecte") << nom;
         }
-        EXPECT_EQ(e.image.Pixels(3, 3), clRed) << nom;
-        EXPECT_EQ(test::compte(e.image, clBlack), 64 * 48 - 1) << nom;
+        EXPECT_EQ(e.image.pixel(3, 3), couleurs::rouge) << nom;
+        EXPECT_EQ(test::compte(e.image, couleurs::noir), 64 * 48 - 1) << nom;
     }
 }
 
@@ -170,13 +170,13 @@ TEST(Bmp, EveryDepthAndCompressionOfTheSeedCorpusReads) {
     EXPECT_GE(fichiers, 12);
     // The 24-bit picture stored from the top down reads the right way up: all green.
     const Picture vert = lit_bmp(std::string(VELIMO_CORPUS_BMP) + "/24bit_haut_en_bas.bmp");
-    EXPECT_EQ(test::compte(vert, RGB(0, 255, 0)), 15);
+    EXPECT_EQ(test::compte(vert, rvb(0, 255, 0)), 15);
 }
 
-TEST_F(Historique, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
-    e.rep_programme = dir.fichier("absent/");
+TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
+    e.historique.repertoire = dir.fichier("absent/");
     try {
-        e.wb();
+        e.historique.instantane();
         ADD_FAILURE();
     } catch (const Erreur& err) {
         EXPECT_EQ(std::string(err.what()),
@@ -184,22 +184,23 @@ TEST_F(Historique, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
     }
     // Steps 1 to 4 are done, 6 and 7 are not.
     EXPECT_EQ(compteurs(), std::make_pair(0, -1));
-    EXPECT_EQ(e.Label6.caption(), "save " + dir.fichier("absent/~100.bmp"));
-    EXPECT_EQ(e.Label9.caption(), " -> -1/-1");
+    EXPECT_EQ(e.controles.trace_fichier_historique.libelle(),
+              "save " + dir.fichier("absent/~100.bmp"));
+    EXPECT_EQ(e.controles.trace_compteurs_apres.libelle(), " -> -1/-1");
 
     // In a read-only directory the picture already there stays whole.
-    e.rep_programme = dir.chemin();
-    e.hist_courant = e.hist_dernier = -1;
-    e.wb();
+    e.historique.repertoire = dir.chemin();
+    e.historique.courant = e.historique.dernier = -1;
+    e.historique.instantane();
     const std::string avant = contenu(dir.fichier("~100.bmp"));
     ::chmod(dir.chemin().c_str(), 0555);
-    e.hist_courant = -1;
-    e.image.set_pixel(1, 1, clWhite);
+    e.historique.courant = -1;
+    e.image.set_pixel(1, 1, couleurs::blanc);
     EXPECT_EXIT(
         {
             test::sans_privileges();
             try {
-                e.wb();
+                e.historique.instantane();
             } catch (const Erreur&) {
                 ::_exit(contenu(dir.fichier("~100.bmp")) == avant ? 0 : 1);
             }

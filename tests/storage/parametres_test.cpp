@@ -25,7 +25,7 @@ std::string lignes(const std::vector<std::string>& l, int total = 20) {
     return s;
 }
 
-class Parametres : public test::EditeurFixture {
+class SettingsFile : public test::EditeurFixture {
 protected:
     std::string prm;
     void SetUp() override {
@@ -40,12 +40,12 @@ struct CasLecture {
     std::string epaisseur;
     int type, symetrie;
     bool auto_masque;
-    TColor couleur;
+    Couleur couleur;
     std::string repertoire;  // "" for the executable's directory
     std::string nom_generique;
 };
 
-TEST_F(Parametres, ReadingAppliesEachLineOrItsDefault) {
+TEST_F(SettingsFile, ReadingAppliesEachLineOrItsDefault) {
     const std::vector<CasLecture> cas = {
         {"no file", "", "10", 0, 0, false, 4227327, "", "image.bmp"},
         {"3 lines", "7\r\n2\r\n1\r\n", "7", 2, 1, false, 4227327, "", "image.bmp"},
@@ -63,90 +63,91 @@ TEST_F(Parametres, ReadingAppliesEachLineOrItsDefault) {
     for (const auto& c : cas) {
         std::remove(prm.c_str());
         if (!c.fichier.empty()) ecrit(prm, c.fichier);
-        e.charge_parametres();
-        EXPECT_EQ(e.Edit3.text(), c.epaisseur) << c.nom;
-        EXPECT_EQ(e.RadioGroup_type_trace.item_index(), c.type) << c.nom;
-        EXPECT_EQ(e.RadioGroup_symetrie.item_index(), c.symetrie) << c.nom;
-        EXPECT_EQ(e.CheckBox_panel_disparait_auto.checked(), c.auto_masque) << c.nom;
-        EXPECT_EQ(e.Panel1.colour(), c.couleur) << c.nom;
-        EXPECT_EQ(e.Label_rep.caption(), c.repertoire.empty() ? dir.chemin() : c.repertoire)
+        e.parametres.charge();
+        EXPECT_EQ(e.controles.champ_epaisseur.texte(), c.epaisseur) << c.nom;
+        EXPECT_EQ(e.controles.choix_trace.index(), c.type) << c.nom;
+        EXPECT_EQ(e.controles.choix_symetrie.index(), c.symetrie) << c.nom;
+        EXPECT_EQ(e.controles.case_masquage_auto.cochee(), c.auto_masque) << c.nom;
+        EXPECT_EQ(e.controles.panneau_outils.couleur(), c.couleur) << c.nom;
+        EXPECT_EQ(e.controles.etiquette_repertoire.libelle(),
+                  c.repertoire.empty() ? dir.chemin() : c.repertoire)
             << c.nom;
-        EXPECT_EQ(e.Edit_nom_generique.text(), c.nom_generique) << c.nom;
+        EXPECT_EQ(e.controles.champ_nom_generique.texte(), c.nom_generique) << c.nom;
     }
 }
 
-TEST_F(Parametres, ANonIntegerLineStopsTheReadingAndTheActivation) {
+TEST_F(SettingsFile, ANonIntegerLineStopsTheReadingAndTheActivation) {
     ecrit(prm, lignes({"4", "2", "1", "true", "abc", "/ailleurs/", "autre.bmp"}));
-    const TColor avant = e.Panel1.colour();
+    const Couleur avant = e.controles.panneau_outils.couleur();
     try {
-        e.FormActivate();
+        e.a_l_activation();
         ADD_FAILURE() << "no error";
     } catch (const Erreur& err) {
         EXPECT_EQ(std::string(err.what()), "'abc' n'est pas une valeur entière correcte");
     }
-    EXPECT_EQ(e.Edit3.text(), "4");
-    EXPECT_EQ(e.RadioGroup_type_trace.item_index(), 2);
-    EXPECT_EQ(e.RadioGroup_symetrie.item_index(), 1);
-    EXPECT_TRUE(e.CheckBox_panel_disparait_auto.checked());
-    EXPECT_EQ(e.Panel1.colour(), avant);
-    EXPECT_EQ(e.Label_rep.caption(), dir.chemin());
-    EXPECT_EQ(e.Edit_nom_generique.text(), "image.bmp");
+    EXPECT_EQ(e.controles.champ_epaisseur.texte(), "4");
+    EXPECT_EQ(e.controles.choix_trace.valeur(), TypeTrace::eventail);
+    EXPECT_EQ(e.controles.choix_symetrie.valeur(), Symetrie::vitrail);
+    EXPECT_TRUE(e.controles.case_masquage_auto.cochee());
+    EXPECT_EQ(e.controles.panneau_outils.couleur(), avant);
+    EXPECT_EQ(e.controles.etiquette_repertoire.libelle(), dir.chemin());
+    EXPECT_EQ(e.controles.champ_nom_generique.texte(), "image.bmp");
     EXPECT_EQ(pf.focus, nullptr);
 
     std::remove(prm.c_str());
-    e.FormActivate();
-    EXPECT_EQ(pf.focus, &e.Edit2);
+    e.a_l_activation();
+    EXPECT_EQ(pf.focus, &e.controles.piege_a_focus);
 }
 
-TEST_F(Parametres, AConfirmedQuitWritesTheTwentyLines) {
-    e.Edit3.set_text("3");
-    e.RadioGroup_type_trace.set_item_index(1);
-    e.RadioGroup_symetrie.set_item_index(3);
-    e.CheckBox_panel_disparait_auto.set_checked(true);
-    e.Panel1.set_colour(0x4080FF);
-    e.Label_rep.set_caption("/home/moi/dessins/");
+TEST_F(SettingsFile, AConfirmedQuitWritesTheTwentyLines) {
+    e.controles.champ_epaisseur.set_texte("3");
+    e.controles.choix_trace.choisis(TypeTrace::lignes);
+    e.controles.choix_symetrie.choisis(Symetrie::quatre_quarts);
+    e.controles.case_masquage_auto.set_cochee(true);
+    e.controles.panneau_outils.set_couleur(0x4080FF);
+    e.controles.etiquette_repertoire.set_libelle("/home/moi/dessins/");
     pf.reponses = {false};
     e.demande_quitter();
     EXPECT_EQ(pf.questions, (std::vector<std::string>{"Confirmation: Quitter ?"}));
-    EXPECT_EQ(pf.pointeur, (TPoint{1920 / 2 - 50, 1080 / 2}));
+    EXPECT_EQ(pf.pointeur, (Point{1920 / 2 - 50, 1080 / 2}));
     EXPECT_EQ(pf.terminaisons, 0);
     EXPECT_EQ(contenu(prm), "");
     pf.reponses = {true};
-    e.Panel_quitClick();
+    e.controles.bouton_quitter.clic();
     EXPECT_EQ(pf.terminaisons, 1);
     EXPECT_EQ(contenu(prm),
               "3\r\n1\r\n3\r\ntrue\r\n4227327\r\n/home/moi/dessins/\r\nimage.bmp\r\n"
               "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
 }
 
-TEST_F(Parametres, WritingKeepsTheUserLinesAndDropsThoseAfterTheTwentieth) {
+TEST_F(SettingsFile, WritingKeepsTheUserLinesAndDropsThoseAfterTheTwentieth) {
     std::vector<std::string> l;
     for (int i = 1; i <= 25; ++i) l.push_back("ligne " + std::to_string(i));
     ecrit(prm, lignes(l, 25));
-    e.ecrire_parametre("neuf", prm, 2);
+    e.parametres.ecrit("neuf", prm, 2);
     l[1] = "neuf";
     l.resize(20);
     EXPECT_EQ(contenu(prm), lignes(l));
 
     // A short file grows to 20 lines.
     ecrit(prm, "a\r\nb\r\nc\r\n");
-    e.sauve_parametres();
+    e.parametres.sauve();
     EXPECT_EQ(lire_ligne(prm, 7), "image.bmp");
     EXPECT_EQ(lire_ligne(prm, 20), "");
     const std::string ecrit_ = contenu(prm);
     EXPECT_EQ(std::count(ecrit_.begin(), ecrit_.end(), '\n'), 20);
 }
 
-TEST_F(Parametres, AParameterAboveTwentyIsReportedAndNothingIsWritten) {
+TEST_F(SettingsFile, AParameterAboveTwentyIsReportedAndNothingIsWritten) {
     ecrit(prm, "x\r\n");
-    e.ecrire_parametre("v", prm, 21);
+    e.parametres.ecrit("v", prm, 21);
     EXPECT_EQ(
         pf.messages,
         (std::vector<std::string>{" max_parametre = 20\n augmenter ce nombre dans le source..."}));
     EXPECT_EQ(contenu(prm), "x\r\n");
 }
 
-TEST_F(Parametres, AFileThatCannotBeWrittenIsLeftAsItWas) {
+TEST_F(SettingsFile, AFileThatCannotBeWrittenIsLeftAsItWas) {
     ecrit(prm, "garde\r\n");
     ::chmod(prm.c_str(), 0444);
     // A read-only file in a writable directory, then a read-only directory; the quit goes
@@ -171,7 +172,7 @@ struct CasHostile {
     std::string erreur;  // the message, or empty when every line reads
 };
 
-TEST_F(Parametres, HostileFilesGiveTheMessageOrTheDefaultsAndLoseNothing) {
+TEST_F(SettingsFile, HostileFilesGiveTheMessageOrTheDefaultsAndLoseNothing) {
     std::string dix_mille;
     for (int i = 0; i < 10000; ++i) dix_mille += "ligne " + std::to_string(i) + "\r\n";
     const std::string enorme(10 << 20, '7');
@@ -191,19 +192,20 @@ TEST_F(Parametres, HostileFilesGiveTheMessageOrTheDefaultsAndLoseNothing) {
     for (const auto& c : cas) {
         ecrit(prm, c.fichier);
         try {
-            e.charge_parametres();
+            e.parametres.charge();
             EXPECT_EQ(c.erreur, "") << c.nom;
         } catch (const Erreur& err) {
             EXPECT_EQ(err.texte(), c.erreur) << c.nom;
         }
         // Writing the parameters back keeps the spare lines and never grows the file.
-        e.sauve_parametres();
+        e.parametres.sauve();
         const std::string apres = contenu(prm);
-        EXPECT_EQ(lire_ligne(prm, 1), e.Edit3.text()) << c.nom;
+        EXPECT_EQ(lire_ligne(prm, 1), e.controles.champ_epaisseur.texte()) << c.nom;
         EXPECT_EQ(std::count(apres.begin(), apres.end(), '\n'), 20) << c.nom;
         if (c.nom == std::string("invalid UTF-8")) {
-            EXPECT_EQ(e.Label_rep.caption(), "/r\xc3\xa9p/\xc3\xbf\xc3\xbe") << c.nom;
-            EXPECT_EQ(lire_ligne(prm, 6), e.Label_rep.caption());
+            EXPECT_EQ(e.controles.etiquette_repertoire.libelle(), "/r\xc3\xa9p/\xc3\xbf\xc3\xbe")
+                << c.nom;
+            EXPECT_EQ(lire_ligne(prm, 6), e.controles.etiquette_repertoire.libelle());
         }
         if (c.nom == std::string("10 000 lines")) {
             EXPECT_EQ(lire_ligne(prm, 20), "ligne 19");
@@ -214,10 +216,10 @@ TEST_F(Parametres, HostileFilesGiveTheMessageOrTheDefaultsAndLoseNothing) {
                                               std::string(lire_ligne(prm, 1).size() - 1, '7'));
         }
     }
-    EXPECT_EQ(e.Edit3.text().size(), 1u);  // the last file's thickness
+    EXPECT_EQ(e.controles.champ_epaisseur.texte().size(), 1u);  // the last file's thickness
 }
 
-TEST(ParametresTexte, BooleansAndLines) {
+TEST(SettingsText, BooleansAndLines) {
     EXPECT_EQ(bool_vers_texte(true), "true");
     EXPECT_EQ(bool_vers_texte(false), "false");
     EXPECT_TRUE(texte_vers_bool("true"));

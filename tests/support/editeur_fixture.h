@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/editeur.h"
+#include "editor/editeur.h"
 #include "engine/hasard.h"
 #include "support/fake_platform.h"
 #include "support/repertoire.h"
@@ -22,16 +22,16 @@ protected:
         pf.repertoire = dir.chemin();
         pf.largeur = w;
         pf.hauteur = h;
-        e.FormCreate();
+        e.demarre();
     }
 
-    // A black picture of w × h, the centre in its middle, pmCopy, thickness 1.
+    // A black picture of w × h, the centre in its middle, PenMode::copy, thickness 1.
     void picture(int w, int h) {
-        RandSeed(1);
-        e.set_taille_client(w, h);
-        e.centre_x = w / 2;
-        e.centre_y = h / 2;
-        e.Edit3.set_text("1");
+        fixe_graine(1);
+        e.redimensionne(w, h);
+        e.rendu.centre.x = w / 2;
+        e.rendu.centre.y = h / 2;
+        e.controles.champ_epaisseur.set_texte("1");
     }
 };
 

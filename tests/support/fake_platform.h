@@ -44,15 +44,15 @@ public:
     char separateur = '.';
     std::string repertoire = "/tmp/";
 
-    Curseur curseur = Curseur::crArrow;
-    TPoint pointeur;
-    std::vector<TPoint> deplacements;
+    Curseur curseur = Curseur::fleche;
+    Point pointeur;
+    std::vector<Point> deplacements;
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::deque<bool> reponses;
-    std::vector<TColor> couleurs_initiales;
-    std::vector<std::vector<TColor>> couleurs_perso;
-    std::deque<std::optional<TColor>> couleurs;
+    std::vector<Couleur> couleurs_initiales;
+    std::vector<std::vector<Couleur>> couleurs_perso;
+    std::deque<std::optional<Couleur>> couleurs;
     std::vector<DialogueEnregistrement> enregistrements;
     std::deque<std::optional<std::string>> chemins_enregistrement;
     std::vector<DialogueOuverture> ouvertures;
@@ -68,8 +68,8 @@ public:
     char decimal_separator() const override { return separateur; }
     std::string executable_directory() const override { return repertoire; }
     void set_cursor(Curseur c) override { curseur = c; }
-    TPoint pointer() const override { return pointeur; }
-    void set_pointer(TPoint p) override {
+    Point pointer() const override { return pointeur; }
+    void set_pointer(Point p) override {
         pointeur = p;
         deplacements.push_back(p);
     }
@@ -78,8 +78,8 @@ public:
         questions.push_back(titre + ": " + t);
         return prend(reponses, false);
     }
-    std::optional<TColor> choisir_couleur(TColor initiale,
-                                          const std::vector<TColor>& perso) override {
+    std::optional<Couleur> choisir_couleur(Couleur initiale,
+                                           const std::vector<Couleur>& perso) override {
         couleurs_initiales.push_back(initiale);
         couleurs_perso.push_back(perso);
         return prend(couleurs);

@@ -21,10 +21,10 @@ public:
           repertoire_(std::move(repertoire)) {}
 
     SortieEnregistree sortie;
-    TPoint pointeur;
+    Point pointeur;
     std::vector<std::string> messages, erreurs, questions;
     std::deque<bool> reponses;
-    std::deque<std::optional<TColor>> couleurs;
+    std::deque<std::optional<Couleur>> couleurs;
     std::deque<std::optional<std::string>> chemins_enregistrement, chemins_ouverture;
     int terminaisons = 0;
 
@@ -32,15 +32,15 @@ public:
     int screen_height() const override { return hauteur_; }
     std::string executable_directory() const override { return repertoire_; }
     char decimal_separator() const override { return '.'; }
-    TPoint pointer() const override { return pointeur; }
-    void set_pointer(TPoint p) override { pointeur = p; }
+    Point pointer() const override { return pointeur; }
+    void set_pointer(Point p) override { pointeur = p; }
     void message(const std::string& t) override { messages.push_back(t); }
     void erreur(const std::string& t) override { erreurs.push_back(t); }
     bool question(const std::string& t, const std::string& titre) override {
         questions.push_back(titre + ": " + t);
         return prend(reponses, false);
     }
-    std::optional<TColor> choisir_couleur(TColor, const std::vector<TColor>&) override {
+    std::optional<Couleur> choisir_couleur(Couleur, const std::vector<Couleur>&) override {
         return prend(couleurs);
     }
     std::optional<std::string> dialogue_enregistrer(const DialogueEnregistrement&) override {

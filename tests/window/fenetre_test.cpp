@@ -16,7 +16,7 @@
 #include "engine/erreur.h"
 #include "support/plateforme_test.h"
 #include "support/repertoire.h"
-#include "window/tform1.h"
+#include "window/fenetre_principale.h"
 #include "window/touches.h"
 
 using namespace velimo;
@@ -26,13 +26,13 @@ class FenetreTest : public QObject {
 
     std::unique_ptr<test::RepertoireTemporaire> dir_;
     std::unique_ptr<test::PlateformeTest> pf_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<FenetrePrincipale> form_;
 
     void demarre(int largeur, int hauteur) {
         form_.reset();
         dir_ = std::make_unique<test::RepertoireTemporaire>();
         pf_ = std::make_unique<test::PlateformeTest>(largeur, hauteur, dir_->chemin());
-        form_ = std::make_unique<TForm1>(*pf_);
+        form_ = std::make_unique<FenetrePrincipale>(*pf_);
         form_->demarre();
     }
     template <typename W>
@@ -54,48 +54,56 @@ private slots:
         QFETCH(int, decalage);
         demarre(largeur, 768);
         Editeur& e = form_->editeur();
-        QCOMPARE(static_cast<int>(e.Panel1.enfants.size()), 54);
-        for (Controle* c : e.Panel1.enfants) {
+        QCOMPARE(static_cast<int>(e.controles.panneau_outils.enfants.size()), 54);
+        for (Controle* c : e.controles.panneau_outils.enfants) {
             QWidget* widget = form_->widget(*c);
             QVERIFY2(widget != nullptr, c->nom().c_str());
-            QCOMPARE(widget->parentWidget()->objectName(), QString("Panel1"));
+            QCOMPARE(widget->parentWidget()->objectName(), QString("panneau_outils"));
             QCOMPARE(widget->x(), c->left());
         }
-        QCOMPARE(form_->widget(e.Panel3)->geometry(), QRect(749 + decalage, 22, 56, 29));
-        QCOMPARE(form_->widget(e.Edit1)->geometry(), QRect(676 + decalage, 20, 34, 32));
-        QCOMPARE(form_->widget(e.ComboBox1)->geometry(), QRect(677 + decalage, 55, 684, 21));
-        QCOMPARE(form_->widget(e.Label10)->pos(), QPoint(9 + decalage, 114));
-        QCOMPARE(form_->widget(e.Panel1)->geometry(), QRect(0, 768 - 132, largeur, 132));
-        QCOMPARE(w<QLabel>(e.Label2)->text(), QString("nb de pétales"));
-        QCOMPARE(w<QLabel>(e.Label4)->text(), QString("tour(s) f ="));
-        QCOMPARE(w<QGroupBox>(e.RadioGroup_symetrie)->title(), QString("Symétrie"));
-        QCOMPARE(w<QGroupBox>(e.RadioGroup_couleur_crayon)->title(), QString("Couleur  crayon"));
-        QCOMPARE(w<QCheckBox>(e.CheckBox_panel_disparait_auto)->text(),
+        QCOMPARE(form_->widget(e.controles.bouton_centre)->geometry(),
+                 QRect(749 + decalage, 22, 56, 29));
+        QCOMPARE(form_->widget(e.controles.champ_petales)->geometry(),
+                 QRect(676 + decalage, 20, 34, 32));
+        QCOMPARE(form_->widget(e.controles.liste_modes)->geometry(),
+                 QRect(677 + decalage, 55, 684, 21));
+        QCOMPARE(form_->widget(e.controles.etiquette_version)->pos(), QPoint(9 + decalage, 114));
+        QCOMPARE(form_->widget(e.controles.panneau_outils)->geometry(),
+                 QRect(0, 768 - 132, largeur, 132));
+        QCOMPARE(w<QLabel>(e.controles.legende_petales)->text(), QString("nb de pétales"));
+        QCOMPARE(w<QLabel>(e.controles.legende_spirale)->text(), QString("tour(s) f ="));
+        QCOMPARE(w<QGroupBox>(e.controles.choix_symetrie)->title(), QString("Symétrie"));
+        QCOMPARE(w<QGroupBox>(e.controles.choix_couleur_crayon)->title(),
+                 QString("Couleur  crayon"));
+        QCOMPARE(w<QCheckBox>(e.controles.case_masquage_auto)->text(),
                  QString("Menu disparait automatiquement"));
-        QCOMPARE(w<QLineEdit>(e.Edit2)->text(), QString("piège à focus"));
-        QCOMPARE(w<QComboBox>(e.ComboBox1)->count(), 16);
-        QCOMPARE(w<QComboBox>(e.ComboBox1)->maxVisibleItems(), 16);
-        QCOMPARE(w<QComboBox>(e.ComboBox1)->itemText(15).right(2), QString("x}"));
-        QCOMPARE(form_->widget(e.Panel6)->toolTip(), QString("coloriage aléatoire"));
-        QCOMPARE(form_->widget(e.Panel7)->toolTip(), QString());
+        QCOMPARE(w<QLineEdit>(e.controles.piege_a_focus)->text(), QString("piège à focus"));
+        QCOMPARE(w<QComboBox>(e.controles.liste_modes)->count(), 16);
+        QCOMPARE(w<QComboBox>(e.controles.liste_modes)->maxVisibleItems(), 16);
+        QCOMPARE(w<QComboBox>(e.controles.liste_modes)->itemText(15).right(2), QString("x}"));
+        QCOMPARE(form_->widget(e.controles.bouton_coloriage)->toolTip(),
+                 QString("coloriage aléatoire"));
+        QCOMPARE(form_->widget(e.controles.bouton_enregistrer)->toolTip(), QString());
     }
 
     void valeursDeDemarrage() {
         demarre(1920, 1080);
         Editeur& e = form_->editeur();
-        for (const RadioGroup* g :
-             {&e.RadioGroup_couleur_crayon, &e.RadioGroup_couleur_peinture, &e.RadioGroup_symetrie,
-              &e.RadioGroup_type_trace, &e.RadioGroup_peindre_dessiner}) {
-            auto* groupe = qobject_cast<GroupeRadio*>(form_->widget(*g));
+        for (const GroupeOptions* g : std::initializer_list<const GroupeOptions*>{
+                 &e.controles.choix_couleur_crayon, &e.controles.choix_couleur_peinture,
+                 &e.controles.choix_symetrie, &e.controles.choix_trace,
+                 &e.controles.choix_dessin_peinture}) {
+            auto* groupe = qobject_cast<VueOptions*>(form_->widget(*g));
             QVERIFY(groupe->bouton(0)->isChecked());
             QVERIFY(!groupe->bouton(1)->isChecked());
         }
-        QCOMPARE(w<QComboBox>(e.ComboBox1)->currentIndex(), 0);
-        QCOMPARE(w<QLabel>(e.Label1)->text(), QString());
-        QVERIFY(!form_->widget(e.Label8)->isVisible());
-        QCOMPARE(w<QLabel>(e.Label8)->text(), QString("-1/-1"));
-        QCOMPARE(w<QLineEdit>(e.Edit3)->text(), QString("10"));
-        QCOMPARE(w<QLabel>(e.Label_rep)->text(), QString::fromStdString(dir_->chemin()));
+        QCOMPARE(w<QComboBox>(e.controles.liste_modes)->currentIndex(), 0);
+        QCOMPARE(w<QLabel>(e.controles.invite_centre)->text(), QString());
+        QVERIFY(!form_->widget(e.controles.trace_compteurs_avant)->isVisible());
+        QCOMPARE(w<QLabel>(e.controles.trace_compteurs_avant)->text(), QString("-1/-1"));
+        QCOMPARE(w<QLineEdit>(e.controles.champ_epaisseur)->text(), QString("10"));
+        QCOMPARE(w<QLabel>(e.controles.etiquette_repertoire)->text(),
+                 QString::fromStdString(dir_->chemin()));
         QVERIFY(!form_->panneau_aide()->isVisible());
         // The picture fills the window; its area ends above the docked tool panel.
         QCOMPARE(form_->vue_image()->size(), QSize(1920, 1080));
@@ -107,7 +115,7 @@ private slots:
     void aideEtX() {
         demarre(1920, 1080);
         Editeur& e = form_->editeur();
-        QWidget* aide = form_->widget(e.Panel12);
+        QWidget* aide = form_->widget(e.controles.bouton_aide);
         QTest::mouseClick(aide, Qt::LeftButton);
         QVERIFY(form_->panneau_aide()->isVisible());
         QCOMPARE(form_->panneau_aide()->geometry(),
@@ -115,14 +123,14 @@ private slots:
         QTest::mouseClick(aide, Qt::LeftButton);
         QVERIFY(!form_->panneau_aide()->isVisible());
         QTest::mouseClick(aide, Qt::LeftButton);
-        QTest::mouseClick(form_->widget(e.SpeedButton_exit_help), Qt::LeftButton);
+        QTest::mouseClick(form_->widget(e.controles.bouton_fermer_aide), Qt::LeftButton);
         QVERIFY(!form_->panneau_aide()->isVisible());
-        QVERIFY(!e.Panel8.visible());
+        QVERIFY(!e.controles.panneau_aide.visible());
     }
 
     void couleursPerso() {
         demarre(1920, 1080);
-        PlateformeQt::applique_couleurs_perso(form_->editeur().ColorDialog1.couleurs_perso());
+        PlateformeQt::applique_couleurs_perso(form_->editeur().dialogue_couleur.valeurs_perso());
         const QRgb attendu[16] = {
             qRgb(255, 128, 64),  qRgb(231, 254, 218), qRgb(255, 250, 217), qRgb(179, 224, 255),
             qRgb(253, 234, 225), qRgb(236, 225, 253), qRgb(251, 225, 253), qRgb(255, 245, 221),
@@ -145,45 +153,45 @@ private slots:
     void lesClicsDeLUtilisateurPassentParLesModeles() {
         demarre(1920, 1080);
         Editeur& e = form_->editeur();
-        auto* ombre1 = w<QCheckBox>(e.CheckBox_ombre_1);
-        auto* ombre2 = w<QCheckBox>(e.CheckBox_ombre_2);
+        auto* ombre1 = w<QCheckBox>(e.controles.case_ombre_1);
+        auto* ombre2 = w<QCheckBox>(e.controles.case_ombre_2);
         QTest::mouseClick(ombre1, Qt::LeftButton);
-        QVERIFY(e.CheckBox_ombre_1.checked());
+        QVERIFY(e.controles.case_ombre_1.cochee());
         QTest::mouseClick(ombre2, Qt::LeftButton);
-        QVERIFY(e.CheckBox_ombre_2.checked());
-        QVERIFY(!e.CheckBox_ombre_1.checked());
+        QVERIFY(e.controles.case_ombre_2.cochee());
+        QVERIFY(!e.controles.case_ombre_1.cochee());
         QVERIFY(!ombre1->isChecked());
         // An up-down arrow writes its field and runs the clone handlers.
-        auto* fleches = form_->widget(e.UpDown5);
+        auto* fleches = form_->widget(e.controles.fleches_clones);
         QTest::mouseClick(fleches->findChildren<QToolButton*>().at(0), Qt::LeftButton);
-        QCOMPARE(w<QLineEdit>(e.Edit6)->text(), QString("2"));
-        QCOMPARE(e.nb_clones, 2);
+        QCOMPARE(w<QLineEdit>(e.controles.champ_clones)->text(), QString("2"));
+        QCOMPARE(e.rendu.peintre().nb_clones, 2);
     }
 
     void lePointeurDessineSurLImage() {
         demarre(640, 480);
         Editeur& e = form_->editeur();
-        e.RadioGroup_symetrie.set_item_index(4);
-        e.RadioGroup_couleur_crayon.set_item_index(1);
-        e.Edit3.set_text("1");
+        e.controles.choix_symetrie.choisis(Symetrie::unique);
+        e.controles.choix_couleur_crayon.choisis(SourceCouleur::choisie);
+        e.controles.champ_epaisseur.set_texte("1");
         QWidget* vue = form_->vue_image();
         QTest::mousePress(vue, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
         QMouseEvent deplacement(QEvent::MouseMove, QPointF(150, 120), QPointF(150, 120),
                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(vue, &deplacement);
         QTest::mouseRelease(vue, Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
-        QCOMPARE(e.image.Pixels(100, 100), clGreen);
-        QCOMPARE(e.hist_courant, 0);
+        QCOMPARE(e.image.pixel(100, 100), couleurs::vert);
+        QCOMPARE(e.historique.courant, 0);
         // The picture on screen is the picture in memory.
         const QImage vu = vue->grab(QRect(95, 95, 60, 30)).toImage();
         QCOMPARE(QColor(vu.pixel(5, 5)), QColor(0, 128, 0));
         QCOMPARE(QColor(vu.pixel(0, 0)), QColor(0, 0, 0));
         // The centre pick shows the cross and its prompt.
-        QTest::mouseClick(form_->widget(e.Panel3), Qt::LeftButton);
-        QCOMPARE(w<QLabel>(e.Label1)->text(), QString("clik au centre"));
+        QTest::mouseClick(form_->widget(e.controles.bouton_centre), Qt::LeftButton);
+        QCOMPARE(w<QLabel>(e.controles.invite_centre)->text(), QString("clik au centre"));
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
         QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
-        QCOMPARE(e.centre_x, 10);
+        QCOMPARE(e.rendu.centre.x, 10);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
@@ -220,56 +228,56 @@ private slots:
     void lesTouchesPassentParLaFenetreAvantLeControle() {
         demarre(640, 480);
         Editeur& e = form_->editeur();
-        auto* nom = w<QLineEdit>(e.Edit_nom_generique);
+        auto* nom = w<QLineEdit>(e.controles.champ_nom_generique);
         nom->setFocus();
         nom->setCursorPosition(nom->text().size());
-        e.image.set_pixel(5, 5, clRed);
+        e.image.set_pixel(5, 5, couleurs::rouge);
         QTest::keyClick(nom, Qt::Key_E, Qt::NoModifier);
-        QCOMPARE(e.image.Pixels(5, 5), clBlack);  // E: a new picture
+        QCOMPARE(e.image.pixel(5, 5), couleurs::noir);  // E: a new picture
         QCOMPARE(nom->text(), QString("image.bmpe"));
-        QCOMPARE(e.Edit_nom_generique.text(), std::string("image.bmpe"));
+        QCOMPARE(e.controles.champ_nom_generique.texte(), std::string("image.bmpe"));
         // Space: the panel goes, its character is consumed; the next characters choose
         // pen modes and never reach the field.
         QTest::keyClick(nom, Qt::Key_Space, Qt::NoModifier, ' ');
-        QVERIFY(!e.Panel1.visible());
+        QVERIFY(!e.controles.panneau_outils.visible());
         QTest::keyClick(nom, Qt::Key_5, Qt::NoModifier);
-        QCOMPARE(e.mode_crayon, pmXor);
+        QCOMPARE(e.couleurs.mode, PenMode::xor_pen);
         QTest::keyClick(nom, Qt::Key_W, Qt::NoModifier);
-        QCOMPARE(e.Edit3.text(), std::string("14"));
+        QCOMPARE(e.controles.champ_epaisseur.texte(), std::string("14"));
         QCOMPARE(nom->text(), QString("image.bmpe"));
         QTest::keyClick(nom, Qt::Key_Space, Qt::NoModifier, ' ');
-        QVERIFY(e.Panel1.visible());
+        QVERIFY(e.controles.panneau_outils.visible());
         // The panel back: the space reaches the field this time.
         QCOMPARE(nom->text(), QString("image.bmpe "));
         // A number field drops the space and steps with the arrows.
-        auto* facteur = w<QLineEdit>(e.Edit5);
+        auto* facteur = w<QLineEdit>(e.controles.champ_facteur);
         facteur->setFocus();
         QTest::keyClick(facteur, Qt::Key_Up);
-        QCOMPARE(e.Edit5.text(), std::string("976"));
+        QCOMPARE(e.controles.champ_facteur.texte(), std::string("976"));
         QCOMPARE(facteur->text(), QString("976"));
     }
 
     void ctrlSeulChoisitLeCentre() {
         demarre(640, 480);
         Editeur& e = form_->editeur();
-        QWidget* piege = form_->widget(e.Edit2);
+        QWidget* piege = form_->widget(e.controles.piege_a_focus);
         QKeyEvent ctrl_alt(QEvent::KeyPress, Qt::Key_Control,
                            Qt::ControlModifier | Qt::AltModifier);
         QApplication::sendEvent(piege, &ctrl_alt);
-        QVERIFY(!e.choix_centre);
+        QVERIFY(!e.gestes.choix_centre);
         QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
         QApplication::sendEvent(piege, &ctrl);
-        QVERIFY(e.choix_centre);
+        QVERIFY(e.gestes.choix_centre);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
-        e.plateforme.set_cursor(Curseur::crArrow);
+        e.plateforme.set_cursor(Curseur::fleche);
     }
 
     void stopArreteLeBalayageEtLeResteAttend() {
         demarre(640, 480);
         Editeur& e = form_->editeur();
-        e.RadioGroup_symetrie.set_item_index(4);
-        QWidget* stop = form_->widget(e.Panel_stop);
-        QWidget* blanc = form_->widget(e.Panel2);
+        e.controles.choix_symetrie.choisis(Symetrie::unique);
+        QWidget* stop = form_->widget(e.controles.bouton_arret);
+        QWidget* blanc = form_->widget(e.controles.bouton_nouveau_blanc);
         // Clicks already waiting when the sweep starts: "stop" reaches it, "New" waits.
         for (QWidget* cible : {blanc, stop}) {
             for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
@@ -281,22 +289,22 @@ private slots:
         }
         QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
         k.setTimestamp(1000);
-        QApplication::sendEvent(form_->widget(e.Edit2), &k);
-        QVERIFY(e.arret);
-        QCOMPARE(e.coul_fond, clBlack);  // "New" had not acted during the sweep
-        QCOMPARE(e.hist_courant, 0);
+        QApplication::sendEvent(form_->widget(e.controles.piege_a_focus), &k);
+        QVERIFY(e.coloriage.arret);
+        QCOMPARE(e.feuille.fond, couleurs::noir);  // "New" had not acted during the sweep
+        QCOMPARE(e.historique.courant, 0);
         QCoreApplication::processEvents();
-        QCOMPARE(e.coul_fond, clWhite);  // and acts right after it
+        QCOMPARE(e.feuille.fond, couleurs::blanc);  // and acts right after it
         // Keys pressed during the sweep are dropped; later ones act.
         QKeyEvent pendant(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         pendant.setTimestamp(1001);
-        QApplication::sendEvent(form_->widget(e.Edit2), &pendant);
-        QCOMPARE(e.hist_courant, 0);
+        QApplication::sendEvent(form_->widget(e.controles.piege_a_focus), &pendant);
+        QCOMPARE(e.historique.courant, 0);
         QKeyEvent apres(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         apres.setTimestamp(1000 + 60000);
-        QApplication::sendEvent(form_->widget(e.Edit2), &apres);
-        QCOMPARE(e.hist_courant, -1 + 1);
-        QCOMPARE(e.Label9.caption(), std::string("!! -> 0/0"));
+        QApplication::sendEvent(form_->widget(e.controles.piege_a_focus), &apres);
+        QCOMPARE(e.historique.courant, -1 + 1);
+        QCOMPARE(e.controles.trace_compteurs_apres.libelle(), std::string("!! -> 0/0"));
     }
 };
 

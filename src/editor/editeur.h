@@ -1,0 +1,98 @@
+// The editor: the window's behaviour without the window, and the one place where its parts
+// are built and wired together. Each part owns its state and is told in its constructor what
+// else it may touch; the click chains between them are wired in cablage.cpp, start-up and
+// the quit question are in demarrage.cpp. The view calls the entry points below for every
+// user action.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "colour/coloriage.h"
+#include "colour/couleurs.h"
+#include "engine/courbe.h"
+#include "engine/feuille.h"
+#include "engine/gestes.h"
+#include "engine/platform.h"
+#include "engine/reglages_trace.h"
+#include "engine/rendu_symetrique.h"
+#include "panel/clavier.h"
+#include "panel/controles_panneau.h"
+#include "panel/dialogue_couleur.h"
+#include "panel/masquage.h"
+#include "sound/musique.h"
+#include "storage/enregistrement.h"
+#include "storage/historique.h"
+#include "storage/parametres.h"
+
+namespace velimo {
+
+class Editeur {
+public:
+    explicit Editeur(Platform& plateforme);
+    Editeur(const Editeur&) = delete;
+    Editeur& operator=(const Editeur&) = delete;
+
+    Platform& plateforme;
+    ControlesPanneau controles;
+    DialogueCouleur dialogue_couleur;
+    Feuille feuille;
+    Picture& image = feuille.image;
+    RenduSymetrique rendu;
+    Couleurs couleurs;
+    Gestes gestes;
+    Historique historique;
+    Courbe courbe;
+    Enregistrement enregistrement;
+    Parametres parametres;
+    Coloriage coloriage;
+    Masquage masquage;
+    Musique musique;
+    Clavier clavier;
+
+    // The executable's directory, ending with "/": history, settings, default pictures.
+    std::string repertoire_programme;
+
+    // ---- What the view calls ----
+    // Creation: the start values, in their fixed order of steps.
+    void demarre();
+    // The window's first activation: the settings file is read, the focus goes to its trap.
+    void a_l_activation();
+    // The window's client area has this size; a change starts a blank picture.
+    void redimensionne(int largeur, int hauteur);
+    // The pointer over the picture, in picture pixels.
+    void a_l_appui(BoutonSouris bouton, int x, int y);
+    void au_deplacement(int x, int y);
+    void au_relachement(BoutonSouris bouton, int x, int y);
+    // Keys: every key code, then the characters.
+    void touche_enfoncee(std::uint16_t code, Modificateurs m) { clavier.touche_enfoncee(code, m); }
+    void caractere_tape(char& c) { clavier.caractere(c); }
+
+    // ---- Chains that several controls and keys share ----
+    // A new picture in the background colour.
+    void nouvelle_image();
+    void efface_avec_fond(Couleur fond);
+    // The two "New" buttons.
+    void nouveau_sur_fond(Couleur fond);
+    // The "Centre" button and the C key: the next click sets the centre.
+    void arme_choix_centre();
+    // Ctrl: the next click sets the centre, in drawing mode.
+    void choix_centre_au_ctrl();
+    // The colouring sweep, then its history picture; keys pressed meanwhile are dropped.
+    void lance_coloriage();
+    void bascule_aide();
+    void ferme_aide();
+    // "Quitter ?": on yes the settings are written and the program ends.
+    void demande_quitter();
+
+    // What the drawing reads of the tool panel now.
+    ReglagesTrace reglages_trace() const;
+    // A segment through the renderer with the present settings.
+    void trace(Point debut, Point fin, PenMode mode, Couleur couleur);
+
+private:
+    void cable();
+    void pointeur_au_centre();
+};
+
+}  // namespace velimo

@@ -1,0 +1,22 @@
+// What the pointer and the keyboard bring: positions, buttons and modifier keys.
+#pragma once
+
+namespace velimo {
+
+// A position in picture pixels, origin at the top left, y growing downwards.
+struct Point {
+    int x = 0, y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+enum class BoutonSouris { gauche, droit, milieu };
+
+// The modifier keys held when a key goes down or a button is pressed.
+struct Modificateurs {
+    bool maj = false, alt = false, ctrl = false;
+    // Ctrl held, Shift and Alt not held (Ctrl with Alt is how AltGr reports).
+    bool ctrl_seul() const { return ctrl && !maj && !alt; }
+    bool operator==(const Modificateurs&) const = default;
+};
+
+}  // namespace velimo

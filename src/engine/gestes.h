@@ -1,0 +1,55 @@
+// Stroke gestures: the pointer's presses, moves and releases over the picture turned into
+// strokes of the five pointer kinds ("crayon", "lignes", "éventail", "points", "losanges").
+// The curve kind has its own tool; the bookkeeping that ends every stroke is the editor's.
+#pragma once
+
+#include <functional>
+
+#include "colour/couleurs.h"
+#include "engine/choix.h"
+#include "engine/entrees.h"
+#include "engine/picture.h"
+#include "engine/reglages_trace.h"
+#include "engine/rendu_symetrique.h"
+#include "panel/controles.h"
+
+namespace velimo {
+
+class Gestes {
+public:
+    // Gestures read the stroke kind and the draw or paint choice; they draw through the
+    // renderer (or, for a dot, on the picture) in the user's pen colour and mode.
+    Gestes(const Choix<TypeTrace>& trace, const Choix<DessinPeinture>& dessin_peinture,
+           Picture& image, RenduSymetrique& rendu, std::function<ReglagesTrace()> reglages,
+           const Couleurs& couleurs);
+
+    bool trait_en_cours = false;           // a drawing button is held: moves draw
+    bool ligne_en_cours = false;           // "lignes"/"losanges": the first end is placed
+    Point debut, fin;                      // the current segment
+    Point elastique_debut, elastique_fin;  // the rubber band last drawn
+    // The last pointer position seen by a move (the curve tool shares it).
+    Point souris;
+    // The next press sets the symmetry centre.
+    bool choix_centre = false;
+
+    // A press while the centre choice is armed sets the centre; true when it did.
+    bool pose_centre(int x, int y);
+    void appui(BoutonSouris bouton, int x, int y);
+    void deplacement(int x, int y);
+    // The release of any button ends the stroke.
+    void relachement();
+    // The kinds whose right button does not toggle the tool panel.
+    bool trace_en_ligne() const;
+
+private:
+    bool peinture_active() const;
+
+    const Choix<TypeTrace>& trace_;
+    const Choix<DessinPeinture>& dessin_peinture_;
+    Picture& image_;
+    RenduSymetrique& rendu_;
+    std::function<ReglagesTrace()> reglages_;
+    const Couleurs& couleurs_;
+};
+
+}  // namespace velimo

@@ -1,0 +1,37 @@
+// Saving the picture under a free name in the last directory, and opening a picture file
+// onto it.
+#pragma once
+
+#include <string>
+
+#include "engine/picture.h"
+#include "engine/platform.h"
+#include "panel/controles.h"
+
+namespace velimo {
+
+class Enregistrement {
+public:
+    // The directory label shows the directory of the last save; the generic name field
+    // gives the names proposed.
+    Enregistrement(Picture& image, Etiquette& repertoire, const Champ& nom_generique,
+                   Platform& plateforme);
+
+    // A file name, free in the directory of the label, derived from the generic name:
+    // the name itself, else base_1.ext, base_2.ext, …
+    std::string nom_libre(const std::string& generique);
+    // The save dialog on a free name; the picture written where the user says.
+    void enregistre();
+    // The open dialog; the chosen file drawn onto the picture at (0, 0).
+    void ouvre();
+
+private:
+    std::string chemin_dans_repertoire(const std::string& nom) const;
+
+    Picture& image_;
+    Etiquette& repertoire_;
+    const Champ& nom_generique_;
+    Platform& plateforme_;
+};
+
+}  // namespace velimo

@@ -1,0 +1,504 @@
+#include "window/fenetre_principale.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QToolButton>
+#include <algorithm>
+
+#include "engine/erreur.h"
+#include "panel/clavier.h"
+#include "window/icone.h"
+#include "window/touches.h"
+
+namespace velimo {
+
+namespace {
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+BoutonSouris bouton_souris(Qt::MouseButton b) {
+    return b == Qt::RightButton    ? BoutonSouris::droit
+           : b == Qt::MiddleButton ? BoutonSouris::milieu
+                                   : BoutonSouris::gauche;
+}
+
+void colore_fond(QWidget* w, Couleur c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, couleur_qt(c));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+}  // namespace
+
+FenetrePrincipale::FenetrePrincipale(PlateformeQt& plateforme)
+    : QWidget(nullptr), plateforme_(plateforme), editeur_(plateforme) {
+    plateforme_.attache(this);
+    setObjectName("fenetre_principale");
+    setWindowTitle("Velimo");
+    setWindowIcon(icone_velimo());
+    colore_fond(this, couleurs::olive);
+    construit();
+    depuis_.start();
+    dernier_repeint_.start();
+    qApp->installEventFilter(this);
+}
+
+FenetrePrincipale::~FenetrePrincipale() {
+    // The children go before the window's connections do: focus changes then must not
+    // reach a window being destroyed.
+    disconnect(focus_);
+    qApp->removeEventFilter(this);
+    plateforme_.attache(nullptr);
+}
+
+void FenetrePrincipale::construit() {
+    // Stacking order, bottom to top: the picture area, the tool panel, the help panel.
+    scrollbox_ = new QWidget(this);
+    scrollbox_->setObjectName("zone_image");
+    colore_fond(scrollbox_, couleurs::argent);
+    image_ = new VueImage(editeur_.image, scrollbox_);
+    image_->setObjectName("vue_image");
+    // The picture's pointer events go to the window's own handlers, in picture pixels.
+    connect(image_, &VueImage::souris_enfoncee, this,
+            [this](Qt::MouseButton b, QPoint p) { souris_enfoncee(b, p); });
+    connect(image_, &VueImage::souris_deplacee, this, [this](QPoint p) { souris_deplacee(p); });
+    connect(image_, &VueImage::souris_relachee, this,
+            [this](Qt::MouseButton b, QPoint p) { souris_relachee(b, p); });
+
+    panneau_ = new VuePanneauOutils(this);
+    panneau_->setObjectName("panneau_outils");
+    connect(panneau_, &VuePanneauOutils::deplacement, this, [this](QPoint p) {
+        execute([this, p] { editeur_.controles.panneau_outils.au_survol(p.x(), p.y()); });
+    });
+    connect(panneau_, &VuePanneauOutils::enfoncement, this, [this](Qt::MouseButton b, QPoint) {
+        execute([this, b] { editeur_.controles.panneau_outils.a_l_appui(bouton_souris(b)); });
+    });
+    lie(editeur_.controles.panneau_outils, panneau_);
+    for (Controle* c : editeur_.controles.panneau_outils.enfants) lie(*c, cree(*c, panneau_));
+
+    // Tab order of the tool panel's controls.
+    std::vector<Controle*> ordre(editeur_.controles.panneau_outils.enfants);
+    ordre.erase(std::remove_if(ordre.begin(), ordre.end(),
+                               [](Controle* c) { return c->ordre_tabulation < 0; }),
+                ordre.end());
+    std::stable_sort(ordre.begin(), ordre.end(), [](Controle* a, Controle* b) {
+        return a->ordre_tabulation < b->ordre_tabulation;
+    });
+    for (std::size_t i = 1; i < ordre.size(); ++i)
+        QWidget::setTabOrder(widget(*ordre[i - 1]), widget(*ordre[i]));
+
+    // The draw or paint choice's enter event: the focus comes into the group from outside.
+    auto* peindre = qobject_cast<VueOptions*>(widget(editeur_.controles.choix_dessin_peinture));
+    focus_ = connect(qApp, &QApplication::focusChanged, this,
+                     [this, peindre](QWidget* avant, QWidget* apres) {
+                         if (!balayage_ && peindre->contient(apres) && !peindre->contient(avant))
+                             execute([this] { editeur_.controles.choix_dessin_peinture.entre(); });
+                     });
+
+    aide_ = new VuePanneauAide(this);
+    aide_->setObjectName("panneau_aide");
+    lie(editeur_.controles.panneau_aide, aide_);
+    for (Controle* c : editeur_.controles.panneau_aide.enfants) lie(*c, cree(*c, aide_));
+    connect(aide_, &VuePanneauAide::ferme, this,
+            [this] { execute([this] { editeur_.ferme_aide(); }); });
+
+    met_a_jour_bulles();
+    synchronise();
+
+    // The two timers run from the start; a change of interval restarts the countdown.
+    for (auto [modele, minuterie] : {std::pair{&editeur_.controles.minuterie_lente, &timer1_},
+                                     std::pair{&editeur_.controles.minuterie_rapide, &timer2_}}) {
+        minuterie->setTimerType(Qt::PreciseTimer);
+        modele->observe([modele, minuterie] { minuterie->start(modele->intervalle()); });
+        connect(minuterie, &QTimer::timeout, this,
+                [this, modele] { execute([modele] { modele->tic(); }); });
+        minuterie->start(modele->intervalle());
+    }
+}
+
+QWidget* FenetrePrincipale::cree(Controle& c, QWidget* parent) {
+    QWidget* w = nullptr;
+    switch (c.genre()) {
+        case Genre::bouton: {
+            auto& p = static_cast<Bouton&>(c);
+            auto* b = new VueBouton(p, parent);
+            connect(b, &VueBouton::clic, this, [this, &p] { execute([&p] { p.clic(); }); });
+            w = b;
+            break;
+        }
+        case Genre::etiquette: {
+            auto* l = new VueEtiquette(parent);
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, couleur_qt(c.police.couleur));
+            l->setPalette(pal);
+            w = l;
+            break;
+        }
+        case Genre::champ: {
+            auto& e = static_cast<Champ&>(c);
+            auto* l = new QLineEdit(parent);
+            l->setReadOnly(e.lecture_seule);
+            l->setFrame(e.bordure);
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::Text, couleur_qt(c.police.couleur));
+            pal.setColor(QPalette::Base, couleur_qt(c.couleur()));
+            l->setPalette(pal);
+            connect(l, &QLineEdit::textEdited, this, [this, &e](const QString& t) {
+                execute([&e, t] { e.set_texte(t.toStdString()); });
+            });
+            w = l;
+            break;
+        }
+        case Genre::fleches: {
+            auto& u = static_cast<Fleches&>(c);
+            auto* f = new VueFleches(parent);
+            connect(f, &VueFleches::pas, this,
+                    [this, &u](int d) { execute([&u, d] { u.pas(d); }); });
+            w = f;
+            break;
+        }
+        case Genre::options: {
+            auto& g = static_cast<GroupeOptions&>(c);
+            auto* r = new VueOptions(g, parent);
+            connect(r, &VueOptions::choisi, this, [this, &g, r](int i) {
+                execute([&g, i] { g.set_index(i); });
+                r->montre_selection();
+            });
+            w = r;
+            break;
+        }
+        case Genre::case_a_cocher: {
+            auto& k = static_cast<CaseACocher&>(c);
+            auto* b = new QCheckBox(q(c.libelle()), parent);
+            QPalette pal = b->palette();
+            pal.setColor(QPalette::WindowText, couleur_qt(c.police.couleur));
+            b->setPalette(pal);
+            connect(b, &QCheckBox::clicked, this, [this, &k, b](bool coche) {
+                execute([&k, coche] { k.set_cochee(coche); });
+                b->setChecked(k.cochee());
+            });
+            w = b;
+            break;
+        }
+        case Genre::liste: {
+            auto& cb = static_cast<ListeDeroulante&>(c);
+            auto* b = new QComboBox(parent);
+            for (const auto& ligne : cb.lignes) b->addItem(q(ligne));
+            b->setMaxVisibleItems(cb.lignes_visibles);
+            b->setEditable(false);
+            connect(b, &QComboBox::activated, this, [this, &cb](int i) {
+                execute([&cb, i] {
+                    if (i == cb.index()) return;
+                    cb.set_index(i);
+                    cb.clic();
+                });
+            });
+            w = b;
+            break;
+        }
+        case Genre::zone_texte: {
+            auto& m = static_cast<ZoneTexte&>(c);
+            auto* t = new QPlainTextEdit(parent);
+            QStringList lignes;
+            for (const auto& l : m.lignes) lignes << q(l);
+            t->setPlainText(lignes.join('\n'));
+            t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            w = t;
+            break;
+        }
+        case Genre::panneau:
+            return nullptr;  // the two panels are made by the window itself
+        case Genre::bouton_plat: {
+            auto* b = new QToolButton(parent);
+            b->setText(q(c.libelle()));
+            b->setFocusPolicy(Qt::NoFocus);
+            connect(b, &QToolButton::clicked, this, [this, &c] { execute([&c] { c.clic(); }); });
+            w = b;
+            break;
+        }
+    }
+    w->setObjectName(q(c.nom()));
+    w->setFont(police_qt(c.police));
+    return w;
+}
+
+void FenetrePrincipale::lie(Controle& c, QWidget* w) {
+    widgets_[&c] = w;
+    c.observe([this, &c, w](bool immediat) {
+        montre(c, w);
+        if (immediat) w->repaint();
+    });
+    montre(c, w);
+}
+
+// Shows a model's present state on its widget.
+void FenetrePrincipale::montre(Controle& c, QWidget* w) {
+    if (&c == &editeur_.controles.panneau_aide) {
+        colore_fond(aide_, c.couleur());
+        if (!aide_->flottant()) aide_->setGeometry(c.left(), c.top(), c.width(), c.height());
+        aide_->montre(c.visible());
+        return;
+    }
+    if (&c == &editeur_.controles.panneau_outils) {
+        colore_fond(panneau_, c.couleur());
+        panneau_->setGeometry(c.left(), c.top(), c.width(), c.height());
+        panneau_->setVisible(c.visible());
+        met_a_jour_bulles();
+        synchronise();
+        return;
+    }
+    switch (c.genre()) {
+        case Genre::etiquette: {
+            auto* l = static_cast<QLabel*>(w);
+            l->setText(q(c.libelle()));
+            l->adjustSize();
+            l->move(c.left(), c.top());
+            break;
+        }
+        case Genre::champ: {
+            auto* l = static_cast<QLineEdit*>(w);
+            const QString t = q(static_cast<Champ&>(c).texte());
+            if (l->text() != t) l->setText(t);
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            break;
+        }
+        case Genre::options:
+            static_cast<VueOptions*>(w)->setTitle(q(c.libelle()));
+            static_cast<VueOptions*>(w)->montre_selection();
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            break;
+        case Genre::case_a_cocher: {
+            auto* b = static_cast<QCheckBox*>(w);
+            QSignalBlocker bloque(b);
+            b->setText(q(c.libelle()));
+            b->setChecked(static_cast<CaseACocher&>(c).cochee());
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            break;
+        }
+        case Genre::liste: {
+            auto* b = static_cast<QComboBox*>(w);
+            QSignalBlocker bloque(b);
+            b->setCurrentIndex(static_cast<ListeDeroulante&>(c).index());
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            break;
+        }
+        default:
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            w->update();
+            break;
+    }
+    w->setVisible(c.visible());
+}
+
+void FenetrePrincipale::met_a_jour_bulles() {
+    const bool panneau = editeur_.controles.panneau_outils.bulle_active();
+    panneau_->setToolTip(panneau ? q(editeur_.controles.panneau_outils.bulle) : QString());
+    for (Controle* c : editeur_.controles.panneau_outils.enfants) {
+        QWidget* w = widget(*c);
+        if (!w) continue;
+        const bool montre =
+            !c->bulle.empty() && (c->bulle_active() || (c->bulle_suit_panneau && panneau));
+        w->setToolTip(montre ? q(c->bulle) : QString());
+    }
+}
+
+QWidget* FenetrePrincipale::widget(const Controle& c) const {
+    const auto it = widgets_.find(&c);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void FenetrePrincipale::execute(const std::function<void()>& f) {
+    ++profondeur_;
+    try {
+        f();
+    } catch (const Erreur& e) {
+        plateforme_.erreur(e.texte());
+    } catch (const std::bad_alloc&) {
+        plateforme_.erreur("Mémoire insuffisante");
+    } catch (const std::exception& e) {
+        plateforme_.erreur(e.what());
+    }
+    --profondeur_;
+    synchronise();
+    // What waited during a sweep comes now, in its order, before any later input.
+    if (profondeur_ == 0 && !reserve_.empty()) {
+        auto attente = std::move(reserve_);
+        reserve_.clear();
+        for (auto& [cible, evenement] : attente)
+            if (cible) QCoreApplication::postEvent(cible, evenement.release());
+    }
+}
+
+void FenetrePrincipale::synchronise() {
+    if (!scrollbox_) return;
+    const QRect zone(0, 0, editeur_.controles.largeur_zone_image(),
+                     editeur_.controles.hauteur_zone_image());
+    if (scrollbox_->geometry() != zone) scrollbox_->setGeometry(zone);
+    Picture& p = editeur_.image;
+    const QSize taille(p.width(), p.height());
+    const Rect d = p.take_dirty();
+    if (image_->size() != taille) {
+        image_->setGeometry(0, 0, taille.width(), taille.height());
+        image_->update();
+    } else if (!d.vide()) {
+        image_->update(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top));
+    }
+}
+
+void FenetrePrincipale::demarre() {
+    execute([this] { editeur_.demarre(); });
+    plateforme_.montre_fenetre(*this);
+    activateWindow();
+    execute([this] { editeur_.a_l_activation(); });
+}
+
+void FenetrePrincipale::plein_ecran() {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setGeometry(0, 0, plateforme_.screen_width(), plateforme_.screen_height());
+}
+
+void FenetrePrincipale::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const QSize s = e->size();
+    execute([this, s] { editeur_.redimensionne(s.width(), s.height()); });
+}
+
+void FenetrePrincipale::souris_enfoncee(Qt::MouseButton b, QPoint p) {
+    if (b != Qt::LeftButton && b != Qt::RightButton && b != Qt::MiddleButton) return;
+    execute([&] { editeur_.a_l_appui(bouton_souris(b), p.x(), p.y()); });
+}
+
+void FenetrePrincipale::souris_deplacee(QPoint p) {
+    execute([&] { editeur_.au_deplacement(p.x(), p.y()); });
+}
+
+void FenetrePrincipale::souris_relachee(Qt::MouseButton b, QPoint p) {
+    if (b != Qt::LeftButton && b != Qt::RightButton && b != Qt::MiddleButton) return;
+    execute([&] { editeur_.au_relachement(bouton_souris(b), p.x(), p.y()); });
+}
+
+void FenetrePrincipale::mousePressEvent(QMouseEvent* e) {
+    souris_enfoncee(e->button(), e->position().toPoint());
+}
+
+void FenetrePrincipale::mouseMoveEvent(QMouseEvent* e) {
+    souris_deplacee(e->position().toPoint());
+}
+
+void FenetrePrincipale::mouseReleaseEvent(QMouseEvent* e) {
+    souris_relachee(e->button(), e->position().toPoint());
+}
+
+void FenetrePrincipale::donne_focus(Controle& c) {
+    if (QWidget* w = widget(c)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void FenetrePrincipale::repeindre_image() {
+    synchronise();
+    image_->repaint();
+}
+
+bool FenetrePrincipale::est_a_nous(const QWidget* w) const {
+    if (!w) return false;
+    const QWidget* fenetre = w->window();
+    return fenetre == this || (aide_ && aide_->cadre() && fenetre == aide_->cadre());
+}
+
+void FenetrePrincipale::traite_arret() {
+    if (dernier_repeint_.elapsed() >= 100) {
+        synchronise();
+        dernier_repeint_.restart();
+    }
+    balayage_ = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    balayage_ = false;
+}
+
+void FenetrePrincipale::vide_clavier() {
+    QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
+    QCoreApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
+    // Keys still in the window system's queue were pressed before now: they are dropped
+    // as they come.
+    coupure_ = horodatage_ + static_cast<unsigned long>(depuis_.elapsed());
+}
+
+bool FenetrePrincipale::eventFilter(QObject* o, QEvent* e) {
+    const QEvent::Type t = e->type();
+    QWidget* w = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
+    const bool clavier =
+        t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
+    if (balayage_) {
+        if ((o == &timer1_ || o == &timer2_) && t == QEvent::Timer) return true;
+        const bool attend =
+            e->isInputEvent() || t == QEvent::Close || (t == QEvent::Resize && o == this);
+        if (est_a_nous(w) && attend) {
+            if (clavier) return true;
+            const QWidget* stop = widget(editeur_.controles.bouton_arret);
+            const bool vers_stop =
+                w == stop && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease);
+            if (!vers_stop) {
+                reserve_.emplace_back(o, std::unique_ptr<QEvent>(e->clone()));
+                return true;
+            }
+        }
+    }
+    if (!est_a_nous(w)) return false;
+    if (clavier) {
+        const auto& k = *static_cast<QKeyEvent*>(e);
+        if (coupure_ && k.timestamp() != 0 && k.timestamp() <= *coupure_) return true;
+    }
+    if (e->isInputEvent()) {
+        horodatage_ = static_cast<QInputEvent*>(e)->timestamp();
+        depuis_.restart();
+    }
+    // Key preview: the window sees the key once, where it is first delivered, not again as
+    // the key goes up to the parents of a control that ignored it.
+    if (t == QEvent::KeyPress) {
+        auto& k = *static_cast<QKeyEvent*>(e);
+        const bool remonte = e == derniere_touche_.evenement && derniere_touche_.receveur &&
+                             w->isAncestorOf(derniere_touche_.receveur) &&
+                             k.key() == derniere_touche_.key &&
+                             k.timestamp() == derniere_touche_.horodatage;
+        if (remonte) return false;
+        derniere_touche_ = {e, w, k.key(), k.timestamp()};
+        return touche(k, w);
+    }
+    return false;
+}
+
+bool FenetrePrincipale::touche(QKeyEvent& k, QWidget* receveur) {
+    const std::uint16_t code = code_touche(k);
+    execute([&] { editeur_.touche_enfoncee(code, modificateurs_touche(k)); });
+    // Up and Down step the arrows of the number field that has the focus.
+    if (code == touches::haut || code == touches::bas) {
+        for (const ControlesPanneau::Nombre& n : editeur_.controles.nombres()) {
+            if (widget(n.champ) != receveur) continue;
+            execute([&n, code] { n.fleches.pas(code == touches::haut ? +1 : -1); });
+            return true;
+        }
+    }
+    const int c1252 = caractere_1252(k.text());
+    if (c1252 < 0) return false;
+    char c = static_cast<char>(c1252);
+    execute([&] { editeur_.caractere_tape(c); });
+    if (c == 0) return true;  // swallowed: the control receives nothing
+    for (const ControlesPanneau::Nombre& n : editeur_.controles.nombres()) {
+        if (widget(n.champ) != receveur || !n.champ.au_caractere) continue;
+        execute([&] { n.champ.au_caractere(c); });
+        if (c == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace velimo

@@ -1,0 +1,98 @@
+// The main window: a view over the editor. It makes one widget per control model, forwards
+// the user's input as handler calls, shows what the models and the picture become, and
+// shows a failure's French text in a message box where it dispatches events.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "editor/editeur.h"
+#include "window/plateforme_qt.h"
+#include "window/widgets.h"
+
+namespace velimo {
+
+class FenetrePrincipale : public QWidget {
+    Q_OBJECT
+public:
+    explicit FenetrePrincipale(PlateformeQt& plateforme);
+    ~FenetrePrincipale() override;
+
+    Editeur& editeur() { return editeur_; }
+    // Creation, then the window shown full screen, then its activation.
+    void demarre();
+    // Runs a handler of the editor: a failure shows its text, and the picture's changes are
+    // put on screen.
+    void execute(const std::function<void()>& f);
+
+    // Services of the platform.
+    void plein_ecran();
+    void donne_focus(Controle& c);
+    void repeindre_image();
+    void traite_arret();
+    void vide_clavier();
+
+    // The widget of a control model (window tests).
+    QWidget* widget(const Controle& c) const;
+    VueImage* vue_image() const { return image_; }
+    QWidget* zone_image() const { return scrollbox_; }
+    VuePanneauAide* panneau_aide() const { return aide_; }
+
+protected:
+    // Key preview, and the input held back while a colouring sweep runs.
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    void souris_enfoncee(Qt::MouseButton b, QPoint p);
+    void souris_deplacee(QPoint p);
+    void souris_relachee(Qt::MouseButton b, QPoint p);
+    bool touche(QKeyEvent& k, QWidget* receveur);
+    bool est_a_nous(const QWidget* w) const;
+    void construit();
+    QWidget* cree(Controle& c, QWidget* parent);
+    void lie(Controle& c, QWidget* w);
+    void montre(Controle& c, QWidget* w);
+    void met_a_jour_bulles();
+    void synchronise();
+
+    PlateformeQt& plateforme_;
+    Editeur editeur_;
+    QWidget* scrollbox_ = nullptr;
+    VueImage* image_ = nullptr;
+    VuePanneauOutils* panneau_ = nullptr;
+    VuePanneauAide* aide_ = nullptr;
+    std::map<const Controle*, QWidget*> widgets_;
+    QTimer timer1_, timer2_;
+    QMetaObject::Connection focus_;
+    int profondeur_ = 0;
+
+    // Timestamp of the input event being handled, and the time since it came.
+    unsigned long horodatage_ = 0;
+    QElapsedTimer depuis_;
+    // Keys pressed up to this time (the end of a sweep) are dropped.
+    std::optional<unsigned long> coupure_;
+    // Inside a sweep: only clicks on "stop" go through; other input waits for the end.
+    bool balayage_ = false;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> reserve_;
+    QElapsedTimer dernier_repeint_;
+    // The key press last handled, to tell it from its way up to the parents.
+    struct {
+        const QEvent* evenement = nullptr;
+        QPointer<QWidget> receveur;
+        int key = 0;
+        unsigned long horodatage = 0;
+    } derniere_touche_;
+};
+
+}  // namespace velimo

@@ -1,0 +1,219 @@
+// The real program under a real X server, driven with xdotool as a person would: strokes,
+// keys, the quit button; then a soak of 10 000 pointer and key events.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "storage/bmp.h"
+#include "support/repertoire.h"
+
+extern char** environ;
+
+namespace velimo {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool disponible(const char* programme) {
+    return std::system((std::string("command -v ") + programme + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+pid_t lance(const std::vector<std::string>& args, const std::string& sortie = "/dev/null") {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits for the process to end; its exit status, or -1 if it is still running at the end.
+int attend(pid_t pid, std::chrono::milliseconds delai) {
+    const auto fin = std::chrono::steady_clock::now() + delai;
+    while (std::chrono::steady_clock::now() < fin) {
+        int etat = 0;
+        if (waitpid(pid, &etat, WNOHANG) == pid) return WIFEXITED(etat) ? WEXITSTATUS(etat) : 128;
+        std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+}
+
+int xdotool(const std::string& commandes) {
+    return std::system(("xdotool " + commandes + " >/dev/null 2>&1").c_str());
+}
+
+// A window of that name appears within the delay.
+bool fenetre(const std::string& nom, std::chrono::milliseconds delai) {
+    const auto fin = std::chrono::steady_clock::now() + delai;
+    while (std::chrono::steady_clock::now() < fin) {
+        if (xdotool("search --onlyvisible --name '^" + nom + "$'") == 0) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+long memoire_max_ko(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    std::string l;
+    while (std::getline(f, l))
+        if (l.rfind("VmHWM:", 0) == 0) return std::stol(l.substr(6));
+    return -1;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    pid_t xvfb_ = -1;
+    test::RepertoireTemporaire dir;
+    std::string programme;
+
+    void SetUp() override {
+        if (!disponible("Xvfb") || !disponible("xdotool"))
+            GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/setup installs both): the program "
+                            "is not run under a real X server";
+        // A display number that no server holds.
+        int n = 90 + static_cast<int>(getpid() % 100);
+        while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+               std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            ++n;
+        const std::string affichage = ":" + std::to_string(n);
+        xvfb_ = lance({"Xvfb", affichage, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        ASSERT_GT(xvfb_, 0);
+        setenv("DISPLAY", affichage.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("XDG_RUNTIME_DIR", dir.chemin().c_str(), 1);
+        for (int i = 0; i < 100 && xdotool("getmouselocation") != 0; ++i)
+            std::this_thread::sleep_for(50ms);
+        // The program in a directory of its own: its settings and history stay there.
+        programme = dir.fichier("velimo");
+        std::filesystem::copy_file(VELIMO_EXECUTABLE, programme);
+        std::filesystem::permissions(programme, std::filesystem::perms::owner_all);
+    }
+    void TearDown() override {
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            attend(xvfb_, 5s);
+        }
+    }
+    pid_t demarre() {
+        const pid_t pid = lance({programme}, dir.fichier("sortie.txt"));
+        EXPECT_TRUE(fenetre("Velimo", 20s)) << "the window did not appear";
+        std::this_thread::sleep_for(500ms);
+        return pid;
+    }
+    // A freehand stroke with the left button.
+    static void trait(int x0, int y0, int x1, int y1) {
+        std::ostringstream c;
+        c << "mousemove " << x0 << " " << y0 << " sleep 0.1 mousedown 1";
+        for (int i = 1; i <= 10; ++i)
+            c << " mousemove " << x0 + (x1 - x0) * i / 10 << " " << y0 + (y1 - y0) * i / 10;
+        c << " sleep 0.1 mouseup 1 sleep 0.3";
+        xdotool(c.str());
+    }
+    // Esc until the quit question shows, then "Oui".
+    static bool quitte_par_le_clavier() {
+        for (int i = 0; i < 4; ++i) {
+            xdotool("key Escape");
+            if (fenetre("Confirmation", 15s)) return xdotool("key Return") == 0;
+        }
+        return false;
+    }
+};
+
+TEST_F(EndToEnd, StrokesKeysHistoryAndTheQuitButton) {
+    const pid_t pid = demarre();
+    // A stroke in "rosace" (24 petals around the screen's centre, 960, 540).
+    trait(1100, 540, 1160, 560);
+    ASSERT_TRUE(std::filesystem::exists(dir.fichier("~100.bmp")));
+    const Picture premier = lit_bmp(dir.fichier("~100.bmp"));
+    int images = 0;
+    for (int k = 0; k < 24; ++k) {
+        const double theta = M_PI / 2 + k * M_PI / 12;
+        const int x = 960 + int(std::lround(140 * std::sin(theta)));
+        const int y = 540 + int(std::lround(140 * std::cos(theta)));
+        images += premier.pixel(x, y) == couleurs::vert;
+    }
+    EXPECT_EQ(images, 24) << "the stroke's rotated images";
+    // E: a new picture; another stroke; its snapshot holds only that stroke.
+    xdotool("key e sleep 0.3");
+    trait(700, 300, 760, 330);
+    const Picture second = lit_bmp(dir.fichier("~101.bmp"));
+    EXPECT_EQ(second.pixel(1100, 540), couleurs::noir);
+    EXPECT_NE(second.pixel(700, 300), couleurs::noir);
+    // F8 shows the first picture again: a right click writes what is shown into the ring.
+    xdotool("key F8 sleep 0.3 mousemove 500 200 click 3 sleep 0.5 key space sleep 0.3");
+    const Picture montree = lit_bmp(dir.fichier("~101.bmp"));
+    EXPECT_EQ(montree.pixel(1100, 540), couleurs::vert);
+    EXPECT_EQ(montree.pixel(700, 300), couleurs::noir);
+
+    const long ko = memoire_max_ko(pid);
+    std::printf("peak resident memory at 1920x1080: %.1f MB\n", ko / 1024.0);
+    RecordProperty("peak_rss_mb", std::to_string(ko / 1024));
+    EXPECT_LE(ko, 120 * 1024);
+
+    // "Quit" on the tool panel (docked at the bottom, its content centred: shift 271).
+    xdotool("mousemove " + std::to_string(1156 + 271 + 24) + " " + std::to_string(948 + 22 + 14) +
+            " click 1");
+    ASSERT_TRUE(fenetre("Confirmation", 15s));
+    xdotool("key Return");
+    EXPECT_EQ(attend(pid, 20s), 0);
+    std::string lignes =
+        "10\r\n0\r\n0\r\nfalse\r\n4227327\r\n" + dir.chemin() + "\r\nimage.bmp\r\n";
+    for (int i = 0; i < 13; ++i) lignes += "\r\n";
+    EXPECT_EQ(test::contenu(dir.fichier("velimo.prm")), lignes);
+}
+
+TEST_F(EndToEnd, TenThousandEventsLeaveItAliveAndResponsive) {
+    const pid_t pid = demarre();
+    const std::vector<std::string> touches = {"e",     "p",  "c",  "k",  "m",    "space", "Left",
+                                              "Right", "F8", "F9", "F1", "1",    "5",     "9",
+                                              "q",     "h",  "w",  "x",  "ctrl", "Up"};
+    std::mt19937 g(4);
+    const auto debut = std::chrono::steady_clock::now();
+    int evenements = 0;
+    while (evenements < 10000 && std::chrono::steady_clock::now() - debut < 240s) {
+        std::ostringstream lot;
+        for (int i = 0; i < 250; ++i, ++evenements) {
+            const int choix = int(g() % 10);
+            if (choix < 6)
+                lot << " mousemove " << g() % 1920 << " " << g() % 900;
+            else if (choix < 8)
+                lot << " mousedown " << (g() % 4 ? 1 : 3) << " mouseup 1 mouseup 3";
+            else
+                lot << " key " << touches[g() % touches.size()];
+        }
+        xdotool(lot.str());
+        ASSERT_EQ(kill(pid, 0), 0) << "the program ended after " << evenements << " events";
+    }
+    std::printf("%d events in %.1f s\n", evenements,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count());
+    EXPECT_EQ(evenements, 10000);
+    EXPECT_EQ(attend(pid, 1s), -1) << "the program ended";
+    // Responsive: the quit question comes and the program ends.
+    EXPECT_TRUE(quitte_par_le_clavier());
+    EXPECT_EQ(attend(pid, 60s), 0);
+    if (attend(pid, 0s) == -1) kill(pid, SIGKILL);
+}
+
+}  // namespace
+}  // namespace velimo
