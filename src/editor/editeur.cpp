@@ -2,6 +2,10 @@
 // tool, and the chains that end a stroke and make a new picture.
 #include "editor/editeur.h"
 
+#include <exception>
+
+#include "engine/erreur.h"
+
 namespace velimo {
 
 Editeur::Editeur(Platform& p)
@@ -112,19 +116,26 @@ void Editeur::au_deplacement(int x, int y) {
 }
 
 // The end of every stroke: its history picture, the stroke's state cleared, the panel toggled
-// by a right button, the next random colour, and the auto-hide armed by a left button.
+// by a right button, the next random colour, and the auto-hide armed by a left button. A
+// history picture that cannot be written is reported once the stroke has ended.
 void Editeur::au_relachement(BoutonSouris bouton, int x, int y) {
     if (controles.choix_trace.est(TypeTrace::delie_elliptique)) {
         courbe.relachement(bouton, x, y);
         return;
     }
-    historique.instantane();
+    std::exception_ptr echec;
+    try {
+        historique.instantane();
+    } catch (const Erreur&) {
+        echec = std::current_exception();
+    }
     gestes.relachement();
     plateforme.set_cursor(Curseur::fleche);
     controles.invite_centre.set_libelle("");
     if (bouton == BoutonSouris::droit && !gestes.trace_en_ligne()) masquage.bascule();
     couleurs.renouvelle_apres_trait();
     if (bouton == BoutonSouris::gauche) masquage.arme_apres_trait();
+    if (echec) std::rethrow_exception(echec);
 }
 
 void Editeur::pointeur_au_centre() {

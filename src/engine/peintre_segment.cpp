@@ -1,11 +1,60 @@
 #include "engine/peintre_segment.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/arrondi.h"
 #include "engine/hasard.h"
 
 namespace velimo {
+
+namespace {
+
+// Far beyond any picture, well inside the picture's own coordinate limits.
+constexpr long double kBoite = 1 << 28;
+
+// The part of the segment inside the box ±kBoite, computed before rounding so that what is
+// drawn lies on the true segment however far a growing spiral throws its ends. False when
+// nothing of it is in the box (or an end is not a number).
+bool coupe(long double& x1, long double& y1, long double& x2, long double& y2) {
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return false;
+    auto dedans = [](long double v) { return v >= -kBoite && v <= kBoite; };
+    if (dedans(x1) && dedans(y1) && dedans(x2) && dedans(y2)) return true;
+    const long double dx = x2 - x1, dy = y2 - y1;
+    long double t0 = 0, t1 = 1;
+    // Liang–Barsky: each side of the box narrows the range of the parameter.
+    const long double p[4] = {-dx, dx, -dy, dy};
+    const long double q[4] = {x1 + kBoite, kBoite - x1, y1 + kBoite, kBoite - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const long double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return false;
+    const long double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
+    const long double bx = x1 + t1 * dx, by = y1 + t1 * dy;
+    x1 = ax;
+    y1 = ay;
+    x2 = bx;
+    y2 = by;
+    return true;
+}
+
+}  // namespace
+
+void PeintreSegment::ligne(long double x1, long double y1, long double x2, long double y2,
+                           int decalage) {
+    if (!coupe(x1, y1, x2, y2)) return;
+    image_.move_to(arrondi(x1) + decalage, arrondi(y1) + decalage);
+    image_.line_to(arrondi(x2) + decalage, arrondi(y2) + decalage);
+}
 
 void PeintreSegment::commence(const ReglagesTrace& reglages) {
     reglages_ = &reglages;
@@ -43,8 +92,7 @@ void PeintreSegment::peint(const ImageSegment& s, Couleur& couleur) {
             ligne_ombre(s, couleur, 0);
         } else {
             image_.set_pen_colour(couleur);
-            image_.move_to(arrondi(s.xd), arrondi(s.yd));
-            image_.line_to(arrondi(s.xf), arrondi(s.yf));
+            ligne(s.xd, s.yd, s.xf, s.yf, 0);
         }
         return;
     }
@@ -59,8 +107,8 @@ void PeintreSegment::peint(const ImageSegment& s, Couleur& couleur) {
         if (r.ombre()) {
             ligne_ombre(s, couleur, o);
         } else {
-            image_.move_to(arrondi(static_cast<long double>(s.xd) + o), arrondi(s.yd));
-            image_.line_to(arrondi(static_cast<long double>(s.xf) + o), arrondi(s.yf));
+            ligne(static_cast<long double>(s.xd) + o, s.yd, static_cast<long double>(s.xf) + o,
+                  s.yf, 0);
         }
     }
 }
@@ -72,8 +120,6 @@ void PeintreSegment::ligne_ombre(const ImageSegment& s, Couleur couleur, int o) 
     const int rouge = rouge_de(couleur), vert = vert_de(couleur), bleu = bleu_de(couleur);
     if (!largeur_ombre_) largeur_ombre_ = lit_champ(r.largeur_ombre, r.separateur);
     const int w = *largeur_ombre_;
-    const int x1 = arrondi(static_cast<long double>(s.xd) + o), y1 = arrondi(s.yd);
-    const int x2 = arrondi(static_cast<long double>(s.xf) + o), y2 = arrondi(s.yf);
     for (int k = 0; k < w; ++k) {
         double t = 1 - static_cast<long double>(k) / w;
         if (r.ombre_1) t = static_cast<long double>(t) * t;
@@ -82,8 +128,8 @@ void PeintreSegment::ligne_ombre(const ImageSegment& s, Couleur couleur, int o) 
                                   arrondi(vert * static_cast<long double>(t)),
                                   arrondi(bleu * static_cast<long double>(t))));
         image_.set_pen_width(2);
-        image_.move_to(x1 + k, y1 + k);
-        image_.line_to(x2 + k, y2 + k);
+        ligne(static_cast<long double>(s.xd) + o, s.yd, static_cast<long double>(s.xf) + o, s.yf,
+              k);
     }
 }
 

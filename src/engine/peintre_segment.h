@@ -34,6 +34,8 @@ public:
     const ImageSegment& derniere_image() const { return derniere_; }
 
 private:
+    // A line of the segment, both ends then moved by `decalage` pixels right and down.
+    void ligne(long double x1, long double y1, long double x2, long double y2, int decalage);
     void ligne_ombre(const ImageSegment& s, Couleur couleur, int decalage);
 
     Picture& image_;

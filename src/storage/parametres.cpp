@@ -69,16 +69,16 @@ constexpr std::array<std::uint16_t, 32> kCp1252 = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// Reads up to `maximum` lines; a line ends at LF, a CR before it is dropped.
-std::vector<std::string> lit_lignes(const std::string& chemin, int maximum, bool* existe) {
+// Reads up to `maximum` lines as they are in the file, bytes unchanged; a line ends at LF,
+// a CR before it is dropped.
+std::vector<std::string> lit_lignes(const std::string& chemin, int maximum) {
     std::vector<std::string> lignes;
     std::ifstream f(chemin, std::ios::binary);
-    if (existe) *existe = f.is_open();
     if (!f.is_open()) return lignes;
     std::string l;
     while (static_cast<int>(lignes.size()) < maximum && std::getline(f, l)) {
         if (!l.empty() && l.back() == '\r') l.pop_back();
-        lignes.push_back(ligne_en_utf8(l));
+        lignes.push_back(l);
     }
     return lignes;
 }
@@ -98,8 +98,8 @@ std::string ligne_en_utf8(const std::string& octets) {
 
 std::string lire_ligne(const std::string& chemin, int n) {
     if (n < 1) return "";
-    const auto lignes = lit_lignes(chemin, n, nullptr);
-    return static_cast<int>(lignes.size()) >= n ? lignes[n - 1] : std::string();
+    const auto lignes = lit_lignes(chemin, n);
+    return static_cast<int>(lignes.size()) >= n ? ligne_en_utf8(lignes[n - 1]) : std::string();
 }
 
 std::string lire_parametre(const std::string& chemin, int n, const std::string& defaut) {
@@ -129,7 +129,8 @@ void Parametres::ecrit(const std::string& valeur, const std::string& chemin, int
         return;
     }
     if (n < 1) return;
-    std::vector<std::string> table = lit_lignes(chemin, max_parametre, nullptr);
+    // The other lines go back as they were, byte for byte.
+    std::vector<std::string> table = lit_lignes(chemin, max_parametre);
     table.resize(max_parametre);
     table[n - 1] = valeur;
     std::string contenu;

@@ -130,5 +130,12 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
     EXPECT_EQ(e.controles.texte_aide.lignes[22], "  x,X   => taille crayon + 1");
 }
 
+TEST_F(StartUp, TheMelodysDiagnosticsGoToStandardOutput) {
+    e.demarre();
+    testing::internal::CaptureStdout();
+    e.musique.son(440, 0, 0.5);  // an empty tone: the one line the synthesiser writes
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: No audio has been created yet.\n");
+}
+
 }  // namespace
 }  // namespace velimo

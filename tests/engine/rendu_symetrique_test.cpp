@@ -112,6 +112,36 @@ TEST_F(SymmetricRenderer, SpiralShrinksTheRadiusAtEveryImage) {
     EXPECT_EQ(pf.curseur, Curseur::sablier);
 }
 
+TEST_F(SymmetricRenderer, AGrowingSpiralStaysOnItsRays) {
+    // A factor of 2 doubles the radius at every image: after some thirty images the ends lie
+    // billions of pixels away, yet what is drawn must lie on the six rays from the centre.
+    picture(300, 300);
+    e.controles.choix_symetrie.choisis(Symetrie::rosace);
+    e.controles.champ_petales.set_texte("6");
+    e.controles.case_spirale.set_cochee(true);
+    e.controles.champ_tours.set_texte("20");
+    e.controles.champ_facteur.set_texte("2000");
+    e.trace({150, 150}, {150, 160}, PenMode::copy, couleurs::blanc);
+    const double pi = 3.14159265358979323846;
+    int allumes = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            if (e.image.pixel(x, y) == couleurs::noir) continue;
+            ++allumes;
+            // Distance to the nearest ray: angle 0 points down, growing counter-clockwise.
+            double meilleure = 1e9;
+            for (int k = 0; k < 6; ++k) {
+                const double a = k * pi / 3, ux = std::sin(a), uy = std::cos(a);
+                const double vx = x - 150, vy = y - 150;
+                const double t = vx * ux + vy * uy;
+                const double d = t < 0 ? std::hypot(vx, vy) : std::fabs(vx * uy - vy * ux);
+                meilleure = std::min(meilleure, d);
+            }
+            EXPECT_LE(meilleure, 1.0) << x << "," << y;
+        }
+    EXPECT_GT(allumes, 6 * 140);  // the six rays reach the edges
+}
+
 TEST_F(SymmetricRenderer, RandomWidthDrawsBelowThicknessPlusCurrentWidth) {
     picture(100, 100);
     e.controles.choix_symetrie.choisis(Symetrie::unique);

@@ -173,6 +173,24 @@ TEST(Bmp, EveryDepthAndCompressionOfTheSeedCorpusReads) {
     EXPECT_EQ(test::compte(vert, rvb(0, 255, 0)), 15);
 }
 
+TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsStillEndsTheStroke) {
+    e.controles.choix_symetrie.choisis(Symetrie::unique);
+    e.historique.repertoire = dir.fichier("absent/");
+    const Couleur avant = e.couleurs.crayon;
+    e.a_l_appui(BoutonSouris::gauche, 10, 10);
+    e.au_deplacement(20, 10);
+    EXPECT_THROW(e.au_relachement(BoutonSouris::gauche, 20, 10), Erreur);
+    // The bookkeeping of the release is done all the same: the stroke is over, a new random
+    // pen colour drawn, the auto-hide armed.
+    EXPECT_FALSE(e.gestes.trait_en_cours);
+    EXPECT_NE(e.couleurs.crayon, avant);
+    EXPECT_TRUE(e.masquage.arme);
+    // A move without a button draws nothing.
+    const Picture image = e.image;
+    e.au_deplacement(60, 40);
+    EXPECT_EQ(test::differences(e.image, image), 0);
+}
+
 TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
     e.historique.repertoire = dir.fichier("absent/");
     try {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,26 @@ TEST_F(SettingsFile, WritingKeepsTheUserLinesAndDropsThoseAfterTheTwentieth) {
     EXPECT_EQ(lire_ligne(prm, 20), "");
     const std::string ecrit_ = contenu(prm);
     EXPECT_EQ(std::count(ecrit_.begin(), ecrit_.end(), '\n'), 20);
+}
+
+TEST_F(SettingsFile, SpareLinesGoBackByteForByte) {
+    // Lines 8 to 20 belong to no setting: whatever bytes they hold come back unchanged,
+    // Windows-1252 and invalid UTF-8 included.
+    std::vector<std::string> l(20);
+    l[0] = "5";
+    l[7] = "\xe9t\xe9 \x80";  // Windows-1252
+    l[12] = "n\xc3";          // a cut UTF-8 sequence
+    l[19] = "d\xc3\xa9j\xc3\xa0";
+    ecrit(prm, lignes(l));
+    e.parametres.charge();
+    e.parametres.sauve();
+    for (int n : {8, 13, 20}) {
+        std::vector<std::string> apres;
+        std::istringstream f(contenu(prm));
+        for (std::string ligne; std::getline(f, ligne);) apres.push_back(ligne);
+        ASSERT_EQ(apres.size(), 20u);
+        EXPECT_EQ(apres[n - 1], l[n - 1] + "\r") << "line " << n;
+    }
 }
 
 TEST_F(SettingsFile, AParameterAboveTwentyIsReportedAndNothingIsWritten) {
