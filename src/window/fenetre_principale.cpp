@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 
 #include "engine/erreur.h"
@@ -83,7 +84,11 @@ void FenetrePrincipale::construit() {
         execute([this, b] { editeur_.controles.panneau_outils.a_l_appui(bouton_souris(b)); });
     });
     lie(editeur_.controles.panneau_outils, panneau_);
-    for (Controle* c : editeur_.controles.panneau_outils.enfants) lie(*c, cree(*c, panneau_));
+    for (Controle* c : editeur_.controles.panneau_outils.enfants) {
+        QWidget* w = cree(*c, panneau_);
+        ajuste_police(*c, w);
+        lie(*c, w);
+    }
 
     // Tab order of the tool panel's controls.
     std::vector<Controle*> ordre(editeur_.controles.panneau_outils.enfants);
@@ -409,6 +414,13 @@ void FenetrePrincipale::repeindre_image() {
     image_->repaint();
 }
 
+bool FenetrePrincipale::sans_bulle(const QWidget* w) const {
+    if (!w || w == panneau_ || !panneau_->isAncestorOf(w)) return false;
+    // The control under the pointer: the panel's child that holds the widget.
+    while (w->parentWidget() != panneau_) w = w->parentWidget();
+    return w->toolTip().isEmpty();
+}
+
 bool FenetrePrincipale::est_a_nous(const QWidget* w) const {
     if (!w) return false;
     const QWidget* fenetre = w->window();
@@ -454,6 +466,11 @@ bool FenetrePrincipale::eventFilter(QObject* o, QEvent* e) {
         }
     }
     if (!est_a_nous(w)) return false;
+    if (t == QEvent::ToolTip && sans_bulle(w)) {
+        // Qt would pass the request on to the tool panel, which would show its own hint.
+        QToolTip::hideText();
+        return true;
+    }
     if (clavier) {
         const auto& k = *static_cast<QKeyEvent*>(e);
         if (coupure_ && k.timestamp() != 0 && k.timestamp() <= *coupure_) return true;

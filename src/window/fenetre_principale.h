@@ -59,6 +59,8 @@ private:
     void souris_relachee(Qt::MouseButton b, QPoint p);
     bool touche(QKeyEvent& k, QWidget* receveur);
     bool est_a_nous(const QWidget* w) const;
+    // A widget of the tool panel whose control has no hint to show.
+    bool sans_bulle(const QWidget* w) const;
     void construit();
     QWidget* cree(Controle& c, QWidget* parent);
     void lie(Controle& c, QWidget* w);

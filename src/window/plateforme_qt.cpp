@@ -109,8 +109,8 @@ void PlateformeQt::applique_couleurs_perso(const std::vector<Couleur>& perso) {
 std::optional<Couleur> PlateformeQt::choisir_couleur(Couleur initiale,
                                                      const std::vector<Couleur>& perso) {
     applique_couleurs_perso(perso);
-    QColorDialog dlg(qcouleur(initiale), parent());
-    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    QColorDialog dlg(parent());
+    prepare(dlg, initiale);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     const QColor c = dlg.selectedColor();
     return rvb(c.red(), c.green(), c.blue());
@@ -123,8 +123,14 @@ QString PlateformeQt::filtre_qt(const std::string& filtre) {
     return descriptions.join(";;");
 }
 
-std::optional<std::string> PlateformeQt::dialogue_enregistrer(const DialogueEnregistrement& d) {
-    QFileDialog dlg(parent(), q(d.titre), q(d.repertoire_initial));
+void PlateformeQt::prepare(QColorDialog& dlg, Couleur initiale) {
+    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    dlg.setCurrentColor(qcouleur(initiale));
+}
+
+void PlateformeQt::prepare(QFileDialog& dlg, const DialogueEnregistrement& d) {
+    dlg.setWindowTitle(q(d.titre));
+    dlg.setDirectory(q(d.repertoire_initial));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
@@ -132,12 +138,18 @@ std::optional<std::string> PlateformeQt::dialogue_enregistrer(const DialogueEnre
     dlg.setNameFilter(filtre_qt(d.filtre));
     dlg.selectFile(q(d.nom_fichier));
     dlg.setSizeGripEnabled(true);
+}
+
+std::optional<std::string> PlateformeQt::dialogue_enregistrer(const DialogueEnregistrement& d) {
+    QFileDialog dlg(parent());
+    prepare(dlg, d);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return dlg.selectedFiles().first().toStdString();
 }
 
-std::optional<std::string> PlateformeQt::dialogue_ouvrir(const DialogueOuverture& d) {
-    QFileDialog dlg(parent(), "Ouvrir", q(d.repertoire_initial));
+void PlateformeQt::prepare(QFileDialog& dlg, const DialogueOuverture& d) {
+    dlg.setWindowTitle("Ouvrir");
+    dlg.setDirectory(q(d.repertoire_initial));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
@@ -145,6 +157,11 @@ std::optional<std::string> PlateformeQt::dialogue_ouvrir(const DialogueOuverture
     dlg.setNameFilters({"Toutes les images (*.bmp *.png *.jpg *.jpeg *.gif *.ico)",
                         "Images bitmap (*.bmp)", "Tous les fichiers (*)"});
     dlg.setSizeGripEnabled(true);
+}
+
+std::optional<std::string> PlateformeQt::dialogue_ouvrir(const DialogueOuverture& d) {
+    QFileDialog dlg(parent());
+    prepare(dlg, d);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return dlg.selectedFiles().first().toStdString();
 }

@@ -10,6 +10,8 @@
 #include "engine/platform.h"
 #include "sound/sortie_audio.h"
 
+class QColorDialog;
+class QFileDialog;
 class QWidget;
 
 namespace velimo {
@@ -52,6 +54,10 @@ public:
     // A message box lays its whole text out: a text of megabytes (a settings file can put one
     // in a field) is shown by its beginning and its end.
     static QString abrege(const std::string& texte);
+    // The dialogs as the program shows them (Qt's own, whose texts Qt's catalogue translates).
+    static void prepare(QColorDialog& dlg, Couleur initiale);
+    static void prepare(QFileDialog& dlg, const DialogueEnregistrement& d);
+    static void prepare(QFileDialog& dlg, const DialogueOuverture& d);
     // "images (*.bmp)|*.bmp" → "images (*.bmp)"
     static QString filtre_qt(const std::string& filtre);
 

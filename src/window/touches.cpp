@@ -12,6 +12,96 @@ constexpr std::array<char16_t, 32> kCp1252 = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+// The punctuation keys by their position (X11 key codes), with the codes the French layout
+// gives them: ² ) = ^ $ ù * , ; : ! <.
+int code_ponctuation_position(quint32 code_materiel) {
+    switch (code_materiel) {
+        case 49:  // ²
+            return 222;
+        case 20:  // ) °
+            return 219;
+        case 21:  // = +
+            return 187;
+        case 34:  // ^ ¨
+            return 221;
+        case 35:  // $ £
+            return 186;
+        case 48:  // ù %
+            return 192;
+        case 51:  // * µ
+            return 220;
+        case 58:  // , ?
+            return 188;
+        case 59:  // ; .
+            return 190;
+        case 60:  // : /
+            return 191;
+        case 61:  // ! §
+            return 223;
+        case 94:  // < >
+            return 226;
+        default:
+            return 0;
+    }
+}
+
+// Without a position (a key made by a program), by the symbol: the codes of the keys that
+// carry it on the usual layouts, or 0.
+int code_ponctuation_symbole(int key) {
+    switch (key) {
+        case Qt::Key_Semicolon:
+        case Qt::Key_Colon:
+        case Qt::Key_Dollar:
+        case Qt::Key_sterling:
+            return 186;
+        case Qt::Key_Equal:
+        case Qt::Key_Plus:
+            return 187;
+        case Qt::Key_Comma:
+        case Qt::Key_Less:
+            return 188;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore:
+            return 189;
+        case Qt::Key_Period:
+        case Qt::Key_Greater:
+            return 190;
+        case Qt::Key_Slash:
+        case Qt::Key_Question:
+            return 191;
+        case Qt::Key_QuoteLeft:
+        case Qt::Key_AsciiTilde:
+        case Qt::Key_Ugrave:
+        case Qt::Key_Percent:
+            return 192;
+        case Qt::Key_BracketLeft:
+        case Qt::Key_BraceLeft:
+        case Qt::Key_ParenRight:
+        case Qt::Key_degree:
+            return 219;
+        case Qt::Key_Backslash:
+        case Qt::Key_Bar:
+        case Qt::Key_Asterisk:
+        case Qt::Key_mu:
+            return 220;
+        case Qt::Key_BracketRight:
+        case Qt::Key_BraceRight:
+        case Qt::Key_AsciiCircum:
+        case Qt::Key_Dead_Circumflex:
+        case Qt::Key_Dead_Diaeresis:
+            return 221;
+        case Qt::Key_Apostrophe:
+        case Qt::Key_QuoteDbl:
+        case Qt::Key_twosuperior:
+            return 222;
+        case Qt::Key_Exclam:
+        case Qt::Key_section:
+            return 223;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 int code_touche(int key, Qt::KeyboardModifiers modificateurs, quint32 code_materiel) {
@@ -91,7 +181,10 @@ int code_touche(int key, Qt::KeyboardModifiers modificateurs, quint32 code_mater
     // The top row gives its digit whatever the layout prints on it (X11 key codes 10–19).
     if (code_materiel >= 10 && code_materiel <= 19)
         return code_materiel == 19 ? '0' : int('1' + code_materiel - 10);
-    return key > 0 && key < 128 ? key : 0;
+    // Punctuation: the code of the key's position, as the French layout numbers it; a key
+    // that is no command never takes a command's code.
+    if (const int c = code_ponctuation_position(code_materiel)) return c;
+    return code_ponctuation_symbole(key);
 }
 
 int code_touche(const QKeyEvent& e) {

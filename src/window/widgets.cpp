@@ -9,12 +9,16 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velimo {
 
 QFont police_qt(const Police& p) {
     QFont f;
-    f.setFamilies({"MS Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans", "Sans Serif"});
+    // The design's face, else a narrow one whose captions fit the design's boxes at the
+    // design's heights.
+    f.setFamilies({"MS Sans Serif", "Liberation Sans Narrow", "DejaVu Sans Condensed",
+                   "DejaVu Sans", "Sans Serif"});
     f.setPixelSize(p.hauteur);
     f.setBold(p.gras);
     return f;
@@ -22,6 +26,39 @@ QFont police_qt(const Police& p) {
 
 QColor couleur_qt(Couleur c) {
     return QColor(rouge_de(c), vert_de(c), bleu_de(c));
+}
+
+int debordement(const Controle& c, QWidget* w) {
+    const QFontMetrics fm(w->font());
+    const QString libelle = QString::fromStdString(c.libelle());
+    switch (c.genre()) {
+        case Genre::bouton:
+            return fm.horizontalAdvance(libelle) + 4 - c.width();
+        case Genre::etiquette:
+            return fm.horizontalAdvance(libelle) - c.width();
+        case Genre::case_a_cocher:
+            return w->sizeHint().width() - c.width();
+        case Genre::options: {
+            auto* groupe = static_cast<VueOptions*>(w);
+            int pire = fm.horizontalAdvance(libelle) + 12 - c.width();
+            const auto& modele = static_cast<const GroupeOptions&>(c);
+            for (std::size_t i = 0; i < modele.options.size(); ++i) {
+                QRadioButton* b = groupe->bouton(static_cast<int>(i));
+                pire = std::max(pire, b->sizeHint().width() - (c.width() - 6));
+            }
+            return pire;
+        }
+        default:
+            return 0;
+    }
+}
+
+void ajuste_police(const Controle& c, QWidget* w) {
+    QFont f = w->font();
+    while (debordement(c, w) > 0 && f.pixelSize() > 6) {
+        f.setPixelSize(f.pixelSize() - 1);
+        w->setFont(f);
+    }
 }
 
 // ---- VueBouton ----
@@ -43,7 +80,7 @@ void VueBouton::paintEvent(QPaintEvent*) {
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
     p.setPen(couleur_qt(modele_.couleur_texte));
-    p.setFont(police_qt(modele_.police));
+    p.setFont(font());
     p.drawText(r, Qt::AlignCenter, QString::fromStdString(modele_.libelle()));
 }
 

@@ -1,23 +1,30 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <memory>
+#include <set>
 
 #include "engine/erreur.h"
 #include "support/plateforme_test.h"
 #include "support/repertoire.h"
 #include "window/fenetre_principale.h"
 #include "window/touches.h"
+#include "window/traductions.h"
 
 using namespace velimo;
 
@@ -40,8 +47,56 @@ class FenetreTest : public QObject {
         return qobject_cast<W*>(form_->widget(c));
     }
 
+    // Every text a dialog shows: its title, its buttons' and labels' texts.
+    static QStringList textes(QWidget& w) {
+        QStringList t{w.windowTitle()};
+        for (auto* b : w.findChildren<QAbstractButton*>()) t << b->text();
+        for (auto* l : w.findChildren<QLabel*>()) t << l->text();
+        return t;
+    }
+
 private slots:
+    void initTestCase() { QVERIFY(charge_traductions_qt(*qApp)); }
     void cleanup() { form_.reset(); }
+
+    void lesDialoguesDeQtParlentFrancais() {
+        QColorDialog couleur;
+        PlateformeQt::prepare(couleur, 0x336699);
+        couleur.show();
+        const QStringList c = textes(couleur);
+        for (const char* attendu :
+             {"Sélectionner une couleur", "Couleurs de &base", "&Couleurs personnalisées", "OK",
+              "Annuler", "&Ajouter aux couleurs personnalisées"})
+            QVERIFY2(c.contains(QString::fromUtf8(attendu)), attendu);
+        QCOMPARE(couleur.currentColor(), QColor(0x99, 0x66, 0x33));
+
+        QFileDialog enregistrer;
+        DialogueEnregistrement d;
+        d.titre = " enregistre l'image image_2.bmp";
+        d.filtre = "images (*.bmp)|*.bmp";
+        PlateformeQt::prepare(enregistrer, d);
+        enregistrer.show();
+        const QStringList e = textes(enregistrer);
+        for (const char* attendu : {" enregistre l'image image_2.bmp", "&Enregistrer", "Annuler",
+                                    "&Nom de fichier :", "Fichiers de type :"})
+            QVERIFY2(e.contains(QString::fromUtf8(attendu)), attendu);
+
+        QFileDialog ouvrir;
+        PlateformeQt::prepare(ouvrir, DialogueOuverture{});
+        ouvrir.show();
+        const QStringList o = textes(ouvrir);
+        for (const char* attendu : {"Ouvrir", "&Ouvrir", "Annuler"})
+            QVERIFY2(o.contains(QString::fromUtf8(attendu)), attendu);
+
+        // The text fields' menu.
+        QLineEdit champ;
+        std::unique_ptr<QMenu> menu(champ.createStandardContextMenu());
+        QStringList actions;
+        for (QAction* a : menu->actions()) actions << a->text().section('\t', 0, 0);
+        for (const char* attendu : {"Cop&ier", "Co&ller", "Tout sélectionner"})
+            QVERIFY2(actions.contains(QString::fromUtf8(attendu)), attendu);
+        QVERIFY(!actions.contains("Select All"));
+    }
 
     void controlesDecalesAuMilieuDeLEcran_data() {
         QTest::addColumn<int>("largeur");
@@ -126,6 +181,91 @@ private slots:
         QTest::mouseClick(form_->widget(e.controles.bouton_fermer_aide), Qt::LeftButton);
         QVERIFY(!form_->panneau_aide()->isVisible());
         QVERIFY(!e.controles.panneau_aide.visible());
+    }
+
+    void seulsLesControlesAvecBulleEnMontrentUne() {
+        demarre(1920, 1080);
+        Editeur& e = form_->editeur();
+        QVERIFY(e.controles.panneau_outils.bulle_active());
+        // Qt hands a hint request that a widget does not answer on to its parents: count the
+        // requests that reach the tool panel, whose own hint would then show.
+        struct Compteur : QObject {
+            int demandes = 0;
+            bool eventFilter(QObject*, QEvent* ev) override {
+                demandes += ev->type() == QEvent::ToolTip;
+                return false;
+            }
+        } compteur;
+        QWidget* panneau = form_->widget(e.controles.panneau_outils);
+        panneau->installEventFilter(&compteur);
+        auto atteint_le_panneau = [&](QWidget* cible) {
+            compteur.demandes = 0;
+            const QPoint p(2, 2);
+            QHelpEvent demande(QEvent::ToolTip, p, cible->mapToGlobal(p));
+            QApplication::sendEvent(cible, &demande);
+            return compteur.demandes > 0;
+        };
+        QVERIFY(atteint_le_panneau(panneau));
+        QCOMPARE(QToolTip::text(), QString("click droit pour changer la couleur  du menu "));
+        QVERIFY(!atteint_le_panneau(form_->widget(e.controles.bouton_coloriage)));
+        QCOMPARE(QToolTip::text(), QString("coloriage aléatoire"));
+        // No hint of their own: nothing, not the panel's.
+        auto* symetrie = qobject_cast<VueOptions*>(form_->widget(e.controles.choix_symetrie));
+        for (QWidget* sans :
+             {form_->widget(e.controles.bouton_nouveau_noir),
+              form_->widget(e.controles.bouton_quitter), form_->widget(e.controles.legende_petales),
+              static_cast<QWidget*>(symetrie), static_cast<QWidget*>(symetrie->bouton(2))})
+            QVERIFY2(!atteint_le_panneau(sans), qPrintable(sans->objectName()));
+        panneau->removeEventFilter(&compteur);
+        QToolTip::hideText();
+    }
+
+    void lesLibellesTiennentDansLeursCases() {
+        demarre(1920, 1080);
+        Editeur& e = form_->editeur();
+        const ControlesPanneau design;  // the captions as designed, before start-up
+        const auto& enfants = e.controles.panneau_outils.enfants;
+        for (std::size_t i = 0; i < enfants.size(); ++i) {
+            const Controle& c = *enfants[i];
+            const Controle& d = *design.panneau_outils.enfants[i];
+            QWidget* widget = form_->widget(c);
+            const QFontMetrics fm(widget->font());
+            const QStyle* style = widget->style();
+            auto largeur = [&](const std::string& t) {
+                return fm.horizontalAdvance(QString::fromStdString(t));
+            };
+            const QByteArray quoi = QByteArray::fromStdString(c.nom() + " \"" + d.libelle() + "\"");
+            switch (c.genre()) {
+                case Genre::bouton:
+                    QVERIFY2(largeur(d.libelle()) + 4 <= c.width(), quoi);
+                    break;
+                case Genre::etiquette:
+                    QVERIFY2(largeur(d.libelle()) <= c.width(), quoi);
+                    break;
+                case Genre::case_a_cocher:
+                    QVERIFY2(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget) +
+                                     style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr,
+                                                        widget) +
+                                     largeur(d.libelle()) <=
+                                 c.width(),
+                             quoi);
+                    break;
+                case Genre::options: {
+                    QVERIFY2(largeur(d.libelle()) + 12 <= c.width(), quoi);
+                    const int indicateur =
+                        style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, widget) +
+                        style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, widget);
+                    for (const std::string& option : static_cast<const GroupeOptions&>(c).options)
+                        QVERIFY2(indicateur + largeur(option) <= c.width() - 6,
+                                 QByteArray::fromStdString(c.nom() + " " + option));
+                    break;
+                }
+                default:
+                    continue;
+            }
+            // With the narrow face, at the design's height.
+            QCOMPARE(widget->font().pixelSize(), c.police.hauteur);
+        }
     }
 
     void couleursPerso() {
@@ -219,7 +359,29 @@ private slots:
         QCOMPARE(code_touche(Qt::Key_F1, Qt::NoModifier, 0), 112);
         QCOMPARE(code_touche(Qt::Key_F12, Qt::NoModifier, 0), 123);
         QCOMPARE(code_touche(Qt::Key_Left, Qt::NoModifier, 0), 37);
-        QCOMPARE(code_touche(Qt::Key_Ampersand, Qt::NoModifier, 10), 49);  // French top row
+        QCOMPARE(code_touche(Qt::Key_Ampersand, Qt::NoModifier, 10), 49);   // French top row
+        QCOMPARE(code_touche(Qt::Key_BraceLeft, Qt::AltModifier, 13), 52);  // AltGr+4
+        // Punctuation takes the code of its key, never a command's: Shift+ù (%) is not Left,
+        // ' is not Right, { is not F12.
+        QCOMPARE(code_touche(Qt::Key_Percent, Qt::ShiftModifier, 48), 192);
+        QCOMPARE(code_touche(Qt::Key_Ugrave, Qt::NoModifier, 48), 192);
+        QCOMPARE(code_touche(Qt::Key_Exclam, Qt::NoModifier, 61), 223);
+        QCOMPARE(code_touche(Qt::Key_Percent, Qt::NoModifier, 0), 192);
+        QCOMPARE(code_touche(Qt::Key_Apostrophe, Qt::NoModifier, 0), 222);
+        QCOMPARE(code_touche(Qt::Key_BraceLeft, Qt::NoModifier, 0), 219);
+        const std::set<int> commandes = {27, 32,  37,  39,  67,  69,  75,  77, 80,
+                                         99, 101, 107, 109, 112, 119, 120, 123};
+        for (int symbole = 0x21; symbole <= 0xFF; ++symbole) {
+            const QChar c(symbole);
+            if (c.isLetterOrNumber() || (symbole > 0x7E && symbole < 0xA1)) continue;
+            const int code = code_touche(symbole, Qt::NoModifier, 0);
+            QVERIFY2(!commandes.count(code), qPrintable(QString("%1 gives %2").arg(c).arg(code)));
+        }
+        for (quint32 position = 8; position < 256; ++position) {
+            if (position >= 10 && position <= 19) continue;  // the top row: digits
+            const int code = code_touche(Qt::Key_unknown, Qt::NoModifier, position);
+            QVERIFY2(!commandes.count(code), qPrintable(QString::number(position)));
+        }
         QCOMPARE(caractere_1252(QString("é")), 233);
         QCOMPARE(caractere_1252(QString("€")), 0x80);
         QCOMPARE(caractere_1252(QString()), -1);

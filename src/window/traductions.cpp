@@ -1,0 +1,20 @@
+#include "window/traductions.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace velimo {
+
+bool charge_traductions_qt(QCoreApplication& application) {
+    auto* traducteur = new QTranslator(&application);
+    if (!traducteur->load(QStringLiteral("qtbase_fr"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducteur;
+        return false;
+    }
+    QCoreApplication::installTranslator(traducteur);
+    return true;
+}
+
+}  // namespace velimo
