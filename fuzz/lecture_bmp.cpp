@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     std::fwrite(donnees, 1, taille, f);
     std::fclose(f);
     try {
-        e->lire_bmp(chemin);
+        e->historique.dessine_fichier(chemin);
     } catch (const Erreur& err) {
         // The only failure a file may cause is the program's message.
         if (std::string(err.texte()) != "Image bitmap incorrecte") __builtin_trap();

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     pf.hauteur = 24;
     pf.repertoire = repertoire;
     Editeur e(pf);
-    e.parametres.repertoire = repertoire;
+    e.parametres.fichier = repertoire + "velimo.prm";
+    e.parametres.repertoire_images = repertoire;
     try {
         e.parametres.charge();
     } catch (const Erreur& err) {

@@ -53,9 +53,11 @@ void Editeur::demarre() {
     gestes.ligne_en_cours = false;
     historique.remet_a_zero();
     repertoire_programme = plateforme.executable_directory();
-    historique.repertoire = repertoire_programme;
-    parametres.repertoire = repertoire_programme;
-    c.etiquette_repertoire.set_libelle(repertoire_programme);
+    emplacements = choisit_emplacements(repertoire_programme);
+    historique.repertoire = emplacements.historique;
+    parametres.fichier = emplacements.parametres;
+    parametres.repertoire_images = emplacements.images;
+    c.etiquette_repertoire.set_libelle(emplacements.images);
     c.panneau_outils.set_visible(!c.case_masquage_auto.cochee());
     c.aligne_panneau();
     masquage.haut_menu = c.panneau_outils.top();

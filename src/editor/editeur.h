@@ -21,6 +21,7 @@
 #include "panel/dialogue_couleur.h"
 #include "panel/masquage.h"
 #include "sound/musique.h"
+#include "storage/emplacements.h"
 #include "storage/enregistrement.h"
 #include "storage/historique.h"
 #include "storage/parametres.h"
@@ -50,8 +51,9 @@ public:
     Musique musique;
     Clavier clavier;
 
-    // The executable's directory, ending with "/": history, settings, default pictures.
+    // The executable's directory, ending with "/", and where the files live.
     std::string repertoire_programme;
+    Emplacements emplacements;
 
     // ---- What the view calls ----
     // Creation: the start values, in their fixed order of steps.

@@ -14,4 +14,8 @@ Erreur erreur_bitmap() {
     return Erreur("EInvalidGraphic", "Image bitmap incorrecte");
 }
 
+Erreur erreur_non_ordinaire(const std::string& chemin) {
+    return Erreur("EInOutError", chemin + " n'est pas un fichier ordinaire");
+}
+
 }  // namespace velimo

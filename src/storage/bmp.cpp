@@ -1,5 +1,7 @@
 #include "storage/bmp.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 #include <QString>
@@ -87,8 +89,8 @@ std::vector<char> encode_bmp(const Picture& image) {
     return octets;
 }
 
-void ecrit_bmp(const Picture& image, const std::string& chemin) {
-    FichierAtomique f(chemin);
+void ecrit_bmp(const Picture& image, const std::string& chemin, bool synchronise) {
+    FichierAtomique f(chemin, synchronise);
     if (f.ok()) produit_bmp(image, [&](const void* p, std::size_t n) { f.ecrit(p, n); });
     if (!f.termine()) throw erreur_creation(chemin);
 }
@@ -104,15 +106,11 @@ T lit_le(const std::vector<unsigned char>& o, std::size_t i) {
 
 // The reader draws what it finds of a truncated file; an uncompressed picture whose pixels
 // are not all in the file is refused here.
-bool pixels_complets(const std::string& chemin) {
-    std::FILE* f = std::fopen(chemin.c_str(), "rb");
-    if (!f) return false;
+bool pixels_complets(const std::vector<char>& octets) {
     std::vector<unsigned char> entete(54, 0);
-    const std::size_t lus = std::fread(entete.data(), 1, entete.size(), f);
-    std::fseek(f, 0, SEEK_END);
-    const long taille = std::ftell(f);
-    std::fclose(f);
-    if (lus < 26 || entete[0] != 'B' || entete[1] != 'M' || taille < 0) return false;
+    const std::size_t lus = std::min<std::size_t>(octets.size(), entete.size());
+    std::copy(octets.begin(), octets.begin() + static_cast<std::ptrdiff_t>(lus), entete.begin());
+    if (lus < 26 || entete[0] != 'B' || entete[1] != 'M') return false;
     const std::uint64_t decalage = lit_le<std::uint32_t>(entete, 10);
     const std::uint32_t taille_entete = lit_le<std::uint32_t>(entete, 14);
     std::int64_t largeur, hauteur;
@@ -132,14 +130,21 @@ bool pixels_complets(const std::string& chemin) {
     if (largeur <= 0 || hauteur == 0 || bits == 0 || bits > 32) return false;
     const std::uint64_t ligne = (static_cast<std::uint64_t>(largeur) * bits + 31) / 32 * 4;
     const std::uint64_t lignes = static_cast<std::uint64_t>(hauteur < 0 ? -hauteur : hauteur);
-    return decalage + ligne * lignes <= static_cast<std::uint64_t>(taille);
+    return decalage + ligne * lignes <= octets.size();
 }
+
+// Larger than any picture the reader would accept.
+constexpr std::size_t kTailleMaximale = std::size_t(1) << 30;
 
 }  // namespace
 
-Picture lit_bmp(const std::string& chemin) {
-    if (!pixels_complets(chemin)) throw erreur_bitmap();
-    QImageReader lecteur(QString::fromStdString(chemin), "bmp");
+Picture decode_bmp(const std::vector<char>& octets) {
+    if (!pixels_complets(octets)) throw erreur_bitmap();
+    QByteArray donnees =
+        QByteArray::fromRawData(octets.data(), static_cast<qsizetype>(octets.size()));
+    QBuffer tampon(&donnees);
+    tampon.open(QIODevice::ReadOnly);
+    QImageReader lecteur(&tampon, "bmp");
     lecteur.setDecideFormatFromContent(false);
     // Qt's allocation limit stays on: a header claiming an absurd size is refused.
     QImage img;
@@ -153,6 +158,28 @@ Picture lit_bmp(const std::string& chemin) {
     }
     p.take_dirty();
     return p;
+}
+
+std::optional<Picture> lit_bmp_si_present(const std::string& chemin) {
+    std::vector<char> octets;
+    switch (lit_fichier(chemin, octets, kTailleMaximale + 1)) {
+        case Lecture::absent:
+            return std::nullopt;
+        case Lecture::non_ordinaire:
+            throw erreur_non_ordinaire(chemin);
+        case Lecture::illisible:
+            throw erreur_bitmap();
+        case Lecture::lu:
+            break;
+    }
+    if (octets.size() > kTailleMaximale) throw erreur_bitmap();
+    return decode_bmp(octets);
+}
+
+Picture lit_bmp(const std::string& chemin) {
+    auto p = lit_bmp_si_present(chemin);
+    if (!p) throw erreur_bitmap();
+    return std::move(*p);
 }
 
 }  // namespace velimo

@@ -2,6 +2,7 @@
 // (every depth and compression of the format).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,16 @@ namespace velimo {
 // The picture as the bytes of a BMP file.
 std::vector<char> encode_bmp(const Picture& image);
 // Writes the picture as a BMP file, whole or not at all; raises "Impossible de créer le
-// fichier %s" when it cannot be written.
-void ecrit_bmp(const Picture& image, const std::string& chemin);
-// Reads a BMP file, whatever its name says; anything that is not a readable BMP raises
+// fichier %s" when it cannot be written. With `synchronise` it reaches the disk before it
+// takes the old file's place.
+void ecrit_bmp(const Picture& image, const std::string& chemin, bool synchronise = false);
+// The bytes of a BMP file as a picture; anything that is not a readable BMP raises
 // "Image bitmap incorrecte".
+Picture decode_bmp(const std::vector<char>& octets);
+// Reads a BMP file, whatever its name says: nothing when there is no such file; a path that
+// is not a regular file raises "%s n'est pas un fichier ordinaire".
+std::optional<Picture> lit_bmp_si_present(const std::string& chemin);
+// The same, a missing file being no readable BMP either.
 Picture lit_bmp(const std::string& chemin);
 
 }  // namespace velimo

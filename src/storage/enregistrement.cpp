@@ -49,7 +49,7 @@ void Enregistrement::enregistre() {
     if (auto choisi = plateforme_.dialogue_enregistrer(d)) {
         std::string chemin = *choisi;
         if (chemin.find('.') == std::string::npos) chemin += ".bmp";
-        ecrit_bmp(image_, chemin);
+        ecrit_bmp(image_, chemin, true);
         const std::size_t sep = chemin.find_last_of('/');
         repertoire_.set_libelle(sep == std::string::npos ? "./" : chemin.substr(0, sep + 1));
     }

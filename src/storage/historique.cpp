@@ -1,7 +1,5 @@
 #include "storage/historique.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "engine/nombres.h"
@@ -58,9 +56,7 @@ void Historique::suivante() {
 }
 
 void Historique::dessine_fichier(const std::string& chemin) {
-    if (::access(chemin.c_str(), F_OK) != 0) return;
-    const Picture bitmap = lit_bmp(chemin);
-    image_.draw(0, 0, bitmap);
+    if (const auto bitmap = lit_bmp_si_present(chemin)) image_.draw(0, 0, *bitmap);
 }
 
 }  // namespace velimo

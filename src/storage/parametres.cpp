@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/couleur.h"
+#include "engine/erreur.h"
 #include "engine/nombres.h"
 #include "storage/fichier_atomique.h"
 
@@ -69,18 +70,34 @@ constexpr std::array<std::uint16_t, 32> kCp1252 = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// Reads up to `maximum` lines as they are in the file, bytes unchanged; a line ends at LF,
-// a CR before it is dropped.
-std::vector<std::string> lit_lignes(const std::string& chemin, int maximum) {
+// Enough for any settings file a person writes.
+constexpr std::size_t kTailleMaximale = std::size_t(64) << 20;
+
+// Up to `maximum` lines of the bytes, as they are; a line ends at LF, a CR before it is
+// dropped.
+std::vector<std::string> decoupe_lignes(const std::vector<char>& octets, int maximum) {
     std::vector<std::string> lignes;
-    std::ifstream f(chemin, std::ios::binary);
-    if (!f.is_open()) return lignes;
-    std::string l;
-    while (static_cast<int>(lignes.size()) < maximum && std::getline(f, l)) {
+    std::size_t debut = 0;
+    while (static_cast<int>(lignes.size()) < maximum && debut < octets.size()) {
+        std::size_t fin = debut;
+        while (fin < octets.size() && octets[fin] != '\n') ++fin;
+        std::string l(octets.data() + debut, fin - debut);
         if (!l.empty() && l.back() == '\r') l.pop_back();
-        lignes.push_back(l);
+        lignes.push_back(std::move(l));
+        debut = fin + 1;
     }
     return lignes;
+}
+
+// The first `maximum` lines of the file as they are in it, bytes unchanged; none when the file
+// is missing, unreadable or not a regular file (which is never opened).
+std::vector<std::string> lit_lignes(const std::string& chemin, int maximum,
+                                    Lecture* lecture = nullptr) {
+    std::vector<char> octets;
+    const Lecture l = lit_fichier(chemin, octets, kTailleMaximale);
+    if (lecture) *lecture = l;
+    if (l != Lecture::lu) return {};
+    return decoupe_lignes(octets, maximum);
 }
 
 }  // namespace
@@ -118,10 +135,6 @@ bool texte_vers_bool(const std::string& t) {
 Parametres::Parametres(Controles controles, Platform& plateforme)
     : c_(controles), plateforme_(plateforme) {}
 
-std::string Parametres::chemin() const {
-    return repertoire + "velimo.prm";
-}
-
 void Parametres::ecrit(const std::string& valeur, const std::string& chemin, int n) {
     if (n > max_parametre) {
         plateforme_.message(" max_parametre = " + en_texte(max_parametre) + "\n" +
@@ -136,11 +149,11 @@ void Parametres::ecrit(const std::string& valeur, const std::string& chemin, int
     std::string contenu;
     for (const std::string& l : table) contenu += l + "\r\n";
     // A file that cannot be written is left as it was, silently.
-    ecrit_fichier_atomique(chemin, contenu.data(), contenu.size());
+    ecrit_fichier_atomique(chemin, contenu.data(), contenu.size(), true);
 }
 
 void Parametres::sauve() {
-    const std::string f = chemin();
+    const std::string& f = chemin();
     ecrit(c_.epaisseur.texte(), f, 1);
     ecrit(en_texte(c_.trace.index()), f, 2);
     ecrit(en_texte(c_.symetrie.index()), f, 3);
@@ -151,15 +164,23 @@ void Parametres::sauve() {
 }
 
 void Parametres::charge() {
-    const std::string f = chemin();
-    c_.epaisseur.set_texte(lire_parametre(f, 1, "10"));
-    c_.trace.set_index(lit_entier(lire_parametre(f, 2, "0")));
-    c_.symetrie.set_index(lit_entier(lire_parametre(f, 3, "0")));
-    c_.masquage_auto.set_cochee(texte_vers_bool(lire_parametre(f, 4, "0")));
-    c_.panneau_outils.set_couleur(
-        static_cast<Couleur>(lit_entier(lire_parametre(f, 5, "4227327"))));
-    c_.repertoire_images.set_libelle(lire_parametre(f, 6, repertoire));
-    c_.nom_generique.set_texte(lire_parametre(f, 7, "image.bmp"));
+    Lecture lecture;
+    const std::vector<std::string> lignes = lit_lignes(chemin(), 7, &lecture);
+    // A named pipe or a device there is never opened: said once, and the defaults apply.
+    if (lecture == Lecture::non_ordinaire)
+        plateforme_.message(erreur_non_ordinaire(chemin()).texte());
+    auto parametre = [&](int n, const std::string& defaut) {
+        const std::string l =
+            static_cast<int>(lignes.size()) >= n ? ligne_en_utf8(lignes[n - 1]) : std::string();
+        return l.empty() ? defaut : l;
+    };
+    c_.epaisseur.set_texte(parametre(1, "10"));
+    c_.trace.set_index(lit_entier(parametre(2, "0")));
+    c_.symetrie.set_index(lit_entier(parametre(3, "0")));
+    c_.masquage_auto.set_cochee(texte_vers_bool(parametre(4, "0")));
+    c_.panneau_outils.set_couleur(static_cast<Couleur>(lit_entier(parametre(5, "4227327"))));
+    c_.repertoire_images.set_libelle(parametre(6, repertoire_images));
+    c_.nom_generique.set_texte(parametre(7, "image.bmp"));
 }
 
 }  // namespace velimo

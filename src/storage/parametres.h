@@ -38,10 +38,10 @@ public:
     };
     Parametres(Controles controles, Platform& plateforme);
 
-    // The program's directory, where the file lives, ending with "/"; also the default
-    // picture directory.
-    std::string repertoire;
-    std::string chemin() const;
+    // Where the file lives, and the picture directory it gives when its line 6 is empty.
+    std::string fichier;
+    std::string repertoire_images;
+    const std::string& chemin() const { return fichier; }
     // Makes line n of the 20-line file hold the value; a message for n above 20.
     void ecrit(const std::string& valeur, const std::string& chemin, int n);
     void sauve();

@@ -1,11 +1,18 @@
+// The program's icon: 32 × 32 in 16 colours, crossing lines in yellow, cyan, red, green and
+// magenta on navy blue, a yellow quarter disc in the top left corner and a yellow dot near the
+// bottom right. The same drawing gives the window's icon and the installed icons.
 #pragma once
 
 #include <QIcon>
+#include <QImage>
+#include <QString>
 
 namespace velimo {
 
-// 32 × 32 in 16 colours: crossing lines in yellow, cyan, red, green and magenta on navy blue,
-// a yellow quarter disc in the top left corner and a yellow dot near the bottom right.
 QIcon icone_velimo();
+// The icon drawn at `taille` × `taille` pixels (smoothed above 32).
+QImage image_icone(int taille);
+// The icon as scalable vector graphics.
+QString icone_svg();
 
 }  // namespace velimo

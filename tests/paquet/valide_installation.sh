@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs the build into a temporary prefix and checks what a desktop reads of it: the
+# desktop entry, the AppStream metadata and the icons.
+set -eu
+build="$1"
+if ! command -v desktop-file-validate >/dev/null || ! command -v appstreamcli >/dev/null; then
+    echo "desktop-file-validate or appstreamcli missing: scripts/setup installs them"
+    exit 77
+fi
+prefixe=$(mktemp -d)
+trap 'rm -rf "$prefixe"' EXIT
+cmake --install "$build" --prefix "$prefixe" >/dev/null
+test -x "$prefixe/bin/velimo"
+desktop-file-validate "$prefixe/share/applications/org.velimo.Velimo.desktop"
+appstreamcli validate --no-net "$prefixe/share/metainfo/org.velimo.Velimo.metainfo.xml"
+grep -q '<svg' "$prefixe/share/icons/hicolor/scalable/apps/org.velimo.Velimo.svg"
+for taille in 48 128 256; do
+    png="$prefixe/share/icons/hicolor/${taille}x${taille}/apps/org.velimo.Velimo.png"
+    # The PNG header gives the width and the height (big-endian, bytes 16 to 23).
+    dimensions=$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ')
+    attendu=$(printf ' 0 0 %d %d 0 0 %d %d' $((taille / 256)) $((taille % 256)) \
+        $((taille / 256)) $((taille % 256)))
+    [ "$dimensions" = "$attendu" ] || { echo "$png: $dimensions"; exit 1; }
+done
+echo "installed tree valid"
