@@ -1,5 +1,7 @@
 // Start-up and shut-down: the start values in their fixed order of steps, the window's
 // activation, and the quit question.
+#include <algorithm>
+
 #include "editor/editeur.h"
 #include "engine/hasard.h"
 #include "engine/nombres.h"
@@ -13,10 +15,14 @@ constexpr Couleur kCouleurBoutons = rvb(150, 228, 190);
 
 void Editeur::demarre() {
     ControlesPanneau& c = controles;
+    // The screen in device pixels (the picture's) and in the window's logical pixels (the
+    // tool panel's); the same at a desktop scale of 1.
     const int largeur_ecran = plateforme.screen_width(), hauteur_ecran = plateforme.screen_height();
+    const int largeur_logique = plateforme.screen_logical_width(),
+              hauteur_logique = plateforme.screen_logical_height();
     // A borderless window covering the screen; its resize makes the first picture.
     plateforme.plein_ecran();
-    redimensionne(largeur_ecran, hauteur_ecran);
+    redimensionne(largeur_logique, hauteur_logique, largeur_ecran, hauteur_ecran);
     rendu.centre = {largeur_ecran / 2, hauteur_ecran / 2};
     gestes.trait_en_cours = gestes.choix_centre = gestes.ligne_en_cours = false;
     couleurs.crayon = couleurs::vert;
@@ -25,9 +31,10 @@ void Editeur::demarre() {
     c.bouton_couleur_peinture.set_couleur(couleurs.peinture);
     c.bouton_couleur_crayon.set_couleur(couleurs.crayon);
     c.temoin_crayon.set_couleur(c.bouton_couleur_crayon.couleur());
-    // The tool panel's content centred while the panel still has its designed width, then
-    // the panel docked at the bottom in the menu colour.
-    c.centre_contenu(largeur_ecran);
+    // The tool panel's content centred (or, on a narrower screen, scaled down to fit) while
+    // the panel still has its designed width, then the panel docked at the bottom in the menu
+    // colour.
+    c.met_en_page(largeur_logique);
     c.panneau_outils.set_alignement(Alignement::bas);
     c.panneau_outils.set_couleur(kCouleurMenu);
     c.panneau_outils.set_visible(true);
@@ -38,8 +45,8 @@ void Editeur::demarre() {
              &c.bouton_enregistrer, &c.bouton_coloriage, &c.bouton_precedente, &c.bouton_suivante,
              &c.bouton_aide, &c.bouton_arret, &c.panneau_aide})
         b->set_couleur(kCouleurBoutons);
-    c.panneau_aide.set_top((hauteur_ecran - c.panneau_aide.height()) / 2);
-    c.panneau_aide.set_left((largeur_ecran - c.panneau_aide.width()) / 2);
+    c.panneau_aide.set_top(std::max(0, (hauteur_logique - c.panneau_aide.height()) / 2));
+    c.panneau_aide.set_left(std::max(0, (largeur_logique - c.panneau_aide.width()) / 2));
     c.invite_centre.set_libelle("");
     graine_horloge();
     // Each change of selection runs its handler; the chain leaves "dessiner" selected.

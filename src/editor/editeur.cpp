@@ -91,8 +91,11 @@ void Editeur::trace(Point debut, Point fin, PenMode mode, Couleur couleur) {
     rendu.trace(debut, fin, mode, couleur, reglages_trace());
 }
 
-void Editeur::redimensionne(int largeur, int hauteur) {
-    if (!controles.set_taille_client(largeur, hauteur)) return;
+void Editeur::redimensionne(int largeur, int hauteur, int largeur_pixels, int hauteur_pixels) {
+    const bool image_changee = largeur_pixels != largeur_image_ || hauteur_pixels != hauteur_image_;
+    largeur_image_ = largeur_pixels;
+    hauteur_image_ = hauteur_pixels;
+    if (!controles.set_taille_client(largeur, hauteur) && !image_changee) return;
     // Every change of size starts a blank picture: the drawing that was there is lost.
     nouvelle_image();
     image.set_pen_colour(couleurs.crayon);
@@ -142,9 +145,9 @@ void Editeur::pointeur_au_centre() {
     plateforme.set_pointer({plateforme.screen_width() / 2, plateforme.screen_height() / 2});
 }
 
-// The picture covers the whole window, also the area under the tool panel.
+// The picture covers the whole window, also the area under the tool panel, in device pixels.
 void Editeur::nouvelle_image() {
-    feuille.nouvelle(controles.largeur_zone_image(), controles.hauteur_client());
+    feuille.nouvelle(largeur_image_, hauteur_image_);
     controles.choix_dessin_peinture.choisis(DessinPeinture::dessiner);
     pointeur_au_centre();
 }

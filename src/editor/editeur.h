@@ -60,8 +60,13 @@ public:
     void demarre();
     // The window's first activation: the settings file is read, the focus goes to its trap.
     void a_l_activation();
-    // The window's client area has this size; a change starts a blank picture.
-    void redimensionne(int largeur, int hauteur);
+    // The window's client area has this size in its own (logical) pixels, and the picture
+    // this size in device pixels; a change starts a blank picture.
+    void redimensionne(int largeur, int hauteur, int largeur_pixels, int hauteur_pixels);
+    // At a desktop scale of 1.
+    void redimensionne(int largeur, int hauteur) {
+        redimensionne(largeur, hauteur, largeur, hauteur);
+    }
     // The pointer over the picture, in picture pixels.
     void a_l_appui(BoutonSouris bouton, int x, int y);
     void au_deplacement(int x, int y);
@@ -94,6 +99,8 @@ public:
 
 private:
     void cable();
+    // The picture's size in device pixels.
+    int largeur_image_ = 0, hauteur_image_ = 0;
     void pointeur_au_centre();
 };
 

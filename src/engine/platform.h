@@ -34,8 +34,14 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
+    // The screen in device pixels, the picture's pixels: the centre, the clones' spacing and
+    // the pointer's moves are in these.
     virtual int screen_width() const = 0;
     virtual int screen_height() const = 0;
+    // The screen in the window's own (logical) pixels, which the tool panel is laid out in;
+    // the same as the device pixels at a desktop scale of 1.
+    virtual int screen_logical_width() const { return screen_width(); }
+    virtual int screen_logical_height() const { return screen_height(); }
     // The decimal separator of the user's locale settings.
     virtual char decimal_separator() const = 0;
     // The directory of the running executable, ending with "/".

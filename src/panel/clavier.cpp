@@ -99,7 +99,7 @@ void Clavier::commande(std::uint16_t code) {
 
 void Clavier::caractere(char& c) {
     // While the tool panel is on the screen, characters reach the focused control.
-    if (outils_.visible() && outils_.top() < plateforme_.screen_height()) return;
+    if (outils_.visible() && outils_.top() < plateforme_.screen_logical_height()) return;
     const unsigned char u = static_cast<unsigned char>(c);
     if (const int n = ligne_du_caractere(u)) commandes_.choisis_mode(n - 1);
     if (u == 'X' || u == 'x') change_epaisseur(-4);

@@ -3,6 +3,8 @@
 // tool panel share.
 #include "panel/controles_panneau.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "panel/textes.h"
@@ -236,9 +238,21 @@ void ControlesPanneau::aligne_panneau() {
                               panneau_outils.height());
 }
 
-void ControlesPanneau::centre_contenu(int largeur_ecran) {
-    const int decalage = (largeur_ecran - panneau_outils.width()) / 2;
-    for (Controle* c : panneau_outils.enfants) c->set_left(c->left() + decalage);
+void ControlesPanneau::met_en_page(int largeur_ecran) {
+    if (largeur_ecran >= panneau_outils.width()) {
+        const int decalage = (largeur_ecran - panneau_outils.width()) / 2;
+        for (Controle* c : panneau_outils.enfants) c->set_left(c->left() + decalage);
+        return;
+    }
+    const double k = static_cast<double>(largeur_ecran) / panneau_outils.width();
+    auto echelle = [k](int v) { return static_cast<int>(std::lround(v * k)); };
+    for (Controle* c : panneau_outils.enfants) {
+        c->set_bounds(echelle(c->left()), echelle(c->top()), std::max(1, echelle(c->width())),
+                      std::max(1, echelle(c->height())));
+        c->police.hauteur = std::max(1, echelle(c->police.hauteur));
+    }
+    panneau_outils.set_bounds(panneau_outils.left(), panneau_outils.top(), largeur_ecran,
+                              echelle(panneau_outils.height()));
 }
 
 }  // namespace velimo

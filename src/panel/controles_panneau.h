@@ -107,9 +107,12 @@ struct ControlesPanneau {
     int hauteur_zone_image() const;
     // Docks the tool panel at the bottom, spanning the width, when it is aligned there.
     void aligne_panneau();
-    // Shifts the tool panel's content so that its design width stands in the middle of a
-    // screen of the given width (negative on a narrower screen).
-    void centre_contenu(int largeur_ecran);
+    // Lays the tool panel's content out on a screen of the given (logical) width: its design
+    // width shifted to stand in the middle, or, on a narrower screen, every position, size
+    // and font scaled down by the same factor so that the whole content fits.
+    void met_en_page(int largeur_ecran);
+    // The design width of the tool panel's content.
+    static constexpr int kLargeurConception = 1377;
 
 private:
     int largeur_client_ = 0, hauteur_client_ = 0;

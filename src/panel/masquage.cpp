@@ -22,7 +22,7 @@ void Masquage::bascule() {
     Panneau& p = c_.panneau.panneau_outils;
     c_.piege_a_focus.set_texte("");
     if (p.visible()) {
-        if (p.top() < plateforme_.screen_height())
+        if (p.top() < plateforme_.screen_logical_height())
             p.set_visible(false);
         else
             p.set_top(haut_menu);
@@ -47,7 +47,7 @@ void Masquage::tic_rapide() {
     // over the picture.
     Panneau& p = c_.panneau.panneau_outils;
     p.set_alignement(Alignement::aucun);
-    if (plateforme_.screen_height() > p.top())
+    if (plateforme_.screen_logical_height() > p.top())
         p.set_top(p.top() + 1);
     else
         desarme();

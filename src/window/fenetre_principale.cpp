@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QToolTip>
+#include <QtMath>
 #include <algorithm>
 
 #include "engine/erreur.h"
@@ -86,7 +87,8 @@ void FenetrePrincipale::construit() {
     lie(editeur_.controles.panneau_outils, panneau_);
     for (Controle* c : editeur_.controles.panneau_outils.enfants) {
         QWidget* w = cree(*c, panneau_);
-        ajuste_police(*c, w);
+        libelles_conception_[c] = q(c->libelle());
+        ajuste_police(*c, w, libelles_conception_[c]);
         lie(*c, w);
     }
 
@@ -350,19 +352,30 @@ void FenetrePrincipale::synchronise() {
     const QRect zone(0, 0, editeur_.controles.largeur_zone_image(),
                      editeur_.controles.hauteur_zone_image());
     if (scrollbox_->geometry() != zone) scrollbox_->setGeometry(zone);
+    // The picture is in device pixels; the widget showing it in logical ones.
     Picture& p = editeur_.image;
-    const QSize taille(p.width(), p.height());
+    const qreal r = devicePixelRatioF();
+    const QSize taille(qCeil(p.width() / r), qCeil(p.height() / r));
     const Rect d = p.take_dirty();
     if (image_->size() != taille) {
         image_->setGeometry(0, 0, taille.width(), taille.height());
         image_->update();
     } else if (!d.vide()) {
-        image_->update(QRect(d.left, d.top, d.right - d.left, d.bottom - d.top));
+        const QPoint coin(qFloor(d.left / r), qFloor(d.top / r));
+        const QPoint fin(qCeil(d.right / r), qCeil(d.bottom / r));
+        image_->update(QRect(coin, fin - QPoint(1, 1)).adjusted(0, 0, 1, 1));
     }
 }
 
 void FenetrePrincipale::demarre() {
     execute([this] { editeur_.demarre(); });
+    // Start-up may have scaled the tool panel down to the screen: its fonts follow.
+    for (Controle* c : editeur_.controles.panneau_outils.enfants) {
+        QWidget* w = widget(*c);
+        w->setFont(police_qt(c->police));
+        ajuste_police(*c, w, libelles_conception_[c]);
+        montre(*c, w);
+    }
     plateforme_.montre_fenetre(*this);
     activateWindow();
     execute([this] { editeur_.a_l_activation(); });
@@ -370,13 +383,18 @@ void FenetrePrincipale::demarre() {
 
 void FenetrePrincipale::plein_ecran() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setGeometry(0, 0, plateforme_.screen_width(), plateforme_.screen_height());
+    setGeometry(0, 0, plateforme_.screen_logical_width(), plateforme_.screen_logical_height());
 }
 
 void FenetrePrincipale::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    // The picture takes the window's size in device pixels.
     const QSize s = e->size();
-    execute([this, s] { editeur_.redimensionne(s.width(), s.height()); });
+    const qreal r = devicePixelRatioF();
+    execute([this, s, r] {
+        editeur_.redimensionne(s.width(), s.height(), qRound(s.width() * r),
+                               qRound(s.height() * r));
+    });
 }
 
 void FenetrePrincipale::souris_enfoncee(Qt::MouseButton b, QPoint p) {
@@ -394,15 +412,15 @@ void FenetrePrincipale::souris_relachee(Qt::MouseButton b, QPoint p) {
 }
 
 void FenetrePrincipale::mousePressEvent(QMouseEvent* e) {
-    souris_enfoncee(e->button(), e->position().toPoint());
+    souris_enfoncee(e->button(), pixel_sous(e->position(), devicePixelRatioF()));
 }
 
 void FenetrePrincipale::mouseMoveEvent(QMouseEvent* e) {
-    souris_deplacee(e->position().toPoint());
+    souris_deplacee(pixel_sous(e->position(), devicePixelRatioF()));
 }
 
 void FenetrePrincipale::mouseReleaseEvent(QMouseEvent* e) {
-    souris_relachee(e->button(), e->position().toPoint());
+    souris_relachee(e->button(), pixel_sous(e->position(), devicePixelRatioF()));
 }
 
 void FenetrePrincipale::donne_focus(Controle& c) {

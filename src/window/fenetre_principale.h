@@ -75,6 +75,8 @@ private:
     VuePanneauOutils* panneau_ = nullptr;
     VuePanneauAide* aide_ = nullptr;
     std::map<const Controle*, QWidget*> widgets_;
+    // The captions as designed, which the fonts are fitted to (some change at run time).
+    std::map<const Controle*, QString> libelles_conception_;
     QTimer timer1_, timer2_;
     QMetaObject::Connection focus_;
     int profondeur_ = 0;

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 #include "window/fenetre_principale.h"
 
@@ -38,12 +40,39 @@ QWidget* PlateformeQt::parent() const {
     return fenetre_;
 }
 
+void PlateformeQt::garde_sur_ecran(QWidget& dialogue) const {
+    const QScreen* ecran = fenetre_ ? fenetre_->screen() : QGuiApplication::primaryScreen();
+    if (!ecran) return;
+    const QRect zone = ecran->availableGeometry();
+    dialogue.adjustSize();
+    dialogue.resize(dialogue.size().boundedTo(zone.size()));
+    QRect g(QPoint(0, 0), dialogue.size());
+    g.moveCenter(fenetre_ ? fenetre_->geometry().center() : zone.center());
+    g.moveLeft(std::clamp(g.left(), zone.left(), zone.right() - g.width() + 1));
+    g.moveTop(std::clamp(g.top(), zone.top(), zone.bottom() - g.height() + 1));
+    dialogue.move(g.topLeft());
+}
+
+double PlateformeQt::ratio() const {
+    if (fenetre_) return fenetre_->devicePixelRatioF();
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->devicePixelRatio() : 1.0;
+}
+
 int PlateformeQt::screen_width() const {
+    return qRound(screen_logical_width() * ratio());
+}
+
+int PlateformeQt::screen_height() const {
+    return qRound(screen_logical_height() * ratio());
+}
+
+int PlateformeQt::screen_logical_width() const {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().width() : 0;
 }
 
-int PlateformeQt::screen_height() const {
+int PlateformeQt::screen_logical_height() const {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->geometry().height() : 0;
 }
@@ -74,21 +103,26 @@ void PlateformeQt::set_cursor(Curseur c) {
 }
 
 Point PlateformeQt::pointer() const {
-    const QPoint p = QCursor::pos();
-    return {p.x(), p.y()};
+    const QPointF p = QCursor::pos();
+    const double r = ratio();
+    return {static_cast<int>(std::floor(p.x() * r + 1e-4)),
+            static_cast<int>(std::floor(p.y() * r + 1e-4))};
 }
 
 void PlateformeQt::set_pointer(Point p) {
-    QCursor::setPos(p.x, p.y);
+    const double r = ratio();
+    QCursor::setPos(qRound(p.x / r), qRound(p.y / r));
 }
 
 void PlateformeQt::message(const std::string& texte) {
     QMessageBox box(QMessageBox::NoIcon, "Velimo", abrege(texte), QMessageBox::Ok, parent());
+    garde_sur_ecran(box);
     box.exec();
 }
 
 void PlateformeQt::erreur(const std::string& texte) {
     QMessageBox box(QMessageBox::Critical, "Velimo", abrege(texte), QMessageBox::Ok, parent());
+    garde_sur_ecran(box);
     box.exec();
 }
 
@@ -97,6 +131,7 @@ bool PlateformeQt::question(const std::string& texte, const std::string& titre) 
     QPushButton* oui = box.addButton("&Oui", QMessageBox::YesRole);
     box.addButton("&Non", QMessageBox::NoRole);
     box.setDefaultButton(oui);
+    garde_sur_ecran(box);
     box.exec();
     return box.clickedButton() == oui;
 }
@@ -111,6 +146,7 @@ std::optional<Couleur> PlateformeQt::choisir_couleur(Couleur initiale,
     applique_couleurs_perso(perso);
     QColorDialog dlg(parent());
     prepare(dlg, initiale);
+    garde_sur_ecran(dlg);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     const QColor c = dlg.selectedColor();
     return rvb(c.red(), c.green(), c.blue());
@@ -143,6 +179,7 @@ void PlateformeQt::prepare(QFileDialog& dlg, const DialogueEnregistrement& d) {
 std::optional<std::string> PlateformeQt::dialogue_enregistrer(const DialogueEnregistrement& d) {
     QFileDialog dlg(parent());
     prepare(dlg, d);
+    garde_sur_ecran(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return dlg.selectedFiles().first().toStdString();
 }
@@ -162,6 +199,7 @@ void PlateformeQt::prepare(QFileDialog& dlg, const DialogueOuverture& d) {
 std::optional<std::string> PlateformeQt::dialogue_ouvrir(const DialogueOuverture& d) {
     QFileDialog dlg(parent());
     prepare(dlg, d);
+    garde_sur_ecran(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     return dlg.selectedFiles().first().toStdString();
 }

@@ -26,6 +26,8 @@ public:
 
     int screen_width() const override;
     int screen_height() const override;
+    int screen_logical_width() const override;
+    int screen_logical_height() const override;
     char decimal_separator() const override;
     std::string executable_directory() const override;
     void set_cursor(Curseur c) override;
@@ -63,6 +65,10 @@ public:
 
 protected:
     QWidget* parent() const;
+    // Device pixels per logical pixel: the desktop's scale.
+    double ratio() const;
+    // A dialog no larger than the screen, over the window and wholly on the screen.
+    void garde_sur_ecran(QWidget& dialogue) const;
     FenetrePrincipale* fenetre_ = nullptr;
 
 private:

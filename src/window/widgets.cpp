@@ -1,5 +1,6 @@
 #include "window/widgets.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <algorithm>
 
 namespace velimo {
@@ -24,20 +26,26 @@ QFont police_qt(const Police& p) {
     return f;
 }
 
+QPoint pixel_sous(QPointF position, qreal ratio) {
+    // A position that is a device pixel's corner comes back a hair below it from the
+    // division by the ratio; the pixel is the one whose corner it is.
+    return QPoint(qFloor(position.x() * ratio + 1e-4), qFloor(position.y() * ratio + 1e-4));
+}
+
 QColor couleur_qt(Couleur c) {
     return QColor(rouge_de(c), vert_de(c), bleu_de(c));
 }
 
-int debordement(const Controle& c, QWidget* w) {
+int debordement(const Controle& c, QWidget* w, const QString& libelle) {
     const QFontMetrics fm(w->font());
-    const QString libelle = QString::fromStdString(c.libelle());
     switch (c.genre()) {
         case Genre::bouton:
             return fm.horizontalAdvance(libelle) + 4 - c.width();
         case Genre::etiquette:
             return fm.horizontalAdvance(libelle) - c.width();
         case Genre::case_a_cocher:
-            return w->sizeHint().width() - c.width();
+            return fm.horizontalAdvance(libelle) + w->sizeHint().width() -
+                   fm.horizontalAdvance(static_cast<QAbstractButton*>(w)->text()) - c.width();
         case Genre::options: {
             auto* groupe = static_cast<VueOptions*>(w);
             int pire = fm.horizontalAdvance(libelle) + 12 - c.width();
@@ -53,9 +61,9 @@ int debordement(const Controle& c, QWidget* w) {
     }
 }
 
-void ajuste_police(const Controle& c, QWidget* w) {
+void ajuste_police(const Controle& c, QWidget* w, const QString& libelle) {
     QFont f = w->font();
-    while (debordement(c, w) > 0 && f.pixelSize() > 6) {
+    while (debordement(c, w, libelle) > 0 && f.pixelSize() > 6) {
         f.setPixelSize(f.pixelSize() - 1);
         w->setFont(f);
     }
@@ -192,24 +200,32 @@ VueImage::VueImage(const Picture& image, QWidget* parent) : QWidget(parent), ima
 
 void VueImage::paintEvent(QPaintEvent* e) {
     if (image_.width() == 0 || image_.height() == 0) return;
-    // $00BBGGRR in memory is R, G, B, X: the picture is shown without conversion of our own.
-    const QImage vue(reinterpret_cast<const uchar*>(image_.bits()), image_.width(), image_.height(),
-                     image_.width() * 4, QImage::Format_RGBX8888);
+    // $00BBGGRR in memory is R, G, B, X: the picture is shown without conversion of our own,
+    // one picture pixel to one device pixel, never smoothed.
+    QImage vue(reinterpret_cast<const uchar*>(image_.bits()), image_.width(), image_.height(),
+               image_.width() * 4, QImage::Format_RGBX8888);
+    const qreal r = devicePixelRatioF();
+    vue.setDevicePixelRatio(r);
     QPainter p(this);
-    const QRect r = e->rect() & vue.rect();
-    p.drawImage(r.topLeft(), vue, r);
+    if (r == 1) {
+        const QRect zone = e->rect() & vue.rect();
+        p.drawImage(zone.topLeft(), vue, zone);
+    } else {
+        p.setClipRegion(e->region());
+        p.drawImage(QPointF(0, 0), vue);
+    }
 }
 
 void VueImage::mousePressEvent(QMouseEvent* e) {
-    emit souris_enfoncee(e->button(), e->position().toPoint());
+    emit souris_enfoncee(e->button(), pixel_sous(e->position(), devicePixelRatioF()));
 }
 
 void VueImage::mouseMoveEvent(QMouseEvent* e) {
-    emit souris_deplacee(e->position().toPoint());
+    emit souris_deplacee(pixel_sous(e->position(), devicePixelRatioF()));
 }
 
 void VueImage::mouseReleaseEvent(QMouseEvent* e) {
-    emit souris_relachee(e->button(), e->position().toPoint());
+    emit souris_relachee(e->button(), pixel_sous(e->position(), devicePixelRatioF()));
 }
 
 // ---- VuePanneauOutils ----

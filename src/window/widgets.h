@@ -19,12 +19,14 @@ class QToolButton;
 namespace velimo {
 
 QFont police_qt(const Police& p);
-// How many pixels the control's caption (and, for an option group, its options) needs beyond
-// its designed box with the widget's font; 0 or less when it fits.
-int debordement(const Controle& c, QWidget* w);
-// The widget's font made smaller, pixel by pixel, until its caption fits (only where the
-// face found is wider than the design's).
-void ajuste_police(const Controle& c, QWidget* w);
+// The device pixel under a pointer at this logical position: what the picture is drawn in.
+QPoint pixel_sous(QPointF position, qreal ratio);
+// How many pixels the control's design caption (and, for an option group, its options)
+// needs beyond its box with the widget's font; 0 or less when it fits.
+int debordement(const Controle& c, QWidget* w, const QString& libelle);
+// The widget's font made smaller, pixel by pixel, until its design caption fits (only where
+// the face found is wider than the design's).
+void ajuste_police(const Controle& c, QWidget* w, const QString& libelle);
 QColor couleur_qt(Couleur c);
 
 // A raised panel with a centred caption that reacts to a click.

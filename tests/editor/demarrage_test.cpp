@@ -88,8 +88,7 @@ TEST_F(StartUp, CustomColoursAToP) {
 }
 
 TEST_F(StartUp, ToolPanelContentIsCentredOnTheScreen) {
-    for (auto [largeur, decalage] :
-         std::vector<std::pair<int, int>>{{1920, 271}, {1366, -5}, {1377, 0}}) {
+    for (auto [largeur, decalage] : std::vector<std::pair<int, int>>{{1920, 271}, {1377, 0}}) {
         test::FakePlatform p;
         p.largeur = largeur;
         p.hauteur = 768;
@@ -102,7 +101,32 @@ TEST_F(StartUp, ToolPanelContentIsCentredOnTheScreen) {
         EXPECT_EQ(ed.controles.liste_modes.left(), 677 + decalage) << largeur;
         EXPECT_EQ(ed.controles.fleches_largeur_ombre.left(), 334 + decalage) << largeur;
         EXPECT_EQ(ed.controles.bouton_centre.top(), 22) << largeur;
+        EXPECT_EQ(ed.controles.panneau_outils.height(), 132) << largeur;
         EXPECT_EQ(ed.controles.panneau_outils.enfants.size(), 54u);
+    }
+}
+
+TEST_F(StartUp, OnANarrowerScreenTheToolPanelIsScaledDownWhole) {
+    for (int largeur : {1366, 1280, 1024}) {
+        test::FakePlatform p;
+        p.largeur = largeur;
+        p.hauteur = 600;
+        p.repertoire = dir.chemin();
+        Editeur ed(p);
+        ed.demarre();
+        const double k = largeur / 1377.0;
+        const auto& c = ed.controles;
+        EXPECT_EQ(c.panneau_outils.height(), std::lround(132 * k)) << largeur;
+        EXPECT_EQ(c.panneau_outils.top(), 600 - std::lround(132 * k)) << largeur;
+        EXPECT_EQ(ed.masquage.haut_menu, c.panneau_outils.top()) << largeur;
+        EXPECT_EQ(c.bouton_centre.left(), std::lround(749 * k)) << largeur;
+        EXPECT_EQ(c.bouton_centre.width(), std::lround(56 * k)) << largeur;
+        EXPECT_EQ(c.champ_petales.police.hauteur, std::lround(21 * k)) << largeur;
+        for (const Controle* e : c.panneau_outils.enfants) {
+            EXPECT_GE(e->left(), 0) << e->nom() << " at " << largeur;
+            EXPECT_LE(e->left() + e->width(), largeur) << e->nom() << " at " << largeur;
+            EXPECT_LE(e->top() + e->height(), c.panneau_outils.height()) << e->nom();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // window tests run offscreen without a person to answer.
 #pragma once
 
+#include <QGuiApplication>
 #include <deque>
 #include <optional>
 #include <string>
@@ -28,8 +29,15 @@ public:
     std::deque<std::optional<std::string>> chemins_enregistrement, chemins_ouverture;
     int terminaisons = 0;
 
+    // The screen in device pixels; logical ones at the scale Qt runs at (QT_SCALE_FACTOR).
     int screen_width() const override { return largeur_; }
     int screen_height() const override { return hauteur_; }
+    int screen_logical_width() const override {
+        return qRound(largeur_ / qApp->devicePixelRatio());
+    }
+    int screen_logical_height() const override {
+        return qRound(hauteur_ / qApp->devicePixelRatio());
+    }
     std::string executable_directory() const override { return repertoire_; }
     char decimal_separator() const override { return '.'; }
     Point pointer() const override { return pointeur; }

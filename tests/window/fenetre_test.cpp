@@ -102,7 +102,7 @@ private slots:
         QTest::addColumn<int>("largeur");
         QTest::addColumn<int>("decalage");
         QTest::newRow("1920") << 1920 << 271;
-        QTest::newRow("1366") << 1366 << -5;
+        QTest::newRow("1377") << 1377 << 0;
     }
     void controlesDecalesAuMilieuDeLEcran() {
         QFETCH(int, largeur);
