@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzz targets: small BMPs of every depth and compression
-the reader accepts, parameter files of the documented cases, number field texts."""
+the reader accepts and PNGs of every colour type, parameter files of the documented cases,
+number field texts."""
 import os
 import struct
+import zlib
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 
@@ -18,7 +20,7 @@ def bmp(nom, largeur, hauteur, bits, lignes, palette=b"", compression=0, masques
         info = struct.pack("<IiiHHIIiiII", 40, largeur, hauteur, 1, bits, compression,
                            len(donnees), 3780, 3780, len(palette) // 4, 0)
     fichier = struct.pack("<2sIHHI", b"BM", decalage + len(donnees), 0, 0, decalage)
-    with open(os.path.join(ICI, "corpus", "bmp", nom), "wb") as f:
+    with open(os.path.join(ICI, "corpus", "image", nom), "wb") as f:
         f.write(fichier + info + masques + palette + donnees)
 
 
@@ -48,6 +50,34 @@ bmp("rle8.bmp", W, H, 8, [], palette=b"".join(bytes([i, 0, 0, 0]) for i in range
 bmp("rle4.bmp", W, H, 4, [], palette=b"".join(bytes([i * 16, 0, 0, 0]) for i in range(16)),
     compression=2, donnees=bytes([5, 0x12, 0, 0, 5, 0x34, 0, 0, 5, 0x56, 0, 1]))
 bmp("os2.bmp", W, H, 24, [ligne(bytes([9, 8, 7]) * W) for _ in range(H)], entete=12)
+
+
+def png(nom, largeur, hauteur, profondeur, type_couleur, lignes, plte=b"", trns=None,
+        entrelace=0):
+    def morceau(genre, donnees):
+        return (struct.pack(">I", len(donnees)) + genre + donnees
+                + struct.pack(">I", zlib.crc32(genre + donnees) & 0xFFFFFFFF))
+    ihdr = struct.pack(">IIBBBBB", largeur, hauteur, profondeur, type_couleur, 0, 0, entrelace)
+    corps = morceau(b"IHDR", ihdr)
+    if plte:
+        corps += morceau(b"PLTE", plte)
+    if trns is not None:
+        corps += morceau(b"tRNS", trns)
+    corps += morceau(b"IDAT", zlib.compress(b"".join(b"\0" + l for l in lignes)))
+    corps += morceau(b"IEND", b"")
+    with open(os.path.join(ICI, "corpus", "image", nom), "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + corps)
+
+
+png("rvb8.png", W, H, 8, 2, [bytes([10 * x, 20 * y, 200][i % 3] for x in range(W)
+                                     for i in range(3)) for y in range(H)])
+png("rvba8.png", W, H, 8, 6, [bytes([255, 0, 0, 64 * x]) * 1 + bytes([0, 255, 0, 255]) * (W - 1)
+                              for x in range(H)])
+png("palette.png", W, H, 8, 3, [bytes(range(W)) for _ in range(H)],
+    plte=b"".join(bytes([i * 40, 255 - i * 40, i]) for i in range(W)), trns=bytes([0, 128]))
+png("gris8.png", W, H, 8, 0, [bytes([x * 50 for x in range(W)]) for _ in range(H)])
+png("gris_alpha.png", W, H, 8, 4, [bytes([100, 200]) * W for _ in range(H)])
+png("rvb16.png", W, H, 16, 2, [struct.pack(">HHH", 65535, 1000 * y, 0) * W for y in range(H)])
 
 
 def prm(nom, lignes):

@@ -2,6 +2,7 @@
 // tool, and the chains that end a stroke and make a new picture.
 #include "editor/editeur.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/erreur.h"
@@ -25,8 +26,8 @@ Editeur::Editeur(Platform& p)
                  controles.trace_fichier_historique),
       courbe(
           feuille.image, [this] { return reglages_trace(); }, historique, gestes.souris),
-      enregistrement(feuille.image, controles.etiquette_repertoire, controles.champ_nom_generique,
-                     p),
+      enregistrement(feuille.image, feuille.fond, controles.etiquette_repertoire,
+                     controles.champ_nom_generique, p),
       parametres({controles.champ_epaisseur, controles.choix_trace, controles.choix_symetrie,
                   controles.case_masquage_auto, controles.panneau_outils,
                   controles.etiquette_repertoire, controles.champ_nom_generique},
@@ -85,6 +86,25 @@ ReglagesTrace Editeur::reglages_trace() const {
     r.peinture = couleurs.peinture;
     r.largeur_ecran = plateforme.screen_width();
     return r;
+}
+
+MarqueCentre Editeur::marque_centre() const {
+    MarqueCentre m;
+    m.visible = gestes.choix_centre;
+    if (!m.visible) return m;
+    m.centre = rendu.centre;
+    m.symetrie = controles.choix_symetrie.valeur();
+    if (m.symetrie == Symetrie::rosace || m.symetrie == Symetrie::vitrail ||
+        m.symetrie == Symetrie::aucun) {
+        try {
+            m.rayons =
+                nombre_petales(controles.champ_petales.texte(), plateforme.decimal_separator());
+        } catch (const Erreur&) {
+            m.rayons = 0;  // a field that does not read shows no rays
+        }
+        m.rayons = std::clamp(m.rayons, 0, 1000);
+    }
+    return m;
 }
 
 void Editeur::trace(Point debut, Point fin, PenMode mode, Couleur couleur) {

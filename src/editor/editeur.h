@@ -13,6 +13,7 @@
 #include "engine/courbe.h"
 #include "engine/feuille.h"
 #include "engine/gestes.h"
+#include "engine/marque_centre.h"
 #include "engine/platform.h"
 #include "engine/reglages_trace.h"
 #include "engine/rendu_symetrique.h"
@@ -91,6 +92,9 @@ public:
     void ferme_aide();
     // "Quitter ?": on yes the settings are written and the program ends.
     void demande_quitter();
+
+    // The centre and the symmetry's axes, shown over the picture while the centre is chosen.
+    MarqueCentre marque_centre() const;
 
     // What the drawing reads of the tool panel now.
     ReglagesTrace reglages_trace() const;

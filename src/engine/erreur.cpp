@@ -14,6 +14,10 @@ Erreur erreur_bitmap() {
     return Erreur("EInvalidGraphic", "Image bitmap incorrecte");
 }
 
+Erreur erreur_png() {
+    return Erreur("EInvalidGraphic", "Image PNG incorrecte");
+}
+
 Erreur erreur_non_ordinaire(const std::string& chemin) {
     return Erreur("EInOutError", chemin + " n'est pas un fichier ordinaire");
 }

@@ -29,6 +29,8 @@ Erreur erreur_conversion(const std::string& texte);
 Erreur erreur_creation(const std::string& chemin);
 // "Image bitmap incorrecte"
 Erreur erreur_bitmap();
+// "Image PNG incorrecte"
+Erreur erreur_png();
 // "%s n'est pas un fichier ordinaire": a named pipe, a device or a directory where a file was
 // expected; it is never opened.
 Erreur erreur_non_ordinaire(const std::string& chemin);

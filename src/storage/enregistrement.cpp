@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "storage/bmp.h"
+#include "storage/images.h"
 
 namespace velimo {
 
@@ -12,9 +12,10 @@ bool existe(const std::string& chemin) {
 }
 }  // namespace
 
-Enregistrement::Enregistrement(Picture& image, Etiquette& repertoire, const Champ& nom_generique,
-                               Platform& plateforme)
+Enregistrement::Enregistrement(Picture& image, const Couleur& fond, Etiquette& repertoire,
+                               const Champ& nom_generique, Platform& plateforme)
     : image_(image),
+      fond_(fond),
       repertoire_(repertoire),
       nom_generique_(nom_generique),
       plateforme_(plateforme) {}
@@ -43,13 +44,13 @@ void Enregistrement::enregistre() {
     DialogueEnregistrement d;
     d.repertoire_initial = repertoire_.libelle();
     d.extension_defaut = "bmp";
-    d.filtre = "images (*.bmp)|*.bmp";
+    d.filtre = "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png";
     d.nom_fichier = nom_libre(nom_generique_.texte());
     d.titre = " enregistre l'image " + d.nom_fichier;
     if (auto choisi = plateforme_.dialogue_enregistrer(d)) {
         std::string chemin = *choisi;
         if (chemin.find('.') == std::string::npos) chemin += ".bmp";
-        ecrit_bmp(image_, chemin, true);
+        ecrit_image(image_, chemin, true);
         const std::size_t sep = chemin.find_last_of('/');
         repertoire_.set_libelle(sep == std::string::npos ? "./" : chemin.substr(0, sep + 1));
     }
@@ -61,7 +62,7 @@ void Enregistrement::ouvre() {
     d.extension_defaut = "bmp";
     const auto choisi = plateforme_.dialogue_ouvrir(d);
     if (!choisi) return;
-    const Picture bitmap = lit_bmp(*choisi);
+    const Picture bitmap = lit_image(*choisi, fond_);
     image_.draw(0, 0, bitmap);
 }
 

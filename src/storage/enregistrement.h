@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/couleur.h"
 #include "engine/picture.h"
 #include "engine/platform.h"
 #include "panel/controles.h"
@@ -13,14 +14,15 @@ namespace velimo {
 class Enregistrement {
 public:
     // The directory label shows the directory of the last save; the generic name field
-    // gives the names proposed.
-    Enregistrement(Picture& image, Etiquette& repertoire, const Champ& nom_generique,
-                   Platform& plateforme);
+    // gives the names proposed; a PNG with alpha opens as if drawn on the background colour.
+    Enregistrement(Picture& image, const Couleur& fond, Etiquette& repertoire,
+                   const Champ& nom_generique, Platform& plateforme);
 
     // A file name, free in the directory of the label, derived from the generic name:
     // the name itself, else base_1.ext, base_2.ext, …
     std::string nom_libre(const std::string& generique);
-    // The save dialog on a free name; the picture written where the user says.
+    // The save dialog on a free name; the picture written where the user says, as PNG for
+    // a ".png" name, as BMP otherwise.
     void enregistre();
     // The open dialog; the chosen file drawn onto the picture at (0, 0).
     void ouvre();
@@ -29,6 +31,7 @@ private:
     std::string chemin_dans_repertoire(const std::string& nom) const;
 
     Picture& image_;
+    const Couleur& fond_;
     Etiquette& repertoire_;
     const Champ& nom_generique_;
     Platform& plateforme_;

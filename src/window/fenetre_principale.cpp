@@ -365,6 +365,7 @@ void FenetrePrincipale::synchronise() {
         const QPoint fin(qCeil(d.right / r), qCeil(d.bottom / r));
         image_->update(QRect(coin, fin - QPoint(1, 1)).adjusted(0, 0, 1, 1));
     }
+    image_->montre_marque(editeur_.marque_centre());
 }
 
 void FenetrePrincipale::demarre() {

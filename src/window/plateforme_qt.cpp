@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "storage/images.h"
 #include "window/fenetre_principale.h"
 
 namespace velimo {
@@ -171,7 +172,17 @@ void PlateformeQt::prepare(QFileDialog& dlg, const DialogueEnregistrement& d) {
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setDefaultSuffix(q(d.extension_defaut));
-    dlg.setNameFilter(filtre_qt(d.filtre));
+    const QStringList filtres = filtre_qt(d.filtre).split(";;");
+    dlg.setNameFilters(filtres);
+    // The filter of the name proposed, and the suffix of the filter chosen.
+    for (const QString& f : filtres)
+        if (f.contains(QStringLiteral("*.png")) == nom_png(d.nom_fichier)) {
+            dlg.selectNameFilter(f);
+            break;
+        }
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& f) {
+        dlg.setDefaultSuffix(f.contains(QStringLiteral("*.png")) ? "png" : "bmp");
+    });
     dlg.selectFile(q(d.nom_fichier));
     dlg.setSizeGripEnabled(true);
 }
@@ -191,8 +202,8 @@ void PlateformeQt::prepare(QFileDialog& dlg, const DialogueOuverture& d) {
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(q(d.extension_defaut));
-    dlg.setNameFilters({"Toutes les images (*.bmp *.png *.jpg *.jpeg *.gif *.ico)",
-                        "Images bitmap (*.bmp)", "Tous les fichiers (*)"});
+    dlg.setNameFilters({"Images (*.bmp *.png)", "Images bitmap (*.bmp)", "Images PNG (*.png)",
+                        "Tous les fichiers (*)"});
     dlg.setSizeGripEnabled(true);
 }
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
+#include <cmath>
 
 namespace velimo {
 
@@ -214,6 +215,52 @@ void VueImage::paintEvent(QPaintEvent* e) {
         p.setClipRegion(e->region());
         p.drawImage(QPointF(0, 0), vue);
     }
+    if (marque_.visible) dessine_marque(p);
+}
+
+void VueImage::montre_marque(const MarqueCentre& marque) {
+    if (marque == marque_) return;
+    marque_ = marque;
+    update();
+}
+
+// Each line twice, a wide light one under a thin dark one, so that it shows on any picture;
+// the axes faint, the ring and its cross plain.
+void VueImage::dessine_marque(QPainter& p) {
+    p.setClipping(false);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const qreal r = devicePixelRatioF();
+    const QPointF c(marque_.centre.x / r, marque_.centre.y / r);
+    const qreal loin = std::hypot(width(), height()) * 2;
+    auto deux_tons = [&p](const auto& dessin, int opacite) {
+        p.setPen(QPen(QColor(255, 255, 255, opacite), 3));
+        dessin();
+        p.setPen(QPen(QColor(0, 0, 0, opacite), 1));
+        dessin();
+    };
+    const int axes = 110;
+    for (int k = 0; k < marque_.rayons; ++k) {
+        // Angle 0 points straight down from the centre; growing angles turn counter-clockwise.
+        const qreal a = 2 * M_PI * k / marque_.rayons;
+        const QPointF bout(c.x() + loin * std::sin(a), c.y() + loin * std::cos(a));
+        deux_tons([&] { p.drawLine(c, bout); }, axes);
+        if (marque_.miroirs()) {
+            const QPointF reflet(2 * c.x() - bout.x(), bout.y());
+            deux_tons([&] { p.drawLine(c, reflet); }, axes);
+        }
+    }
+    if (marque_.verticale())
+        deux_tons([&] { p.drawLine(QPointF(c.x(), 0), QPointF(c.x(), height())); }, axes);
+    if (marque_.horizontale())
+        deux_tons([&] { p.drawLine(QPointF(0, c.y()), QPointF(width(), c.y())); }, axes);
+    p.setBrush(Qt::NoBrush);
+    deux_tons(
+        [&] {
+            p.drawEllipse(c, 8, 8);
+            p.drawLine(c - QPointF(14, 0), c + QPointF(14, 0));
+            p.drawLine(c - QPointF(0, 14), c + QPointF(0, 14));
+        },
+        255);
 }
 
 void VueImage::mousePressEvent(QMouseEvent* e) {

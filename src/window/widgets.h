@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "engine/marque_centre.h"
 #include "engine/picture.h"
 #include "panel/controles.h"
 
@@ -100,6 +101,8 @@ class VueImage : public QWidget {
     Q_OBJECT
 public:
     VueImage(const Picture& image, QWidget* parent);
+    // The centre's mark over the picture, or none.
+    void montre_marque(const MarqueCentre& marque);
 signals:
     void souris_enfoncee(Qt::MouseButton bouton, QPoint p);
     void souris_deplacee(QPoint p);
@@ -112,7 +115,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    void dessine_marque(QPainter& p);
     const Picture& image_;
+    MarqueCentre marque_;
 };
 
 // The tool panel; its bare surface reports pointer moves and presses.

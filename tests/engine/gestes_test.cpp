@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
+#include "storage/bmp.h"
 #include "support/editeur_fixture.h"
 #include "support/pictures.h"
 #include "support/repertoire.h"
@@ -231,6 +233,41 @@ TEST_F(StrokeGestures, FreehandFollowsThePointer) {
     EXPECT_EQ(differences(e.image, attendu), 0);
     EXPECT_EQ(e.gestes.debut, (Point{30, 50}));
     EXPECT_EQ(e.gestes.souris.x, 30);
+}
+
+TEST_F(StrokeGestures, TheCentreMarkShowsOnlyWhileTheCentreIsChosenAndNeverInThePicture) {
+    EXPECT_FALSE(e.marque_centre().visible);  // nothing at start
+    symetrie(Symetrie::rosace);
+    e.controles.champ_petales.set_texte("6");
+    e.arme_choix_centre();
+    MarqueCentre m = e.marque_centre();
+    EXPECT_TRUE(m.visible);
+    EXPECT_EQ(m.centre, e.rendu.centre);
+    EXPECT_EQ(m.rayons, 6);
+    // The axes follow the symmetry.
+    const std::vector<std::tuple<Symetrie, int, bool, bool, bool>> axes = {
+        {Symetrie::vitrail, 6, true, false, false},
+        {Symetrie::miroir_vertical, 0, false, true, false},
+        {Symetrie::quatre_quarts, 0, false, true, true},
+        {Symetrie::unique, 0, false, false, false}};
+    for (auto [s, rayons, miroirs, verticale, horizontale] : axes) {
+        symetrie(s);
+        e.arme_choix_centre();
+        m = e.marque_centre();
+        EXPECT_EQ(m.rayons, rayons) << int(s);
+        EXPECT_EQ(m.miroirs(), miroirs) << int(s);
+        EXPECT_EQ(m.verticale(), verticale) << int(s);
+        EXPECT_EQ(m.horizontale(), horizontale) << int(s);
+    }
+    // The click sets the centre; the release ends the choice and the mark; the history
+    // picture is the picture as it was, with no mark in it.
+    const Picture avant = e.image;
+    e.a_l_appui(BoutonSouris::gauche, 33, 44);
+    EXPECT_EQ(e.marque_centre().centre, (Point{33, 44}));
+    e.au_relachement(BoutonSouris::gauche, 33, 44);
+    EXPECT_FALSE(e.marque_centre().visible);
+    EXPECT_EQ(differences(lit_bmp(e.historique.fichier_courant), avant), 0);
+    EXPECT_EQ(differences(e.image, avant), 0);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace {
 
 class PanelAutoHide : public test::EditeurFixture {
 protected:
-    void SetUp() override { demarre(800, 600); }
+    // At least the design width: the panel keeps its design height of 132.
+    void SetUp() override { demarre(1400, 600); }
     void arme() { e.masquage.arme = true; }
     void ticks2(int n) {
         for (int i = 0; i < n; ++i) e.controles.minuterie_rapide.tic();

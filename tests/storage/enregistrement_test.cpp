@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QImage>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,7 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     const DialogueEnregistrement& d = pf.enregistrements[0];
     EXPECT_EQ(d.repertoire_initial, images.chemin());
     EXPECT_EQ(d.extension_defaut, "bmp");
-    EXPECT_EQ(d.filtre, "images (*.bmp)|*.bmp");
+    EXPECT_EQ(d.filtre, "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png");
     EXPECT_EQ(d.nom_fichier, "image_1.bmp");
     EXPECT_EQ(d.titre, " enregistre l'image image_1.bmp");
     // No "." anywhere in the path: ".bmp" is added.
@@ -73,11 +75,11 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     // A "." in a directory only, and another extension: the path is kept, the data is BMP.
     const std::string avec_point = autre.fichier("v1.0");
     ::mkdir(avec_point.c_str(), 0755);
-    pf.chemins_enregistrement = {avec_point + "/croquis", autre.fichier("essai.png")};
+    pf.chemins_enregistrement = {avec_point + "/croquis", autre.fichier("essai.jpg")};
     e.controles.bouton_enregistrer.clic();
     e.controles.bouton_enregistrer.clic();
     EXPECT_EQ(lit_bmp(avec_point + "/croquis").width(), 60);
-    EXPECT_EQ(contenu(autre.fichier("essai.png")).substr(0, 2), "BM");
+    EXPECT_EQ(contenu(autre.fichier("essai.jpg")).substr(0, 2), "BM");
 
     // Cancelled: nothing saved, the directory kept, the auto-hide disarmed all the same.
     e.masquage.arme = true;
@@ -140,6 +142,57 @@ TEST_F(SavingAndOpening, OpenDrawsTheFileAtTheTopLeftAndKeepsTheSize) {
     EXPECT_EQ(e.image.width(), 60);
     EXPECT_EQ(e.historique.dernier, -1);
     EXPECT_EQ(e.controles.etiquette_repertoire.libelle(), images.chemin());
+}
+
+TEST_F(SavingAndOpening, PngBesideBmp) {
+    const Picture dessin = test::picture_aleatoire(60, 40, 5);
+    e.image.draw(0, 0, dessin);
+    // A ".png" name in any case writes PNG, opaque, 8 bits per channel, read back pixel for
+    // pixel; the free-name rule works for it too.
+    ecrit(images.fichier("dessin.png"), "x");
+    e.controles.champ_nom_generique.set_texte("dessin.png");
+    pf.chemins_enregistrement = {images.fichier("DESSIN_1.PNG")};
+    e.controles.bouton_enregistrer.clic();
+    EXPECT_EQ(pf.enregistrements.back().nom_fichier, "dessin_1.png");
+    const std::string octets = contenu(images.fichier("DESSIN_1.PNG"));
+    ASSERT_GT(octets.size(), 26u);
+    EXPECT_EQ(octets.substr(1, 3), "PNG");
+    EXPECT_EQ(int(octets[24]), 8);  // bit depth
+    EXPECT_EQ(int(octets[25]), 2);  // colour type: RGB, no alpha
+    e.image.draw(0, 0, Picture(60, 40, couleurs::noir));
+    pf.chemins_ouverture = {images.fichier("DESSIN_1.PNG")};
+    e.controles.bouton_ouvrir.clic();
+    EXPECT_EQ(test::differences(e.image, dessin), 0);
+    EXPECT_EQ(pf.ouvertures.back().extension_defaut, "bmp");
+
+    // A PNG with alpha opens as if drawn on the picture's background.
+    QImage transparente(2, 1, QImage::Format_ARGB32);
+    transparente.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    transparente.setPixel(1, 0, qRgba(255, 0, 0, 0));
+    ASSERT_TRUE(transparente.save(QString::fromStdString(images.fichier("trou.png")), "PNG"));
+    e.feuille.fond = couleurs::blanc;
+    pf.chemins_ouverture = {images.fichier("trou.png")};
+    e.controles.bouton_ouvrir.clic();
+    EXPECT_EQ(e.image.pixel(0, 0), couleurs::rouge);
+    EXPECT_EQ(e.image.pixel(1, 0), couleurs::blanc);
+
+    // What does not read: each format its own message; a ".bmp" name keeps the old rules.
+    const Picture avant = e.image;
+    ecrit(images.fichier("faux.png"), "BM pas une image");
+    std::filesystem::copy_file(images.fichier("trou.png"), images.fichier("png.bmp"));
+    for (auto [nom, message] :
+         std::vector<std::pair<std::string, std::string>>{{"faux.png", "Image PNG incorrecte"},
+                                                          {"absent.png", "Image PNG incorrecte"},
+                                                          {"png.bmp", "Image bitmap incorrecte"}}) {
+        pf.chemins_ouverture = {images.fichier(nom)};
+        try {
+            e.controles.bouton_ouvrir.clic();
+            ADD_FAILURE() << nom;
+        } catch (const Erreur& err) {
+            EXPECT_EQ(err.texte(), message) << nom;
+        }
+    }
+    EXPECT_EQ(test::differences(e.image, avant), 0);
 }
 
 }  // namespace

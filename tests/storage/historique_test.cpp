@@ -8,6 +8,7 @@
 
 #include "engine/erreur.h"
 #include "storage/bmp.h"
+#include "storage/images.h"
 #include "support/editeur_fixture.h"
 #include "support/pictures.h"
 #include "support/privileges.h"
@@ -161,15 +162,17 @@ TEST_F(PictureHistory, FilesThatAreNotReadableBmpsChangeNothing) {
 
 TEST(Bmp, EveryDepthAndCompressionOfTheSeedCorpusReads) {
     int fichiers = 0;
-    for (const auto& f : std::filesystem::directory_iterator(VELIMO_CORPUS_BMP)) {
-        const Picture p = lit_bmp(f.path().string());
+    for (const auto& f : std::filesystem::directory_iterator(VELIMO_CORPUS_IMAGES)) {
+        const std::string chemin = f.path().string();
+        // BMPs as the history reads them, PNGs as "Ouvrir" does.
+        const Picture p = nom_png(chemin) ? lit_image(chemin, couleurs::noir) : lit_bmp(chemin);
         EXPECT_EQ(p.width(), 5) << f.path();
         EXPECT_EQ(p.height(), 3) << f.path();
         ++fichiers;
     }
-    EXPECT_GE(fichiers, 12);
+    EXPECT_GE(fichiers, 18);
     // The 24-bit picture stored from the top down reads the right way up: all green.
-    const Picture vert = lit_bmp(std::string(VELIMO_CORPUS_BMP) + "/24bit_haut_en_bas.bmp");
+    const Picture vert = lit_bmp(std::string(VELIMO_CORPUS_IMAGES) + "/24bit_haut_en_bas.bmp");
     EXPECT_EQ(test::compte(vert, rvb(0, 255, 0)), 15);
 }
 

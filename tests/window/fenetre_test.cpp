@@ -72,12 +72,16 @@ private slots:
 
         QFileDialog enregistrer;
         DialogueEnregistrement d;
-        d.titre = " enregistre l'image image_2.bmp";
-        d.filtre = "images (*.bmp)|*.bmp";
+        d.titre = " enregistre l'image image_2.png";
+        d.filtre = "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png";
+        d.nom_fichier = "image_2.png";
         PlateformeQt::prepare(enregistrer, d);
+        QCOMPARE(enregistrer.nameFilters(),
+                 QStringList({"Images bitmap (*.bmp)", "Images PNG (*.png)"}));
+        QCOMPARE(enregistrer.selectedNameFilter(), QString("Images PNG (*.png)"));
         enregistrer.show();
         const QStringList e = textes(enregistrer);
-        for (const char* attendu : {" enregistre l'image image_2.bmp", "&Enregistrer", "Annuler",
+        for (const char* attendu : {" enregistre l'image image_2.png", "&Enregistrer", "Annuler",
                                     "&Nom de fichier :", "Fichiers de type :"})
             QVERIFY2(e.contains(QString::fromUtf8(attendu)), attendu);
 
@@ -333,6 +337,29 @@ private slots:
         QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
         QCOMPARE(e.rendu.centre.x, 10);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void laMarqueDuCentreSeVoitSurLEcranPasDansLImage() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        QWidget* vue = form_->vue_image();
+        const Point c = e.rendu.centre;
+        auto vu = [&](int x, int y) {
+            QCoreApplication::processEvents();
+            return QColor(vue->grab().toImage().pixel(x, y));
+        };
+        QCOMPARE(vu(c.x + 8, c.y), QColor(Qt::black));  // nothing at start
+        QTest::mouseClick(form_->widget(e.controles.bouton_centre), Qt::LeftButton);
+        // The ring around the centre and a ray straight down, two-toned.
+        QVERIFY(vu(c.x + 8, c.y) != QColor(Qt::black));
+        QVERIFY(vu(c.x, c.y + 100) != QColor(Qt::black));
+        QCOMPARE(e.image.pixel(c.x + 8, c.y), couleurs::noir);
+        QCOMPARE(e.image.pixel(c.x, c.y + 100), couleurs::noir);
+        // The new centre clicked: gone.
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+        QCOMPARE(vu(c.x + 8, c.y), QColor(Qt::black));
+        QCOMPARE(vu(108, 80), QColor(Qt::black));
+        QCOMPARE(e.rendu.centre, (Point{100, 80}));
     }
 
     void lesTextesEnormesSontAbreges() {

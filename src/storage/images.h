@@ -1,0 +1,28 @@
+// Pictures the user saves and opens: PNG when the name ends in ".png" (in any case), BMP
+// otherwise. The history ring stays BMP (storage/bmp.h).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/couleur.h"
+#include "engine/picture.h"
+
+namespace velimo {
+
+// True when the name ends in ".png", in any case.
+bool nom_png(const std::string& chemin);
+// The picture as the bytes of a PNG file: opaque, 8 bits per channel.
+std::vector<char> encode_png(const Picture& image);
+// The bytes of a PNG file as a picture; a picture with alpha comes out as if drawn on
+// `fond`. Anything that is not a readable PNG raises "Image PNG incorrecte".
+Picture decode_png(const std::vector<char>& octets, Couleur fond);
+// Writes the picture as PNG or BMP by its name, whole or not at all; raises "Impossible de
+// créer le fichier %s" when it cannot be written.
+void ecrit_image(const Picture& image, const std::string& chemin, bool synchronise);
+// Reads a picture the user names: PNG by a ".png" name ("Image PNG incorrecte" when it does
+// not read), BMP otherwise whatever the name says ("Image bitmap incorrecte"); a path that is
+// not a regular file is refused.
+Picture lit_image(const std::string& chemin, Couleur fond);
+
+}  // namespace velimo
