@@ -3,8 +3,9 @@
 // ratio (reference time / our time: above 1, ours is faster).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include "editor/editeur.h"
 #include "engine/hasard.h"
+#include "fenetre.h"
 #include "references.h"
 #include "storage/bmp.h"
 #include "support/fake_platform.h"
@@ -68,6 +70,65 @@ void lignes_ref(benchmark::State& state, int largeur, PenMode mode) {
         bench::lignes_qpainter(img, segs);
         benchmark::DoNotOptimize(img.constBits());
     }
+}
+
+// The floor of a line row: the very pixels our primitive covers, precomputed as spans (row,
+// first, last) in the order the primitive visits the rows, touched by a plain loop.
+struct Plage {
+    int y, x0, x1;  // x1 excluded
+};
+
+const std::vector<std::vector<Plage>>& plages(int largeur, PenMode mode) {
+    static std::map<std::pair<int, int>, std::vector<std::vector<Plage>>> cache;
+    auto& v = cache[{largeur, static_cast<int>(mode)}];
+    if (!v.empty()) return v;
+    Picture brouillon(W, H, couleurs::noir);
+    brouillon.set_pen_width(largeur);
+    brouillon.set_pen_colour(couleurs::blanc);
+    for (const auto& s : segments(largeur, mode)) {
+        brouillon.take_dirty();
+        brouillon.move_to(s.x0, s.y0);
+        brouillon.line_to(s.x1, s.y1);
+        const Rect d = brouillon.take_dirty();
+        std::vector<Plage> p;
+        for (int y = d.top; y < d.bottom; ++y) {
+            std::uint32_t* row = brouillon.ligne(y);
+            for (int x = d.left; x < d.right;) {
+                if (row[x] == en_pixel(couleurs::noir)) {
+                    ++x;
+                    continue;
+                }
+                int fin = x;
+                while (fin < d.right && row[fin] != en_pixel(couleurs::noir)) {
+                    row[fin] = en_pixel(couleurs::noir);
+                    ++fin;
+                }
+                p.push_back({y, x, fin});
+                x = fin;
+            }
+        }
+        // A thin line visits its rows from its start.
+        if (largeur <= 1 && s.y1 < s.y0) std::reverse(p.begin(), p.end());
+        v.push_back(std::move(p));
+    }
+    return v;
+}
+
+void lignes_plancher(benchmark::State& state, int largeur, PenMode mode) {
+    Picture p(W, H, couleurs::noir);
+    const auto& toutes = plages(largeur, mode);
+    const std::uint32_t c = en_pixel(0x3060C0);
+    avec_mode(mode, [&](auto m) {
+        constexpr int M = decltype(m)::value;
+        for (auto _ : state) {
+            for (const auto& segment : toutes)
+                for (const Plage& s : segment) {
+                    std::uint32_t* row = p.ligne(s.y);
+                    for (int x = s.x0; x < s.x1; ++x) row[x] = rop<M>(c, row[x]);
+                }
+            benchmark::DoNotOptimize(p.bits());
+        }
+    });
 }
 
 // ---- Flood fills ----
@@ -260,7 +321,7 @@ double ms(const benchmark::BenchmarkReporter::Run& r) {
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     std::vector<Ligne> lignes;
     using Fonction = std::function<void(benchmark::State&)>;
     auto paire = [&](const std::string& cas, const std::string& cible, Fonction nous,
@@ -280,6 +341,11 @@ int main(int argc, char** argv) {
                 std::string("lignes ") + nom + " " + m, cible,
                 [largeur, mode](benchmark::State& s) { lignes_nous(s, largeur, mode); },
                 [largeur, mode](benchmark::State& s) { lignes_ref(s, largeur, mode); });
+            // Against the floor: ratio floor / ours, at least 1 / 1.5.
+            paire(
+                std::string("lignes ") + nom + " " + m + " / plancher", ">= 0.67 (<= 1.5x floor)",
+                [largeur, mode](benchmark::State& s) { lignes_nous(s, largeur, mode); },
+                [largeur, mode](benchmark::State& s) { lignes_plancher(s, largeur, mode); });
         }
     const bool cv = bench::opencv_present();
     for (auto [petites, nom] : {std::pair{false, "une region"}, std::pair{true, "petites regions"}})
@@ -316,6 +382,15 @@ int main(int argc, char** argv) {
             paire(std::string("coloriage ") + nom, "(no OpenCV)", nous, Fonction());
     }
     paire("wb 1920x1080", "within 1.5 (ratio >= 0.67)", wb_nous, wb_ref);
+    // Through the window: ours is the whole event, the reference the drawing alone, so the
+    // ratio is the share of an event spent drawing.
+    for (auto [l, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+        const std::string taille = std::to_string(l) + "x" + std::to_string(h);
+        paire(
+            "fenetre " + taille + " trait lourd", ">= 0.75 (drawing / whole)",
+            [l, h](benchmark::State& s) { bench::trait_fenetre(s, l, h); },
+            [l, h](benchmark::State& s) { bench::trait_moteur(s, l, h); });
+    }
 
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";

@@ -1,5 +1,5 @@
 // The sixteen binary raster operations combining the pen colour P with the pixel D, on the
-// 24 colour bits.
+// 24 colour bits of pixels held as 0xFFRRGGBB.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +62,8 @@ constexpr std::uint32_t rop(std::uint32_t p, std::uint32_t d) {
         r = p ^ d;
     else
         r = ~(p ^ d);
-    return r & 0xFFFFFFu;
+    // On the 24 colour bits; the fourth byte of a pixel stays 255.
+    return r | 0xFF000000u;
 }
 
 // Calls f with std::integral_constant<int, mode>, so that loops are compiled once per mode

@@ -15,6 +15,17 @@ int borne(int v) {
     return std::clamp(v, -kLimite, kLimite);
 }
 
+// Floor and ceiling of a double well inside the int range, without a call into the maths
+// library (the baseline x86-64 has no rounding instruction).
+inline int plancher(double v) {
+    const int i = static_cast<int>(v);
+    return i - (v < i);
+}
+inline int plafond(double v) {
+    const int i = static_cast<int>(v);
+    return i + (v > i);
+}
+
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {  // b > 0
     std::int64_t q = a / b;
     if (a % b != 0 && a < 0) --q;
@@ -62,7 +73,7 @@ void Rect::unir(const Rect& r) {
 Picture::Picture(int width, int height, Couleur fond)
     : w_(std::max(width, 0)),
       h_(std::max(height, 0)),
-      pix_(static_cast<std::size_t>(w_) * h_, fond & 0xFFFFFF) {}
+      pix_(static_cast<std::size_t>(w_) * h_, en_pixel(fond & 0xFFFFFF)) {}
 
 void Picture::salir(int l, int t, int r, int b) {
     dirty_.unir(Rect{l, t, r, b});
@@ -120,7 +131,7 @@ void Picture::ligne_fine(int x0, int y0, int x1, int y1) {
     const std::int64_t num = 2 * i_lo * db + n;
     std::int64_t q = floor_div(num, den);
     std::int64_t r = num - q * den;
-    const std::uint32_t p = pen_colour_;
+    const std::uint32_t p = pen_pixel_;
     std::int64_t premier_a = -1, premier_b = 0, dernier_a = 0, dernier_b = 0;
     avec_mode(pen_mode_, [&](auto m) {
         constexpr int M = decltype(m)::value;
@@ -183,7 +194,7 @@ void Picture::ligne_large(int x0, int y0, int x1, int y1, int largeur) {
     const long double l2 = dx * dx + dy * dy;
     const long double rl = r * std::sqrt(l2);
     const long double inf = std::numeric_limits<long double>::infinity();
-    const std::uint32_t p = pen_colour_;
+    const std::uint32_t p = pen_pixel_;
     int gauche = w_, droite = -1, haut = -1, bas = -1;
 
     const Capsule<__int128> capsule(x0, y0, x1, y1, largeur);
@@ -245,10 +256,18 @@ void Picture::ligne_large(int x0, int y0, int x1, int y1, int largeur) {
     if (haut >= 0) salir(gauche, haut, droite + 1, bas + 1);
 }
 
-// The same capsule for coordinates and widths below 2^13, the common case: each span end is
-// a linear function of the row (or a circle near the ends) in double precision, and is
-// settled by the exact test only when it falls within rounding distance of a pixel centre.
+// The same capsule for coordinates and widths below 2^13, the common case. Rows near the
+// ends (where the end caps or the ends' normals bound the span) take each span end as a linear
+// function of the row (or a circle) in double precision, settled by the exact test only when
+// it falls within rounding distance of a pixel centre. The rows between, bounded by the two
+// sides alone, are walked with an exact integer DDA: a pixel (x, y) is on the side strip when
+// |x·dy − N(y)| ≤ H, with N(y) growing by dx per row and H = ⌊⌊√(w²·l²)⌋ / 2⌋, so each span end
+// is a quotient by dy carried from row to row.
 void Picture::ligne_large_rapide(int x0, int y0, int x1, int y1, int largeur, int ymin, int ymax) {
+    if (y1 < y0) {  // the capsule is the same either way round; rows go with dy > 0
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
     const Capsule<std::int64_t> capsule(x0, y0, x1, y1, largeur);
     const double r = largeur * 0.5, r2 = r * r;
     const double ax = x0, ay = y0, bx = x1, by = y1;
@@ -274,11 +293,41 @@ void Picture::ligne_large_rapide(int x0, int y0, int x1, int y1, int largeur, in
             c_ecart = r * std::sqrt(l2) / dy;  // the bounds are base ± this
         }
     }
-    const std::uint32_t p = pen_colour_;
+    const std::uint32_t p = pen_pixel_;
     int gauche = w_, droite = -1, haut = -1, bas = -1;
-    avec_mode(pen_mode_, [&](auto m) {
-        constexpr int M = decltype(m)::value;
-        for (int y = ymin; y <= ymax; ++y) {
+
+    // The rows whose whole side chord lies between the ends' normals: there the end caps add
+    // nothing and the sides alone bound the span. Kept one row clear of the limit each side.
+    int milieu_debut = ymax + 1, milieu_fin = ymax;
+    if (dy > 0 && l2 > 0) {
+        const double m = r * std::fabs(dx) / (std::sqrt(l2) * dy);
+        if (m < 0.5) {
+            milieu_debut = std::max(ymin, plafond(ay + dy * m) + 1);
+            milieu_fin = std::min(ymax, plancher(by - dy * m) - 1);
+        }
+    }
+
+    avec_mode(pen_mode_, [&](auto mode) {
+        constexpr int M = decltype(mode)::value;
+        // One span, inlined into both walks: it is most of the work. The rows near the ends
+        // note what they touch; the walk between notes its whole range once.
+        auto rangee = [&](int y, int xl, int xr, bool noter) __attribute__((always_inline)) {
+            xl = std::max(xl, 0);
+            xr = std::min(xr, w_ - 1);
+            if (xl > xr) return;
+            // A half-open count and the colour in a local, so that the loop vectorises
+            // without checking for aliasing.
+            std::uint32_t* d = ligne(y) + xl;
+            const int n = xr - xl + 1;
+            const std::uint32_t couleur = p;
+            for (int i = 0; i < n; ++i) d[i] = rop<M>(couleur, d[i]);
+            if (!noter) return;
+            gauche = std::min(gauche, xl);
+            droite = std::max(droite, xr);
+            if (haut < 0 || y < haut) haut = y;
+            bas = std::max(bas, y);
+        };
+        auto generale = [&](int y) {
             double lo = kInf, hi = -kInf;
             const double ea = y - ay, eb = y - by;
             if (ea * ea <= r2) {
@@ -314,23 +363,56 @@ void Picture::ligne_large_rapide(int x0, int y0, int x1, int y1, int largeur, in
                     hi = std::max(hi, s_hi);
                 }
             }
-            if (lo > hi) continue;
+            if (lo > hi) return;
             lo = std::max(lo, -2.0);
             hi = std::min(hi, w_ + 1.0);
-            int xl = int(std::ceil(lo - kMarge));
-            if (xl != int(std::ceil(lo + kMarge)) && !capsule.contient(xl, y)) ++xl;
-            int xr = int(std::floor(hi + kMarge));
-            if (xr != int(std::floor(hi - kMarge)) && !capsule.contient(xr, y)) --xr;
-            xl = std::max(xl, 0);
-            xr = std::min(xr, w_ - 1);
-            if (xl > xr) continue;
-            std::uint32_t* row = ligne(y);
-            for (int x = xl; x <= xr; ++x) row[x] = rop<M>(p, row[x]);
-            gauche = std::min(gauche, xl);
-            droite = std::max(droite, xr);
-            if (haut < 0) haut = y;
-            bas = y;
+            int xl = plafond(lo - kMarge);
+            if (xl != plafond(lo + kMarge) && !capsule.contient(xl, y)) ++xl;
+            int xr = plancher(hi + kMarge);
+            if (xr != plancher(hi - kMarge) && !capsule.contient(xr, y)) --xr;
+            rangee(y, xl, xr, true);
+        };
+
+        for (int y = ymin; y < milieu_debut && y <= ymax; ++y) generale(y);
+        if (milieu_debut <= milieu_fin) {
+            const std::int64_t idx = x1 - x0, idy = y1 - y0;  // idy > 0
+            const std::int64_t q2 = std::int64_t(largeur) * largeur * (idx * idx + idy * idy);
+            std::int64_t s = static_cast<std::int64_t>(std::sqrt(static_cast<double>(q2)));
+            while (s * s > q2) --s;
+            while ((s + 1) * (s + 1) <= q2) ++s;
+            const std::int64_t h = s / 2;
+            // N(y) = (y − y0)·dx + x0·dy; the span is ceil((N − H)/dy) .. floor((N + H)/dy).
+            const std::int64_t n = (std::int64_t(milieu_debut) - y0) * idx + std::int64_t(x0) * idy;
+            std::int64_t q_bas = floor_div(n - h, idy), r_bas = (n - h) - q_bas * idy;
+            std::int64_t q_haut = floor_div(n + h, idy), r_haut = (n + h) - q_haut * idy;
+            const std::int64_t q_pas = floor_div(idx, idy), r_pas = idx - q_pas * idy;
+            // The span ends move one way all along: the first and last rows bound them.
+            const int premier_xl = int(q_bas + (r_bas != 0)), premier_xr = int(q_haut);
+            int dernier_xl = premier_xl, dernier_xr = premier_xr;
+            for (int y = milieu_debut; y <= milieu_fin; ++y) {
+                dernier_xl = int(q_bas + (r_bas != 0));
+                dernier_xr = int(q_haut);
+                rangee(y, dernier_xl, dernier_xr, false);
+                // The carries without a branch: their pattern is no pattern.
+                r_bas += r_pas;
+                const std::int64_t retenue_bas = r_bas >= idy;
+                q_bas += q_pas + retenue_bas;
+                r_bas -= retenue_bas * idy;
+                r_haut += r_pas;
+                const std::int64_t retenue_haut = r_haut >= idy;
+                q_haut += q_pas + retenue_haut;
+                r_haut -= retenue_haut * idy;
+            }
+            const int xl = std::max(std::min(premier_xl, dernier_xl), 0);
+            const int xr = std::min(std::max(premier_xr, dernier_xr), w_ - 1);
+            if (xl <= xr) {
+                gauche = std::min(gauche, xl);
+                droite = std::max(droite, xr);
+                if (haut < 0 || milieu_debut < haut) haut = milieu_debut;
+                bas = std::max(bas, milieu_fin);
+            }
         }
+        for (int y = std::max(milieu_fin + 1, milieu_debut); y <= ymax; ++y) generale(y);
     });
     if (haut >= 0) salir(gauche, haut, droite + 1, bas + 1);
 }
@@ -357,7 +439,7 @@ void Picture::ellipse(int x1, int y1, int x2, int y2) {
     const std::int64_t px_max = std::min<std::int64_t>(w_ - 1, floor_div(cx2 + ao - 1, 2) + 1);
     const std::int64_t py_min = std::max<std::int64_t>(0, floor_div(cy2 - bo - 1, 2));
     const std::int64_t py_max = std::min<std::int64_t>(h_ - 1, floor_div(cy2 + bo - 1, 2) + 1);
-    const std::uint32_t pen = pen_colour_, brosse = brush_colour_;
+    const std::uint32_t pen = pen_pixel_, brosse = brush_pixel_;
     const E lim_o = E(ao) * bo * E(ao) * bo;
     const E lim_i = (ai > 0 && bi > 0) ? E(ai) * bi * E(ai) * bi : E(-1);
     int gauche = w_, droite = -1, haut = -1, bas = -1;
@@ -386,7 +468,7 @@ void Picture::ellipse(int x1, int y1, int x2, int y2) {
 
 template <typename Garde>
 void Picture::remplit(int x, int y, Garde garde, bool avec_masque) {
-    const std::uint32_t b = brush_colour_;
+    const std::uint32_t b = brush_pixel_;
     std::uint32_t* pix = pix_.data();
     std::uint64_t* masque = masque_.data();
     int gauche = x, droite = x, haut = y, bas = y;
@@ -433,13 +515,13 @@ void Picture::remplit(int x, int y, Garde garde, bool avec_masque) {
 }
 
 void Picture::flood_fill(int x, int y, Couleur c, FillStyle style) {
-    if (journal_) journal_->remplissages.push_back({x, y, c, style, brush_colour_});
+    const std::uint32_t cible = en_pixel(c & 0xFFFFFF);
+    if (journal_) journal_->remplissages.push_back({x, y, cible, style, brush_pixel_});
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
     const std::uint32_t* pix = pix_.data();
-    const std::uint32_t cible = c;
     const std::uint32_t depart = pix[static_cast<std::size_t>(y) * w_ + x];
     if (style == FillStyle::surface) {
-        if (depart != cible || cible == brush_colour_) return;
+        if (depart != cible || cible == brush_pixel_) return;
         remplit(
             x, y, [pix, cible](std::size_t i) { return pix[i] == cible; }, false);
         return;
@@ -460,12 +542,12 @@ void Picture::flood_fill(int x, int y, Couleur c, FillStyle style) {
 
 Couleur Picture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return couleur_invalide;
-    return pix_[static_cast<std::size_t>(y) * w_ + x];
+    return de_pixel(pix_[static_cast<std::size_t>(y) * w_ + x]);
 }
 
 void Picture::set_pixel(int x, int y, Couleur c) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-    pix_[static_cast<std::size_t>(y) * w_ + x] = c & 0xFFFFFF;
+    pix_[static_cast<std::size_t>(y) * w_ + x] = en_pixel(c & 0xFFFFFF);
     salir(x, y, x + 1, y + 1);
 }
 
@@ -474,7 +556,7 @@ void Picture::fill_rect(const Rect& r) {
     const int l = std::max(r.left, 0), t = std::max(r.top, 0);
     const int rr = std::min(r.right, w_), b = std::min(r.bottom, h_);
     if (l >= rr || t >= b) return;
-    for (int y = t; y < b; ++y) std::fill(ligne(y) + l, ligne(y) + rr, brush_colour_);
+    for (int y = t; y < b; ++y) std::fill(ligne(y) + l, ligne(y) + rr, brush_pixel_);
     salir(l, t, rr, b);
 }
 
@@ -501,11 +583,11 @@ void Picture::assign(Picture&& src) {
     pix_ = std::move(src.pix_);
     src.w_ = src.h_ = 0;
     masque_.clear();
-    pen_colour_ = couleurs::noir;
+    set_pen_colour(couleurs::noir);
     pen_width_ = 1;
     pen_mode_ = PenMode::copy;
     pen_style_ = PenStyle::solid;
-    brush_colour_ = couleurs::blanc;
+    set_brush_colour(couleurs::blanc);
     brush_style_ = BrushStyle::solid;
     pos_x_ = pos_y_ = 0;
     salir_tout();

@@ -1,7 +1,10 @@
-// The drawing surface: a width × height buffer of $00BBGGRR pixels with a pen, a brush and
-// the canvas operations the program draws with. Every primitive applies the pen mode to each
-// pixel it covers exactly once per call and clips at the picture's edges, so drawing a shape
-// twice in PenMode::xor_pen gives the picture back bit for bit.
+// The drawing surface: a width × height buffer of pixels with a pen, a brush and the canvas
+// operations the program draws with. Pixels sit in memory as the window shows them, 0xFFRRGGBB
+// words (B, G, R, 255 bytes: Qt's RGB32, a BMP file's row less its fourth byte), so that
+// showing and writing the picture are copies; colours come and go as Couleur values
+// ($00BBGGRR) and are converted where they cross the picture. Every primitive applies the pen mode
+// to each pixel it covers exactly once per call and clips at the picture's edges, so drawing a
+// shape twice in PenMode::xor_pen gives the picture back bit for bit.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,14 @@
 #include "engine/pen_mode.h"
 
 namespace velimo {
+
+// A colour as a pixel holds it, and back (the conversion is its own inverse on 24 bits).
+constexpr std::uint32_t en_pixel(Couleur c) {
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+constexpr Couleur de_pixel(std::uint32_t p) {
+    return ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+}
 
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom outside
@@ -34,9 +45,9 @@ struct Journal {
     };
     struct Remplissage {
         int x, y;
-        Couleur couleur;
+        std::uint32_t couleur;  // as the pixels hold it
         FillStyle style;
-        Couleur brosse;
+        std::uint32_t brosse;
     };
     std::vector<Trait> traits;
     std::vector<Remplissage> remplissages;
@@ -52,7 +63,10 @@ public:
 
     // Pen and brush.
     Couleur pen_colour() const { return pen_colour_; }
-    void set_pen_colour(Couleur c) { pen_colour_ = c & 0xFFFFFF; }
+    void set_pen_colour(Couleur c) {
+        pen_colour_ = c & 0xFFFFFF;
+        pen_pixel_ = en_pixel(pen_colour_);
+    }
     int pen_width() const { return pen_width_; }
     void set_pen_width(int w) {
         if (w >= 0) pen_width_ = w;
@@ -62,7 +76,10 @@ public:
     PenStyle pen_style() const { return pen_style_; }
     void set_pen_style(PenStyle s) { pen_style_ = s; }
     Couleur brush_colour() const { return brush_colour_; }
-    void set_brush_colour(Couleur c) { brush_colour_ = c & 0xFFFFFF; }
+    void set_brush_colour(Couleur c) {
+        brush_colour_ = c & 0xFFFFFF;
+        brush_pixel_ = en_pixel(brush_colour_);
+    }
     BrushStyle brush_style() const { return brush_style_; }
     void set_brush_style(BrushStyle s) { brush_style_ = s; }
     int pen_x() const { return pos_x_; }
@@ -96,6 +113,7 @@ public:
     Rect take_dirty();
     void salir_tout() { dirty_ = {0, 0, w_, h_}; }
 
+    // The pixels, row after row, as 0xFFRRGGBB words.
     const std::uint32_t* bits() const { return pix_.data(); }
     std::uint32_t* ligne(int y) { return pix_.data() + static_cast<std::size_t>(y) * w_; }
     const std::uint32_t* ligne(int y) const {
@@ -119,10 +137,12 @@ private:
     int w_ = 0, h_ = 0;
     std::vector<std::uint32_t> pix_;
     Couleur pen_colour_ = couleurs::noir;
+    std::uint32_t pen_pixel_ = en_pixel(couleurs::noir);
     int pen_width_ = 1;
     PenMode pen_mode_ = PenMode::copy;
     PenStyle pen_style_ = PenStyle::solid;
     Couleur brush_colour_ = couleurs::blanc;
+    std::uint32_t brush_pixel_ = en_pixel(couleurs::blanc);
     BrushStyle brush_style_ = BrushStyle::solid;
     int pos_x_ = 0, pos_y_ = 0;
     Rect dirty_;

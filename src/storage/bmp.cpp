@@ -42,13 +42,9 @@ std::array<unsigned char, 54> entete_bmp(const Picture& image) {
     return e;
 }
 
-// $00BBGGRR to the file's B, G, R, 0 bytes: the red and blue bytes change places.
-inline std::uint32_t vers_bgr(std::uint32_t p) {
-    return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-}
-
+// The picture's B, G, R, 255 bytes to the file's B, G, R, 0.
 void convertit(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) dst[i] = vers_bgr(src[i]);
+    for (std::size_t i = 0; i < n; ++i) dst[i] = src[i] & 0x00FFFFFFu;
 }
 
 // Hands the file's bytes to `sortie` in blocks that stay in the cache.
@@ -149,12 +145,13 @@ Picture decode_bmp(const std::vector<char>& octets) {
     // Qt's allocation limit stays on: a header claiming an absurd size is refused.
     QImage img;
     if (!lecteur.read(&img) || img.isNull()) throw erreur_bitmap();
-    img.convertTo(QImage::Format_RGBX8888);
+    // Qt's RGB32 is the picture's own order.
+    img.convertTo(QImage::Format_RGB32);
     Picture p(img.width(), img.height());
     for (int y = 0; y < img.height(); ++y) {
         const auto* src = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
         std::uint32_t* dst = p.ligne(y);
-        for (int x = 0; x < img.width(); ++x) dst[x] = src[x] & 0xFFFFFF;
+        for (int x = 0; x < img.width(); ++x) dst[x] = src[x] | 0xFF000000u;
     }
     p.take_dirty();
     return p;

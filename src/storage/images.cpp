@@ -21,9 +21,8 @@ namespace {
 constexpr std::size_t kTailleMaximale = std::size_t(1) << 30;
 
 QImage vue_qt(const Picture& image) {
-    // $00BBGGRR in memory is R, G, B, X.
     return QImage(reinterpret_cast<const uchar*>(image.bits()), image.width(), image.height(),
-                  image.width() * 4, QImage::Format_RGBX8888);
+                  image.width() * 4, QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -56,19 +55,19 @@ Picture decode_png(const std::vector<char>& octets, Couleur fond) {
     QImage img;
     if (!lecteur.read(&img) || img.isNull()) throw erreur_png();
     // Drawn on the background, as a picture with holes would be.
-    QImage opaque(img.size(), QImage::Format_RGBX8888);
+    QImage opaque(img.size(), QImage::Format_RGB32);
     opaque.fill(QColor(rouge_de(fond), vert_de(fond), bleu_de(fond)));
     if (img.hasAlphaChannel()) {
         QPainter p(&opaque);
         p.drawImage(0, 0, img);
     } else {
-        opaque = img.convertToFormat(QImage::Format_RGBX8888);
+        opaque = img.convertToFormat(QImage::Format_RGB32);
     }
     Picture p(opaque.width(), opaque.height());
     for (int y = 0; y < opaque.height(); ++y) {
         const auto* src = reinterpret_cast<const std::uint32_t*>(opaque.constScanLine(y));
         std::uint32_t* dst = p.ligne(y);
-        for (int x = 0; x < opaque.width(); ++x) dst[x] = src[x] & 0xFFFFFF;
+        for (int x = 0; x < opaque.width(); ++x) dst[x] = src[x] | 0xFF000000u;
     }
     p.take_dirty();
     return p;

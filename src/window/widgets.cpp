@@ -201,10 +201,10 @@ VueImage::VueImage(const Picture& image, QWidget* parent) : QWidget(parent), ima
 
 void VueImage::paintEvent(QPaintEvent* e) {
     if (image_.width() == 0 || image_.height() == 0) return;
-    // $00BBGGRR in memory is R, G, B, X: the picture is shown without conversion of our own,
-    // one picture pixel to one device pixel, never smoothed.
+    // The picture's pixels are Qt's RGB32, opaque: shown as they are, one picture pixel to
+    // one device pixel, never smoothed.
     QImage vue(reinterpret_cast<const uchar*>(image_.bits()), image_.width(), image_.height(),
-               image_.width() * 4, QImage::Format_RGBX8888);
+               image_.width() * 4, QImage::Format_RGB32);
     const qreal r = devicePixelRatioF();
     vue.setDevicePixelRatio(r);
     QPainter p(this);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <deque>
 #include <optional>
 #include <string>
