@@ -49,16 +49,27 @@ bool coupe(long double& x1, long double& y1, long double& x2, long double& y2) {
 
 }  // namespace
 
-void PeintreSegment::ligne(long double x1, long double y1, long double x2, long double y2,
-                           int decalage) {
-    if (!coupe(x1, y1, x2, y2)) return;
-    image_.move_to(arrondi(x1) + decalage, arrondi(y1) + decalage);
-    image_.line_to(arrondi(x2) + decalage, arrondi(y2) + decalage);
+bool PeintreSegment::bouts(long double x1, long double y1, long double x2, long double y2,
+                           int (&b)[4]) {
+    if (!coupe(x1, y1, x2, y2)) return false;
+    b[0] = arrondi(x1);
+    b[1] = arrondi(y1);
+    b[2] = arrondi(x2);
+    b[3] = arrondi(y2);
+    return true;
+}
+
+void PeintreSegment::ligne(long double x1, long double y1, long double x2, long double y2) {
+    int b[4];
+    if (!bouts(x1, y1, x2, y2, b)) return;
+    image_.move_to(b[0], b[1]);
+    image_.line_to(b[2], b[3]);
 }
 
 void PeintreSegment::commence(const ReglagesTrace& reglages) {
     reglages_ = &reglages;
     largeur_ombre_.reset();
+    teintes_.clear();
 }
 
 void PeintreSegment::peint(const ImageSegment& s, Couleur& couleur) {
@@ -92,7 +103,7 @@ void PeintreSegment::peint(const ImageSegment& s, Couleur& couleur) {
             ligne_ombre(s, couleur, 0);
         } else {
             image_.set_pen_colour(couleur);
-            ligne(s.xd, s.yd, s.xf, s.yf, 0);
+            ligne(s.xd, s.yd, s.xf, s.yf);
         }
         return;
     }
@@ -108,7 +119,7 @@ void PeintreSegment::peint(const ImageSegment& s, Couleur& couleur) {
             ligne_ombre(s, couleur, o);
         } else {
             ligne(static_cast<long double>(s.xd) + o, s.yd, static_cast<long double>(s.xf) + o,
-                  s.yf, 0);
+                  s.yf);
         }
     }
 }
@@ -117,19 +128,34 @@ void PeintreSegment::peint(const ImageSegment& s, Couleur& couleur) {
 // the shadow kind.
 void PeintreSegment::ligne_ombre(const ImageSegment& s, Couleur couleur, int o) {
     const ReglagesTrace& r = *reglages_;
-    const int rouge = rouge_de(couleur), vert = vert_de(couleur), bleu = bleu_de(couleur);
     if (!largeur_ombre_) largeur_ombre_ = lit_champ(r.largeur_ombre, r.separateur);
     const int w = *largeur_ombre_;
+    if (w <= 0) return;
+    // The shades depend on the colour alone: worked out once for every image of that colour.
+    if (teintes_.size() != static_cast<std::size_t>(w) || teintes_pour_ != couleur) {
+        const int rouge = rouge_de(couleur), vert = vert_de(couleur), bleu = bleu_de(couleur);
+        teintes_.resize(static_cast<std::size_t>(w));
+        for (int k = 0; k < w; ++k) {
+            double t = 1 - static_cast<long double>(k) / w;
+            if (r.ombre_1) t = static_cast<long double>(t) * t;
+            if (r.ombre_2) t = std::fabs(std::sin(3.14L * t));
+            teintes_[static_cast<std::size_t>(k)] =
+                rvb(arrondi(rouge * static_cast<long double>(t)),
+                    arrondi(vert * static_cast<long double>(t)),
+                    arrondi(bleu * static_cast<long double>(t)));
+        }
+        teintes_pour_ = couleur;
+    }
+    // The line's ends once; each shade line is that line k pixels right and down.
+    int b[4];
+    const bool visible = bouts(static_cast<long double>(s.xd) + o, s.yd,
+                               static_cast<long double>(s.xf) + o, s.yf, b);
     for (int k = 0; k < w; ++k) {
-        double t = 1 - static_cast<long double>(k) / w;
-        if (r.ombre_1) t = static_cast<long double>(t) * t;
-        if (r.ombre_2) t = std::fabs(std::sin(3.14L * t));
-        image_.set_pen_colour(rvb(arrondi(rouge * static_cast<long double>(t)),
-                                  arrondi(vert * static_cast<long double>(t)),
-                                  arrondi(bleu * static_cast<long double>(t))));
+        image_.set_pen_colour(teintes_[static_cast<std::size_t>(k)]);
         image_.set_pen_width(2);
-        ligne(static_cast<long double>(s.xd) + o, s.yd, static_cast<long double>(s.xf) + o, s.yf,
-              k);
+        if (!visible) continue;
+        image_.move_to(b[0] + k, b[1] + k);
+        image_.line_to(b[2] + k, b[3] + k);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/picture.h"
 #include "engine/reglages_trace.h"
@@ -34,8 +35,10 @@ public:
     const ImageSegment& derniere_image() const { return derniere_; }
 
 private:
-    // A line of the segment, both ends then moved by `decalage` pixels right and down.
-    void ligne(long double x1, long double y1, long double x2, long double y2, int decalage);
+    // The ends of a line, clipped on the true segment and rounded; false when nothing of it
+    // is left.
+    static bool bouts(long double x1, long double y1, long double x2, long double y2, int (&b)[4]);
+    void ligne(long double x1, long double y1, long double x2, long double y2);
     void ligne_ombre(const ImageSegment& s, Couleur couleur, int decalage);
 
     Picture& image_;
@@ -43,6 +46,9 @@ private:
     // The shadow width, read at the first shadow line of a segment: nothing can change it
     // during one.
     std::optional<int> largeur_ombre_;
+    // The shadow's shades for one colour, kept through a segment's images.
+    std::vector<Couleur> teintes_;
+    Couleur teintes_pour_ = 0;
     std::int64_t images_ = 0;
     ImageSegment derniere_;
 };

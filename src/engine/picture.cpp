@@ -107,7 +107,9 @@ void Picture::line_to(int x, int y) {
 
 // Bresenham's line in closed form: along the major axis step i = 0 .. n−1 (the end pixel is
 // left out), the minor coordinate is b0 + floor((2·i·db + n) / 2n). Only the steps inside the
-// picture are visited, so a line from far away costs no more than its visible part.
+// picture are visited, so a line from far away costs no more than its visible part: the
+// steps where the minor coordinate is inside too are found beforehand, and the walk between
+// needs no test and no branch but its end.
 void Picture::ligne_fine(int x0, int y0, int x1, int y1) {
     const std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
     const std::int64_t adx = std::abs(dx), ady = std::abs(dy);
@@ -118,6 +120,7 @@ void Picture::ligne_fine(int x0, int y0, int x1, int y1) {
     const std::int64_t sa = (x_major ? dx : dy) > 0 ? 1 : -1;
     const std::int64_t db = x_major ? dy : dx;
     const std::int64_t lim_a = x_major ? w_ : h_, lim_b = x_major ? h_ : w_;
+    // Steps inside the picture along the major axis.
     std::int64_t i_lo, i_hi;
     if (sa > 0) {
         i_lo = std::max<std::int64_t>(0, -a0);
@@ -126,45 +129,51 @@ void Picture::ligne_fine(int x0, int y0, int x1, int y1) {
         i_lo = std::max<std::int64_t>(0, a0 - lim_a + 1);
         i_hi = std::min(n, a0 + 1);
     }
+    // The minor coordinate walks one way, |db| / n per step, from b0 upwards (db ≥ 0) or
+    // downwards: with e = |db| it is b0 + sb·floor((2·i·e + n) / 2n) for db > 0, and
+    // b0 − floor((2·i·e + n − 1) / 2n) for db < 0, Bresenham's rounding of halves towards +∞.
+    const std::int64_t e = std::abs(db), den = 2 * n;
+    const std::int64_t sb = db >= 0 ? 1 : -1;
+    const std::int64_t biais = db >= 0 ? n : n - 1;
+    // Steps where the minor coordinate is inside: its offset k = floor((2·i·e + biais) / 2n)
+    // must lie in [k_min, k_max].
+    const std::int64_t k_min = sb > 0 ? -b0 : b0 - (lim_b - 1);
+    const std::int64_t k_max = sb > 0 ? lim_b - 1 - b0 : b0;
+    if (k_max < 0 || k_min > k_max) return;
+    if (e == 0) {
+        if (k_min > 0) return;
+    } else {
+        // k ≥ k_min ⟺ 2·i·e + biais ≥ k_min·2n;  k ≤ k_max ⟺ 2·i·e + biais < (k_max + 1)·2n.
+        if (k_min > 0) i_lo = std::max(i_lo, -floor_div(-(k_min * den - biais), 2 * e));
+        i_hi = std::min(i_hi, floor_div((k_max + 1) * den - biais - 1, 2 * e) + 1);
+    }
     if (i_lo >= i_hi) return;
-    const std::int64_t den = 2 * n;
-    const std::int64_t num = 2 * i_lo * db + n;
-    std::int64_t q = floor_div(num, den);
-    std::int64_t r = num - q * den;
+    const std::int64_t num = 2 * i_lo * e + biais;
+    std::int64_t k = floor_div(num, den);
+    std::int64_t r = num - k * den;  // 0 ≤ r < den
+    const std::int64_t pas_a = x_major ? sa : sa * w_, pas_b = x_major ? sb * w_ : sb;
+    const std::int64_t a_lo = a0 + sa * i_lo, b_lo = b0 + sb * k;
+    std::uint32_t* px = pix_.data() + (x_major ? b_lo * w_ + a_lo : a_lo * w_ + b_lo);
     const std::uint32_t p = pen_pixel_;
-    std::int64_t premier_a = -1, premier_b = 0, dernier_a = 0, dernier_b = 0;
+    const std::int64_t pas_r = 2 * e, compte = i_hi - i_lo;
     avec_mode(pen_mode_, [&](auto m) {
         constexpr int M = decltype(m)::value;
-        std::uint32_t* base = pix_.data();
-        for (std::int64_t i = i_lo; i < i_hi; ++i) {
-            const std::int64_t a = a0 + sa * i, b = b0 + q;
-            if (b >= 0 && b < lim_b) {
-                std::uint32_t& px = base[x_major ? b * w_ + a : a * w_ + b];
-                px = rop<M>(p, px);
-                if (premier_a < 0) {
-                    premier_a = a;
-                    premier_b = b;
-                }
-                dernier_a = a;
-                dernier_b = b;
-            } else if ((db > 0 && b >= lim_b) || (db < 0 && b < 0)) {
-                break;
-            }
-            r += 2 * db;
-            if (db > 0) {
-                if (r >= den) {
-                    r -= den;
-                    ++q;
-                }
-            } else if (db < 0 && r < 0) {
-                r += den;
-                --q;
-            }
+        std::uint32_t* q = px;
+        std::int64_t reste = r;
+        for (std::int64_t i = 0; i < compte; ++i) {
+            *q = rop<M>(p, *q);
+            reste += pas_r;
+            const std::int64_t retenue = reste >= den;
+            reste -= retenue * den;
+            q += pas_a + retenue * pas_b;
         }
     });
-    if (premier_a < 0) return;
-    const std::int64_t amin = std::min(premier_a, dernier_a), amax = std::max(premier_a, dernier_a);
-    const std::int64_t bmin = std::min(premier_b, dernier_b), bmax = std::max(premier_b, dernier_b);
+    // The first and the last pixel drawn bound the rest.
+    const std::int64_t i_fin = i_hi - 1;
+    const std::int64_t k_fin = floor_div(2 * i_fin * e + biais, den);
+    const std::int64_t a_fin = a0 + sa * i_fin, b_fin = b0 + sb * k_fin;
+    const std::int64_t amin = std::min(a_lo, a_fin), amax = std::max(a_lo, a_fin);
+    const std::int64_t bmin = std::min(b_lo, b_fin), bmax = std::max(b_lo, b_fin);
     if (x_major)
         salir(int(amin), int(bmin), int(amax + 1), int(bmax + 1));
     else
