@@ -1,12 +1,50 @@
 #include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QString>
 #include <QStyleFactory>
+#include <cstdio>
+#include <cstdlib>
 
 #include "sound/sortie_alsa.h"
 #include "window/fenetre_principale.h"
 #include "window/plateforme_qt.h"
 #include "window/traductions.h"
 
+namespace {
+
+// Qt would stop the program with its own message when it has nowhere to show a window.
+bool affichage_possible() {
+    auto present = [](const char* nom) {
+        const char* v = std::getenv(nom);
+        return v && *v;
+    };
+    if (present("QT_QPA_PLATFORM")) return true;  // the user's own choice
+    const bool x11 = present("DISPLAY");
+    const bool wayland = present("WAYLAND_DISPLAY");
+    if (!x11 && !wayland) {
+        std::fputs(
+            "Velimo : aucun écran où s'afficher (ni X11 ni Wayland). Lancez-le depuis une "
+            "session graphique.\n",
+            stderr);
+        return false;
+    }
+    const QString greffon = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                            QStringLiteral("/platforms/libqwayland-generic.so");
+    if (!x11 && !QFileInfo::exists(greffon)) {
+        std::fputs(
+            "Velimo : cette session Wayland n'a pas de serveur X, et Qt n'a pas son "
+            "module Wayland. Installez le paquet qt6-wayland.\n",
+            stderr);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    if (!affichage_possible()) return 1;
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setApplicationName("Velimo");

@@ -253,7 +253,8 @@ void FenetrePrincipale::lie(Controle& c, QWidget* w) {
 void FenetrePrincipale::montre(Controle& c, QWidget* w) {
     if (&c == &editeur_.controles.panneau_aide) {
         colore_fond(aide_, c.couleur());
-        if (!aide_->flottant()) aide_->setGeometry(c.left(), c.top(), c.width(), c.height());
+        if (!aide_->flottant() && !aide_->deplace())
+            aide_->setGeometry(c.left(), c.top(), c.width(), c.height());
         aide_->montre(c.visible());
         return;
     }
@@ -497,6 +498,17 @@ bool FenetrePrincipale::eventFilter(QObject* o, QEvent* e) {
     if (e->isInputEvent()) {
         horodatage_ = static_cast<QInputEvent*>(e)->timestamp();
         depuis_.restart();
+    }
+    const bool souris = t == QEvent::MouseMove || t == QEvent::MouseButtonPress ||
+                        t == QEvent::MouseButtonRelease || t == QEvent::Enter;
+    if (souris && w->window() == this) {
+        // The pointer as the window last saw it, in device pixels: the position the program
+        // reads, on every platform (Wayland tells a client no other).
+        const QPointF p = t == QEvent::Enter ? static_cast<QEnterEvent*>(e)->scenePosition()
+                                             : static_cast<QMouseEvent*>(e)->scenePosition();
+        plateforme_.pointeur_vu(pixel_sous(p, devicePixelRatioF()));
+        // A click on the window brings the keyboard back from a floating help panel.
+        if (t == QEvent::MouseButtonPress && !isActiveWindow()) activateWindow();
     }
     // Key preview: the window sees the key once, where it is first delivered, not again as
     // the key goes up to the parents of a control that ignored it.

@@ -103,16 +103,23 @@ void PlateformeQt::set_cursor(Curseur c) {
     curseur_force_ = true;
 }
 
+bool PlateformeQt::wayland() {
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
 Point PlateformeQt::pointer() const {
-    const QPointF p = QCursor::pos();
-    const double r = ratio();
-    return {static_cast<int>(std::floor(p.x() * r + 1e-4)),
-            static_cast<int>(std::floor(p.y() * r + 1e-4))};
+    // Before the window has seen the pointer: the middle of the screen.
+    if (!pointeur_connu_) return {screen_width() / 2, screen_height() / 2};
+    return pointeur_;
 }
 
 void PlateformeQt::set_pointer(Point p) {
+    // Wayland does not let a client move the pointer: the move is skipped, silently.
+    if (wayland()) return;
     const double r = ratio();
     QCursor::setPos(qRound(p.x / r), qRound(p.y / r));
+    pointeur_ = p;
+    pointeur_connu_ = true;
 }
 
 void PlateformeQt::message(const std::string& texte) {
@@ -129,6 +136,10 @@ void PlateformeQt::erreur(const std::string& texte) {
 
 bool PlateformeQt::question(const std::string& texte, const std::string& titre) {
     QMessageBox box(QMessageBox::Question, q(titre), q(texte), QMessageBox::NoButton, parent());
+    // Wide enough for its title, which a compositor's frame would otherwise cut.
+    const int titre_largeur = box.fontMetrics().horizontalAdvance(q(titre)) + 120;
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }")
+                          .arg(std::max(0, titre_largeur - 80)));
     QPushButton* oui = box.addButton("&Oui", QMessageBox::YesRole);
     box.addButton("&Non", QMessageBox::NoRole);
     box.setDefaultButton(oui);

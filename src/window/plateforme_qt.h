@@ -2,6 +2,7 @@
 // dialogs, and the window's own services (full screen, focus, repaint, key dropping).
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <optional>
 #include <string>
@@ -23,6 +24,13 @@ public:
     // The audio output is the sound module's; the window is attached once it exists.
     explicit PlateformeQt(SortieAudio& audio);
     void attache(FenetrePrincipale* fenetre) { fenetre_ = fenetre; }
+    // The pointer as the window last saw it, in device pixels.
+    void pointeur_vu(QPoint p) {
+        pointeur_ = Point{p.x(), p.y()};
+        pointeur_connu_ = true;
+    }
+    // Wayland lets no client move the pointer nor read it outside its own events.
+    static bool wayland();
 
     int screen_width() const override;
     int screen_height() const override;
@@ -74,6 +82,8 @@ protected:
 private:
     SortieAudio& audio_;
     bool curseur_force_ = false;
+    Point pointeur_;
+    bool pointeur_connu_ = false;
 };
 
 }  // namespace velimo

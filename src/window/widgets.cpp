@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -321,14 +323,39 @@ void VuePanneauAide::mousePressEvent(QMouseEvent* e) {
     prise_ = e->position().toPoint();
 }
 
+namespace {
+// Wayland neither moves a window for its client nor tells it where windows are.
+bool sous_wayland() {
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+}  // namespace
+
 void VuePanneauAide::mouseMoveEvent(QMouseEvent* e) {
     if (!enfonce_) return;
     const QPoint g = e->globalPosition().toPoint();
     if (!glisse_ && (g - depart_).manhattanLength() >= QApplication::startDragDistance()) {
         glisse_ = true;
         setCursor(Qt::SizeAllCursor);
+        // A floating frame is moved by the compositor where it asks for that.
+        if (cadre_ && sous_wayland() && cadre_->windowHandle() &&
+            cadre_->windowHandle()->startSystemMove()) {
+            glisse_ = false;
+            enfonce_ = false;
+            unsetCursor();
+            return;
+        }
     }
-    if (glisse_ && cadre_) cadre_->move(g - prise_);
+    if (!glisse_) return;
+    if (cadre_) {
+        cadre_->move(g - prise_);
+    } else if (sous_wayland()) {
+        // It stays inside the window, moved within it and kept whole.
+        const QPoint p = mapToParent(e->position().toPoint()) - prise_;
+        const QRect zone = parentWidget()->rect();
+        move(std::clamp(p.x(), 0, std::max(0, zone.width() - width())),
+             std::clamp(p.y(), 0, std::max(0, zone.height() - height())));
+        deplace_ = true;
+    }
 }
 
 void VuePanneauAide::mouseReleaseEvent(QMouseEvent* e) {
@@ -336,8 +363,9 @@ void VuePanneauAide::mouseReleaseEvent(QMouseEvent* e) {
     enfonce_ = false;
     if (!glisse_) return;
     unsetCursor();
-    // Nothing in the window takes a docked panel: the drop leaves it floating.
-    if (!cadre_) detache(e->globalPosition().toPoint() - prise_);
+    // Nothing in the window takes a docked panel: the drop leaves it floating (inside the
+    // window under Wayland).
+    if (!cadre_ && !sous_wayland()) detache(e->globalPosition().toPoint() - prise_);
 }
 
 void VuePanneauAide::detache(QPoint global) {

@@ -141,6 +141,8 @@ class VuePanneauAide : public QFrame {
 public:
     explicit VuePanneauAide(QWidget* fenetre);
     bool flottant() const { return cadre_ != nullptr; }
+    // Moved by the user inside the window: its place is the user's from then on.
+    bool deplace() const { return deplace_; }
     QWidget* cadre() const { return cadre_; }
     void montre(bool visible);
 signals:
@@ -161,6 +163,7 @@ private:
     QPoint prise_;
     bool glisse_ = false;
     bool enfonce_ = false;
+    bool deplace_ = false;
 };
 
 }  // namespace velimo

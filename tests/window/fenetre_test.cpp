@@ -362,6 +362,19 @@ private slots:
         QCOMPARE(e.rendu.centre, (Point{100, 80}));
     }
 
+    void lImageArriveOpaqueAQt() {
+        // What a compositor gets: the picture painted into a buffer with an alpha channel,
+        // starting transparent, comes out opaque.
+        demarre(320, 240);
+        QWidget* vue = form_->vue_image();
+        QImage tampon(vue->size(), QImage::Format_ARGB32_Premultiplied);
+        tampon.fill(Qt::transparent);
+        vue->render(&tampon);
+        for (QPoint p : {QPoint(0, 0), QPoint(160, 100), QPoint(319, 239)})
+            QCOMPARE(qAlpha(tampon.pixel(p)), 255);
+        QCOMPARE(QColor(tampon.pixel(160, 100)), QColor(Qt::black));
+    }
+
     void lesTextesEnormesSontAbreges() {
         const std::string court = "'abc' n'est pas une valeur entière correcte";
         QCOMPARE(PlateformeQt::abrege(court), QString::fromStdString(court));
