@@ -76,13 +76,51 @@ Picture::Picture(int width, int height, Couleur fond)
       pix_(static_cast<std::size_t>(w_) * h_, en_pixel(fond & 0xFFFFFF)) {}
 
 void Picture::salir(int l, int t, int r, int b) {
+    if (r <= l || b <= t) return;
     dirty_.unir(Rect{l, t, r, b});
+    const int tx = (w_ + kTuile - 1) / kTuile, ty = (h_ + kTuile - 1) / kTuile;
+    if (tuiles_x_ != tx || tuiles_.size() != static_cast<std::size_t>(tx) * ty) {
+        tuiles_.assign(static_cast<std::size_t>(tx) * ty, 0);
+        tuiles_x_ = tx;
+    }
+    const int x0 = std::max(l, 0) / kTuile, x1 = (std::min(r, w_) - 1) / kTuile;
+    const int y0 = std::max(t, 0) / kTuile, y1 = (std::min(b, h_) - 1) / kTuile;
+    for (int y = y0; y <= y1; ++y)
+        std::fill_n(tuiles_.begin() + static_cast<std::ptrdiff_t>(y) * tx + x0, x1 - x0 + 1, 1);
+}
+
+void Picture::salir_tout() {
+    salir(0, 0, w_, h_);
 }
 
 Rect Picture::take_dirty() {
     Rect r = dirty_;
     dirty_ = Rect{};
+    std::fill(tuiles_.begin(), tuiles_.end(), 0);
     return r;
+}
+
+std::vector<Rect> Picture::take_dirty_tiles() {
+    std::vector<Rect> zones;
+    if (!dirty_.vide()) {
+        const int ty = static_cast<int>(tuiles_.size()) / std::max(tuiles_x_, 1);
+        for (int y = 0; y < ty; ++y) {
+            const std::uint8_t* rangee = tuiles_.data() + static_cast<std::size_t>(y) * tuiles_x_;
+            for (int x = 0; x < tuiles_x_;) {
+                if (!rangee[x]) {
+                    ++x;
+                    continue;
+                }
+                int fin = x;
+                while (fin < tuiles_x_ && rangee[fin]) ++fin;
+                zones.push_back({x * kTuile, y * kTuile, std::min(fin * kTuile, w_),
+                                 std::min((y + 1) * kTuile, h_)});
+                x = fin;
+            }
+        }
+    }
+    take_dirty();
+    return zones;
 }
 
 void Picture::move_to(int x, int y) {

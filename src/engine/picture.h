@@ -111,7 +111,11 @@ public:
     // The rectangle touched since the last take_dirty.
     Rect dirty() const { return dirty_; }
     Rect take_dirty();
-    void salir_tout() { dirty_ = {0, 0, w_, h_}; }
+    void salir_tout();
+    // What was touched since the last take_dirty, finer than its bounding rectangle: the
+    // tiles of 64 × 64 pixels touched, joined along each row of tiles. A rosette's ring of
+    // strokes leaves its middle out. Takes the bounding rectangle too.
+    std::vector<Rect> take_dirty_tiles();
 
     // The pixels, row after row, as 0xFFRRGGBB words.
     const std::uint32_t* bits() const { return pix_.data(); }
@@ -146,6 +150,10 @@ private:
     BrushStyle brush_style_ = BrushStyle::solid;
     int pos_x_ = 0, pos_y_ = 0;
     Rect dirty_;
+    // One flag per tile of 64 × 64 pixels touched since the last take.
+    static constexpr int kTuile = 64;
+    std::vector<std::uint8_t> tuiles_;
+    int tuiles_x_ = 0;
     Journal* journal_ = nullptr;
     // Scratch of the flood fill, kept between calls so that fills allocate nothing.
     std::vector<Graine> pile_;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QToolButton>
@@ -357,14 +358,19 @@ void FenetrePrincipale::synchronise() {
     Picture& p = editeur_.image;
     const qreal r = devicePixelRatioF();
     const QSize taille(qCeil(p.width() / r), qCeil(p.height() / r));
-    const Rect d = p.take_dirty();
+    const std::vector<Rect> zones = p.take_dirty_tiles();
     if (image_->size() != taille) {
         image_->setGeometry(0, 0, taille.width(), taille.height());
         image_->update();
-    } else if (!d.vide()) {
-        const QPoint coin(qFloor(d.left / r), qFloor(d.top / r));
-        const QPoint fin(qCeil(d.right / r), qCeil(d.bottom / r));
-        image_->update(QRect(coin, fin - QPoint(1, 1)).adjusted(0, 0, 1, 1));
+    } else if (!zones.empty()) {
+        // Only the tiles touched: a rosette's ring leaves its middle alone.
+        QRegion region;
+        for (const Rect& d : zones) {
+            const QPoint coin(qFloor(d.left / r), qFloor(d.top / r));
+            const QPoint fin(qCeil(d.right / r), qCeil(d.bottom / r));
+            region += QRect(coin, fin - QPoint(1, 1));
+        }
+        image_->update(region);
     }
     image_->montre_marque(editeur_.marque_centre());
 }

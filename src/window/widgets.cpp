@@ -211,8 +211,10 @@ void VueImage::paintEvent(QPaintEvent* e) {
     vue.setDevicePixelRatio(r);
     QPainter p(this);
     if (r == 1) {
-        const QRect zone = e->rect() & vue.rect();
-        p.drawImage(zone.topLeft(), vue, zone);
+        for (const QRect& z : e->region()) {
+            const QRect zone = z & vue.rect();
+            p.drawImage(zone.topLeft(), vue, zone);
+        }
     } else {
         p.setClipRegion(e->region());
         p.drawImage(QPointF(0, 0), vue);
