@@ -77,16 +77,24 @@ Picture::Picture(int width, int height, Couleur fond)
 
 void Picture::salir(int l, int t, int r, int b) {
     if (r <= l || b <= t) return;
-    dirty_.unir(Rect{l, t, r, b});
-    const int tx = (w_ + kTuile - 1) / kTuile, ty = (h_ + kTuile - 1) / kTuile;
-    if (tuiles_x_ != tx || tuiles_.size() != static_cast<std::size_t>(tx) * ty) {
-        tuiles_.assign(static_cast<std::size_t>(tx) * ty, 0);
+    if (dirty_.vide()) {
+        dirty_ = Rect{l, t, r, b};
+    } else {
+        dirty_.left = std::min(dirty_.left, l);
+        dirty_.top = std::min(dirty_.top, t);
+        dirty_.right = std::max(dirty_.right, r);
+        dirty_.bottom = std::max(dirty_.bottom, b);
+    }
+    const int tx = (w_ + kTuile - 1) / kTuile;
+    if (tuiles_x_ != tx) {
+        tuiles_.assign(static_cast<std::size_t>(tx) * ((h_ + kTuile - 1) / kTuile), 0);
         tuiles_x_ = tx;
     }
     const int x0 = std::max(l, 0) / kTuile, x1 = (std::min(r, w_) - 1) / kTuile;
     const int y0 = std::max(t, 0) / kTuile, y1 = (std::min(b, h_) - 1) / kTuile;
-    for (int y = y0; y <= y1; ++y)
-        std::fill_n(tuiles_.begin() + static_cast<std::ptrdiff_t>(y) * tx + x0, x1 - x0 + 1, 1);
+    std::uint8_t* rangee = tuiles_.data() + static_cast<std::ptrdiff_t>(y0) * tx;
+    for (int y = y0; y <= y1; ++y, rangee += tx)
+        for (int x = x0; x <= x1; ++x) rangee[x] = 1;
 }
 
 void Picture::salir_tout() {
@@ -630,6 +638,7 @@ void Picture::assign(Picture&& src) {
     pix_ = std::move(src.pix_);
     src.w_ = src.h_ = 0;
     masque_.clear();
+    tuiles_x_ = 0;  // the tiles are laid out anew for this size
     set_pen_colour(couleurs::noir);
     pen_width_ = 1;
     pen_mode_ = PenMode::copy;

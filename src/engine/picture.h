@@ -113,7 +113,7 @@ public:
     Rect take_dirty();
     void salir_tout();
     // What was touched since the last take_dirty, finer than its bounding rectangle: the
-    // tiles of 64 × 64 pixels touched, joined along each row of tiles. A rosette's ring of
+    // tiles of 32 × 32 pixels touched, joined along each row of tiles. A rosette's ring of
     // strokes leaves its middle out. Takes the bounding rectangle too.
     std::vector<Rect> take_dirty_tiles();
 
@@ -150,8 +150,8 @@ private:
     BrushStyle brush_style_ = BrushStyle::solid;
     int pos_x_ = 0, pos_y_ = 0;
     Rect dirty_;
-    // One flag per tile of 64 × 64 pixels touched since the last take.
-    static constexpr int kTuile = 64;
+    // One flag per tile of 32 × 32 pixels touched since the last take.
+    static constexpr int kTuile = 32;
     std::vector<std::uint8_t> tuiles_;
     int tuiles_x_ = 0;
     Journal* journal_ = nullptr;

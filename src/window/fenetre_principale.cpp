@@ -363,12 +363,20 @@ void FenetrePrincipale::synchronise() {
         image_->setGeometry(0, 0, taille.width(), taille.height());
         image_->update();
     } else if (!zones.empty()) {
-        // Only the tiles touched: a rosette's ring leaves its middle alone.
-        QRegion region;
+        // Only the tiles touched: a rosette's ring leaves its middle alone. At a scale of 1
+        // the tiles come sorted in bands, as a region holds its rectangles.
+        std::vector<QRect> rectangles;
+        rectangles.reserve(zones.size());
         for (const Rect& d : zones) {
             const QPoint coin(qFloor(d.left / r), qFloor(d.top / r));
             const QPoint fin(qCeil(d.right / r), qCeil(d.bottom / r));
-            region += QRect(coin, fin - QPoint(1, 1));
+            rectangles.emplace_back(coin, fin - QPoint(1, 1));
+        }
+        QRegion region;
+        if (r == 1) {
+            region.setRects(rectangles.data(), static_cast<int>(rectangles.size()));
+        } else {
+            for (const QRect& z : rectangles) region += z;
         }
         image_->update(region);
     }

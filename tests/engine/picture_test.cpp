@@ -284,14 +284,14 @@ TEST(Picture, DirtyRectangleCoversWhatWasTouched) {
     p.flood_fill(0, 0, couleurs::noir, FillStyle::surface);
     EXPECT_EQ(p.take_dirty(), (Rect{0, 0, 50, 50}));
 
-    // Finer: the 64-pixel tiles touched, joined along their rows; far corners stay apart.
+    // Finer: the 32-pixel tiles touched, joined along their rows; far corners stay apart.
     Picture grande(300, 200, couleurs::noir);
     grande.take_dirty();
     grande.set_pixel(5, 5, couleurs::blanc);
     grande.set_pixel(70, 10, couleurs::blanc);
     grande.set_pixel(299, 199, couleurs::blanc);
-    EXPECT_EQ(grande.take_dirty_tiles(),
-              (std::vector<Rect>{{0, 0, 128, 64}, {256, 192, 300, 200}}));
+    grande.set_pixel(40, 20, couleurs::blanc);
+    EXPECT_EQ(grande.take_dirty_tiles(), (std::vector<Rect>{{0, 0, 96, 32}, {288, 192, 300, 200}}));
     EXPECT_TRUE(grande.dirty().vide());
     EXPECT_TRUE(grande.take_dirty_tiles().empty());
 }
