@@ -76,6 +76,11 @@ Picture::Picture(int width, int height, Couleur fond)
       pix_(static_cast<std::size_t>(w_) * h_, en_pixel(fond & 0xFFFFFF)) {}
 
 void Picture::salir(int l, int t, int r, int b) {
+    // Only what lies on the picture counts.
+    l = std::max(l, 0);
+    t = std::max(t, 0);
+    r = std::min(r, w_);
+    b = std::min(b, h_);
     if (r <= l || b <= t) return;
     if (dirty_.vide()) {
         dirty_ = Rect{l, t, r, b};
@@ -90,8 +95,8 @@ void Picture::salir(int l, int t, int r, int b) {
         tuiles_.assign(static_cast<std::size_t>(tx) * ((h_ + kTuile - 1) / kTuile), 0);
         tuiles_x_ = tx;
     }
-    const int x0 = std::max(l, 0) / kTuile, x1 = (std::min(r, w_) - 1) / kTuile;
-    const int y0 = std::max(t, 0) / kTuile, y1 = (std::min(b, h_) - 1) / kTuile;
+    const int x0 = l / kTuile, x1 = (r - 1) / kTuile;
+    const int y0 = t / kTuile, y1 = (b - 1) / kTuile;
     std::uint8_t* rangee = tuiles_.data() + static_cast<std::ptrdiff_t>(y0) * tx;
     for (int y = y0; y <= y1; ++y, rangee += tx)
         for (int x = x0; x <= x1; ++x) rangee[x] = 1;

@@ -29,7 +29,8 @@ public:
         pointeur_ = Point{p.x(), p.y()};
         pointeur_connu_ = true;
     }
-    // Wayland lets no client move the pointer nor read it outside its own events.
+    // Wayland lets no client move the pointer nor read it outside its own events, nor move
+    // its own windows.
     static bool wayland();
 
     int screen_width() const override;

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +14,8 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+
+#include "window/plateforme_qt.h"
 
 namespace velimo {
 
@@ -325,13 +326,6 @@ void VuePanneauAide::mousePressEvent(QMouseEvent* e) {
     prise_ = e->position().toPoint();
 }
 
-namespace {
-// Wayland neither moves a window for its client nor tells it where windows are.
-bool sous_wayland() {
-    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
-}
-}  // namespace
-
 void VuePanneauAide::mouseMoveEvent(QMouseEvent* e) {
     if (!enfonce_) return;
     const QPoint g = e->globalPosition().toPoint();
@@ -339,7 +333,7 @@ void VuePanneauAide::mouseMoveEvent(QMouseEvent* e) {
         glisse_ = true;
         setCursor(Qt::SizeAllCursor);
         // A floating frame is moved by the compositor where it asks for that.
-        if (cadre_ && sous_wayland() && cadre_->windowHandle() &&
+        if (cadre_ && PlateformeQt::wayland() && cadre_->windowHandle() &&
             cadre_->windowHandle()->startSystemMove()) {
             glisse_ = false;
             enfonce_ = false;
@@ -350,7 +344,7 @@ void VuePanneauAide::mouseMoveEvent(QMouseEvent* e) {
     if (!glisse_) return;
     if (cadre_) {
         cadre_->move(g - prise_);
-    } else if (sous_wayland()) {
+    } else if (PlateformeQt::wayland()) {
         // It stays inside the window, moved within it and kept whole.
         const QPoint p = mapToParent(e->position().toPoint()) - prise_;
         const QRect zone = parentWidget()->rect();
@@ -367,7 +361,7 @@ void VuePanneauAide::mouseReleaseEvent(QMouseEvent* e) {
     unsetCursor();
     // Nothing in the window takes a docked panel: the drop leaves it floating (inside the
     // window under Wayland).
-    if (!cadre_ && !sous_wayland()) detache(e->globalPosition().toPoint() - prise_);
+    if (!cadre_ && !PlateformeQt::wayland()) detache(e->globalPosition().toPoint() - prise_);
 }
 
 void VuePanneauAide::detache(QPoint global) {

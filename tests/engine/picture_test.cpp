@@ -294,6 +294,21 @@ TEST(Picture, DirtyRectangleCoversWhatWasTouched) {
     EXPECT_EQ(grande.take_dirty_tiles(), (std::vector<Rect>{{0, 0, 96, 32}, {288, 192, 300, 200}}));
     EXPECT_TRUE(grande.dirty().vide());
     EXPECT_TRUE(grande.take_dirty_tiles().empty());
+
+    // A wide stroke running off the picture counts only what lies on it.
+    grande.set_pen_width(9);
+    grande.move_to(-40, -40);
+    grande.line_to(2, 2);
+    EXPECT_EQ(grande.take_dirty_tiles(), (std::vector<Rect>{{0, 0, 32, 32}}));
+    grande.move_to(-40, 100);
+    grande.line_to(-20, 100);
+    EXPECT_TRUE(grande.take_dirty_tiles().empty());
+    // A picture whose pixels were handed on is empty: drawing on it touches nothing.
+    Picture vide(1, 1, couleurs::noir);
+    vide.assign(std::move(grande));
+    grande.fill_rect(Rect{0, 0, 10, 10});
+    grande.line_to(5, 5);
+    EXPECT_TRUE(grande.take_dirty_tiles().empty());
 }
 
 }  // namespace

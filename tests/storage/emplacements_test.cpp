@@ -19,12 +19,7 @@ namespace {
 
 using test::contenu;
 using test::ecrit;
-
-unsigned mode_de(const std::string& chemin) {
-    struct stat etat {};
-    ::stat(chemin.c_str(), &etat);
-    return etat.st_mode & 07777;
-}
+using test::mode_de;
 
 // A tree that an unprivileged child can use: the program's directory read-only, the user's
 // home and XDG directories beside it (not there yet).

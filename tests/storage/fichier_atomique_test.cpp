@@ -20,12 +20,7 @@ namespace {
 
 using test::contenu;
 using test::ecrit;
-
-unsigned mode_de(const std::string& chemin) {
-    struct stat etat {};
-    ::stat(chemin.c_str(), &etat);
-    return etat.st_mode & 07777;
-}
+using test::mode_de;
 
 // The names in the directory, so that a temporary left behind shows.
 std::vector<std::string> noms(const std::string& repertoire) {

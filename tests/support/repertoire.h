@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace velimo::test {
 
 class RepertoireTemporaire {
@@ -42,6 +44,13 @@ inline std::string contenu(const std::string& chemin) {
 inline void ecrit(const std::string& chemin, const std::string& octets) {
     std::ofstream f(chemin, std::ios::binary);
     f << octets;
+}
+
+// A file's permission bits (0 when it cannot be read).
+inline unsigned mode_de(const std::string& chemin) {
+    struct stat etat {};
+    if (::stat(chemin.c_str(), &etat) != 0) return 0;
+    return etat.st_mode & 07777;
 }
 
 }  // namespace velimo::test
