@@ -1,10 +1,6 @@
 #include "storage/bmp.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QImage>
-#include <QImageReader>
-#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +10,7 @@
 
 #include "engine/erreur.h"
 #include "storage/fichier_atomique.h"
+#include "storage/image_qt.h"
 
 namespace velimo {
 
@@ -129,37 +126,18 @@ bool pixels_complets(const std::vector<char>& octets) {
     return decalage + ligne * lignes <= octets.size();
 }
 
-// Larger than any picture the reader would accept.
-constexpr std::size_t kTailleMaximale = std::size_t(1) << 30;
-
 }  // namespace
 
 Picture decode_bmp(const std::vector<char>& octets) {
     if (!pixels_complets(octets)) throw erreur_bitmap();
-    QByteArray donnees =
-        QByteArray::fromRawData(octets.data(), static_cast<qsizetype>(octets.size()));
-    QBuffer tampon(&donnees);
-    tampon.open(QIODevice::ReadOnly);
-    QImageReader lecteur(&tampon, "bmp");
-    lecteur.setDecideFormatFromContent(false);
-    // Qt's allocation limit stays on: a header claiming an absurd size is refused.
-    QImage img;
-    if (!lecteur.read(&img) || img.isNull()) throw erreur_bitmap();
-    // Qt's RGB32 is the picture's own order.
-    img.convertTo(QImage::Format_RGB32);
-    Picture p(img.width(), img.height());
-    for (int y = 0; y < img.height(); ++y) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
-        std::uint32_t* dst = p.ligne(y);
-        for (int x = 0; x < img.width(); ++x) dst[x] = src[x] | 0xFF000000u;
-    }
-    p.take_dirty();
-    return p;
+    const QImage img = decode_qt(octets, "bmp");
+    if (img.isNull()) throw erreur_bitmap();
+    return picture_de(img.convertToFormat(QImage::Format_RGB32));
 }
 
 std::optional<Picture> lit_bmp_si_present(const std::string& chemin) {
     std::vector<char> octets;
-    switch (lit_fichier(chemin, octets, kTailleMaximale + 1)) {
+    switch (lit_fichier(chemin, octets, kTailleImageMaximale + 1)) {
         case Lecture::absent:
             return std::nullopt;
         case Lecture::non_ordinaire:
@@ -169,7 +147,7 @@ std::optional<Picture> lit_bmp_si_present(const std::string& chemin) {
         case Lecture::lu:
             break;
     }
-    if (octets.size() > kTailleMaximale) throw erreur_bitmap();
+    if (octets.size() > kTailleImageMaximale) throw erreur_bitmap();
     return decode_bmp(octets);
 }
 

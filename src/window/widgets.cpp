@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "storage/image_qt.h"
 #include "window/plateforme_qt.h"
 
 namespace velimo {
@@ -206,8 +207,7 @@ void VueImage::paintEvent(QPaintEvent* e) {
     if (image_.width() == 0 || image_.height() == 0) return;
     // The picture's pixels are Qt's RGB32, opaque: shown as they are, one picture pixel to
     // one device pixel, never smoothed.
-    QImage vue(reinterpret_cast<const uchar*>(image_.bits()), image_.width(), image_.height(),
-               image_.width() * 4, QImage::Format_RGB32);
+    QImage vue = vue_qt(image_);
     const qreal r = devicePixelRatioF();
     vue.setDevicePixelRatio(r);
     QPainter p(this);
