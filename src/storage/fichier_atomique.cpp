@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <system_error>
 #include <thread>
 
@@ -14,11 +15,23 @@ namespace velimo {
 
 namespace {
 
-// The mode a new file gets: 0666 less the process's umask.
+// The mode a new file gets: 0666 less the process's umask. The kernel tells the umask in
+// /proc; setting it to learn it would change it for a moment for every thread.
 unsigned mode_nouveau_fichier() {
-    const mode_t masque = ::umask(0);
-    ::umask(masque);
-    return 0666u & ~static_cast<unsigned>(masque);
+    unsigned masque = 0;
+    bool lu = false;
+    if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+        char ligne[256];
+        while (!lu && std::fgets(ligne, sizeof ligne, f))
+            lu = std::sscanf(ligne, "Umask: %o", &masque) == 1;
+        std::fclose(f);
+    }
+    if (!lu) {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        masque = static_cast<unsigned>(m);
+    }
+    return 0666u & ~masque;
 }
 
 bool ecrit_tout(int fd, const char* p, std::size_t taille) {

@@ -65,10 +65,10 @@ FenetrePrincipale::~FenetrePrincipale() {
 
 void FenetrePrincipale::construit() {
     // Stacking order, bottom to top: the picture area, the tool panel, the help panel.
-    scrollbox_ = new QWidget(this);
-    scrollbox_->setObjectName("zone_image");
-    colore_fond(scrollbox_, couleurs::argent);
-    image_ = new VueImage(editeur_.image, scrollbox_);
+    zone_image_ = new QWidget(this);
+    zone_image_->setObjectName("zone_image");
+    colore_fond(zone_image_, couleurs::argent);
+    image_ = new VueImage(editeur_.image, zone_image_);
     image_->setObjectName("vue_image");
     // The picture's pointer events go to the window's own handlers, in picture pixels.
     connect(image_, &VueImage::souris_enfoncee, this,
@@ -123,8 +123,9 @@ void FenetrePrincipale::construit() {
     synchronise();
 
     // The two timers run from the start; a change of interval restarts the countdown.
-    for (auto [modele, minuterie] : {std::pair{&editeur_.controles.minuterie_lente, &timer1_},
-                                     std::pair{&editeur_.controles.minuterie_rapide, &timer2_}}) {
+    for (auto [modele, minuterie] :
+         {std::pair{&editeur_.controles.minuterie_lente, &minuterie_lente_},
+          std::pair{&editeur_.controles.minuterie_rapide, &minuterie_rapide_}}) {
         minuterie->setTimerType(Qt::PreciseTimer);
         modele->observe([modele, minuterie] { minuterie->start(modele->intervalle()); });
         connect(minuterie, &QTimer::timeout, this,
@@ -350,10 +351,10 @@ void FenetrePrincipale::execute(const std::function<void()>& f) {
 }
 
 void FenetrePrincipale::synchronise() {
-    if (!scrollbox_) return;
+    if (!zone_image_) return;
     const QRect zone(0, 0, editeur_.controles.largeur_zone_image(),
                      editeur_.controles.hauteur_zone_image());
-    if (scrollbox_->geometry() != zone) scrollbox_->setGeometry(zone);
+    if (zone_image_->geometry() != zone) zone_image_->setGeometry(zone);
     // The picture is in device pixels; the widget showing it in logical ones.
     Picture& p = editeur_.image;
     const qreal r = devicePixelRatioF();
@@ -485,7 +486,7 @@ bool FenetrePrincipale::eventFilter(QObject* o, QEvent* e) {
     const bool clavier =
         t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
     if (balayage_) {
-        if ((o == &timer1_ || o == &timer2_) && t == QEvent::Timer) return true;
+        if ((o == &minuterie_lente_ || o == &minuterie_rapide_) && t == QEvent::Timer) return true;
         const bool attend =
             e->isInputEvent() || t == QEvent::Close || (t == QEvent::Resize && o == this);
         if (est_a_nous(w) && attend) {

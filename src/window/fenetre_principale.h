@@ -42,7 +42,7 @@ public:
     // The widget of a control model (window tests).
     QWidget* widget(const Controle& c) const;
     VueImage* vue_image() const { return image_; }
-    QWidget* zone_image() const { return scrollbox_; }
+    QWidget* zone_image() const { return zone_image_; }
     VuePanneauAide* panneau_aide() const { return aide_; }
 
 protected:
@@ -70,14 +70,14 @@ private:
 
     PlateformeQt& plateforme_;
     Editeur editeur_;
-    QWidget* scrollbox_ = nullptr;
+    QWidget* zone_image_ = nullptr;
     VueImage* image_ = nullptr;
     VuePanneauOutils* panneau_ = nullptr;
     VuePanneauAide* aide_ = nullptr;
     std::map<const Controle*, QWidget*> widgets_;
     // The captions as designed, which the fonts are fitted to (some change at run time).
     std::map<const Controle*, QString> libelles_conception_;
-    QTimer timer1_, timer2_;
+    QTimer minuterie_lente_, minuterie_rapide_;
     QMetaObject::Connection focus_;
     int profondeur_ = 0;
 

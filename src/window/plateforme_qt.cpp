@@ -11,21 +11,17 @@
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
-#include <cmath>
 
 #include "storage/images.h"
 #include "window/fenetre_principale.h"
+#include "window/widgets.h"
 
 namespace velimo {
 
 namespace {
-QColor qcouleur(Couleur c) {
-    return QColor(rouge_de(c), vert_de(c), bleu_de(c));
-}
 QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
-
 }  // namespace
 
 QString PlateformeQt::abrege(const std::string& texte) {
@@ -150,7 +146,7 @@ bool PlateformeQt::question(const std::string& texte, const std::string& titre) 
 
 void PlateformeQt::applique_couleurs_perso(const std::vector<Couleur>& perso) {
     for (int i = 0; i < QColorDialog::customCount() && i < static_cast<int>(perso.size()); ++i)
-        QColorDialog::setCustomColor(i, qcouleur(perso[i]));
+        QColorDialog::setCustomColor(i, couleur_qt(perso[i]));
 }
 
 std::optional<Couleur> PlateformeQt::choisir_couleur(Couleur initiale,
@@ -173,7 +169,7 @@ QString PlateformeQt::filtre_qt(const std::string& filtre) {
 
 void PlateformeQt::prepare(QColorDialog& dlg, Couleur initiale) {
     dlg.setOption(QColorDialog::DontUseNativeDialog);
-    dlg.setCurrentColor(qcouleur(initiale));
+    dlg.setCurrentColor(couleur_qt(initiale));
 }
 
 void PlateformeQt::prepare(QFileDialog& dlg, const DialogueEnregistrement& d) {
