@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Velimo's speed beside the references a C++ engineer would reach for, in the same run:
 // each case prints the median of its repetitions for ours and for the reference, and the
 // ratio (reference time / our time: above 1, ours is faster).

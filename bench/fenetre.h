@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One heavy stroke replayed through the real main window, and the same stroke through the
 // engine alone: the share of an event that goes to drawing rather than presenting.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The references each case of the benchmark is measured beside: QPainter for lines, OpenCV
 // for flood fills, one write() for a file.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed corpora of the fuzz targets: small BMPs of every depth and compression
 the reader accepts and PNGs of every colour type, parameter files of the documented cases,
 number field texts."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a picture file, drawn onto the picture as "Ouvrir" and the history do it: a
 // file that starts as a PNG is named .png, anything else .bmp; one input in two is named the
 // other way round, as a user may.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any text as the content of a number field, cleaned and converted.
 #include <cstdint>
 #include <string>

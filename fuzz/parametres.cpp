@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as the parameter file, read into the controls as at start-up.
 #include <sys/stat.h>
 #include <unistd.h>

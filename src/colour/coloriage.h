@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The random colouring sweep: sample points walked over the picture, each filled with a new
 // random paint colour through the symmetric renderer, so that the fills repeat like every
 // other stroke. The "stop" button reaches it between two points.

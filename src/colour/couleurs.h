@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pen colour, the paint colour and the pen mode: random colours by colour type, the
 // colour dialogs of the swatches, and the handlers that keep the drawing choice, the stroke
 // kind and the colour choices consistent. They call one another through the selection-change

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each control does when it is clicked or changed, in one place: every chain of the
 // program starts here. Setting an option group or a check box from code runs its handler
 // exactly as a click does, so the chains below call each other through that rule.

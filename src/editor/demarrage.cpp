@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shut-down: the start values in their fixed order of steps, the window's
 // activation, and the quit question.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's parts built in their order, the pointer routed to the gestures or the curve
 // tool, and the chains that end a stroke and make a new picture.
 #include "editor/editeur.h"

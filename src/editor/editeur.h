@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor: the window's behaviour without the window, and the one place where its parts
 // are built and wired together. Each part owns its state and is told in its constructor what
 // else it may touch; the click chains between them are wired in cablage.cpp, start-up and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rounding to the nearest integer, halves to even, as every conversion of a coordinate or a
 // colour component to an integer is done.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The choices of the tool panel, one enumeration per option group, in the order the group
 // shows its options. aucun (−1) is a group with no option selected, which the settings file
 // can ask for.

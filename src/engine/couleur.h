@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour values as the program stores them: $00BBGGRR, red in the low byte, top byte 0. This is
 // the order of the settings file and of every colour rule; the picture keeps its pixels in
 // its own order and converts where a colour crosses it.

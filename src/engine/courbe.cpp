@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arc points come from the two quarter-turn tables.
 #include "engine/courbe.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curve tool, "délié elliptique": clicked points joined by quarter-ellipse arcs whose
 // tangents run on without a kink, previewed by rubber elements drawn in XOR, with a guide
 // mark at the corner of the next arc. A right-button release ends the curve.

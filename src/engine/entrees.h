@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the pointer and the keyboard bring: positions, buttons and modifier keys.
 #pragma once
 

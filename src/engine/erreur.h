@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one exception of the program: a failure the user must see, with its French text.
 // It unwinds the current handler, leaving what was already done, and is shown in a message
 // box where the window dispatches events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture being drawn and the background colour of the next new one. A new picture
 // replaces the old one whole, keeping the pen width, pen style and brush style the old one
 // had.

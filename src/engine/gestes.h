@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stroke gestures: the pointer's presses, moves and releases over the picture turned into
 // strokes of the five pointer kinds ("crayon", "lignes", "éventail", "points", "losanges").
 // The curve kind has its own tool; the bookkeeping that ends every stroke is the editor's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hasard(n): the one process-wide generator, uniform in 0 .. n−1, 0 for n ≤ 0.
 #pragma once
 

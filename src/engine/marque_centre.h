@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window shows over the picture while the next click is to set the symmetry centre:
 // the centre and the axes of the symmetry. It is never drawn into the picture.
 #pragma once

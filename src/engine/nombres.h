@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading integers from the texts of the edit fields.
 #pragma once
 

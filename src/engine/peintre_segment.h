@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The segment painter: one image of a segment on the picture, as a flood fill at its end (the
 // paint modes) or as a line, dimmed at random, repeated side by side across the screen
 // (clones) and widened into a graded shadow.

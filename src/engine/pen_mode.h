@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sixteen binary raster operations combining the pen colour P with the pixel D, on the
 // 24 colour bits of pixels held as 0xFFRRGGBB.
 #pragma once

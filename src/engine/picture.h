@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing surface: a width × height buffer of pixels with a pen, a brush and the canvas
 // operations the program draws with. Pixels sit in memory as the window shows them, 0xFFRRGGBB
 // words (B, G, R, 255 bytes: Qt's RGB32, a BMP file's row less its fourth byte), so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the program needs of the desktop goes through this one interface: the window
 // implements it with Qt, tests with a scripted fake.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the drawing reads of the tool panel, taken once when a segment is handed to the
 // renderer. The number fields stay texts: each is converted where the drawing needs it, so
 // a field that does not convert stops the drawing at the same point as it always has.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arithmetic is extended precision, each stored value a double, pixels rounded to nearest
 // with ties to even at the canvas calls.
 #include "engine/rendu_symetrique.h"

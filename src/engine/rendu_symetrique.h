@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The symmetric stroke renderer: every segment the user draws (a pencil step, a line, a fan
 // ray, a rubber band, a fill point) reaches the picture here, repeated by the chosen symmetry
 // around the centre, and each image is handed to the segment painter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard commands. The window sees every key before the focused control: key codes run
 // commands, and while the tool panel is out of sight characters choose pen modes and the
 // thickness instead of reaching any control.

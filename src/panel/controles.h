@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls of the tool panel and the help panel as small models. Setting a value from code
 // to a different value runs the control's click handler at once, before the setter returns,
 // exactly as a user's click does; setting the same value runs nothing. The pen-mode list is

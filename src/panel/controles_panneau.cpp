@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's design: every control with its kind, position, size, texts, ranges, fonts and
 // hints, as laid out at 96 dots per inch; and the client area that the picture and the docked
 // tool panel share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every control of the window as a model: the tool panel along the bottom edge with its 54
 // controls, the help panel, the two timers of the auto-hide, and the window's client area
 // that the picture and the docked tool panel share. The design values (positions at 96 dots

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour dialog shared by every colour choice (pen, paint, gradient origin, menu): it
 // opens on the colour chosen last in it and offers sixteen custom colours, each kept as a
 // text "ColorA=BBGGRR".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool panel's auto-hide and colour. When the auto-hide box is ticked, a slow timer turns
 // a slide armed by a stroke into a running one, and a fast timer moves the panel down one pixel
 // per tick until it is out of sight; a pointer move over the panel brings it back. The toggle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts of the window's design: the pen-mode list and the help text.
 #pragma once
 

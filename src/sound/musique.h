@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sine tones synthesised into one buffer of 32-bit mono samples at 44100 per second, played
 // synchronously, and the random melody of 10 to 39 of them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio output through ALSA: signed 32-bit little-endian PCM, played synchronously.
 #pragma once
 

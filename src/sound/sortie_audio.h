@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio output the tone synthesiser plays through: one buffer of samples at a time,
 // synchronously. ALSA in the program, a recorder in tests.
 #pragma once

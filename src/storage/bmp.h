@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP files: written as 32-bit pictures from the bottom row up, read by Qt's image reader
 // (every depth and compression of the format).
 #pragma once

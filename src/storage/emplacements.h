@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program keeps its files, decided in one place. Beside the executable while that
 // directory can be written (a build tree, a portable folder); otherwise in the user's
 // directories: the history ring under $XDG_STATE_HOME/velimo/, the settings file under

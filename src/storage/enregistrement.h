@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the picture under a free name in the last directory, and opening a picture file
 // onto it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files are written whole or not at all, keeping what the user set: the bytes go to a
 // temporary file beside the target, which is then renamed over it, so a failed write never
 // leaves half a file or destroys the file that was there. A replaced file keeps its mode (a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture history: a ring of ten BMP files, "~100.bmp" to "~109.bmp", written after every
 // stroke and stepped through backwards and forwards. It is the program's only undo, and it
 // survives the program's end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture and Qt's images. The picture's pixels are Qt's RGB32 words (0xFFRRGGBB), so
 // each way is a view or a copy of rows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures the user saves and opens: PNG when the name ends in ".png" (in any case), BMP
 // otherwise. The history ring stays BMP (storage/bmp.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file "velimo.prm": 20 text lines, line n holding parameter n; seven are used
 // (thickness, stroke kind, symmetry, auto-hide, menu colour, picture directory, generic name).
 #pragma once

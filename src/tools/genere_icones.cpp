@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the installed icons from the program's own drawing: the scalable SVG and PNGs at
 // 48, 128 and 256 pixels, in a hicolor theme tree under the directory given.
 #include <QDir>

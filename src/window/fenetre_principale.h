@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: a view over the editor. It makes one widget per control model, forwards
 // the user's input as handler calls, shows what the models and the picture become, and
 // shows a failure's French text in a message box where it dispatches events.

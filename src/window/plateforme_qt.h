@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop services of the program, with Qt: screen, pointer, cursor, message boxes,
 // dialogs, and the window's own services (full screen, focus, repaint, key dropping).
 #pragma once

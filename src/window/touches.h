@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's keys in the program's key codes (the virtual-key numbering: letters by their capital,
 // 27 Esc, 32 space, 37–40 arrows, 112… F1…, 96–105 the keypad digits with Num Lock on,
 // 107 keypad +, 109 keypad −) and characters in Windows-1252.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts (the colour and file dialogs, the text fields' menus, the standard buttons)
 // in French, whatever the user's locale.
 #pragma once

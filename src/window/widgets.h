@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widgets of the window that Qt does not have as such: the panel buttons, the up-down
 // arrows, the picture, the tool panel and the help panel that can float in a frame of its own.
 #pragma once

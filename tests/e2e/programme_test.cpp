@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program under a real X server, driven with xdotool as a person would: strokes,
 // keys, the quit button; then a soak of 10 000 pointer and key events.
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian package given and runs the installed program under Xvfb as an ordinary
 # user, as someone who installed it would: one stroke, no message box, the history picture in
 # the user's state directory, the settings in the user's configuration at a confirmed quit.

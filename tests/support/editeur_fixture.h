@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An editor over the fake platform with a picture of a chosen size.
 #pragma once
 

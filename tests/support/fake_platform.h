@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted platform for tests: a fixed screen, a recorded pointer and cursor, and queued
 // answers for every dialog.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt platform with a fixed screen, an isolated directory and scripted dialogs, so that
 // window tests run offscreen without a person to answer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Permission tests must hold for root too: in a child process (EXPECT_EXIT), root gives up
 // its rights so that read-only files and directories are read-only for it as well.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Velimo natively on Wayland, under Weston: with the headless backend it starts, writes
 # nothing on its error stream, and a screenshot shows the picture opaque over a magenta
 # desktop; with the X11 backend nested in Xvfb, which takes input, one stroke and the quit

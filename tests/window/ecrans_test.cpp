@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on one screen, given as VELIMO_ECRAN (device pixels, "1920x1080") and Qt's scale
 // (QT_SCALE_FACTOR): ctest runs it on small screens and at desktop scales.
 #include <QApplication>
