@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/command_line.h"
 #include "sound/sortie_alsa.h"
 #include "window/fenetre_principale.h"
 #include "window/plateforme_qt.h"
@@ -45,6 +46,8 @@ bool affichage_possible() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // --help, --version and a wrong argument end here, before any display is looked for.
+    if (const auto statut = velimo::read_command_line(argc, argv)) return *statut;
     if (!affichage_possible()) return 1;
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create("Fusion"));

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Velimo's command line, read before anything opens a display: -h or --help prints the help,
+// --version the version, each then ending the program with status 0; an unknown option or
+// any other argument is reported on the error stream with status 2. "--" ends the options.
+// The texts are in the user's language (engine/language.h): French, or English for "en".
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace velimo {
+
+// Reads the arguments in order. Nothing when Velimo is to start; otherwise the status the
+// program ends with, after the help or the version on `out` (0, or 1 when `out` cannot be
+// written) or the error on `err` (2).
+std::optional<int> read_command_line(int argc, const char* const* argv, std::string_view language,
+                                     std::ostream& out, std::ostream& err);
+
+// The same, in the user's language, on the standard output and error streams.
+std::optional<int> read_command_line(int argc, const char* const* argv);
+
+// What --help and --version print.
+std::string help_text(std::string_view language);
+std::string version_text(std::string_view language);
+
+}  // namespace velimo

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velimo {
+namespace {
+
+struct Result {
+    std::optional<int> status;
+    std::string out, err;
+};
+
+Result run(std::vector<const char*> arguments, std::string_view language) {
+    arguments.insert(arguments.begin(), "velimo");
+    std::ostringstream out, err;
+    Result r;
+    r.status =
+        read_command_line(static_cast<int>(arguments.size()), arguments.data(), language, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+struct CommandLineCase {
+    std::vector<const char*> arguments;
+    std::optional<int> status;
+    enum Output { nothing, help, version, error } output;
+};
+
+TEST(CommandLine, EachArgumentInOrder) {
+    const std::vector<CommandLineCase> cases = {
+        {{}, std::nullopt, CommandLineCase::nothing},
+        {{"--"}, std::nullopt, CommandLineCase::nothing},
+        {{"-h"}, 0, CommandLineCase::help},
+        {{"--help"}, 0, CommandLineCase::help},
+        {{"--version"}, 0, CommandLineCase::version},
+        {{"--help", "--version"}, 0, CommandLineCase::help},
+        {{"--version", "--bogus"}, 0, CommandLineCase::version},
+        {{"--bogus", "--help"}, 2, CommandLineCase::error},
+        {{"--bogus"}, 2, CommandLineCase::error},
+        {{"-x"}, 2, CommandLineCase::error},
+        {{"-hv"}, 2, CommandLineCase::error},
+        {{"--help=yes"}, 2, CommandLineCase::error},
+        {{"--hel"}, 2, CommandLineCase::error},
+        {{"-V"}, 2, CommandLineCase::error},
+        {{"dessin.bmp"}, 2, CommandLineCase::error},
+        {{"-"}, 2, CommandLineCase::error},
+        {{"--", "--help"}, 2, CommandLineCase::error},
+        {{"-platform", "offscreen"}, 2, CommandLineCase::error},
+    };
+    for (const std::string_view language : {"fr", "en"}) {
+        for (const auto& c : cases) {
+            std::string shown(language);
+            for (const char* a : c.arguments) shown += std::string(" ") + a;
+            const Result r = run(c.arguments, language);
+            EXPECT_EQ(r.status, c.status) << shown;
+            EXPECT_EQ(r.out, c.output == CommandLineCase::help      ? help_text(language)
+                             : c.output == CommandLineCase::version ? version_text(language)
+                                                                    : "")
+                << shown;
+            EXPECT_EQ(r.err.empty(), c.output != CommandLineCase::error) << shown;
+        }
+    }
+}
+
+TEST(CommandLine, ErrorsNameTheArgumentInTheUsersLanguage) {
+    EXPECT_EQ(run({"--bogus"}, "fr").err,
+              "velimo : option inconnue « --bogus »\n"
+              "Essayez « velimo --help » pour plus d'informations.\n");
+    EXPECT_EQ(run({"dessin.bmp"}, "fr").err,
+              "velimo : argument inattendu « dessin.bmp »\n"
+              "Essayez « velimo --help » pour plus d'informations.\n");
+    EXPECT_EQ(run({"--bogus"}, "en").err,
+              "velimo: unknown option '--bogus'\nTry 'velimo --help' for more information.\n");
+    EXPECT_EQ(run({"--", "-x"}, "en").err,
+              "velimo: unexpected argument '-x'\nTry 'velimo --help' for more information.\n");
+}
+
+TEST(CommandLine, TextsInTheUsersLanguage) {
+    EXPECT_TRUE(help_text("fr").starts_with("Utilisation : velimo [OPTION]\n"));
+    EXPECT_TRUE(help_text("en").starts_with("Usage: velimo [OPTION]\n"));
+    EXPECT_TRUE(version_text("fr").starts_with("velimo " VELIMO_VERSION "\n"));
+    EXPECT_TRUE(version_text("en").starts_with("velimo " VELIMO_VERSION "\n"));
+    EXPECT_NE(version_text("fr"), version_text("en"));
+    // Every language but English is French until there are more texts.
+    EXPECT_EQ(help_text("de"), help_text("fr"));
+    // Lines fit a terminal of 80 columns (counted in characters, not bytes).
+    for (const std::string_view language : {"fr", "en"}) {
+        std::istringstream lines(help_text(language) + version_text(language));
+        for (std::string line; std::getline(lines, line);) {
+            std::size_t characters = 0;
+            for (const unsigned char c : line) characters += (c & 0xC0) != 0x80;
+            EXPECT_LE(characters, 80u) << line;
+        }
+    }
+}
+
+TEST(CommandLine, AnOutputThatCannotBeWrittenEndsWithStatus1) {
+    const char* arguments[] = {"velimo", "--help"};
+    std::ostringstream out, err;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(read_command_line(2, arguments, "en", out, err), 1);
+    EXPECT_EQ(err.str(), "velimo: write error\n");
+}
+
+}  // namespace
+}  // namespace velimo
