@@ -1,11 +1,14 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks what a desktop reads of it: the
-# desktop entry, the AppStream metadata and the icons.
+# desktop entry, the AppStream metadata and the icons; and what a distribution reads: the
+# copyright file, and the changelog, whose newest version is the program's and the newest
+# AppStream release's.
 set -eu
 build="$1"
-if ! command -v desktop-file-validate >/dev/null || ! command -v appstreamcli >/dev/null; then
-    echo "desktop-file-validate or appstreamcli missing: scripts/setup installs them"
+if ! command -v desktop-file-validate >/dev/null || ! command -v appstreamcli >/dev/null ||
+    ! command -v dpkg-parsechangelog >/dev/null; then
+    echo "desktop-file-validate, appstreamcli or dpkg-parsechangelog missing: scripts/setup installs them"
     exit 77
 fi
 prefixe=$(mktemp -d)
@@ -23,4 +26,16 @@ for taille in 48 128 256; do
         $((taille / 256)) $((taille % 256)))
     [ "$dimensions" = "$attendu" ] || { echo "$png: $dimensions"; exit 1; }
 done
+
+doc="$prefixe/share/doc/velimo"
+head -n 1 "$doc/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+programme=$(env -i "$prefixe/bin/velimo" --version | head -n 1)
+journal=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+parution=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' \
+    "$prefixe/share/metainfo/org.velimo.Velimo.metainfo.xml" | head -n 1)
+if [ "$programme" != "velimo $journal" ] || [ "$parution" != "$journal" ]; then
+    echo "versions differ: '$programme', changelog $journal, AppStream $parution"
+    exit 1
+fi
 echo "installed tree valid"
