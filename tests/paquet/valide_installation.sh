@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks what a desktop reads of it: the
 # desktop entry, the AppStream metadata and the icons; and what a distribution reads: the
-# copyright file, and the changelog, whose newest version is the program's and the newest
-# AppStream release's.
+# copyright file, the changelog, whose newest version is the program's and the newest
+# AppStream release's, and the manual pages.
 set -eu
 build="$1"
 if ! command -v desktop-file-validate >/dev/null || ! command -v appstreamcli >/dev/null ||
@@ -38,4 +38,14 @@ if [ "$programme" != "velimo $journal" ] || [ "$parution" != "$journal" ]; then
     echo "versions differ: '$programme', changelog $journal, AppStream $parution"
     exit 1
 fi
+
+# The manual pages, English and French, read by man without a word from groff (as lintian
+# reads them).
+for page in "$prefixe/share/man/man6/velimo.6.gz" "$prefixe/share/man/fr/man6/velimo.6.gz"; do
+    test -s "$page"
+    if command -v man >/dev/null; then
+        avis=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+        [ -z "$avis" ] || { echo "$page: $avis"; exit 1; }
+    fi
+done
 echo "installed tree valid"
