@@ -416,7 +416,7 @@ TEST(CarefulWrites, WithoutUnnamedFilesTheTemporaryHasAShortNameAndGoes) {
     EXPECT_TRUE(est_temporaire(crees[0])) << crees[0];
 }
 
-// ---- Owners, links, special bits: real users ----
+// ---- Owners, links, set-id bits: real users ----
 
 mode_t type_et_mode(const std::string& chemin) {
     struct stat etat {};
@@ -429,7 +429,7 @@ struct stat etat_de(const std::string& chemin) {
     return etat;
 }
 
-TEST(CarefulWrites, AReplacedFileKeepsItsOwnerGroupAndHardLinksAndLosesSpecialBits) {
+TEST(CarefulWrites, AReplacedFileKeepsItsOwnerGroupAndHardLinksAndLosesItsSetIdBits) {
     VELIMO_EXIGE_ROOT();
     test::RepertoireTemporaire dir;
     ::chmod(dir.chemin().c_str(), 0777);
