@@ -9,7 +9,9 @@
 
 #include "app/command_line.h"
 #include "sound/sortie_alsa.h"
+#include "storage/emplacements.h"
 #include "window/fenetre_principale.h"
+#include "window/instance_unique.h"
 #include "window/plateforme_qt.h"
 #include "window/traductions.h"
 
@@ -53,9 +55,17 @@ int main(int argc, char* argv[]) {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setApplicationName("Velimo");
     velimo::charge_traductions_qt(app);
+    // One running Velimo per files directory: a second start in the same place brings the
+    // first to the front and ends.
+    velimo::InstanceUnique instance;
+    if (!instance.prend(velimo::choisit_emplacements(velimo::repertoire_executable()).historique))
+        return 0;
     velimo::SortieAlsa audio("default");
     velimo::PlateformeQt plateforme(audio);
     velimo::FenetrePrincipale fenetre(plateforme);
+    instance.au_reveil = [&fenetre](const QByteArray& jeton) {
+        velimo::ramene_au_premier_plan(fenetre, jeton);
+    };
     fenetre.demarre();
     return app.exec();
 }

@@ -66,6 +66,8 @@ void Editeur::cable() {
     c.bouton_precedente.au_clic = [this] { historique.precedente(); };
     c.bouton_suivante.au_clic = [this] { historique.suivante(); };
     c.bouton_enregistrer.au_clic = [this] {
+        // A history directory that could not be made is tried again when the user saves.
+        historique.prepare();
         enregistrement.enregistre();
         masquage.desarme();
     };

@@ -6,12 +6,17 @@
 #include "editor/editeur.h"
 #include "engine/hasard.h"
 #include "engine/nombres.h"
+#include "storage/fichier_atomique.h"
 
 namespace velimo {
 
 namespace {
 constexpr Couleur kCouleurMenu = rvb(255, 128, 64);
 constexpr Couleur kCouleurBoutons = rvb(150, 228, 190);
+
+std::string repertoire_de_fichier(const std::string& chemin) {
+    return chemin.substr(0, chemin.find_last_of('/') + 1);
+}
 }  // namespace
 
 void Editeur::demarre() {
@@ -63,9 +68,13 @@ void Editeur::demarre() {
     repertoire_programme = plateforme.executable_directory();
     emplacements = choisit_emplacements(repertoire_programme);
     historique.repertoire = emplacements.historique;
+    historique.prepare();
     parametres.fichier = emplacements.parametres;
     parametres.repertoire_images = emplacements.images;
     c.etiquette_repertoire.set_libelle(emplacements.images);
+    // What a killed run left in the program's own directories.
+    nettoie_temporaires(emplacements.historique);
+    nettoie_temporaires(repertoire_de_fichier(emplacements.parametres));
     c.panneau_outils.set_visible(!c.case_masquage_auto.cochee());
     c.aligne_panneau();
     masquage.haut_menu = c.panneau_outils.top();

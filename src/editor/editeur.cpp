@@ -24,7 +24,7 @@ Editeur::Editeur(Platform& p)
           controles.choix_trace, controles.choix_dessin_peinture, feuille.image, rendu,
           [this] { return reglages_trace(); }, couleurs),
       historique(feuille.image, controles.trace_compteurs_avant, controles.trace_compteurs_apres,
-                 controles.trace_fichier_historique),
+                 controles.trace_fichier_historique, p),
       courbe(
           feuille.image, [this] { return reglages_trace(); }, historique, gestes.souris),
       enregistrement(feuille.image, feuille.fond, controles.etiquette_repertoire,

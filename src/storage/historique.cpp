@@ -5,12 +5,17 @@
 
 #include "engine/nombres.h"
 #include "storage/bmp.h"
+#include "storage/emplacements.h"
 
 namespace velimo {
 
 Historique::Historique(Picture& image, Etiquette& trace_avant, Etiquette& trace_apres,
-                       Etiquette& trace_fichier)
-    : image_(image), avant_(trace_avant), apres_(trace_apres), fichier_(trace_fichier) {}
+                       Etiquette& trace_fichier, Platform& plateforme)
+    : image_(image),
+      avant_(trace_avant),
+      apres_(trace_apres),
+      fichier_(trace_fichier),
+      plateforme_(plateforme) {}
 
 std::string Historique::compteurs() const {
     return en_texte(courant) + "/" + en_texte(dernier);
@@ -28,12 +33,25 @@ void Historique::remet_a_zero() {
     fichier_courant.clear();
 }
 
+void Historique::prepare() {
+    sans_repertoire_ = !cree_repertoire(repertoire, 0700);
+}
+
 void Historique::instantane() {
     avant_.set_libelle(compteurs());
-    courant = (courant + 1) % 10;
-    fichier_courant = fichier(courant);
+    const int suivant = (courant + 1) % 10;
+    fichier_courant = fichier(suivant);
     fichier_.set_libelle("save " + fichier_courant);
+    if (sans_repertoire_) {
+        if (!dit_)
+            plateforme_.message("Impossible de créer le répertoire " + repertoire +
+                                " : le dessin continue sans historique.");
+        dit_ = true;
+        return;
+    }
+    // A picture that could not be written leaves the ring as it was.
     ecrit_bmp(image_, fichier_courant);
+    courant = suivant;
     dernier = std::min(dernier + 1, 9);
     apres_.set_libelle(" -> " + compteurs());
 }

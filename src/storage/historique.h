@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/picture.h"
+#include "engine/platform.h"
 #include "panel/controles.h"
 
 namespace velimo {
@@ -14,9 +15,9 @@ namespace velimo {
 class Historique {
 public:
     // The history writes and draws the picture, and a trace of each operation into three
-    // labels that are never shown.
+    // labels that are never shown; it says through the platform when it cannot keep pictures.
     Historique(Picture& image, Etiquette& trace_avant, Etiquette& trace_apres,
-               Etiquette& trace_fichier);
+               Etiquette& trace_fichier, Platform& plateforme);
 
     // Where the ring lives, ending with "/".
     std::string repertoire;
@@ -29,8 +30,11 @@ public:
     std::string compteurs() const;
     // Back to the start: both counters −1, no file.
     void remet_a_zero();
+    // Makes the ring's directory if it is missing (at start-up, and again when the user
+    // saves). Without one, strokes go on without history pictures, which is said once.
+    void prepare();
 
-    // The picture into the next file of the ring.
+    // The picture into the next file of the ring; the counters move once it is written.
     void instantane();
     void precedente();
     void suivante();
@@ -42,6 +46,9 @@ private:
     Etiquette& avant_;
     Etiquette& apres_;
     Etiquette& fichier_;
+    Platform& plateforme_;
+    bool sans_repertoire_ = false;
+    bool dit_ = false;
 };
 
 }  // namespace velimo

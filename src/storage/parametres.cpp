@@ -143,6 +143,10 @@ void Parametres::ecrit(const std::string& valeur, const std::string& chemin, int
         return;
     }
     if (n < 1) return;
+    // A value that would read back as another (a line feed in it, a CR at its end, as a
+    // directory's name may have) leaves its line as the file has it.
+    if (valeur.find('\n') != std::string::npos || (!valeur.empty() && valeur.back() == '\r'))
+        return;
     // The other lines go back as they were, byte for byte.
     std::vector<std::string> table = lit_lignes(chemin, max_parametre);
     table.resize(max_parametre);
@@ -175,12 +179,17 @@ void Parametres::charge() {
             static_cast<int>(lignes.size()) >= n ? ligne_en_utf8(lignes[n - 1]) : std::string();
         return l.empty() ? defaut : l;
     };
+    // The picture directory is a path: its bytes as they are, whatever their encoding.
+    auto chemin = [&](int n, const std::string& defaut) {
+        const std::string l = static_cast<int>(lignes.size()) >= n ? lignes[n - 1] : std::string();
+        return l.empty() ? defaut : l;
+    };
     c_.epaisseur.set_texte(parametre(1, "10"));
     c_.trace.set_index(lit_entier(parametre(2, "0")));
     c_.symetrie.set_index(lit_entier(parametre(3, "0")));
     c_.masquage_auto.set_cochee(texte_vers_bool(parametre(4, "0")));
     c_.panneau_outils.set_couleur(static_cast<Couleur>(lit_entier(parametre(5, "4227327"))));
-    c_.repertoire_images.set_libelle(parametre(6, repertoire_images));
+    c_.repertoire_images.set_libelle(chemin(6, repertoire_images));
     c_.nom_generique.set_texte(parametre(7, "image.bmp"));
 }
 

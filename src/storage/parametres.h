@@ -24,7 +24,8 @@ bool texte_vers_bool(const std::string& t);
 std::string ligne_en_utf8(const std::string& octets);
 
 // Reads the seven settings into the tool panel at start-up and writes them back at a
-// confirmed quit. Reading and writing never report a missing or unwritable file.
+// confirmed quit. Reading and writing never report a missing or unwritable file. The picture
+// directory (line 6) is read as the bytes of a path; the other lines as text.
 class Parametres {
 public:
     // The controls the settings are read into and written from.
@@ -43,7 +44,9 @@ public:
     std::string fichier;
     std::string repertoire_images;
     const std::string& chemin() const { return fichier; }
-    // Makes line n of the 20-line file hold the value; a message for n above 20.
+    // Makes line n of the 20-line file hold the value; a message for n above 20. A value
+    // that would read back as another (one holding a line feed, or ending with a CR) is not
+    // written: the line keeps what the file held.
     void ecrit(const std::string& valeur, const std::string& chemin, int n);
     void sauve();
     void charge();

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "storage/emplacements.h"
 #include "storage/images.h"
 #include "window/fenetre_principale.h"
 #include "window/widgets.h"
@@ -81,6 +82,8 @@ char PlateformeQt::decimal_separator() const {
 }
 
 std::string PlateformeQt::executable_directory() const {
+    // The kernel's bytes: a directory whose name is not UTF-8 would not survive a QString.
+    if (std::string d = repertoire_executable(); !d.empty()) return d;
     QString d = QCoreApplication::applicationDirPath();
     if (!d.endsWith('/')) d += '/';
     return d.toStdString();

@@ -14,10 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "storage/bmp.h"
@@ -29,6 +31,17 @@ namespace velimo {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The program under test; VELIMO_E2E_PROGRAMME and VELIMO_E2E_CONSTRUCTION put another build's
+// program and build tree in its place (to see a test fail on an earlier version).
+std::string executable() {
+    const char* autre = std::getenv("VELIMO_E2E_PROGRAMME");
+    return autre && *autre ? autre : VELIMO_EXECUTABLE;
+}
+std::string construction() {
+    const char* autre = std::getenv("VELIMO_E2E_CONSTRUCTION");
+    return autre && *autre ? autre : VELIMO_CONSTRUCTION;
+}
 
 bool disponible(const char* programme) {
     return std::system((std::string("command -v ") + programme + " >/dev/null 2>&1").c_str()) == 0;
@@ -64,6 +77,47 @@ int xdotool(const std::string& commandes) {
     return std::system(("xdotool " + commandes + " >/dev/null 2>&1").c_str());
 }
 
+// What xdotool prints, one word a line (window ids).
+std::vector<std::string> xdotool_lit(const std::string& commandes) {
+    std::vector<std::string> r;
+    if (FILE* f = ::popen(("xdotool " + commandes + " 2>/dev/null").c_str(), "r")) {
+        char ligne[256];
+        while (std::fgets(ligne, sizeof ligne, f)) {
+            std::string l(ligne);
+            while (!l.empty() && (l.back() == '\n' || l.back() == ' ')) l.pop_back();
+            if (!l.empty()) r.push_back(l);
+        }
+        ::pclose(f);
+    }
+    return r;
+}
+
+// The focus reaches the window within the delay.
+bool focus_sur(const std::string& fenetre, std::chrono::milliseconds delai) {
+    const auto fin = std::chrono::steady_clock::now() + delai;
+    while (std::chrono::steady_clock::now() < fin) {
+        if (xdotool_lit("getwindowfocus") == std::vector<std::string>{fenetre}) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+std::vector<std::string> fenetres_velimo() {
+    return xdotool_lit("search --onlyvisible --name '^Velimo$'");
+}
+
+// The program's window, once it shows.
+std::string fenetre_de(pid_t pid, std::chrono::milliseconds delai) {
+    const auto fin = std::chrono::steady_clock::now() + delai;
+    while (std::chrono::steady_clock::now() < fin) {
+        const auto f = xdotool_lit("search --all --onlyvisible --pid " + std::to_string(pid) +
+                                   " --name '^Velimo$'");
+        if (!f.empty()) return f.front();
+        std::this_thread::sleep_for(100ms);
+    }
+    return {};
+}
+
 // A window of that name appears within the delay.
 bool fenetre(const std::string& nom, std::chrono::milliseconds delai) {
     const auto fin = std::chrono::steady_clock::now() + delai;
@@ -92,13 +146,17 @@ protected:
         if (!disponible("Xvfb") || !disponible("xdotool"))
             GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/setup installs both): the program "
                             "is not run under a real X server";
-        // A display number that no server holds.
-        int n = 90 + static_cast<int>(getpid() % 100);
+        // A display number that no server holds (from VELIMO_AFFICHAGE_MIN where the machine
+        // hands out ranges).
+        const char* minimum = std::getenv("VELIMO_AFFICHAGE_MIN");
+        int n = minimum ? std::atoi(minimum) : 90 + static_cast<int>(getpid() % 100);
         while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
                std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
             ++n;
         const std::string affichage = ":" + std::to_string(n);
-        xvfb_ = lance({"Xvfb", affichage, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
+        xvfb_ = lance({"Xvfb", affichage, "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+                       // Not reset when the last program ends: the next one may be starting.
+                       "-noreset"});
         ASSERT_GT(xvfb_, 0);
         setenv("DISPLAY", affichage.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -107,7 +165,7 @@ protected:
             std::this_thread::sleep_for(50ms);
         // The program in a directory of its own: its settings and history stay there.
         programme = dir.fichier("velimo");
-        std::filesystem::copy_file(VELIMO_EXECUTABLE, programme);
+        std::filesystem::copy_file(executable(), programme);
         std::filesystem::permissions(programme, std::filesystem::perms::owner_all);
     }
     void TearDown() override {
@@ -214,6 +272,94 @@ TEST_F(EndToEnd, TenThousandEventsLeaveItAliveAndResponsive) {
     EXPECT_TRUE(quitte_par_le_clavier());
     EXPECT_EQ(attend(pid, 60s), 0);
     if (attend(pid, 0s) == -1) kill(pid, SIGKILL);
+}
+
+TEST_F(EndToEnd, ASecondStartInTheSameDirectoryBringsTheFirstToTheFrontAndEnds) {
+    // The program in a directory whose name is not UTF-8: its files are found there.
+    const std::string ici = dir.fichier("d\xe9j\xe0/");
+    std::filesystem::create_directory(ici);
+    std::filesystem::copy_file(executable(), ici + "velimo");
+    std::filesystem::permissions(ici + "velimo", std::filesystem::perms::owner_all);
+    const pid_t premier = lance({ici + "velimo"});
+    const std::string fenetre_premier = fenetre_de(premier, 20s);
+    ASSERT_FALSE(fenetre_premier.empty());
+    std::this_thread::sleep_for(500ms);
+    trait(1100, 540, 1160, 560);
+    EXPECT_TRUE(std::filesystem::exists(ici + "~100.bmp"));
+    // Another Velimo, with files of its own, comes over it and takes the focus.
+    const pid_t autre = lance({programme});
+    const std::string fenetre_autre = fenetre_de(autre, 20s);
+    ASSERT_FALSE(fenetre_autre.empty());
+    std::this_thread::sleep_for(500ms);
+    xdotool("windowraise " + fenetre_autre + " windowfocus " + fenetre_autre);
+    ASSERT_TRUE(focus_sur(fenetre_autre, 10s));
+    ASSERT_EQ(fenetres_velimo(), (std::vector<std::string>{fenetre_premier, fenetre_autre}));
+    // A second start where the first runs (a double click on the menu entry): no window of its
+    // own, the first one in front with the focus, status 0.
+    const pid_t second = lance({ici + "velimo"}, dir.fichier("second.txt"));
+    EXPECT_EQ(attend(second, 10s), 0);
+    if (attend(second, 0s) == -1) kill(second, SIGKILL);
+    EXPECT_TRUE(focus_sur(fenetre_premier, 10s)) << "the first window did not come to the front";
+    // Both windows still there, the first on top (windows come bottom to top).
+    EXPECT_EQ(fenetres_velimo(), (std::vector<std::string>{fenetre_autre, fenetre_premier}));
+    // The first one's ring is its own: the second start drew nothing into it.
+    EXPECT_FALSE(std::filesystem::exists(ici + "~101.bmp"));
+    kill(autre, SIGKILL);
+    attend(autre, 5s);
+    // A program that was killed never blocks the next start.
+    kill(premier, SIGKILL);
+    attend(premier, 5s);
+    const pid_t apres = lance({ici + "velimo"}, dir.fichier("apres.txt"));
+    EXPECT_FALSE(fenetre_de(apres, 20s).empty())
+        << "the next start did not show its window: " << test::contenu(dir.fichier("apres.txt"))
+        << " status " << attend(apres, 0s);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(quitte_par_le_clavier());
+    EXPECT_EQ(attend(apres, 20s), 0);
+    if (attend(apres, 0s) == -1) kill(apres, SIGKILL);
+}
+
+TEST_F(EndToEnd, AnInstalledCopyKeepsItsFilesInTheUsersDirectoriesEvenForRoot) {
+    // Installed with a prefix of its own; run by a user who may write the program's directory
+    // (root may write any).
+    const std::string prefixe = dir.fichier("prefixe");
+    ASSERT_EQ(std::system(
+                  ("cmake --install '" + construction() + "' --prefix '" + prefixe + "' >/dev/null")
+                      .c_str()),
+              0);
+    const std::string maison = dir.fichier("maison");
+    std::filesystem::create_directory(maison);
+    // The user's environment for this test alone.
+    struct Environnement {
+        std::vector<std::pair<std::string, std::optional<std::string>>> avant;
+        void pose(const char* nom, const char* valeur) {
+            const char* v = std::getenv(nom);
+            avant.emplace_back(nom, v ? std::optional<std::string>(v) : std::nullopt);
+            valeur ? setenv(nom, valeur, 1) : unsetenv(nom);
+        }
+        ~Environnement() {
+            for (const auto& [nom, v] : avant)
+                v ? setenv(nom.c_str(), v->c_str(), 1) : unsetenv(nom.c_str());
+        }
+    } environnement;
+    environnement.pose("HOME", maison.c_str());
+    environnement.pose("XDG_STATE_HOME", nullptr);
+    environnement.pose("XDG_CONFIG_HOME", nullptr);
+    std::filesystem::permissions(prefixe + "/bin", std::filesystem::perms::all,
+                                 std::filesystem::perm_options::add);
+    const pid_t pid = lance({prefixe + "/bin/velimo"});
+    ASSERT_FALSE(fenetre_de(pid, 20s).empty());
+    std::this_thread::sleep_for(500ms);
+    trait(1100, 540, 1160, 560);
+    EXPECT_TRUE(quitte_par_le_clavier());
+    EXPECT_EQ(attend(pid, 20s), 0);
+    if (attend(pid, 0s) == -1) kill(pid, SIGKILL);
+    EXPECT_TRUE(std::filesystem::exists(maison + "/.local/state/velimo/~100.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(maison + "/.config/velimo/velimo.prm"));
+    std::vector<std::string> a_cote;
+    for (const auto& f : std::filesystem::directory_iterator(prefixe + "/bin"))
+        a_cote.push_back(f.path().filename().string());
+    EXPECT_EQ(a_cote, std::vector<std::string>{"velimo"});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "storage/bmp.h"
 #include "storage/images.h"
 #include "support/editeur_fixture.h"
+#include "support/espace_prive.h"
 #include "support/pictures.h"
 #include "support/privileges.h"
 #include "support/repertoire.h"
@@ -195,6 +196,36 @@ TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsStillEndsTheStroke) {
     EXPECT_EQ(test::differences(e.image, image), 0);
 }
 
+TEST_F(PictureHistory, AFailedSnapshotLeavesTheRingInStep) {
+    // A full disk, then space freed: the ring goes on from the last picture written, and
+    // stepping reaches every picture of this run.
+    VELIMO_EXIGE_ESPACE_PRIVE();
+    const int r = test::dans_un_enfant([&] {
+        if (!test::entre_espace_prive() || !test::monte_tmpfs(dir.chemin(), "size=256k")) return 10;
+        joue("www");  // marks 1, 2, 3 at indexes 0, 1, 2
+        test::remplit_blocs(dir.fichier("plein"));
+        try {
+            joue("w");  // mark 4: the disk is full
+            return 11;
+        } catch (const Erreur&) {
+        }
+        if (compteurs() != std::make_pair(2, 2)) return 12;
+        ::unlink(dir.fichier("plein").c_str());
+        joue("w");  // mark 5, at index 3
+        if (compteurs() != std::make_pair(3, 3)) return 13;
+        const std::vector<Couleur> attendues = {3, 2, 1, 5, 3};  // back 4 times
+        for (Couleur m : attendues) {
+            joue("b");
+            if (marque() != m) return 14;
+        }
+        joue("f");  // from index 2
+        if (marque() != 5) return 15;
+        joue("f");
+        return marque() == 1 ? 0 : 16;
+    });
+    EXPECT_EQ(r, 0);
+}
+
 TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
     e.historique.repertoire = dir.fichier("absent/");
     try {
@@ -204,8 +235,8 @@ TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
         EXPECT_EQ(std::string(err.what()),
                   "Impossible de créer le fichier " + dir.fichier("absent/~100.bmp"));
     }
-    // Steps 1 to 4 are done, 6 and 7 are not.
-    EXPECT_EQ(compteurs(), std::make_pair(0, -1));
+    // The counters move only once a picture is written; the file looked for is traced.
+    EXPECT_EQ(compteurs(), std::make_pair(-1, -1));
     EXPECT_EQ(e.controles.trace_fichier_historique.libelle(),
               "save " + dir.fichier("absent/~100.bmp"));
     EXPECT_EQ(e.controles.trace_compteurs_apres.libelle(), " -> -1/-1");

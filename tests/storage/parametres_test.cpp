@@ -27,6 +27,16 @@ std::string lignes(const std::vector<std::string>& l, int total = 20) {
     return s;
 }
 
+// Line n of the file, its bytes as they are.
+std::string ligne_brute(const std::string& chemin, int n) {
+    std::istringstream f(contenu(chemin));
+    std::string l;
+    for (int i = 0; i < n && std::getline(f, l); ++i) {
+    }
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    return l;
+}
+
 class SettingsFile : public test::EditeurFixture {
 protected:
     std::string prm;
@@ -60,7 +70,7 @@ TEST_F(SettingsFile, ReadingAppliesEachLineOrItsDefault) {
         {"kind 9", lignes({"5", "9", "-7"}), "5", 5, -1, false, 4227327, "", "image.bmp"},
         {"Windows-1252",
          lignes({"abc", "1", "4", "false", "-1", "C:\\Dessins\xe9", "\xe9t\xe9.bmp"}), "abc", 1, 4,
-         false, 0xFFFFFFFF, "C:\\Dessinsé", "été.bmp"},
+         false, 0xFFFFFFFF, "C:\\Dessins\xe9", "été.bmp"},
     };
     for (const auto& c : cas) {
         std::remove(prm.c_str());
@@ -160,6 +170,31 @@ TEST_F(SettingsFile, SpareLinesGoBackByteForByte) {
     }
 }
 
+TEST_F(SettingsFile, NoValueIsWrittenThatWouldReadBackAsAnother) {
+    // A directory may hold a line feed, and a CR at a line's end is taken for the end: such a
+    // value leaves its line as the file had it, the other lines are written.
+    ecrit(prm, lignes({"3", "1", "3", "true", "4227327", "/ancien/", "a.bmp"}));
+    for (const std::string& rep :
+         {dir.chemin() + "a\nb/", dir.chemin() + "a\r", dir.chemin() + "a\r\nb/"}) {
+        e.controles.etiquette_repertoire.set_libelle(rep);
+        e.controles.champ_nom_generique.set_texte("b.bmp");
+        e.parametres.sauve();
+        const std::string apres = contenu(prm);
+        EXPECT_EQ(std::count(apres.begin(), apres.end(), '\n'), 20);
+        EXPECT_EQ(lire_ligne(prm, 6), "/ancien/");
+        EXPECT_EQ(lire_ligne(prm, 7), "b.bmp");
+        e.parametres.charge();
+        EXPECT_EQ(e.controles.etiquette_repertoire.libelle(), "/ancien/");
+    }
+    // A directory whose name is not UTF-8 reads back byte for byte.
+    const std::string latin1 = dir.chemin() + "r\xe9p\xe9rtoire/";
+    e.controles.etiquette_repertoire.set_libelle(latin1);
+    e.parametres.sauve();
+    e.controles.etiquette_repertoire.set_libelle("/autre/");
+    e.parametres.charge();
+    EXPECT_EQ(e.controles.etiquette_repertoire.libelle(), latin1);
+}
+
 TEST_F(SettingsFile, AParameterAboveTwentyIsReportedAndNothingIsWritten) {
     ecrit(prm, "x\r\n");
     e.parametres.ecrit("v", prm, 21);
@@ -225,9 +260,8 @@ TEST_F(SettingsFile, HostileFilesGiveTheMessageOrTheDefaultsAndLoseNothing) {
         EXPECT_EQ(lire_ligne(prm, 1), e.controles.champ_epaisseur.texte()) << c.nom;
         EXPECT_EQ(std::count(apres.begin(), apres.end(), '\n'), 20) << c.nom;
         if (c.nom == std::string("invalid UTF-8")) {
-            EXPECT_EQ(e.controles.etiquette_repertoire.libelle(), "/r\xc3\xa9p/\xc3\xbf\xc3\xbe")
-                << c.nom;
-            EXPECT_EQ(lire_ligne(prm, 6), e.controles.etiquette_repertoire.libelle());
+            EXPECT_EQ(e.controles.etiquette_repertoire.libelle(), "/r\xe9p/\xff\xfe") << c.nom;
+            EXPECT_EQ(ligne_brute(prm, 6), e.controles.etiquette_repertoire.libelle());
         }
         if (c.nom == std::string("10 000 lines")) {
             EXPECT_EQ(lire_ligne(prm, 20), "ligne 19");
