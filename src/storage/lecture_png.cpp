@@ -1,0 +1,227 @@
+// The PNG reader, on libpng: every colour type and depth, interlaced or not, the transparent
+// colour and palette alpha, each pixel drawn over the background colour. Chunks other than
+// the header, palette, transparency and pixel data are skipped unread by libpng. Rows are
+// read one at a time and only as far as the frame needs them (an interlaced file to its last
+// pass), so the data inflated never passes what the header's size needs, and the bytes read
+// are bounded by what a file of that size can hold.
+//
+// libpng reports errors by a long jump back to the setjmp of the function that called it; the
+// two functions that call libpng hold nothing that needs destroying, and everything they fill
+// lives in their caller.
+#include <png.h>
+
+#include <array>
+#include <csetjmp>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/erreur.h"
+#include "storage/images.h"
+
+namespace velimo {
+
+namespace {
+
+[[noreturn]] void erreur_libpng(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void avertissement_libpng(png_structp, png_const_charp) {}
+
+struct Lecteur {
+    FluxImage flux;
+    std::uint64_t budget;  // the most bytes a file of this size may need
+};
+
+void lit_donnees(png_structp png, png_bytep destination, std::size_t n) {
+    auto* l = static_cast<Lecteur*>(png_get_io_ptr(png));
+    if (l->flux.rendus() + n > l->budget || l->flux.lit(destination, n) != n) png_error(png, "");
+}
+
+struct Libpng {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~Libpng() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+// What the rows hold once libpng has transformed them: palette indices, one byte each, or
+// R, G, B, A samples of 8 or 16 bits.
+struct Forme {
+    png_uint_32 largeur = 0, hauteur = 0;
+    int profondeur = 8;
+    bool palette = false;
+    bool entrelacee = false;
+    std::size_t octets_ligne = 0;
+    std::array<std::uint32_t, 256> couleurs{};  // of the palette, drawn over the background
+};
+
+bool prepare(png_structp png, png_infop info, Forme* f, std::uint32_t fond) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_user_limits(png, kCoteMaximal, kCoteMaximal);
+    png_set_chunk_malloc_max(png, 8u << 20);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int profondeur = 0, type = 0, entrelacement = 0;
+    png_get_IHDR(png, info, &w, &h, &profondeur, &type, &entrelacement, nullptr, nullptr);
+    f->largeur = w;
+    f->hauteur = h;
+    f->entrelacee = entrelacement != PNG_INTERLACE_NONE;
+    f->palette = type == PNG_COLOR_TYPE_PALETTE;
+    if (f->palette) {
+        png_set_packing(png);
+        png_colorp palette = nullptr;
+        int n = 0;
+        png_get_PLTE(png, info, &palette, &n);
+        png_bytep alpha = nullptr;
+        int n_alpha = 0;
+        if (png_get_valid(png, info, PNG_INFO_tRNS))
+            png_get_tRNS(png, info, &alpha, &n_alpha, nullptr);
+        f->couleurs.fill(fond);
+        for (int k = 0; k < n && k < 256; ++k)
+            f->couleurs[k] = pixel_sur_fond(palette[k].red, palette[k].green, palette[k].blue,
+                                            k < n_alpha ? alpha[k] : 255, fond);
+    } else {
+        if (type == PNG_COLOR_TYPE_GRAY && profondeur < 8) png_set_expand_gray_1_2_4_to_8(png);
+        const bool transparent = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+        if (transparent) png_set_tRNS_to_alpha(png);
+        if ((type & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+        if ((type & PNG_COLOR_MASK_ALPHA) == 0 && !transparent)
+            png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+    }
+    png_read_update_info(png, info);
+    f->profondeur = png_get_bit_depth(png, info);
+    f->octets_ligne = png_get_rowbytes(png, info);
+    const std::size_t attendus = f->palette ? w : std::size_t(w) * 4 * (f->profondeur / 8);
+    return f->octets_ligne >= attendus && (f->palette || f->profondeur >= 8);
+}
+
+// Puts the rows in the picture, each pixel where the interlacing says.
+struct Sortie {
+    const Forme& forme;
+    Picture& image;
+    std::vector<png_byte>& ligne;
+    std::uint32_t fond;
+
+    std::uint32_t pixel(std::size_t j) const {
+        const png_byte* s = ligne.data();
+        if (forme.palette) return forme.couleurs[s[j]];
+        if (forme.profondeur == 8) {
+            s += 4 * j;
+            return pixel_sur_fond(s[0], s[1], s[2], s[3], fond);
+        }
+        s += 8 * j;
+        const std::uint32_t a = std::uint32_t(s[6]) << 8 | s[7];
+        std::uint32_t c[3];
+        const std::uint32_t b[3] = {(fond >> 16) & 0xFF, (fond >> 8) & 0xFF, fond & 0xFF};
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t v = std::uint32_t(s[2 * k]) << 8 | s[2 * k + 1];
+            c[k] = sur_fond(v, a, b[k], 65535);
+        }
+        return pixel_rvb(c[0], c[1], c[2]);
+    }
+
+    // Row `rang` of interlacing pass `passe` (−1: not interlaced) has just been read.
+    void pose(int passe, png_uint_32 rang) {
+        const png_uint_32 y = passe < 0 ? rang : PNG_ROW_FROM_PASS_ROW(rang, passe);
+        if (y >= png_uint_32(image.height())) return;
+        std::uint32_t* dst = image.ligne(static_cast<int>(y));
+        const png_uint_32 colonnes =
+            passe < 0 ? forme.largeur : PNG_PASS_COLS(forme.largeur, passe);
+        const png_uint_32 largeur = static_cast<png_uint_32>(image.width());
+        for (png_uint_32 j = 0; j < colonnes; ++j) {
+            const png_uint_32 x = passe < 0 ? j : PNG_COL_FROM_PASS_COL(j, passe);
+            if (x >= largeur) break;
+            dst[x] = pixel(j);
+        }
+    }
+};
+
+bool lit_lignes(png_structp png, Sortie* s) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    const png_uint_32 w = s->forme.largeur, h = s->forme.hauteur;
+    const png_uint_32 gardees = static_cast<png_uint_32>(s->image.height());
+    if (!s->forme.entrelacee) {
+        for (png_uint_32 y = 0; y < gardees; ++y) {
+            png_read_row(png, s->ligne.data(), nullptr);
+            s->pose(-1, y);
+        }
+        return true;
+    }
+    // The passes libpng goes through are those with pixels; the last one can stop at the last
+    // row kept.
+    int derniere = 0;
+    for (int p = 0; p < 7; ++p)
+        if (PNG_PASS_COLS(w, p) != 0 && PNG_PASS_ROWS(h, p) != 0) derniere = p;
+    for (int p = 0; p <= derniere; ++p) {
+        if (PNG_PASS_COLS(w, p) == 0 || PNG_PASS_ROWS(h, p) == 0) continue;
+        for (png_uint_32 k = 0; k < PNG_PASS_ROWS(h, p); ++k) {
+            if (p == derniere && PNG_ROW_FROM_PASS_ROW(k, p) >= gardees) return true;
+            png_read_row(png, s->ligne.data(), nullptr);
+            s->pose(p, k);
+        }
+    }
+    return true;
+}
+
+std::uint32_t be32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// The bytes of pixel data a picture of this header needs, filter bytes included.
+std::uint64_t octets_necessaires(std::uint64_t w, std::uint64_t h, int profondeur, int type,
+                                 bool entrelacee) {
+    const int canaux = type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1;
+    const std::uint64_t bits =
+        std::uint64_t(profondeur > 0 && profondeur <= 16 ? profondeur : 16) * canaux;
+    auto taille = [&](std::uint64_t colonnes, std::uint64_t rangs) {
+        return colonnes && rangs ? rangs * (1 + (colonnes * bits + 7) / 8) : 0;
+    };
+    if (!entrelacee) return taille(w, h);
+    std::uint64_t total = 0;
+    for (int p = 0; p < 7; ++p) total += taille(PNG_PASS_COLS(w, p), PNG_PASS_ROWS(h, p));
+    return total;
+}
+
+}  // namespace
+
+Picture decode_png(const OctetsImage& octets, Couleur fond, Cadre cadre) {
+    if (octets.etat() != Lecture::lu) throw erreur_png();
+    // The header first: a picture larger than the readers open is said so before anything
+    // else is read.
+    std::uint8_t entete[33] = {};
+    if (octets.lit(0, entete, sizeof entete) != sizeof entete || png_sig_cmp(entete, 0, 8) != 0 ||
+        std::memcmp(entete + 12, "IHDR", 4) != 0)
+        throw erreur_png();
+    const std::uint32_t w = be32(entete + 16), h = be32(entete + 20);
+    if (w == 0 || h == 0 || w > PNG_UINT_31_MAX || h > PNG_UINT_31_MAX) throw erreur_png();
+    if (w > std::uint32_t(kCoteMaximal) || h > std::uint32_t(kCoteMaximal))
+        throw erreur_trop_grande(kCoteMaximal);
+    // Deflate stores data with at most 5 bytes per 65535; the rest is room for chunk headers
+    // and the ancillary chunks skipped.
+    const std::uint64_t donnees = octets_necessaires(w, h, entete[24], entete[25], entete[28] != 0);
+    Lecteur lecteur{FluxImage(octets, 0), donnees + donnees / 16 + (std::uint64_t(64) << 20)};
+
+    Libpng l;
+    l.png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, erreur_libpng, avertissement_libpng);
+    if (!l.png) throw erreur_png();
+    l.info = png_create_info_struct(l.png);
+    if (!l.info) throw erreur_png();
+    png_set_read_fn(l.png, &lecteur, lit_donnees);
+    const std::uint32_t pixel_fond = en_pixel(fond);
+    Forme forme;
+    if (!prepare(l.png, l.info, &forme, pixel_fond)) throw erreur_png();
+    Picture image = picture_cadree(forme.largeur, forme.hauteur, cadre, fond);
+    std::vector<png_byte> ligne(forme.octets_ligne);
+    Sortie sortie{forme, image, ligne, pixel_fond};
+    if (!lit_lignes(l.png, &sortie)) throw erreur_png();
+    image.take_dirty();
+    return image;
+}
+
+Picture decode_png(const std::vector<char>& octets, Couleur fond, Cadre cadre) {
+    return decode_png(OctetsImage(octets.data(), octets.size()), fond, cadre);
+}
+
+}  // namespace velimo
