@@ -29,8 +29,8 @@ Picture decode_bmp(const std::vector<char>& octets, Couleur fond = couleurs::noi
                    Cadre cadre = {});
 // Reads a BMP file, whatever its name says: nothing when there is no such file; a path that
 // is not a regular file raises "%s n'est pas un fichier ordinaire".
-std::optional<Picture> lit_bmp_si_present(const std::string& chemin,
-                                          Couleur fond = couleurs::noir, Cadre cadre = {});
+std::optional<Picture> lit_bmp_si_present(const std::string& chemin, Couleur fond = couleurs::noir,
+                                          Cadre cadre = {});
 // The same, a missing file being no readable BMP either.
 Picture lit_bmp(const std::string& chemin, Couleur fond = couleurs::noir, Cadre cadre = {});
 

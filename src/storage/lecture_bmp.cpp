@@ -261,38 +261,43 @@ void decode_brut(const OctetsImage& o, const Bmp& b, Picture& p, std::uint32_t f
 void decode_rle(const OctetsImage& o, const Bmp& b, Picture& p, std::uint32_t fond) {
     const auto palette = table_palette(b, fond);
     FluxImage f(o, b.decalage);
-    const std::uint64_t par_pixel = b.codage == Codage::rle24 ? 4 : 2;
+    const Codage codage = b.codage;
+    const std::int64_t hauteur = b.hauteur;
+    const std::uint64_t par_pixel = codage == Codage::rle24 ? 4 : 2;
     const std::uint64_t budget =
-        par_pixel * std::uint64_t(b.largeur) * b.hauteur + 4 * std::uint64_t(b.hauteur) + 1024;
+        par_pixel * std::uint64_t(b.largeur) * hauteur + 4 * std::uint64_t(hauteur) + 1024;
     const std::int64_t largeur = p.width();
     std::int64_t x = 0, y = 0;  // y counts rows in the file's order
-    auto ligne = [&]() -> std::uint32_t* {
-        const std::int64_t rang = b.haut_en_bas ? y : b.hauteur - 1 - y;
+    // The picture's row for y, when it keeps that row.
+    auto ligne_de = [&](std::int64_t y) -> std::uint32_t* {
+        const std::int64_t rang = b.haut_en_bas ? y : hauteur - 1 - y;
         return rang >= 0 && rang < p.height() ? p.ligne(static_cast<int>(rang)) : nullptr;
     };
+    std::uint32_t* l = ligne_de(0);
     std::uint8_t brut[3 * 255 + 1];
-    while (y < b.hauteur && f.rendus() <= budget) {
+    while (y < hauteur && f.rendus() <= budget) {
         std::uint8_t n, c;
         if (!f.octet(n) || !f.octet(c)) return;
         if (n > 0) {  // a run of n pixels
-            std::uint32_t px[2] = {palette[c], palette[c]};
-            if (b.codage == Codage::rle4) {
-                px[0] = palette[c >> 4];
-                px[1] = palette[c & 15];
-            } else if (b.codage == Codage::rle24) {
-                std::uint8_t v, r;
-                if (!f.octet(v) || !f.octet(r)) return;
-                px[0] = px[1] = pixel_rvb(r, v, c);
-            }
-            if (std::uint32_t* l = ligne())
+            std::uint8_t v = 0, r = 0;
+            if (codage == Codage::rle24 && (!f.octet(v) || !f.octet(r))) return;
+            if (l && x < largeur) {
+                std::uint32_t px[2] = {palette[c], palette[c]};
+                if (codage == Codage::rle4) {
+                    px[0] = palette[c >> 4];
+                    px[1] = palette[c & 15];
+                } else if (codage == Codage::rle24) {
+                    px[0] = px[1] = pixel_rvb(r, v, c);
+                }
                 for (std::int64_t i = x; i < std::min(x + n, largeur); ++i) l[i] = px[(i - x) & 1];
+            }
             x += n;
             continue;
         }
         switch (c) {
             case 0:  // end of the row
                 x = 0;
-                ++y;
+                l = ligne_de(++y);
                 break;
             case 1:  // end of the picture
                 return;
@@ -301,19 +306,20 @@ void decode_rle(const OctetsImage& o, const Bmp& b, Picture& p, std::uint32_t fo
                 if (!f.octet(dx) || !f.octet(dy)) return;
                 x += dx;
                 y += dy;
+                l = ligne_de(y);
                 break;
             }
             default: {  // c pixels given one by one, padded to an even number of bytes
-                const std::size_t octets = b.codage == Codage::rle8   ? c
-                                           : b.codage == Codage::rle4 ? (c + 1) / 2
-                                                                      : 3 * std::size_t(c);
+                const std::size_t octets = codage == Codage::rle8   ? c
+                                           : codage == Codage::rle4 ? (c + 1) / 2
+                                                                    : 3 * std::size_t(c);
                 const std::size_t lus = octets + (octets & 1);
                 if (f.lit(brut, lus) != lus) return;
-                if (std::uint32_t* l = ligne()) {
+                if (l && x < largeur) {
                     for (std::int64_t i = x; i < std::min<std::int64_t>(x + c, largeur); ++i) {
                         const std::size_t k = static_cast<std::size_t>(i - x);
-                        l[i] = b.codage == Codage::rle8 ? palette[brut[k]]
-                               : b.codage == Codage::rle4
+                        l[i] = codage == Codage::rle8 ? palette[brut[k]]
+                               : codage == Codage::rle4
                                    ? palette[(brut[k / 2] >> (k & 1 ? 0 : 4)) & 15]
                                    : pixel_rvb(brut[3 * k + 2], brut[3 * k + 1], brut[3 * k]);
                     }

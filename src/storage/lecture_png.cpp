@@ -28,13 +28,34 @@ namespace {
 }
 void avertissement_libpng(png_structp, png_const_charp) {}
 
+// After the last row, libpng inflates whatever pixel data is left to check that the stream
+// ends there, a gigabyte if the file holds that much. It may go on for as long as it takes to
+// check the last chunk's CRC and find the stream's end in the next kilobyte (with what libpng
+// has buffered, a few megabytes inflated at most); past that the reader stops it, the
+// picture being whole.
+constexpr std::uint64_t kSuiteVerifiee = 1024;
+
 struct Lecteur {
     FluxImage flux;
     std::uint64_t budget;  // the most bytes a file of this size may need
+    png_uint_32 hauteur = 0;
+    bool entrelacee = false;
+    std::uint64_t fin_permise = UINT64_MAX;
+    bool image_finie = false;  // stopped after the last row
 };
 
 void lit_donnees(png_structp png, png_bytep destination, std::size_t n) {
     auto* l = static_cast<Lecteur*>(png_get_io_ptr(png));
+    const bool apres_la_derniere_ligne = l->entrelacee
+                                             ? png_get_current_pass_number(png) >= 7
+                                             : png_get_current_row_number(png) >= l->hauteur;
+    if (apres_la_derniere_ligne) {
+        if (l->fin_permise == UINT64_MAX) l->fin_permise = l->flux.rendus() + kSuiteVerifiee;
+        if (l->flux.rendus() + n > l->fin_permise) {
+            l->image_finie = true;
+            png_error(png, "");
+        }
+    }
     if (l->flux.rendus() + n > l->budget || l->flux.lit(destination, n) != n) png_error(png, "");
 }
 
@@ -60,6 +81,9 @@ bool prepare(png_structp png, png_infop info, Forme* f, std::uint32_t fond) {
     png_set_user_limits(png, kCoteMaximal, kCoteMaximal);
     png_set_chunk_malloc_max(png, 8u << 20);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    // The stream's checksum comes after the last row, which is mostly not read; each chunk's
+    // CRC still guards the data.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     png_uint_32 w = 0, h = 0;
     int profondeur = 0, type = 0, entrelacement = 0;
@@ -121,8 +145,12 @@ struct Sortie {
         return pixel_rvb(c[0], c[1], c[2]);
     }
 
-    // Row `rang` of interlacing pass `passe` (−1: not interlaced) has just been read.
-    void pose(int passe, png_uint_32 rang) {
+    // The row being read: interlacing pass (−1: not interlaced) and row in the pass.
+    int passe = -1;
+    png_uint_32 rang = 0;
+
+    // Row `rang` of interlacing pass `passe` has just been read.
+    void pose() {
         const png_uint_32 y = passe < 0 ? rang : PNG_ROW_FROM_PASS_ROW(rang, passe);
         if (y >= png_uint_32(image.height())) return;
         std::uint32_t* dst = image.ligne(static_cast<int>(y));
@@ -138,13 +166,19 @@ struct Sortie {
 };
 
 bool lit_lignes(png_structp png, Sortie* s) {
-    if (setjmp(png_jmpbuf(png))) return false;
+    if (setjmp(png_jmpbuf(png))) {
+        // Stopped after the last row: that row is whole in the buffer.
+        if (!static_cast<Lecteur*>(png_get_io_ptr(png))->image_finie) return false;
+        s->pose();
+        return true;
+    }
     const png_uint_32 w = s->forme.largeur, h = s->forme.hauteur;
     const png_uint_32 gardees = static_cast<png_uint_32>(s->image.height());
     if (!s->forme.entrelacee) {
         for (png_uint_32 y = 0; y < gardees; ++y) {
+            s->rang = y;
             png_read_row(png, s->ligne.data(), nullptr);
-            s->pose(-1, y);
+            s->pose();
         }
         return true;
     }
@@ -157,8 +191,10 @@ bool lit_lignes(png_structp png, Sortie* s) {
         if (PNG_PASS_COLS(w, p) == 0 || PNG_PASS_ROWS(h, p) == 0) continue;
         for (png_uint_32 k = 0; k < PNG_PASS_ROWS(h, p); ++k) {
             if (p == derniere && PNG_ROW_FROM_PASS_ROW(k, p) >= gardees) return true;
+            s->passe = p;
+            s->rang = k;
             png_read_row(png, s->ligne.data(), nullptr);
-            s->pose(p, k);
+            s->pose();
         }
     }
     return true;
@@ -200,7 +236,8 @@ Picture decode_png(const OctetsImage& octets, Couleur fond, Cadre cadre) {
     // Deflate stores data with at most 5 bytes per 65535; the rest is room for chunk headers
     // and the ancillary chunks skipped.
     const std::uint64_t donnees = octets_necessaires(w, h, entete[24], entete[25], entete[28] != 0);
-    Lecteur lecteur{FluxImage(octets, 0), donnees + donnees / 16 + (std::uint64_t(64) << 20)};
+    Lecteur lecteur{FluxImage(octets, 0), donnees + donnees / 16 + (std::uint64_t(64) << 20), h,
+                    entete[28] != 0};
 
     Libpng l;
     l.png =

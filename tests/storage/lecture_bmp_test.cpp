@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/erreur.h"
 #include "storage/bmp.h"
+#include "support/editeur_fixture.h"
+#include "support/fichiers_images.h"
+#include "support/pictures.h"
 #include "support/suites.h"
 
 namespace velimo {
@@ -144,6 +148,88 @@ TEST(BmpSuite, WhatIsRefusedGivesTheMessageAndTheBadFilesThatHoldAPictureOpen) {
     for (const char* d : {"g", "q", "b", "x"})
         fichiers += test::fichiers("bmpsuite/" + std::string(d)).size();
     EXPECT_EQ(fichiers, kReferences.size() + kRefuses.size() + kOuverts.size());
+}
+
+class LargeBmp : public test::EditeurFixture {
+protected:
+    void SetUp() override { demarre(60, 40); }
+    std::string message(const std::string& chemin) {
+        try {
+            lit_image(chemin, couleurs::noir);
+        } catch (const Erreur& e) {
+            return e.texte();
+        }
+        return "";
+    }
+};
+
+TEST_F(LargeBmp, AHeaderThatClaimsTooMuchIsRefusedFromTheHeaderAlone) {
+    struct Cas {
+        const char* nom;
+        std::string entete;
+        std::uint64_t taille;
+        const char* message;
+    };
+    const std::string incorrecte = "Image bitmap incorrecte";
+    const std::string trop_grande = "Image trop grande (maximum 16384 × 16384)";
+    const std::vector<Cas> cas = {
+        // 2 GB of file for the 30 GB of pixels its header claims.
+        {"enorme.bmp", test::entete_bmp(100000, 100000, 24), std::uint64_t(2) << 30,
+         incorrecte.c_str()},
+        // Whole, but wider or taller than the readers open.
+        {"large.bmp", test::entete_bmp(16385, 16384, 32), 54 + std::uint64_t(16385) * 4 * 16384,
+         trop_grande.c_str()},
+        {"haute.bmp", test::entete_bmp(1, -16385, 32), 54 + 4 * 16385, trop_grande.c_str()},
+        // Compressed: the header is all there is to go by.
+        {"rle.bmp", test::entete_bmp(20000, 10, 8, 1), std::uint64_t(1) << 30, trop_grande.c_str()},
+    };
+    for (const auto& c : cas) {
+        test::fichier_creux(dir.fichier(c.nom), c.entete, c.taille);
+        const std::uint64_t avant = test::octets_lus_par_le_processus();
+        EXPECT_EQ(message(dir.fichier(c.nom)), c.message) << c.nom;
+        // The header, the palette's room and the kernel's counter, never the pixels.
+        EXPECT_LT(test::octets_lus_par_le_processus() - avant, 4096u) << c.nom;
+        // The history refuses it alike and the picture stays as it was.
+        ::rename(dir.fichier(c.nom).c_str(), e.historique.fichier(0).c_str());
+        e.historique.courant = -1;
+        EXPECT_THROW(e.historique.suivante(), Erreur) << c.nom;
+        EXPECT_EQ(test::compte(e.image, couleurs::noir), 60 * 40) << c.nom;
+    }
+}
+
+TEST_F(LargeBmp, APictureOfTheLargestSizeOpensAndOnlyThePartDrawnIsRead) {
+    // 16384 × 16384 at 32 bits, a gigabyte stored from the bottom up: the picture's top rows,
+    // the last of the file, hold a pattern; the rest is a hole that reads as zeros.
+    constexpr int n = 16384;
+    constexpr std::uint64_t pas = std::uint64_t(n) * 4;
+    auto attendu = [](int x, int y) { return rvb(x * 4, y * 6, (x ^ y) & 0xFF); };
+    std::string fin(static_cast<std::size_t>(pas) * 40, '\0');
+    for (int y = 0; y < 40; ++y)  // picture row y is file row n-1-y
+        for (int x = 0; x < 64; ++x) {
+            const Couleur c = attendu(x, y);
+            const std::size_t i = static_cast<std::size_t>((39 - y) * pas) + 4 * std::size_t(x);
+            fin[i] = char(bleu_de(c));
+            fin[i + 1] = char(vert_de(c));
+            fin[i + 2] = char(rouge_de(c));
+        }
+    const std::string chemin = dir.fichier("geante.bmp");
+    test::fichier_creux(chemin, test::entete_bmp(n, n, 32), 54 + pas * n, fin);
+    for (bool historique : {false, true}) {
+        e.image.set_brush_colour(couleurs::blanc);
+        e.image.fill_rect({0, 0, 60, 40});
+        const std::uint64_t avant = test::octets_lus_par_le_processus();
+        if (historique) {
+            e.historique.dessine_fichier(chemin);
+        } else {
+            pf.chemins_ouverture = {chemin};
+            e.controles.bouton_ouvrir.clic();
+        }
+        EXPECT_LT(test::octets_lus_par_le_processus() - avant, 64u * 1024);
+        int faux = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) faux += e.image.pixel(x, y) != attendu(x, y);
+        EXPECT_EQ(faux, 0) << (historique ? "history" : "Ouvrir");
+    }
 }
 
 }  // namespace
