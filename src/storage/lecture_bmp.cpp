@@ -175,7 +175,7 @@ Bmp lit_entetes(const OctetsImage& o) {
     // An uncompressed picture must be whole in the file: checked before it is read, so a
     // header that claims more than the file holds costs nothing.
     if (b.codage == Codage::brut || b.codage == Codage::champs) {
-        if (b.decalage + b.pas() * std::uint64_t(b.hauteur) > o.taille()) throw erreur_bitmap();
+        if (b.pas() > (o.taille() - b.decalage) / std::uint64_t(b.hauteur)) throw erreur_bitmap();
     }
     if (b.largeur > kCoteMaximal || b.hauteur > kCoteMaximal)
         throw erreur_trop_grande(kCoteMaximal);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -66,8 +67,15 @@ TEST(PicturesFromOtherPrograms, EveryFileGivesTheSamePicturesWhateverTheHeapHeld
             "--gtest_filter=PicturesFromOtherPrograms."
             "EveryFileGivesTheSamePicturesWhateverTheHeapHeld";
         char* argv[] = {programme.data(), filtre.data(), nullptr};
+        // The copy's own report stays out of this one's.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         pid_t pid = 0;
-        ASSERT_EQ(::posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
+        const int lance =
+            ::posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(lance, 0);
         int statut = 0;
         ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
         ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << octet;

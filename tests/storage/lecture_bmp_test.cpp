@@ -150,6 +150,47 @@ TEST(BmpSuite, WhatIsRefusedGivesTheMessageAndTheBadFilesThatHoldAPictureOpen) {
     EXPECT_EQ(fichiers, kReferences.size() + kRefuses.size() + kOuverts.size());
 }
 
+class PictureFiles : public test::EditeurFixture {
+protected:
+    void SetUp() override { demarre(160, 80); }
+};
+
+TEST_F(PictureFiles, UndefinedAndTransparentPixelsTakeTheBackgroundOfTheNextNewPicture) {
+    // The background is the colour a new picture gets: black at start, white after "nouveau
+    // blanc". Pixels a file skips (run-length codes) or leaves transparent (alpha) take it,
+    // whether "Ouvrir" or the history reads the file.
+    for (const auto& [fichier, reference] : {std::pair{"q/pal8rletrns.bmp", "pal8rletrns.png"},
+                                             std::pair{"q/rgba32-1.bmp", "rgba32.png"}}) {
+        const std::string chemin = donnees("bmpsuite/") + fichier;
+        for (const bool blanc : {false, true}) {
+            if (blanc)
+                e.controles.bouton_nouveau_blanc.clic();
+            else
+                e.controles.bouton_nouveau_noir.clic();
+            const Couleur fond = blanc ? couleurs::blanc : couleurs::noir;
+            ASSERT_EQ(e.feuille.fond, fond);
+            const Picture attendue = ouvre(donnees("bmpsuite/reference/") + reference, fond).image;
+            for (const bool historique : {false, true}) {
+                const Couleur avant = rvb(1, 2, 3);
+                e.image.set_brush_colour(avant);
+                e.image.fill_rect({0, 0, 160, 80});
+                if (historique) {
+                    e.historique.dessine_fichier(chemin);
+                } else {
+                    pf.chemins_ouverture = {chemin};
+                    e.controles.bouton_ouvrir.clic();
+                }
+                Picture lue(127, 64);
+                lue.draw(0, 0, e.image);
+                EXPECT_EQ(ecart(lue, attendue), "") << fichier << (blanc ? " white" : " black")
+                                                    << (historique ? " history" : " Ouvrir");
+                // Outside the file's 127 x 64 pixels the picture keeps what it had.
+                EXPECT_EQ(test::compte(e.image, avant), 160 * 80 - 127 * 64);
+            }
+        }
+    }
+}
+
 class LargeBmp : public test::EditeurFixture {
 protected:
     void SetUp() override { demarre(60, 40); }
