@@ -66,10 +66,11 @@ struct Libpng {
 };
 
 // What the rows hold once libpng has transformed them: palette indices, one byte each, or
-// R, G, B, A samples of 8 or 16 bits.
+// gray, gray and alpha, RGB or RGBA samples of 8 or 16 bits (a transparent colour made alpha).
 struct Forme {
     png_uint_32 largeur = 0, hauteur = 0;
     int profondeur = 8;
+    int canaux = 1;
     bool palette = false;
     bool entrelacee = false;
     std::size_t octets_ligne = 0;
@@ -107,17 +108,15 @@ bool prepare(png_structp png, png_infop info, Forme* f, std::uint32_t fond) {
                                             k < n_alpha ? alpha[k] : 255, fond);
     } else {
         if (type == PNG_COLOR_TYPE_GRAY && profondeur < 8) png_set_expand_gray_1_2_4_to_8(png);
-        const bool transparent = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-        if (transparent) png_set_tRNS_to_alpha(png);
-        if ((type & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
-        if ((type & PNG_COLOR_MASK_ALPHA) == 0 && !transparent)
-            png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+        if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     }
     png_read_update_info(png, info);
     f->profondeur = png_get_bit_depth(png, info);
+    f->canaux = png_get_channels(png, info);
     f->octets_ligne = png_get_rowbytes(png, info);
-    const std::size_t attendus = f->palette ? w : std::size_t(w) * 4 * (f->profondeur / 8);
-    return f->octets_ligne >= attendus && (f->palette || f->profondeur >= 8);
+    const std::size_t attendus = f->palette ? w : std::size_t(w) * f->canaux * (f->profondeur / 8);
+    return f->octets_ligne >= attendus && f->canaux >= 1 && f->canaux <= 4 &&
+           (f->palette ? f->canaux == 1 : f->profondeur == 8 || f->profondeur == 16);
 }
 
 // Puts the rows in the picture, each pixel where the interlacing says.
@@ -127,22 +126,33 @@ struct Sortie {
     std::vector<png_byte>& ligne;
     std::uint32_t fond;
 
-    std::uint32_t pixel(std::size_t j) const {
+    // Pixel j of the row as the picture holds it: samples of `octets` bytes.
+    template <int canaux, int octets>
+    std::uint32_t pixel(const png_byte* s, std::uint32_t j) const {
+        s += std::size_t(j) * canaux * octets;
+        auto echantillon = [&](int k) -> std::uint32_t {
+            return octets == 1 ? s[k] : std::uint32_t(s[2 * k]) << 8 | s[2 * k + 1];
+        };
+        constexpr bool alpha = canaux == 2 || canaux == 4;
+        constexpr int couleur = canaux >= 3 ? 3 : 1;
+        const std::uint32_t r = echantillon(0), v = echantillon(couleur == 3 ? 1 : 0),
+                            b = echantillon(couleur == 3 ? 2 : 0);
+        if constexpr (octets == 1) {
+            return alpha ? pixel_sur_fond(r, v, b, echantillon(canaux - 1), fond)
+                         : pixel_rvb(r, v, b);
+        } else {
+            const std::uint32_t a = alpha ? echantillon(canaux - 1) : 65535;
+            return pixel_rvb(sur_fond(r, a, (fond >> 16) & 0xFF, 65535),
+                             sur_fond(v, a, (fond >> 8) & 0xFF, 65535),
+                             sur_fond(b, a, fond & 0xFF, 65535));
+        }
+    }
+
+    // n pixels of the row to dst[x0], dst[x0 + pas], …
+    template <int canaux, int octets>
+    void copie(std::uint32_t* dst, png_uint_32 x0, png_uint_32 pas, png_uint_32 n) const {
         const png_byte* s = ligne.data();
-        if (forme.palette) return forme.couleurs[s[j]];
-        if (forme.profondeur == 8) {
-            s += 4 * j;
-            return pixel_sur_fond(s[0], s[1], s[2], s[3], fond);
-        }
-        s += 8 * j;
-        const std::uint32_t a = std::uint32_t(s[6]) << 8 | s[7];
-        std::uint32_t c[3];
-        const std::uint32_t b[3] = {(fond >> 16) & 0xFF, (fond >> 8) & 0xFF, fond & 0xFF};
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t v = std::uint32_t(s[2 * k]) << 8 | s[2 * k + 1];
-            c[k] = sur_fond(v, a, b[k], 65535);
-        }
-        return pixel_rvb(c[0], c[1], c[2]);
+        for (png_uint_32 j = 0; j < n; ++j) dst[x0 + j * pas] = pixel<canaux, octets>(s, j);
     }
 
     // The row being read: interlacing pass (−1: not interlaced) and row in the pass.
@@ -156,11 +166,34 @@ struct Sortie {
         std::uint32_t* dst = image.ligne(static_cast<int>(y));
         const png_uint_32 colonnes =
             passe < 0 ? forme.largeur : PNG_PASS_COLS(forme.largeur, passe);
+        const png_uint_32 x0 = passe < 0 ? 0 : PNG_PASS_START_COL(passe);
+        const png_uint_32 pas = passe < 0 ? 1 : PNG_PASS_COL_OFFSET(passe);
         const png_uint_32 largeur = static_cast<png_uint_32>(image.width());
-        for (png_uint_32 j = 0; j < colonnes; ++j) {
-            const png_uint_32 x = passe < 0 ? j : PNG_COL_FROM_PASS_COL(j, passe);
-            if (x >= largeur) break;
-            dst[x] = pixel(j);
+        // The pixels of the row that fall on the picture.
+        const png_uint_32 n =
+            largeur <= x0 ? 0 : std::min(colonnes, (largeur - x0 + pas - 1) / pas);
+        if (forme.palette) {
+            const png_byte* s = ligne.data();
+            for (png_uint_32 j = 0; j < n; ++j) dst[x0 + j * pas] = forme.couleurs[s[j]];
+            return;
+        }
+        switch (forme.canaux * 10 + forme.profondeur / 8) {
+            case 11:
+                return copie<1, 1>(dst, x0, pas, n);
+            case 21:
+                return copie<2, 1>(dst, x0, pas, n);
+            case 31:
+                return copie<3, 1>(dst, x0, pas, n);
+            case 41:
+                return copie<4, 1>(dst, x0, pas, n);
+            case 12:
+                return copie<1, 2>(dst, x0, pas, n);
+            case 22:
+                return copie<2, 2>(dst, x0, pas, n);
+            case 32:
+                return copie<3, 2>(dst, x0, pas, n);
+            default:
+                return copie<4, 2>(dst, x0, pas, n);
         }
     }
 };
