@@ -274,47 +274,65 @@ void decode_rle(const OctetsImage& o, const Bmp& b, Picture& p, std::uint32_t fo
         return rang >= 0 && rang < p.height() ? p.ligne(static_cast<int>(rang)) : nullptr;
     };
     std::uint32_t* l = ligne_de(0);
-    std::uint8_t brut[3 * 255 + 1];
+    // The longest code: two bytes, 255 pixels of three bytes and a pad byte.
+    constexpr std::size_t kCodeMax = 2 + 3 * 255 + 1;
     while (y < hauteur && f.rendus() <= budget) {
-        std::uint8_t n, c;
-        if (!f.octet(n) || !f.octet(c)) return;
-        if (n > 0) {  // a run of n pixels
-            std::uint8_t v = 0, r = 0;
-            if (codage == Codage::rle24 && (!f.octet(v) || !f.octet(r))) return;
-            if (l && x < largeur) {
-                std::uint32_t px[2] = {palette[c], palette[c]};
-                if (codage == Codage::rle4) {
-                    px[0] = palette[c >> 4];
-                    px[1] = palette[c & 15];
-                } else if (codage == Codage::rle24) {
-                    px[0] = px[1] = pixel_rvb(r, v, c);
+        const std::size_t la = f.assure(kCodeMax);
+        if (la < 2) return;
+        // The codes that lie whole in what is buffered are taken from there.
+        const std::uint8_t* const debut = f.voit();
+        const std::uint8_t* q = debut;
+        const std::uint8_t* const fin = debut + la;
+        const std::uint8_t* const sur = la >= kCodeMax ? fin - kCodeMax + 1 : debut + 1;
+        bool termine = false;
+        while (q < sur && y < hauteur) {
+            const std::uint8_t n = q[0], c = q[1];
+            if (n > 0) {  // a run of n pixels
+                const std::size_t taille = codage == Codage::rle24 ? 4 : 2;
+                if (std::size_t(fin - q) < taille) {
+                    termine = true;
+                    break;
                 }
-                for (std::int64_t i = x; i < std::min(x + n, largeur); ++i) l[i] = px[(i - x) & 1];
+                if (l && x < largeur) {
+                    std::uint32_t px[2] = {palette[c], palette[c]};
+                    if (codage == Codage::rle4) {
+                        px[0] = palette[c >> 4];
+                        px[1] = palette[c & 15];
+                    } else if (codage == Codage::rle24) {
+                        px[0] = px[1] = pixel_rvb(q[3], q[2], c);
+                    }
+                    for (std::int64_t i = x; i < std::min(x + n, largeur); ++i)
+                        l[i] = px[(i - x) & 1];
+                }
+                q += taille;
+                x += n;
+                continue;
             }
-            x += n;
-            continue;
-        }
-        switch (c) {
-            case 0:  // end of the row
+            if (c == 0) {  // end of the row
+                q += 2;
                 x = 0;
                 l = ligne_de(++y);
-                break;
-            case 1:  // end of the picture
+            } else if (c == 1) {  // end of the picture
                 return;
-            case 2: {  // move right and up
-                std::uint8_t dx, dy;
-                if (!f.octet(dx) || !f.octet(dy)) return;
-                x += dx;
-                y += dy;
+            } else if (c == 2) {  // move right and up
+                if (fin - q < 4) {
+                    termine = true;
+                    break;
+                }
+                x += q[2];
+                y += q[3];
+                q += 4;
                 l = ligne_de(y);
-                break;
-            }
-            default: {  // c pixels given one by one, padded to an even number of bytes
+            } else {  // c pixels given one by one, padded to an even number of bytes
                 const std::size_t octets = codage == Codage::rle8   ? c
                                            : codage == Codage::rle4 ? (c + 1) / 2
                                                                     : 3 * std::size_t(c);
-                const std::size_t lus = octets + (octets & 1);
-                if (f.lit(brut, lus) != lus) return;
+                const std::size_t taille = 2 + octets + (octets & 1);
+                if (std::size_t(fin - q) < taille) {
+                    termine = true;
+                    break;
+                }
+                const std::uint8_t* brut = q + 2;
                 if (l && x < largeur) {
                     for (std::int64_t i = x; i < std::min<std::int64_t>(x + c, largeur); ++i) {
                         const std::size_t k = static_cast<std::size_t>(i - x);
@@ -324,10 +342,12 @@ void decode_rle(const OctetsImage& o, const Bmp& b, Picture& p, std::uint32_t fo
                                    : pixel_rvb(brut[3 * k + 2], brut[3 * k + 1], brut[3 * k]);
                     }
                 }
+                q += taille;
                 x += c;
-                break;
             }
         }
+        f.avance(static_cast<std::size_t>(q - debut));
+        if (termine) return;  // the file ends inside a code
     }
 }
 

@@ -76,6 +76,20 @@ bool FluxImage::remplit() {
     return fin_ > 0;
 }
 
+std::size_t FluxImage::regroupe(std::size_t n) {
+    const std::size_t reste = fin_ - debut_;
+    std::memmove(tampon_.data(), tampon_.data() + debut_, reste);
+    debut_ = 0;
+    fin_ = reste;
+    while (fin_ < n) {
+        const std::size_t r = octets_.lit(position_, tampon_.data() + fin_, tampon_.size() - fin_);
+        if (r == 0) break;
+        position_ += r;
+        fin_ += r;
+    }
+    return fin_;
+}
+
 std::size_t FluxImage::lit(void* destination, std::size_t n) {
     auto* d = static_cast<std::uint8_t*>(destination);
     std::size_t donnes = 0;

@@ -50,11 +50,20 @@ public:
     }
     // Up to n bytes; how many there were.
     std::size_t lit(void* destination, std::size_t n);
+    // Makes at least n bytes (n at most 4096) lie side by side from the next one, fewer only
+    // at the end; how many there are at voit(). avance() hands them out.
+    std::size_t assure(std::size_t n) { return fin_ - debut_ >= n ? fin_ - debut_ : regroupe(n); }
+    const std::uint8_t* voit() const { return tampon_.data() + debut_; }
+    void avance(std::size_t k) {
+        debut_ += k;
+        rendus_ += k;
+    }
     // The bytes handed out so far.
     std::uint64_t rendus() const { return rendus_; }
 
 private:
     bool remplit();
+    std::size_t regroupe(std::size_t n);
 
     const OctetsImage& octets_;
     std::uint64_t position_;  // of the byte after the buffer
