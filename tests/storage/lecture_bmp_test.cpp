@@ -238,6 +238,25 @@ TEST_F(LargeBmp, AHeaderThatClaimsTooMuchIsRefusedFromTheHeaderAlone) {
     }
 }
 
+TEST_F(LargeBmp, RunLengthCodesAreReadNoFurtherThanThePictureCanNeed) {
+    // 100 x 100 at 8 bits: whatever the codes, no more than two bytes a pixel. This file
+    // holds 16 MB of one-pixel runs that never end their row.
+    std::string octets = test::entete_bmp(100, 100, 8, 1);
+    test::pose_le(octets, 10, 54 + 1024, 4);
+    std::string palette(1024, '\0');
+    palette[4 * 7 + 2] = char(0xFF);  // colour 7: red
+    octets += palette;
+    for (int k = 0; k < (8 << 20); ++k) octets += std::string("\x01\x07", 2);
+    test::ecrit_octets(dir.fichier("sans_fin.bmp"), octets);
+    const std::uint64_t avant = test::octets_lus_par_le_processus();
+    const auto lu = ouvre(dir.fichier("sans_fin.bmp"), couleurs::blanc);
+    EXPECT_LT(test::octets_lus_par_le_processus() - avant, 256u * 1024);
+    // What the codes define is drawn; the rest of the picture is the background.
+    EXPECT_EQ(lu.message, "");
+    EXPECT_EQ(test::compte(lu.image, couleurs::rouge), 100);
+    EXPECT_EQ(test::compte(lu.image, couleurs::blanc), 100 * 99);
+}
+
 TEST_F(LargeBmp, APictureOfTheLargestSizeOpensAndOnlyThePartDrawnIsRead) {
     // 16384 × 16384 at 32 bits, a gigabyte stored from the bottom up: the picture's top rows,
     // the last of the file, hold a pattern; the rest is a hole that reads as zeros.
