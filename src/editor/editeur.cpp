@@ -23,8 +23,8 @@ Editeur::Editeur(Platform& p)
       gestes(
           controles.choix_trace, controles.choix_dessin_peinture, feuille.image, rendu,
           [this] { return reglages_trace(); }, couleurs),
-      historique(feuille.image, controles.trace_compteurs_avant, controles.trace_compteurs_apres,
-                 controles.trace_fichier_historique, p),
+      historique(feuille.image, feuille.fond, controles.trace_compteurs_avant,
+                 controles.trace_compteurs_apres, controles.trace_fichier_historique, p),
       courbe(
           feuille.image, [this] { return reglages_trace(); }, historique, gestes.souris),
       enregistrement(feuille.image, feuille.fond, controles.etiquette_repertoire,

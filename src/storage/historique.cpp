@@ -9,9 +9,10 @@
 
 namespace velimo {
 
-Historique::Historique(Picture& image, Etiquette& trace_avant, Etiquette& trace_apres,
-                       Etiquette& trace_fichier, Platform& plateforme)
+Historique::Historique(Picture& image, const Couleur& fond, Etiquette& trace_avant,
+                       Etiquette& trace_apres, Etiquette& trace_fichier, Platform& plateforme)
     : image_(image),
+      fond_(fond),
       avant_(trace_avant),
       apres_(trace_apres),
       fichier_(trace_fichier),
@@ -75,7 +76,8 @@ void Historique::suivante() {
 }
 
 void Historique::dessine_fichier(const std::string& chemin) {
-    if (const auto bitmap = lit_bmp_si_present(chemin)) image_.draw(0, 0, *bitmap);
+    if (const auto bitmap = lit_bmp_si_present(chemin, fond_, {image_.width(), image_.height()}))
+        image_.draw(0, 0, *bitmap);
 }
 
 }  // namespace velimo

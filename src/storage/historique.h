@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/couleur.h"
 #include "engine/picture.h"
 #include "engine/platform.h"
 #include "panel/controles.h"
@@ -15,8 +16,9 @@ namespace velimo {
 class Historique {
 public:
     // The history writes and draws the picture, and a trace of each operation into three
-    // labels that are never shown; it says through the platform when it cannot keep pictures.
-    Historique(Picture& image, Etiquette& trace_avant, Etiquette& trace_apres,
+    // labels that are never shown; pixels a file leaves undefined or transparent are drawn
+    // in the background colour; it says through the platform when it cannot keep pictures.
+    Historique(Picture& image, const Couleur& fond, Etiquette& trace_avant, Etiquette& trace_apres,
                Etiquette& trace_fichier, Platform& plateforme);
 
     // Where the ring lives, ending with "/".
@@ -38,11 +40,13 @@ public:
     void instantane();
     void precedente();
     void suivante();
-    // Draws a BMP file onto the picture at (0, 0) if the file exists.
+    // Draws a BMP file onto the picture at (0, 0) if the file exists; only the part that lies
+    // on the picture is read.
     void dessine_fichier(const std::string& chemin);
 
 private:
     Picture& image_;
+    const Couleur& fond_;
     Etiquette& avant_;
     Etiquette& apres_;
     Etiquette& fichier_;
