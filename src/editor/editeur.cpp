@@ -10,9 +10,10 @@
 namespace velimo {
 
 Editeur::Editeur(Platform& p)
-    : plateforme(p),
-      dialogue_couleur(p),
-      rendu(feuille.image, p, [this](Couleur c) { couleurs.montre_crayon(c); }),
+    : plateforme_modale_(p),
+      plateforme(plateforme_modale_),
+      dialogue_couleur(plateforme),
+      rendu(feuille.image, plateforme, [this](Couleur c) { couleurs.montre_crayon(c); }),
       couleurs(
           {controles.choix_couleur_crayon, controles.choix_couleur_peinture,
            controles.choix_dessin_peinture, controles.choix_trace, controles.choix_type_couleur,
@@ -27,22 +28,22 @@ Editeur::Editeur(Platform& p)
       courbe(
           feuille.image, [this] { return reglages_trace(); }, historique, gestes.souris),
       enregistrement(feuille.image, feuille.fond, controles.etiquette_repertoire,
-                     controles.champ_nom_generique, p),
+                     controles.champ_nom_generique, plateforme),
       parametres({controles.champ_epaisseur, controles.choix_trace, controles.choix_symetrie,
                   controles.case_masquage_auto, controles.panneau_outils,
                   controles.etiquette_repertoire, controles.champ_nom_generique},
-                 p),
+                 plateforme),
       coloriage(
           {controles.choix_dessin_peinture, controles.choix_couleur_peinture,
            controles.choix_symetrie, controles.bouton_couleur_peinture, controles.progression_x,
            controles.progression_y},
-          feuille.image, couleurs, rendu, [this] { return reglages_trace(); }, p),
+          feuille.image, couleurs, rendu, [this] { return reglages_trace(); }, plateforme),
       masquage(
           {controles, controles.minuterie_lente, controles.minuterie_rapide,
            controles.case_masquage_auto, controles.piege_a_focus, controles.bouton_couleur_menu,
            controles.choix_dessin_peinture, controles.bouton_couleur_menu},
-          dialogue_couleur, p),
-      musique(p.audio()),
+          dialogue_couleur, plateforme),
+      musique(plateforme.audio()),
       clavier(
           {
               [this] { demande_quitter(); },
@@ -62,7 +63,8 @@ Editeur::Editeur(Platform& p)
                   controles.liste_modes.clic();
               },
           },
-          controles.panneau_outils, controles.panneau_aide, controles.champ_epaisseur, p) {
+          controles.panneau_outils, controles.panneau_aide, controles.champ_epaisseur, plateforme) {
+    plateforme_modale_.avant_boite([this] { interrompt_trait(); });
     cable();
 }
 
@@ -127,15 +129,27 @@ void Editeur::a_l_appui(BoutonSouris bouton, int x, int y) {
         courbe.appui(bouton, x, y);
         return;
     }
-    gestes.appui(bouton, x, y);
+    try {
+        gestes.appui(bouton, x, y);
+    } catch (const Erreur&) {
+        abandonne_trait();
+        throw;
+    }
 }
 
-void Editeur::au_deplacement(int x, int y) {
+void Editeur::au_deplacement(int x, int y, bool bouton_tenu) {
     if (controles.choix_trace.est(TypeTrace::delie_elliptique)) {
         courbe.deplacement(x, y);
         return;
     }
-    gestes.deplacement(x, y);
+    // The release went elsewhere: the stroke ends before this move.
+    if (!bouton_tenu) termine_trait(nullptr);
+    try {
+        gestes.deplacement(x, y);
+    } catch (const Erreur&) {
+        abandonne_trait();
+        throw;
+    }
 }
 
 // The end of every stroke: its history picture, the stroke's state cleared, the panel toggled
@@ -146,6 +160,11 @@ void Editeur::au_relachement(BoutonSouris bouton, int x, int y) {
         courbe.relachement(bouton, x, y);
         return;
     }
+    termine_trait(&bouton);
+}
+
+void Editeur::termine_trait(const BoutonSouris* bouton) {
+    if (!bouton && !gestes.trait_en_cours) return;
     std::exception_ptr echec;
     try {
         historique.instantane();
@@ -155,9 +174,43 @@ void Editeur::au_relachement(BoutonSouris bouton, int x, int y) {
     gestes.relachement();
     plateforme.set_cursor(Curseur::fleche);
     controles.invite_centre.set_libelle("");
-    if (bouton == BoutonSouris::droit && !gestes.trace_en_ligne()) masquage.bascule();
+    if (bouton && *bouton == BoutonSouris::droit && !gestes.trace_en_ligne()) masquage.bascule();
     couleurs.renouvelle_apres_trait();
-    if (bouton == BoutonSouris::gauche) masquage.arme_apres_trait();
+    if (bouton && *bouton == BoutonSouris::gauche) masquage.arme_apres_trait();
+    if (echec) std::rethrow_exception(echec);
+}
+
+void Editeur::interrompt_trait() {
+    termine_trait(nullptr);
+}
+
+// The failure that got here is the one reported: a second one on the way (a history picture
+// that cannot be written either) would say what the next stroke's end says again.
+void Editeur::abandonne_trait() {
+    try {
+        gestes.abandonne_ligne();
+    } catch (const Erreur&) {
+        gestes.oublie_ligne();
+    }
+    try {
+        termine_trait(nullptr);
+    } catch (const Erreur&) {
+    }
+}
+
+void Editeur::termine_tout() {
+    std::exception_ptr echec;
+    auto garde = [&echec](auto&& f) {
+        try {
+            f();
+        } catch (const Erreur&) {
+            if (!echec) echec = std::current_exception();
+        }
+    };
+    garde([this] { termine_trait(nullptr); });
+    garde([this] { gestes.abandonne_ligne(); });
+    gestes.oublie_ligne();
+    garde([this] { courbe.termine(); });
     if (echec) std::rethrow_exception(echec);
 }
 
@@ -166,10 +219,18 @@ void Editeur::pointeur_au_centre() {
 }
 
 // The picture covers the whole window, also the area under the tool panel, in device pixels.
+// What was being drawn ends first, on the old picture.
 void Editeur::nouvelle_image() {
+    std::exception_ptr echec;
+    try {
+        termine_tout();
+    } catch (const Erreur&) {
+        echec = std::current_exception();
+    }
     feuille.nouvelle(largeur_image_, hauteur_image_);
     controles.choix_dessin_peinture.choisis(DessinPeinture::dessiner);
     pointeur_au_centre();
+    if (echec) std::rethrow_exception(echec);
 }
 
 void Editeur::efface_avec_fond(Couleur fond) {

@@ -10,6 +10,7 @@
 
 #include "colour/coloriage.h"
 #include "colour/couleurs.h"
+#include "editor/plateforme_modale.h"
 #include "engine/courbe.h"
 #include "engine/feuille.h"
 #include "engine/gestes.h"
@@ -35,6 +36,11 @@ public:
     Editeur(const Editeur&) = delete;
     Editeur& operator=(const Editeur&) = delete;
 
+private:
+    // Every part reaches the platform through this: a modal box ends the stroke first.
+    PlateformeModale plateforme_modale_;
+
+public:
     Platform& plateforme;
     ControlesPanneau controles;
     DialogueCouleur dialogue_couleur;
@@ -68,13 +74,22 @@ public:
     void redimensionne(int largeur, int hauteur) {
         redimensionne(largeur, hauteur, largeur, hauteur);
     }
-    // The pointer over the picture, in picture pixels.
+    // The pointer over the picture, in picture pixels. A move that comes with no button held
+    // ends a stroke whose release never came (it went to a box, or elsewhere). A failure
+    // during a stroke ends it, so that it is reported once.
     void a_l_appui(BoutonSouris bouton, int x, int y);
-    void au_deplacement(int x, int y);
+    void au_deplacement(int x, int y, bool bouton_tenu = true);
     void au_relachement(BoutonSouris bouton, int x, int y);
     // Keys: every key code, then the characters.
     void touche_enfoncee(std::uint16_t code, Modificateurs m) { clavier.touche_enfoncee(code, m); }
     void caractere_tape(char& c) { clavier.caractere(c); }
+    // A control the user types into: its keys are its own (the keyboard's commands leave
+    // them alone but for Escape, Return and the F-keys). The focus trap is not one.
+    bool prend_la_saisie(const Controle& c) const;
+    // The stroke of a held button ends as its release would end it (its history picture,
+    // the next random colour), without the panel's toggle and auto-hide, which answer a
+    // button the user released. Nothing happens when no stroke is held.
+    void interrompt_trait();
 
     // ---- Chains that several controls and keys share ----
     // A new picture in the background colour.
@@ -103,6 +118,13 @@ public:
 
 private:
     void cable();
+    // The end of a stroke: by the release of this button, or without one.
+    void termine_trait(const BoutonSouris* bouton);
+    // Before a new picture: a held stroke ends, a pending line's rubber band comes off, a
+    // curve in progress ends.
+    void termine_tout();
+    // A failure during a stroke: the stroke and a pending line end.
+    void abandonne_trait();
     // The picture's size in device pixels.
     int largeur_image_ = 0, hauteur_image_ = 0;
     void pointeur_au_centre();

@@ -73,7 +73,8 @@ void FenetrePrincipale::construit() {
     // The picture's pointer events go to the window's own handlers, in picture pixels.
     connect(image_, &VueImage::souris_enfoncee, this,
             [this](Qt::MouseButton b, QPoint p) { souris_enfoncee(b, p); });
-    connect(image_, &VueImage::souris_deplacee, this, [this](QPoint p) { souris_deplacee(p); });
+    connect(image_, &VueImage::souris_deplacee, this,
+            [this](QPoint p, Qt::MouseButtons b) { souris_deplacee(p, b); });
     connect(image_, &VueImage::souris_relachee, this,
             [this](Qt::MouseButton b, QPoint p) { souris_relachee(b, p); });
 
@@ -419,8 +420,9 @@ void FenetrePrincipale::souris_enfoncee(Qt::MouseButton b, QPoint p) {
     execute([&] { editeur_.a_l_appui(bouton_souris(b), p.x(), p.y()); });
 }
 
-void FenetrePrincipale::souris_deplacee(QPoint p) {
-    execute([&] { editeur_.au_deplacement(p.x(), p.y()); });
+void FenetrePrincipale::souris_deplacee(QPoint p, Qt::MouseButtons boutons) {
+    const bool tenu = boutons & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+    execute([&] { editeur_.au_deplacement(p.x(), p.y(), tenu); });
 }
 
 void FenetrePrincipale::souris_relachee(Qt::MouseButton b, QPoint p) {
@@ -433,7 +435,7 @@ void FenetrePrincipale::mousePressEvent(QMouseEvent* e) {
 }
 
 void FenetrePrincipale::mouseMoveEvent(QMouseEvent* e) {
-    souris_deplacee(pixel_sous(e->position(), devicePixelRatioF()));
+    souris_deplacee(pixel_sous(e->position(), devicePixelRatioF()), e->buttons());
 }
 
 void FenetrePrincipale::mouseReleaseEvent(QMouseEvent* e) {

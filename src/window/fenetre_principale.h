@@ -55,7 +55,7 @@ protected:
 
 private:
     void souris_enfoncee(Qt::MouseButton b, QPoint p);
-    void souris_deplacee(QPoint p);
+    void souris_deplacee(QPoint p, Qt::MouseButtons boutons);
     void souris_relachee(Qt::MouseButton b, QPoint p);
     bool touche(QKeyEvent& k, QWidget* receveur);
     bool est_a_nous(const QWidget* w) const;

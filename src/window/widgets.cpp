@@ -273,7 +273,7 @@ void VueImage::mousePressEvent(QMouseEvent* e) {
 }
 
 void VueImage::mouseMoveEvent(QMouseEvent* e) {
-    emit souris_deplacee(pixel_sous(e->position(), devicePixelRatioF()));
+    emit souris_deplacee(pixel_sous(e->position(), devicePixelRatioF()), e->buttons());
 }
 
 void VueImage::mouseReleaseEvent(QMouseEvent* e) {

@@ -105,7 +105,7 @@ public:
     void montre_marque(const MarqueCentre& marque);
 signals:
     void souris_enfoncee(Qt::MouseButton bouton, QPoint p);
-    void souris_deplacee(QPoint p);
+    void souris_deplacee(QPoint p, Qt::MouseButtons boutons);
     void souris_relachee(Qt::MouseButton bouton, QPoint p);
 
 protected:

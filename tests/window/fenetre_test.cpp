@@ -1,9 +1,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
@@ -457,6 +460,29 @@ private slots:
         QTest::keyClick(facteur, Qt::Key_Up);
         QCOMPARE(e.controles.champ_facteur.texte(), std::string("976"));
         QCOMPARE(facteur->text(), QString("976"));
+    }
+
+    void unDeplacementSansBoutonTermineLeTrait() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        e.controles.choix_symetrie.choisis(Symetrie::unique);
+        e.controles.champ_epaisseur.set_texte("1");
+        QWidget* vue = form_->vue_image();
+        auto deplace = [vue](QPointF p, Qt::MouseButtons boutons) {
+            QMouseEvent m(QEvent::MouseMove, p, vue->mapToGlobal(p), Qt::NoButton, boutons,
+                          Qt::NoModifier);
+            QApplication::sendEvent(vue, &m);
+        };
+        QTest::mousePress(vue, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        deplace(QPointF(150, 100), Qt::LeftButton);
+        QCOMPARE(e.image.pixel(120, 100), couleurs::vert);
+        // The release went to a box or to another window: the next move comes without it.
+        deplace(QPointF(150, 200), Qt::NoButton);
+        deplace(QPointF(300, 200), Qt::NoButton);
+        QCOMPARE(e.image.pixel(150, 150), couleurs::noir);
+        QCOMPARE(e.image.pixel(200, 200), couleurs::noir);
+        QVERIFY(!e.gestes.trait_en_cours);
+        QCOMPARE(e.historique.courant, 0);
     }
 
     void ctrlSeulChoisitLeCentre() {
