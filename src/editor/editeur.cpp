@@ -52,6 +52,7 @@ Editeur::Editeur(Platform& p)
               [this] { controles.choix_dessin_peinture.choisis(DessinPeinture::peindre_tant_que); },
               [this] { arme_choix_centre(); },
               [this] { choix_centre_au_ctrl(); },
+              [this] { annule_centre_au_ctrl(); },
               [this] { lance_coloriage(); },
               [this] { musique.joue(); },
               [this] { bascule_aide(); },
@@ -121,6 +122,12 @@ void Editeur::redimensionne(int largeur, int hauteur, int largeur_pixels, int ha
     // Every change of size starts a blank picture: the drawing that was there is lost.
     nouvelle_image();
     image.set_pen_colour(couleurs.crayon);
+}
+
+bool Editeur::prend_la_saisie(const Controle& c) const {
+    if (&c == &controles.piege_a_focus) return false;
+    if (c.genre() == Genre::zone_texte) return true;
+    return c.genre() == Genre::champ && !static_cast<const Champ&>(c).lecture_seule;
 }
 
 void Editeur::a_l_appui(BoutonSouris bouton, int x, int y) {
@@ -247,14 +254,24 @@ void Editeur::nouveau_sur_fond(Couleur fond) {
 void Editeur::arme_choix_centre() {
     controles.invite_centre.set_libelle("clik au centre");
     gestes.choix_centre = true;
+    centre_au_ctrl_ = false;
     plateforme.set_cursor(Curseur::croix);
     masquage.desarme();
 }
 
 void Editeur::choix_centre_au_ctrl() {
+    if (!gestes.choix_centre) centre_au_ctrl_ = true;
     gestes.choix_centre = true;
     plateforme.set_cursor(Curseur::croix);
     controles.choix_dessin_peinture.choisis(DessinPeinture::dessiner);
+}
+
+void Editeur::annule_centre_au_ctrl() {
+    if (!centre_au_ctrl_) return;
+    centre_au_ctrl_ = false;
+    if (!gestes.choix_centre || gestes.trait_en_cours) return;
+    gestes.choix_centre = false;
+    plateforme.set_cursor(Curseur::fleche);
 }
 
 void Editeur::lance_coloriage() {

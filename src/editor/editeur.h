@@ -80,8 +80,12 @@ public:
     void a_l_appui(BoutonSouris bouton, int x, int y);
     void au_deplacement(int x, int y, bool bouton_tenu = true);
     void au_relachement(BoutonSouris bouton, int x, int y);
-    // Keys: every key code, then the characters.
-    void touche_enfoncee(std::uint16_t code, Modificateurs m) { clavier.touche_enfoncee(code, m); }
+    // The pointer at the bottom edge of the screen.
+    void pointeur_en_bas() { masquage.pointeur_en_bas(); }
+    // Keys: every key code (`repetee` for a held key's repeats), then the characters.
+    void touche_enfoncee(std::uint16_t code, Modificateurs m, bool repetee = false) {
+        clavier.touche_enfoncee(code, m, repetee);
+    }
     void caractere_tape(char& c) { clavier.caractere(c); }
     // A control the user types into: its keys are its own (the keyboard's commands leave
     // them alone but for Escape, Return and the F-keys). The focus trap is not one.
@@ -101,6 +105,8 @@ public:
     void arme_choix_centre();
     // Ctrl: the next click sets the centre, in drawing mode.
     void choix_centre_au_ctrl();
+    // Ctrl+Z: a centre choice that Ctrl armed is withdrawn.
+    void annule_centre_au_ctrl();
     // The colouring sweep, then its history picture; keys pressed meanwhile are dropped.
     void lance_coloriage();
     void bascule_aide();
@@ -127,6 +133,9 @@ private:
     void abandonne_trait();
     // The picture's size in device pixels.
     int largeur_image_ = 0, hauteur_image_ = 0;
+    bool demarre_ = false;
+    // The centre choice was armed by the Ctrl key.
+    bool centre_au_ctrl_ = false;
     void pointeur_au_centre();
 };
 

@@ -524,6 +524,9 @@ bool FenetrePrincipale::eventFilter(QObject* o, QEvent* e) {
         const QPointF p = t == QEvent::Enter ? static_cast<QEnterEvent*>(e)->scenePosition()
                                              : static_cast<QMouseEvent*>(e)->scenePosition();
         plateforme_.pointeur_vu(pixel_sous(p, devicePixelRatioF()));
+        // The bottom edge of the screen brings back a tool panel that slid out of sight.
+        if (t == QEvent::MouseMove && p.y() >= height() - 1)
+            execute([this] { editeur_.pointeur_en_bas(); });
         // A click on the window brings the keyboard back from a floating help panel.
         if (t == QEvent::MouseButtonPress && !isActiveWindow()) activateWindow();
     }
@@ -542,9 +545,21 @@ bool FenetrePrincipale::eventFilter(QObject* o, QEvent* e) {
     return false;
 }
 
+const Controle* FenetrePrincipale::controle_de(const QWidget* w) const {
+    for (; w; w = w->parentWidget())
+        for (const auto& [c, widget] : widgets_)
+            if (widget == w) return c;
+    return nullptr;
+}
+
 bool FenetrePrincipale::touche(QKeyEvent& k, QWidget* receveur) {
     const std::uint16_t code = code_touche(k);
-    execute([&] { editeur_.touche_enfoncee(code, modificateurs_touche(k)); });
+    // A field the user types into keeps its keys; Escape, Return and the F-keys still run
+    // their commands.
+    const Controle* c = controle_de(receveur);
+    const bool saisie = c && editeur_.prend_la_saisie(*c);
+    if (!saisie || Clavier::commande_en_saisie(code))
+        execute([&] { editeur_.touche_enfoncee(code, modificateurs_touche(k), k.isAutoRepeat()); });
     // Up and Down step the arrows of the number field that has the focus.
     if (code == touches::haut || code == touches::bas) {
         for (const ControlesPanneau::Nombre& n : editeur_.controles.nombres()) {
@@ -555,13 +570,15 @@ bool FenetrePrincipale::touche(QKeyEvent& k, QWidget* receveur) {
     }
     const int c1252 = caractere_1252(k.text());
     if (c1252 < 0) return false;
-    char c = static_cast<char>(c1252);
-    execute([&] { editeur_.caractere_tape(c); });
-    if (c == 0) return true;  // swallowed: the control receives nothing
+    char ch = static_cast<char>(c1252);
+    if (!saisie || Clavier::commande_en_saisie(code)) {
+        execute([&] { editeur_.caractere_tape(ch); });
+        if (ch == 0) return true;  // swallowed: the control receives nothing
+    }
     for (const ControlesPanneau::Nombre& n : editeur_.controles.nombres()) {
         if (widget(n.champ) != receveur || !n.champ.au_caractere) continue;
-        execute([&] { n.champ.au_caractere(c); });
-        if (c == 0) return true;
+        execute([&] { n.champ.au_caractere(ch); });
+        if (ch == 0) return true;
     }
     return false;
 }

@@ -58,6 +58,8 @@ private:
     void souris_deplacee(QPoint p, Qt::MouseButtons boutons);
     void souris_relachee(Qt::MouseButton b, QPoint p);
     bool touche(QKeyEvent& k, QWidget* receveur);
+    // The control whose widget is w or holds it.
+    const Controle* controle_de(const QWidget* w) const;
     bool est_a_nous(const QWidget* w) const;
     // A widget of the tool panel whose control has no hint to show.
     bool sans_bulle(const QWidget* w) const;

@@ -151,7 +151,16 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
     EXPECT_FALSE(e.controles.panneau_aide.visible());
     EXPECT_EQ(e.controles.texte_aide.lignes.size(), 23u);
     EXPECT_EQ(e.controles.texte_aide.lignes[0], "  Echap ou F1=> sortie");
-    EXPECT_EQ(e.controles.texte_aide.lignes[22], "  x,X   => taille crayon + 1");
+    // The help says what w and x do: the thickness steps by 4, up with w, down with x.
+    EXPECT_EQ(e.controles.texte_aide.lignes[21], "  w,W  => taille crayon + 4");
+    EXPECT_EQ(e.controles.texte_aide.lignes[22], "  x,X   => taille crayon - 4");
+    e.controles.panneau_outils.set_visible(false);
+    e.controles.champ_epaisseur.set_texte("10");
+    for (auto [c, apres] :
+         std::vector<std::pair<char, std::string>>{{'w', "14"}, {'x', "10"}, {'x', "6"}}) {
+        e.caractere_tape(c);
+        EXPECT_EQ(e.controles.champ_epaisseur.texte(), apres);
+    }
 }
 
 TEST_F(StartUp, TheMelodysDiagnosticsGoToStandardOutput) {
