@@ -54,7 +54,7 @@ Editeur::Editeur(Platform& p)
               [this] { choix_centre_au_ctrl(); },
               [this] { annule_centre_au_ctrl(); },
               [this] { lance_coloriage(); },
-              [this] { musique.joue(); },
+              [this] { musique.lance(); },
               [this] { bascule_aide(); },
               [this] { controles.panneau_aide.set_visible(false); },
               [this] { historique.precedente(); },

@@ -100,12 +100,15 @@ TEST_F(KeyboardCommands, CommandKeysAndTheirKeypadTwins) {
     EXPECT_EQ(e.historique.courant, 0);
     touche(39);
     EXPECT_EQ(e.historique.courant, 1);
+    // The melody plays on its own thread: what it played is read once it is over.
     const std::size_t avant = pf.sortie.tampons.size();
     touche(77);
+    e.musique.attend();
     const std::size_t melodie = pf.sortie.tampons.size() - avant;
     EXPECT_GE(melodie, 10u);
     EXPECT_LE(melodie, 39u);
     touche(109);
+    e.musique.attend();
     EXPECT_GE(pf.sortie.tampons.size() - avant - melodie, 10u);
 }
 
@@ -269,6 +272,61 @@ TEST_F(KeyboardCommands, FieldsTheUserTypesIntoKeepTheirKeys) {
              &c.piege_a_focus, &c.champ_petales, &c.champ_epaisseur, &c.liste_modes, &c.choix_trace,
              &c.bouton_quitter})
         EXPECT_FALSE(e.prend_la_saisie(*non)) << non->nom();
+}
+
+TEST_F(KeyboardCommands, TheMelodyPlaysWhileTheWindowGoesOnAndANewOneReplacesIt) {
+    using namespace std::chrono;
+    remplace_horloge(3);
+    // The melody the seed gives, for its number of tones.
+    test::SortieEnregistree reference;
+    Musique(reference, sortie).joue();
+    const std::size_t n = reference.tampons.size();
+
+    test::SortieTenue son(true);
+    test::FakePlatform p;
+    p.autre_sortie = &son;
+    p.largeur = 160;
+    p.hauteur = 200;
+    p.repertoire = dir.chemin();
+    Editeur ed(p);
+    ed.demarre();
+    ed.musique.set_sortie(sortie);
+    const auto debut = steady_clock::now();
+    ed.touche_enfoncee(77, {});
+    EXPECT_LT(steady_clock::now() - debut, milliseconds(400)) << "M held the window";
+    ASSERT_TRUE(son.attend_tons(1));
+    // While the first tone plays, a stroke draws.
+    ed.controles.choix_symetrie.choisis(Symetrie::unique);
+    ed.controles.champ_epaisseur.set_texte("1");
+    ed.a_l_appui(BoutonSouris::gauche, 10, 10);
+    ed.au_deplacement(40, 10);
+    ed.au_relachement(BoutonSouris::gauche, 40, 10);
+    EXPECT_NE(ed.image.pixel(20, 10), couleurs::noir);
+    // A second M: the first melody ends with its tone, the second plays whole.
+    ed.touche_enfoncee(77, {});
+    son.lache();
+    ed.musique.attend();
+    const auto tampons = son.tampons();
+    ASSERT_EQ(tampons.size(), 1 + n);
+    EXPECT_EQ(tampons[0], reference.tampons[0]);
+    EXPECT_EQ(std::vector(tampons.begin() + 1, tampons.end()), reference.tampons);
+    for (std::thread::id f : son.fils()) EXPECT_NE(f, std::this_thread::get_id());
+    remplace_horloge(0);
+}
+
+TEST_F(KeyboardCommands, TheEndOfTheProgramStopsTheMelody) {
+    test::SortieTenue son(true);
+    {
+        test::FakePlatform p;
+        p.autre_sortie = &son;
+        p.repertoire = dir.chemin();
+        Editeur ed(p);
+        ed.demarre();
+        ed.musique.set_sortie(sortie);
+        ed.touche_enfoncee(77, {});
+        ASSERT_TRUE(son.attend_tons(1));
+    }  // the editor goes with the window: the tone playing ends, no other follows
+    EXPECT_EQ(son.tampons().size(), 1u);
 }
 
 }  // namespace
