@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -413,6 +414,23 @@ void FenetrePrincipale::resizeEvent(QResizeEvent* e) {
         editeur_.redimensionne(s.width(), s.height(), qRound(s.width() * r),
                                qRound(s.height() * r));
     });
+}
+
+void FenetrePrincipale::confirme_fermeture() {
+    fermeture_confirmee_ = true;
+    if (aide_) aide_->permet_fermeture();
+}
+
+// Closed from the window manager (Alt+F4, a close button): the question Escape asks; on yes the
+// settings are written and the event loop ends.
+void FenetrePrincipale::closeEvent(QCloseEvent* e) {
+    // The end of the event loop closes the windows too: the question was asked then.
+    if (fermeture_confirmee_) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    execute([this] { editeur_.demande_quitter(); });
 }
 
 void FenetrePrincipale::souris_enfoncee(Qt::MouseButton b, QPoint p) {

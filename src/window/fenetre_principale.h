@@ -38,6 +38,9 @@ public:
     void repeindre_image();
     void traite_arret();
     void vide_clavier();
+    // The user said yes to "Quitter ?": the window (and a floating help panel's frame)
+    // closes without asking again.
+    void confirme_fermeture();
 
     // The widget of a control model (window tests).
     QWidget* widget(const Controle& c) const;
@@ -49,6 +52,7 @@ protected:
     // Key preview, and the input held back while a colouring sweep runs.
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent*) override;
+    void closeEvent(QCloseEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -82,6 +86,7 @@ private:
     QTimer minuterie_lente_, minuterie_rapide_;
     QMetaObject::Connection focus_;
     int profondeur_ = 0;
+    bool fermeture_confirmee_ = false;
 
     // Timestamp of the input event being handled, and the time since it came.
     unsigned long horodatage_ = 0;

@@ -247,6 +247,12 @@ void PlateformeQt::vide_clavier() {
 }
 
 void PlateformeQt::termine() {
+    // Qt closes the windows as the event loop ends: the main window lets it.
+    if (fenetre_) fenetre_->confirme_fermeture();
+    quitte();
+}
+
+void PlateformeQt::quitte() {
     QCoreApplication::quit();
 }
 

@@ -58,6 +58,8 @@ public:
 
     // Shows the window: full screen in the program.
     virtual void montre_fenetre(QWidget& fenetre);
+    // Ends the event loop.
+    virtual void quitte();
     // The box that shows a failure's text where the window dispatches events.
     virtual void erreur(const std::string& texte);
     // Puts the sixteen custom colours into Qt's colour dialog.

@@ -310,7 +310,7 @@ void VuePanneauAide::montre(bool visible) {
 }
 
 bool VuePanneauAide::eventFilter(QObject* o, QEvent* e) {
-    if (o == cadre_ && e->type() == QEvent::Close) {
+    if (o == cadre_ && e->type() == QEvent::Close && !fermeture_permise_) {
         e->ignore();
         emit ferme();
         return true;

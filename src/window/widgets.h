@@ -145,6 +145,9 @@ public:
     bool deplace() const { return deplace_; }
     QWidget* cadre() const { return cadre_; }
     void montre(bool visible);
+    // The program ends: the floating frame closes like any window (a frame that refused
+    // would keep the event loop running).
+    void permet_fermeture() { fermeture_permise_ = true; }
 signals:
     // The floating frame was closed by the window manager.
     void ferme();
@@ -164,6 +167,7 @@ private:
     bool glisse_ = false;
     bool enfonce_ = false;
     bool deplace_ = false;
+    bool fermeture_permise_ = false;
 };
 
 }  // namespace velimo

@@ -529,6 +529,42 @@ private slots:
         QVERIFY(e.controles.panneau_outils.visible());
     }
 
+    void fermerDepuisLeGestionnaireDeFenetresPoseLaQuestion() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        // The help panel dragged out of the window, floating in a frame of its own.
+        e.bascule_aide();
+        VuePanneauAide* aide = form_->panneau_aide();
+        QTest::mousePress(aide, Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
+        QMouseEvent glisse(QEvent::MouseMove, QPointF(260, 60), aide->mapToGlobal(QPointF(260, 60)),
+                           Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(aide, &glisse);
+        QTest::mouseRelease(aide, Qt::LeftButton, Qt::NoModifier, QPoint(260, 60));
+        QVERIFY(aide->cadre());
+        pf_->reponses = {false, true};
+        QCloseEvent non;
+        QApplication::sendEvent(form_.get(), &non);
+        QVERIFY(!non.isAccepted());
+        QCOMPARE(pf_->questions, std::vector<std::string>{"Confirmation: Quitter ?"});
+        QCOMPARE(pf_->terminaisons, 0);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(dir_->fichier("velimo.prm"))));
+        // Yes: the settings are written and the program ends, as with Escape.
+        e.controles.champ_epaisseur.set_texte("7");
+        QCloseEvent oui;
+        QApplication::sendEvent(form_.get(), &oui);
+        QCOMPARE(pf_->terminaisons, 1);
+        QVERIFY(test::contenu(dir_->fichier("velimo.prm")).rfind("7\r\n", 0) == 0);
+        // The end of the event loop closes the windows in turn: no second question, and the
+        // help panel's frame closes too (a window that refused would keep the program on).
+        QCloseEvent fin;
+        QApplication::sendEvent(form_.get(), &fin);
+        QVERIFY(fin.isAccepted());
+        QCOMPARE(pf_->questions.size(), std::size_t(2));
+        QCloseEvent cadre;
+        QApplication::sendEvent(aide->cadre(), &cadre);
+        QVERIFY(cadre.isAccepted());
+    }
+
     void unDeplacementSansBoutonTermineLeTrait() {
         demarre(640, 480);
         Editeur& e = form_->editeur();
