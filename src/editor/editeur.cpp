@@ -116,9 +116,30 @@ void Editeur::trace(Point debut, Point fin, PenMode mode, Couleur couleur) {
 
 void Editeur::redimensionne(int largeur, int hauteur, int largeur_pixels, int hauteur_pixels) {
     const bool image_changee = largeur_pixels != largeur_image_ || hauteur_pixels != hauteur_image_;
+    Panneau& p = controles.panneau_outils;
+    const bool hors_de_vue =
+        p.visible() && p.alignement() == Alignement::aucun && p.top() >= controles.hauteur_client();
     largeur_image_ = largeur_pixels;
     hauteur_image_ = hauteur_pixels;
-    if (!controles.set_taille_client(largeur, hauteur) && !image_changee) return;
+    const bool client_change = controles.set_taille_client(largeur, hauteur);
+    if (!client_change && !image_changee) return;
+    if (demarre_) {
+        // Another screen: the tool panel laid out for it and at its new home (a panel that
+        // slid out of sight stays out of sight), the help panel and the centre in its middle.
+        controles.met_en_page(largeur);
+        p.set_alignement(Alignement::bas);
+        controles.aligne_panneau();
+        masquage.haut_menu = p.top();
+        if (hors_de_vue) {
+            p.set_alignement(Alignement::aucun);
+            p.set_top(hauteur);
+        }
+        controles.panneau_aide.set_top(
+            std::max(0, (hauteur - controles.panneau_aide.height()) / 2));
+        controles.panneau_aide.set_left(
+            std::max(0, (largeur - controles.panneau_aide.width()) / 2));
+        rendu.centre = {largeur_pixels / 2, hauteur_pixels / 2};
+    }
     // Every change of size starts a blank picture: the drawing that was there is lost.
     nouvelle_image();
     image.set_pen_colour(couleurs.crayon);

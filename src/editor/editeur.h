@@ -68,7 +68,9 @@ public:
     // The window's first activation: the settings file is read, the focus goes to its trap.
     void a_l_activation();
     // The window's client area has this size in its own (logical) pixels, and the picture
-    // this size in device pixels; a change starts a blank picture.
+    // this size in device pixels; a change starts a blank picture. Once started, a new size
+    // (the screen changed under the window) also lays the tool panel out afresh, puts it at
+    // its new home and the centre in the middle of the new picture.
     void redimensionne(int largeur, int hauteur, int largeur_pixels, int hauteur_pixels);
     // At a desktop scale of 1.
     void redimensionne(int largeur, int hauteur) {

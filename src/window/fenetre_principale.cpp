@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 #include <QtMath>
 #include <algorithm>
 
@@ -50,6 +53,9 @@ FenetrePrincipale::FenetrePrincipale(PlateformeQt& plateforme)
     setWindowTitle("Velimo");
     setWindowIcon(icone_velimo());
     colore_fond(this, couleurs::olive);
+    // The screen the program is started on: the one under the pointer.
+    QScreen* ecran = QGuiApplication::screenAt(QCursor::pos());
+    setScreen(ecran ? ecran : QGuiApplication::primaryScreen());
     construit();
     depuis_.start();
     dernier_repeint_.start();
@@ -388,32 +394,77 @@ void FenetrePrincipale::synchronise() {
 
 void FenetrePrincipale::demarre() {
     execute([this] { editeur_.demarre(); });
-    // Start-up may have scaled the tool panel down to the screen: its fonts follow.
+    applique_polices();
+    plateforme_.montre_fenetre(*this);
+    activateWindow();
+    // The screen changes under the window: its size, orientation or scale, or the screen
+    // itself (unplugged). The window follows it.
+    auto suit = [this] { QTimer::singleShot(0, this, [this] { suit_ecran(); }); };
+    if (QWindow* w = windowHandle()) connect(w, &QWindow::screenChanged, this, suit);
+    connect(qApp, &QGuiApplication::screenAdded, this, suit);
+    connect(qApp, &QGuiApplication::screenRemoved, this, suit);
+    suit_ecran();
+    execute([this] { editeur_.a_l_activation(); });
+}
+
+// The tool panel laid out for a screen (at start-up, or for a new one): its fonts follow.
+void FenetrePrincipale::applique_polices() {
     for (Controle* c : editeur_.controles.panneau_outils.enfants) {
         QWidget* w = widget(*c);
         w->setFont(police_qt(c->police));
         ajuste_police(*c, w, libelles_conception_[c]);
         montre(*c, w);
     }
-    plateforme_.montre_fenetre(*this);
-    activateWindow();
-    execute([this] { editeur_.a_l_activation(); });
 }
 
 void FenetrePrincipale::plein_ecran() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setGeometry(0, 0, plateforme_.screen_logical_width(), plateforme_.screen_logical_height());
+    setGeometry(geometrie_ecran());
+}
+
+// The screen the window is on, as the platform gives it.
+QRect FenetrePrincipale::geometrie_ecran() const {
+    const QScreen* s = screen();
+    return QRect(s ? s->geometry().topLeft() : QPoint(),
+                 QSize(plateforme_.screen_logical_width(), plateforme_.screen_logical_height()));
+}
+
+void FenetrePrincipale::suit_ecran() {
+    QScreen* s = screen();
+    if (!s) return;
+    if (s != ecran_) {
+        if (ecran_) disconnect(ecran_, nullptr, this, nullptr);
+        ecran_ = s;
+        auto suit = [this] { QTimer::singleShot(0, this, [this] { suit_ecran(); }); };
+        connect(s, &QScreen::geometryChanged, this, suit);
+        connect(s, &QScreen::logicalDotsPerInchChanged, this, suit);
+        connect(s, &QScreen::physicalDotsPerInchChanged, this, suit);
+        connect(s, &QScreen::primaryOrientationChanged, this, suit);
+    }
+    // Covering the screen, with or without a window manager (a Wayland compositor sizes a
+    // full-screen window itself).
+    const QRect g = geometrie_ecran();
+    if (!PlateformeQt::wayland() && geometry() != g) setGeometry(g);
+    dimensionne();
+}
+
+// The picture takes the window's size in device pixels: covering its screen, the screen's
+// own device pixels.
+void FenetrePrincipale::dimensionne() {
+    const QSize s = size();
+    const qreal r = devicePixelRatioF();
+    QSize pixels(qRound(s.width() * r), qRound(s.height() * r));
+    if (s == QSize(plateforme_.screen_logical_width(), plateforme_.screen_logical_height()))
+        pixels = QSize(plateforme_.screen_width(), plateforme_.screen_height());
+    const int largeur = editeur_.controles.largeur_client();
+    execute(
+        [&] { editeur_.redimensionne(s.width(), s.height(), pixels.width(), pixels.height()); });
+    if (editeur_.controles.largeur_client() != largeur) applique_polices();
 }
 
 void FenetrePrincipale::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    // The picture takes the window's size in device pixels.
-    const QSize s = e->size();
-    const qreal r = devicePixelRatioF();
-    execute([this, s, r] {
-        editeur_.redimensionne(s.width(), s.height(), qRound(s.width() * r),
-                               qRound(s.height() * r));
-    });
+    dimensionne();
 }
 
 void FenetrePrincipale::confirme_fermeture() {

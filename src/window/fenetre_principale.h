@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -73,6 +74,11 @@ private:
     void montre(Controle& c, QWidget* w);
     void met_a_jour_bulles();
     void synchronise();
+    void applique_polices();
+    // The window covers its screen again, and the picture takes its size.
+    void suit_ecran();
+    void dimensionne();
+    QRect geometrie_ecran() const;
 
     PlateformeQt& plateforme_;
     Editeur editeur_;
@@ -85,6 +91,7 @@ private:
     std::map<const Controle*, QString> libelles_conception_;
     QTimer minuterie_lente_, minuterie_rapide_;
     QMetaObject::Connection focus_;
+    QPointer<QScreen> ecran_;
     int profondeur_ = 0;
     bool fermeture_confirmee_ = false;
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "sound/sortie_audio.h"
 
 class QColorDialog;
+class QScreen;
 class QFileDialog;
 class QWidget;
 
@@ -76,8 +78,11 @@ public:
 
 protected:
     QWidget* parent() const;
+    // The screen the window is on (before the window, the primary one).
+    QScreen* ecran() const;
     // Device pixels per logical pixel: the desktop's scale.
     double ratio() const;
+    QSize pixels_ecran() const;
     // A dialog no larger than the screen, over the window and wholly on the screen.
     void garde_sur_ecran(QWidget& dialogue) const;
     FenetrePrincipale* fenetre_ = nullptr;
@@ -87,6 +92,13 @@ private:
     bool curseur_force_ = false;
     Point pointeur_;
     bool pointeur_connu_ = false;
+    // The device pixels last measured, and for which screen, logical size and scale.
+    mutable struct {
+        const QScreen* ecran = nullptr;
+        QSize logique;
+        double ratio = 0;
+        QSize pixels;
+    } mesure_;
 };
 
 }  // namespace velimo

@@ -1,7 +1,10 @@
 // The window on one screen, given as VELIMO_ECRAN (device pixels, "1920x1080") and Qt's scale
 // (QT_SCALE_FACTOR): ctest runs it on small screens and at desktop scales.
 #include <QApplication>
+#include <QCheckBox>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +36,10 @@ class EcransTest : public QObject {
         envoie(QEvent::MouseButtonRelease, b, Qt::NoButton);
     }
 
+    static int indicateur(QWidget* w, QStyle::PixelMetric m) {
+        return w->style()->pixelMetric(m, nullptr, w);
+    }
+
 private slots:
     void initTestCase() {
         if (const char* e = std::getenv("VELIMO_ECRAN"))
@@ -60,8 +67,8 @@ private slots:
                 qPrintable(
                     QString::fromStdString(c->nom()) + " " +
                     QString("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
-            // Legible: no caption below 8 pixels.
-            QVERIFY2(w->font().pixelSize() >= 8, c->nom().c_str());
+            // Legible: no caption below 8 device pixels.
+            QVERIFY2(w->font().pixelSize() * fenetre_->devicePixelRatioF() >= 8, c->nom().c_str());
         }
         // The help panel, centred and whole.
         e.bascule_aide();
@@ -91,10 +98,13 @@ private slots:
             QCOMPARE(e.image.pixel(x, y + 1), couleurs::noir);
         }
         QCOMPARE(e.image.pixel(x1, y), couleurs::noir);  // a thin line leaves its end out
-        // On screen, one to one: the grab of the picture at the device's resolution.
+        // On screen, one to one: the grab of the picture at the device's resolution (at a
+        // fractional scale the widget's whole logical pixels may reach one device pixel
+        // beyond the screen).
         QCoreApplication::processEvents();
         const QImage vu = vue->grab().toImage();
-        QCOMPARE(vu.size(), QSize(largeur_, hauteur_));
+        QVERIFY(vu.width() >= largeur_ && vu.width() <= largeur_ + 1);
+        QVERIFY(vu.height() >= hauteur_ && vu.height() <= hauteur_ + 1);
         QCOMPARE(QColor(vu.pixel(x0 + 3, y)), QColor(Qt::white));
         QCOMPARE(QColor(vu.pixel(x0 + 3, y + 1)), QColor(Qt::black));
         // The history picture has the device size.
