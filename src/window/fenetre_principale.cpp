@@ -196,6 +196,7 @@ QWidget* FenetrePrincipale::cree(Controle& c, QWidget* parent) {
         case Genre::case_a_cocher: {
             auto& k = static_cast<CaseACocher&>(c);
             auto* b = new QCheckBox(q(c.libelle()), parent);
+            b->setStyle(style_indicateurs());
             QPalette pal = b->palette();
             pal.setColor(QPalette::WindowText, couleur_qt(c.police.couleur));
             b->setPalette(pal);
@@ -302,6 +303,7 @@ void FenetrePrincipale::montre(Controle& c, QWidget* w) {
             b->setText(q(c.libelle()));
             b->setChecked(static_cast<CaseACocher&>(c).cochee());
             w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            limite_indicateur(b, std::min(c.height(), taille_indicateur(b->font())));
             break;
         }
         case Genre::liste: {

@@ -14,6 +14,7 @@
 #include "panel/controles.h"
 
 class QRadioButton;
+class QStyle;
 class QButtonGroup;
 class QToolButton;
 
@@ -29,6 +30,14 @@ int debordement(const Controle& c, QWidget* w, const QString& libelle);
 // the face found is wider than the design's).
 void ajuste_police(const Controle& c, QWidget* w, const QString& libelle);
 QColor couleur_qt(Couleur c);
+// The style of the option buttons and check boxes: their indicator no larger than the
+// widget's "velimo_indicateur" property, so that a tool panel scaled down keeps it whole.
+QStyle* style_indicateurs();
+// Sets the largest indicator a widget of that style may draw.
+void limite_indicateur(QWidget* w, int taille);
+// The indicator that goes with a font: the style's own at the design's 11 pixels, smaller
+// with a smaller font.
+int taille_indicateur(const QFont& police);
 
 // A raised panel with a centred caption that reacts to a click.
 class VueBouton : public QFrame {
@@ -85,13 +94,19 @@ public:
     void montre_selection();
     bool contient(const QWidget* w) const;
     QRadioButton* bouton(int i) const { return boutons_.at(static_cast<std::size_t>(i)); }
+    // The area inside the frame, below its top line and its caption, that the options share.
+    QRect zone_options() const;
+    int ligne_cadre() const;
 signals:
     void choisi(int index);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent*) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
+    void dispose();
     GroupeOptions& modele_;
     std::vector<QRadioButton*> boutons_;
 };

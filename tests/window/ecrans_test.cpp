@@ -78,6 +78,63 @@ private slots:
         e.ferme_aide();
     }
 
+    void chaqueLibelleTientDansSaCase() {
+        Editeur& e = fenetre_->editeur();
+        const ControlesPanneau design;  // the captions as designed
+        const auto& enfants = e.controles.panneau_outils.enfants;
+        for (std::size_t i = 0; i < enfants.size(); ++i) {
+            const Controle& c = *enfants[i];
+            QWidget* w = fenetre_->widget(c);
+            const QString libelle =
+                QString::fromStdString(design.panneau_outils.enfants[i]->libelle());
+            const int depasse = debordement(c, w, libelle);
+            QVERIFY2(depasse <= 0, qPrintable(QString::fromStdString(c.nom()) + " \"" + libelle +
+                                              "\" by " + QString::number(depasse)));
+        }
+    }
+
+    void chaqueOptionEstSousLaLigneDeSonCadre() {
+        Editeur& e = fenetre_->editeur();
+        for (Controle* c : e.controles.panneau_outils.enfants) {
+            if (c->genre() == Genre::case_a_cocher) {
+                auto* b = static_cast<QCheckBox*>(fenetre_->widget(*c));
+                QVERIFY2(indicateur(b, QStyle::PM_IndicatorHeight) <= b->height(),
+                         c->nom().c_str());
+            }
+            if (c->genre() != Genre::options) continue;
+            auto* g = static_cast<VueOptions*>(fenetre_->widget(*c));
+            // The frame and its caption as they are painted, without the options.
+            const qreal r = g->devicePixelRatioF();
+            QImage cadre((QSizeF(g->size()) * r).toSize(), QImage::Format_ARGB32_Premultiplied);
+            cadre.setDevicePixelRatio(r);
+            cadre.fill(Qt::transparent);
+            g->render(&cadre, QPoint(), QRegion(), QWidget::RenderFlags());
+            auto peint = [&](int x, int y) { return qAlpha(cadre.pixel(x, y)) != 0; };
+            // The top line: the first row painted at the frame's right edge, beyond any
+            // caption; the caption: the lowest row painted in the upper half to its left.
+            const int droite = int((g->width() - 2) * r);
+            int ligne = 0;
+            while (ligne < cadre.height() && !peint(droite, ligne)) ++ligne;
+            QVERIFY2(ligne < cadre.height() / 2, c->nom().c_str());
+            int legende = -1;
+            for (int y = 0; y < cadre.height() / 2; ++y)
+                for (int x = int(4 * r); x < droite - int(4 * r); ++x)
+                    if (peint(x, y) && y != ligne && y != ligne + 1) legende = y;
+            const auto& options = static_cast<const GroupeOptions*>(c)->options;
+            for (int i = 0; i < static_cast<int>(options.size()); ++i) {
+                QRadioButton* b = g->bouton(i);
+                const QByteArray quoi = QByteArray::fromStdString(c->nom() + " " + options[i]);
+                const QRect o = b->geometry();
+                QVERIFY2(o.top() * r > ligne + 1 && o.top() * r > legende, quoi);
+                QVERIFY2(o.bottom() < g->height() - 2 && o.left() > 1 && o.right() < g->width() - 3,
+                         quoi);
+                // The indicator and the text within the option's row.
+                QVERIFY2(indicateur(b, QStyle::PM_ExclusiveIndicatorHeight) <= o.height(), quoi);
+                QVERIFY2(QFontMetrics(b->font()).height() <= o.height(), quoi);
+            }
+        }
+    }
+
     void unTraitDEpaisseurUnFaitUnPixelDeLEcran() {
         Editeur& e = fenetre_->editeur();
         const qreal r = fenetre_->devicePixelRatioF();
