@@ -376,5 +376,29 @@ TEST_F(EndToEndDeuxEcrans, OnTwoMonitorsItFillsTheOneItIsStartedOn) {
     EXPECT_EQ(attend(pid, 20s), 0);
 }
 
+TEST(Display, ADisplayThatDoesNotAnswerGivesTheProgramsMessage) {
+    test::RepertoireTemporaire dir;
+    const std::string sortie = dir.fichier("sortie.txt");
+    std::vector<std::string> variables = {
+        "PATH=/usr/bin:/bin", "HOME=" + dir.chemin(), "XDG_RUNTIME_DIR=" + dir.chemin(),
+        "DISPLAY=:" + std::to_string(affichage_libre(340 + static_cast<int>(getpid() % 50)))};
+    for (bool wayland : {false, true}) {
+        if (wayland) variables.back() = "WAYLAND_DISPLAY=velimo-personne";
+        std::vector<char*> env;
+        for (auto& v : variables) env.push_back(v.data());
+        env.push_back(nullptr);
+        const pid_t pid = lance({VELIMO_EXECUTABLE}, sortie, env.data());
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(attend(pid, 30s), 1) << variables.back();
+        const std::string texte = test::contenu(sortie);
+        EXPECT_EQ(texte.rfind("Velimo : ", 0), 0u) << texte;
+        EXPECT_EQ(texte.find("failed to start"), std::string::npos) << texte;
+        // It names the display that does not answer.
+        if (!wayland) {
+            EXPECT_NE(texte.find(variables.back()), std::string::npos) << texte;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velimo
