@@ -579,9 +579,16 @@ bool FenetrePrincipale::eventFilter(QObject* o, QEvent* e) {
         QToolTip::hideText();
         return true;
     }
-    if (clavier) {
+    if (clavier && coupure_) {
         const auto& k = *static_cast<QKeyEvent*>(e);
-        if (coupure_ && k.timestamp() != 0 && k.timestamp() <= *coupure_) return true;
+        if (k.timestamp() != 0) {
+            // Server times are milliseconds on 32 bits, which wrap around every 49 days:
+            // compared by their difference. Keys come in order: once one is later, all are.
+            const auto apres = static_cast<std::int32_t>(static_cast<std::uint32_t>(k.timestamp()) -
+                                                         static_cast<std::uint32_t>(*coupure_));
+            if (apres <= 0) return true;
+            coupure_.reset();
+        }
     }
     if (e->isInputEvent()) {
         horodatage_ = static_cast<QInputEvent*>(e)->timestamp();

@@ -643,6 +643,33 @@ private slots:
         QCOMPARE(form_->widget(panneau)->y(), maison);
     }
 
+    void laCoupureDesTouchesSurvitAuTourDuCompteurDuServeur() {
+        // X and Wayland times are milliseconds on 32 bits: they wrap around every 49 days.
+        struct Cas {
+            unsigned long balayage, pendant, apres;
+        };
+        for (const Cas c : {Cas{1000, 1001, 61000}, Cas{0xFFFFFFF0ul, 0xFFFFFFF1ul, 60000},
+                            Cas{0x7FFFFFF0ul, 0x7FFFFFF1ul, 0x8000EA60ul}}) {
+            demarre(320, 240);
+            Editeur& e = form_->editeur();
+            QWidget* piege = form_->widget(e.controles.piege_a_focus);
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
+            k.setTimestamp(c.balayage);
+            QApplication::sendEvent(piege, &k);
+            QCOMPARE(e.historique.courant, 0);
+            e.historique.instantane();
+            QCOMPARE(e.historique.courant, 1);
+            QKeyEvent pendant(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+            pendant.setTimestamp(c.pendant);
+            QApplication::sendEvent(piege, &pendant);
+            QCOMPARE(e.historique.courant, 1);  // pressed during the sweep: dropped
+            QKeyEvent apres(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+            apres.setTimestamp(c.apres);
+            QApplication::sendEvent(piege, &apres);
+            QCOMPARE(e.historique.courant, 0);
+        }
+    }
+
     void ctrlSeulChoisitLeCentre() {
         demarre(640, 480);
         Editeur& e = form_->editeur();
