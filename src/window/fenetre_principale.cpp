@@ -411,6 +411,7 @@ void FenetrePrincipale::demarre() {
 
 // The tool panel laid out for a screen (at start-up, or for a new one): its fonts follow.
 void FenetrePrincipale::applique_polices() {
+    ratio_polices_ = devicePixelRatioF();
     for (Controle* c : editeur_.controles.panneau_outils.enfants) {
         QWidget* w = widget(*c);
         w->setFont(police_qt(c->police));
@@ -461,7 +462,8 @@ void FenetrePrincipale::dimensionne() {
     const int largeur = editeur_.controles.largeur_client();
     execute(
         [&] { editeur_.redimensionne(s.width(), s.height(), pixels.width(), pixels.height()); });
-    if (editeur_.controles.largeur_client() != largeur) applique_polices();
+    // A new layout, or a new scale (the fonts' floor is in device pixels): the fonts follow.
+    if (editeur_.controles.largeur_client() != largeur || r != ratio_polices_) applique_polices();
 }
 
 void FenetrePrincipale::resizeEvent(QResizeEvent* e) {

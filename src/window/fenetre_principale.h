@@ -92,6 +92,7 @@ private:
     QTimer minuterie_lente_, minuterie_rapide_;
     QMetaObject::Connection focus_;
     QPointer<QScreen> ecran_;
+    qreal ratio_polices_ = 0;  // the scale the fonts were fitted at
     int profondeur_ = 0;
     bool fermeture_confirmee_ = false;
 
