@@ -19,16 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "editor/editeur.h"
-#include "engine/erreur.h"
-#include "engine/hasard.h"
-#include "fenetre.h"
+#include "base/error.h"
+#include "base/random.h"
+#include "editor/editor.h"
 #include "references.h"
 #include "storage/bmp.h"
-#include "storage/images.h"
+#include "storage/picture_files.h"
 #include "support/fake_platform.h"
-#include "support/fichiers_images.h"
-#include "support/repertoire.h"
+#include "support/made_pictures.h"
+#include "support/temp_dir.h"
+#include "window_bench.h"
 
 using namespace velimo;
 
@@ -37,9 +37,9 @@ namespace {
 constexpr int W = 1920, H = 1080;
 
 // 10 000 segments of 5 to 300 pixels starting anywhere on the screen.
-const std::vector<Journal::Trait>& segments(int largeur, PenMode mode) {
-    static std::map<std::pair<int, int>, std::vector<Journal::Trait>> cache;
-    auto& v = cache[{largeur, static_cast<int>(mode)}];
+const std::vector<Journal::Line>& segments(int width, PenMode mode) {
+    static std::map<std::pair<int, int>, std::vector<Journal::Line>> cache;
+    auto& v = cache[{width, static_cast<int>(mode)}];
     if (v.empty()) {
         std::mt19937 g(12345);
         std::uniform_real_distribution<double> angle(0, 2 * M_PI);
@@ -47,18 +47,18 @@ const std::vector<Journal::Trait>& segments(int largeur, PenMode mode) {
             const int x = int(g() % W), y = int(g() % H), l = 5 + int(g() % 296);
             const double a = angle(g);
             v.push_back({x, y, x + int(std::lround(l * std::cos(a))),
-                         y + int(std::lround(l * std::sin(a))), 0x3060C0, largeur, mode});
+                         y + int(std::lround(l * std::sin(a))), 0x3060C0, width, mode});
         }
     }
     return v;
 }
 
-void lignes_nous(benchmark::State& state, int largeur, PenMode mode) {
-    Picture p(W, H, couleurs::noir);
-    p.set_pen_width(largeur);
+void lines_ours(benchmark::State& state, int width, PenMode mode) {
+    Picture p(W, H, colours::black);
+    p.set_pen_width(width);
     p.set_pen_mode(mode);
     p.set_pen_colour(0x3060C0);
-    const auto& segs = segments(largeur, mode);
+    const auto& segs = segments(width, mode);
     for (auto _ : state) {
         for (const auto& s : segs) {
             p.move_to(s.x0, s.y0);
@@ -68,68 +68,68 @@ void lignes_nous(benchmark::State& state, int largeur, PenMode mode) {
     }
 }
 
-void lignes_ref(benchmark::State& state, int largeur, PenMode mode) {
+void lines_reference(benchmark::State& state, int width, PenMode mode) {
     QImage img(W, H, QImage::Format_RGB32);
     img.fill(Qt::black);
-    const auto& segs = segments(largeur, mode);
+    const auto& segs = segments(width, mode);
     for (auto _ : state) {
-        bench::lignes_qpainter(img, segs);
+        bench::lines_qpainter(img, segs);
         benchmark::DoNotOptimize(img.constBits());
     }
 }
 
 // The floor of a line row: the very pixels our primitive covers, precomputed as spans (row,
 // first, last) in the order the primitive visits the rows, touched by a plain loop.
-struct Plage {
+struct Span {
     int y, x0, x1;  // x1 excluded
 };
 
-const std::vector<std::vector<Plage>>& plages(int largeur, PenMode mode) {
-    static std::map<std::pair<int, int>, std::vector<std::vector<Plage>>> cache;
-    auto& v = cache[{largeur, static_cast<int>(mode)}];
+const std::vector<std::vector<Span>>& spans(int width, PenMode mode) {
+    static std::map<std::pair<int, int>, std::vector<std::vector<Span>>> cache;
+    auto& v = cache[{width, static_cast<int>(mode)}];
     if (!v.empty()) return v;
-    Picture brouillon(W, H, couleurs::noir);
-    brouillon.set_pen_width(largeur);
-    brouillon.set_pen_colour(couleurs::blanc);
-    for (const auto& s : segments(largeur, mode)) {
-        brouillon.take_dirty();
-        brouillon.move_to(s.x0, s.y0);
-        brouillon.line_to(s.x1, s.y1);
-        const Rect d = brouillon.take_dirty();
-        std::vector<Plage> p;
+    Picture scratch(W, H, colours::black);
+    scratch.set_pen_width(width);
+    scratch.set_pen_colour(colours::white);
+    for (const auto& s : segments(width, mode)) {
+        scratch.take_dirty();
+        scratch.move_to(s.x0, s.y0);
+        scratch.line_to(s.x1, s.y1);
+        const Rect d = scratch.take_dirty();
+        std::vector<Span> p;
         for (int y = d.top; y < d.bottom; ++y) {
-            std::uint32_t* row = brouillon.ligne(y);
+            std::uint32_t* row = scratch.line(y);
             for (int x = d.left; x < d.right;) {
-                if (row[x] == en_pixel(couleurs::noir)) {
+                if (row[x] == to_pixel(colours::black)) {
                     ++x;
                     continue;
                 }
-                int fin = x;
-                while (fin < d.right && row[fin] != en_pixel(couleurs::noir)) {
-                    row[fin] = en_pixel(couleurs::noir);
-                    ++fin;
+                int end = x;
+                while (end < d.right && row[end] != to_pixel(colours::black)) {
+                    row[end] = to_pixel(colours::black);
+                    ++end;
                 }
-                p.push_back({y, x, fin});
-                x = fin;
+                p.push_back({y, x, end});
+                x = end;
             }
         }
         // A thin line visits its rows from its start.
-        if (largeur <= 1 && s.y1 < s.y0) std::reverse(p.begin(), p.end());
+        if (width <= 1 && s.y1 < s.y0) std::reverse(p.begin(), p.end());
         v.push_back(std::move(p));
     }
     return v;
 }
 
-void lignes_plancher(benchmark::State& state, int largeur, PenMode mode) {
-    Picture p(W, H, couleurs::noir);
-    const auto& toutes = plages(largeur, mode);
-    const std::uint32_t c = en_pixel(0x3060C0);
-    avec_mode(mode, [&](auto m) {
+void lines_floor(benchmark::State& state, int width, PenMode mode) {
+    Picture p(W, H, colours::black);
+    const auto& all_spans = spans(width, mode);
+    const std::uint32_t c = to_pixel(0x3060C0);
+    with_mode(mode, [&](auto m) {
         constexpr int M = decltype(m)::value;
         for (auto _ : state) {
-            for (const auto& segment : toutes)
-                for (const Plage& s : segment) {
-                    std::uint32_t* row = p.ligne(s.y);
+            for (const auto& segment : all_spans)
+                for (const Span& s : segment) {
+                    std::uint32_t* row = p.line(s.y);
                     for (int x = s.x0; x < s.x1; ++x) row[x] = rop<M>(c, row[x]);
                 }
             benchmark::DoNotOptimize(p.bits());
@@ -140,11 +140,11 @@ void lignes_plancher(benchmark::State& state, int largeur, PenMode mode) {
 // ---- Flood fills ----
 
 // Black, or black crossed by 2 500 white lines: a few thousand small regions.
-Picture image_regions(bool petites) {
-    Picture p(W, H, couleurs::noir);
-    if (!petites) return p;
+Picture regions_picture(bool small_regions) {
+    Picture p(W, H, colours::black);
+    if (!small_regions) return p;
     std::mt19937 g(99);
-    p.set_pen_colour(couleurs::blanc);
+    p.set_pen_colour(colours::white);
     for (int i = 0; i < 2500; ++i) {
         const int x = int(g() % W), y = int(g() % H);
         p.move_to(x, y);
@@ -153,46 +153,46 @@ Picture image_regions(bool petites) {
     return p;
 }
 
-std::vector<Point> graines(const Picture& p, bool petites) {
-    if (!petites) return {{W / 2, H / 2}};
+std::vector<Point> fill_seeds(const Picture& p, bool small_regions) {
+    if (!small_regions) return {{W / 2, H / 2}};
     std::vector<Point> r;
     std::mt19937 g(7);
     while (r.size() < 300) {
         const Point t{int(g() % W), int(g() % H)};
-        if (p.pixel(t.x, t.y) != couleurs::blanc) r.push_back(t);
+        if (p.pixel(t.x, t.y) != colours::white) r.push_back(t);
     }
     return r;
 }
 
 // One pass of fills over the seeds, the colours alternating so that each fill has work.
-void passe(Picture& p, const std::vector<Point>& seeds, FillStyle style) {
+void pass(Picture& p, const std::vector<Point>& seeds, FillStyle style) {
     for (const Point& s : seeds) {
-        const Couleur c = p.pixel(s.x, s.y);
+        const Colour c = p.pixel(s.x, s.y);
         p.set_brush_colour(c == 0x000001 ? 0x000002 : 0x000001);
-        p.flood_fill(s.x, s.y, style == FillStyle::surface ? c : couleurs::blanc, style);
+        p.flood_fill(s.x, s.y, style == FillStyle::surface ? c : colours::white, style);
     }
 }
 
-void remplissage_nous(benchmark::State& state, bool petites, FillStyle style) {
-    Picture p = image_regions(petites);
-    const auto seeds = graines(p, petites);
+void fill_ours(benchmark::State& state, bool small_regions, FillStyle style) {
+    Picture p = regions_picture(small_regions);
+    const auto seeds = fill_seeds(p, small_regions);
     for (auto _ : state) {
-        passe(p, seeds, style);
+        pass(p, seeds, style);
         benchmark::DoNotOptimize(p.bits());
     }
 }
 
-void remplissage_ref(benchmark::State& state, bool petites, FillStyle style) {
+void fill_reference(benchmark::State& state, bool small_regions, FillStyle style) {
     // The fills ours does, recorded once, done by OpenCV on the same pixels.
-    Picture p = image_regions(petites);
-    const auto seeds = graines(p, petites);
+    Picture p = regions_picture(small_regions);
+    const auto seeds = fill_seeds(p, small_regions);
     Journal j;
-    p.journalise(&j);
-    for (int i = 0; i < 4; ++i) passe(p, seeds, style);
-    Picture depart = image_regions(petites);
-    std::vector<std::int32_t> pixels(depart.bits(), depart.bits() + std::size_t(W) * H);
+    p.record_into(&j);
+    for (int i = 0; i < 4; ++i) pass(p, seeds, style);
+    Picture origin = regions_picture(small_regions);
+    std::vector<std::int32_t> pixels(origin.bits(), origin.bits() + std::size_t(W) * H);
     for (auto _ : state) {
-        bench::remplissages_opencv(pixels, W, H, j.remplissages);
+        bench::fills_opencv(pixels, W, H, j.fills);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
@@ -201,176 +201,175 @@ void remplissage_ref(benchmark::State& state, bool petites, FillStyle style) {
 
 struct Trace {
     test::FakePlatform pf;
-    test::RepertoireTemporaire dir;
-    std::unique_ptr<Editeur> e;
-    Trace(int petales, int tours) {
-        pf.repertoire = dir.chemin();
-        e = std::make_unique<Editeur>(pf);
-        e->demarre();
-        e->controles.choix_symetrie.choisis(Symetrie::rosace);
-        e->controles.champ_petales.set_texte(std::to_string(petales));
-        e->controles.case_spirale.set_cochee(tours > 1);
-        e->controles.champ_tours.set_texte(std::to_string(tours));
-        e->controles.champ_facteur.set_texte("975");
-        e->controles.champ_epaisseur.set_texte("10");
-        e->controles.case_ombre_1.set_cochee(true);
-        e->controles.champ_largeur_ombre.set_texte("12");
-        e->controles.champ_clones.set_texte("3");
+    test::TempDir dir;
+    std::unique_ptr<Editor> e;
+    Trace(int petals, int turns) {
+        pf.directory = dir.path();
+        e = std::make_unique<Editor>(pf);
+        e->start();
+        e->controls.symmetry_choice.select_and_run(Symmetry::rosette);
+        e->controls.petals_field.set_text_and_run(std::to_string(petals));
+        e->controls.spiral_box.check_and_run(turns > 1);
+        e->controls.turns_field.set_text_and_run(std::to_string(turns));
+        e->controls.factor_field.set_text_and_run("975");
+        e->controls.thickness_field.set_text_and_run("10");
+        e->controls.shadow_1_box.check_and_run(true);
+        e->controls.shadow_width_field.set_text_and_run("12");
+        e->controls.clones_field.set_text_and_run("3");
     }
-    void un_deplacement() { e->trace({1100, 600}, {1110, 605}, PenMode::copy, 0x40A0E0); }
+    void one_move() { e->draw({1100, 600}, {1110, 605}, PenMode::copy, 0x40A0E0); }
 };
 
-void trace_nous(benchmark::State& state, int petales, int tours) {
-    Trace t(petales, tours);
-    const auto avant = t.e->rendu.peintre().images_peintes();
+void stroke_ours(benchmark::State& state, int petals, int turns) {
+    Trace t(petals, turns);
+    const auto before = t.e->renderer.painter().images_painted();
     for (auto _ : state) {
-        t.un_deplacement();
+        t.one_move();
         benchmark::DoNotOptimize(t.e->image.bits());
     }
-    state.counters["images"] = double(t.e->rendu.peintre().images_peintes() - avant) /
+    state.counters["images"] = double(t.e->renderer.painter().images_painted() - before) /
                                double(std::max<std::int64_t>(state.iterations(), 1));
 }
 
-void trace_ref(benchmark::State& state) {
+void stroke_reference(benchmark::State& state) {
     Trace t(24, 20);
     Journal j;
-    t.e->image.journalise(&j);
-    t.un_deplacement();
-    t.e->image.journalise(nullptr);
+    t.e->image.record_into(&j);
+    t.one_move();
+    t.e->image.record_into(nullptr);
     QImage img(W, H, QImage::Format_RGB32);
     img.fill(Qt::black);
     for (auto _ : state) {
-        bench::lignes_qpainter(img, j.traits);
+        bench::lines_qpainter(img, j.lines);
         benchmark::DoNotOptimize(img.constBits());
     }
 }
 
 // ---- Colouring sweep ----
 
-struct Balayage {
+struct Sweep {
     test::FakePlatform pf;
-    test::RepertoireTemporaire dir;
-    std::unique_ptr<Editeur> e;
-    Picture depart = image_regions(true);
-    explicit Balayage(Symetrie symetrie) {
-        pf.repertoire = dir.chemin();
-        e = std::make_unique<Editeur>(pf);
-        e->demarre();
-        e->controles.choix_symetrie.choisis(symetrie);
+    test::TempDir dir;
+    std::unique_ptr<Editor> e;
+    Picture origin = regions_picture(true);
+    explicit Sweep(Symmetry symmetry) {
+        pf.directory = dir.path();
+        e = std::make_unique<Editor>(pf);
+        e->start();
+        e->controls.symmetry_choice.select_and_run(symmetry);
     }
-    void un() {
-        e->image.draw(0, 0, depart);
-        pf.pointeur = {777, 555};
-        fixe_graine(2024);
-        e->historique.courant = e->historique.dernier = -1;
-        e->lance_coloriage();
+    void one() {
+        e->image.draw(0, 0, origin);
+        pf.pointer_at = {777, 555};
+        set_seed(2024);
+        e->history.current = e->history.last = -1;
+        e->run_sweep();
     }
 };
 
-void balayage_nous(benchmark::State& state, Symetrie symetrie) {
-    Balayage b(symetrie);
-    for (auto _ : state) b.un();
+void sweep_ours(benchmark::State& state, Symmetry symmetry) {
+    Sweep b(symmetry);
+    for (auto _ : state) b.one();
 }
 
-void balayage_ref(benchmark::State& state, Symetrie symetrie) {
-    Balayage b(symetrie);
+void sweep_reference(benchmark::State& state, Symmetry symmetry) {
+    Sweep b(symmetry);
     Journal j;
-    b.e->image.journalise(&j);
-    b.un();
-    b.e->image.journalise(nullptr);
+    b.e->image.record_into(&j);
+    b.one();
+    b.e->image.record_into(nullptr);
     for (auto _ : state) {
-        std::vector<std::int32_t> pixels(b.depart.bits(), b.depart.bits() + std::size_t(W) * H);
-        bench::remplissages_opencv(pixels, W, H, j.remplissages);
+        std::vector<std::int32_t> pixels(b.origin.bits(), b.origin.bits() + std::size_t(W) * H);
+        bench::fills_opencv(pixels, W, H, j.fills);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
 
 // ---- History snapshot ----
 
-void wb_nous(benchmark::State& state) {
-    Balayage b(Symetrie::quatre_quarts);
-    b.e->image.draw(0, 0, b.depart);
+void snapshot_ours(benchmark::State& state) {
+    Sweep b(Symmetry::quarters);
+    b.e->image.draw(0, 0, b.origin);
     for (auto _ : state) {
-        b.e->historique.courant = -1;
-        b.e->historique.instantane();
+        b.e->history.current = -1;
+        b.e->history.snapshot();
     }
 }
 
-void wb_ref(benchmark::State& state) {
-    Balayage b(Symetrie::quatre_quarts);
-    b.e->image.draw(0, 0, b.depart);
-    const std::vector<char> octets = encode_bmp(b.e->image);
-    for (auto _ : state) bench::ecrit_brut(b.dir.fichier("brut.bmp"), octets);
+void snapshot_reference(benchmark::State& state) {
+    Sweep b(Symmetry::quarters);
+    b.e->image.draw(0, 0, b.origin);
+    const std::vector<char> bytes = encode_bmp(b.e->image);
+    for (auto _ : state) bench::write_raw(b.dir.file("brut.bmp"), bytes);
 }
 
 // ---- Opening pictures ----
 
 // The files the reading cases open, made once.
-struct Lectures {
-    test::RepertoireTemporaire dir;
-    std::string historique = dir.fichier("~100.bmp");
-    std::string png = dir.fichier("image.png");
-    std::string enorme = dir.fichier("enorme.bmp");
-    std::string bombe = dir.fichier("bombe.png");
-    std::string entrelacee = dir.fichier("entrelacee.png");
-    Lectures() {
-        const Picture p = image_regions(false);
-        ecrit_bmp(p, historique);
-        ecrit_image(p, png, false);
+struct Reads {
+    test::TempDir dir;
+    std::string history = dir.file("~100.bmp");
+    std::string png = dir.file("image.png");
+    std::string huge = dir.file("enorme.bmp");
+    std::string bomb = dir.file("bombe.png");
+    std::string interlaced = dir.file("entrelacee.png");
+    Reads() {
+        const Picture p = regions_picture(false);
+        write_bmp(p, history);
+        write_picture(p, png, false);
         // 2 GB whose header claims 100000 x 100000 pixels.
-        test::fichier_creux(enorme, test::entete_bmp(100000, 100000, 24), std::uint64_t(2) << 30);
+        test::sparse_file(huge, test::bmp_header(100000, 100000, 24), std::uint64_t(2) << 30);
         // 1000 x 1000 gray in 1 MB of file that inflates to 1 GB.
         const std::string zeros(std::size_t(1) << 20, '\0');
-        test::ecrit_octets(bombe, test::png_repete(1000, 1000, 8, 0, false, zeros, 1024));
+        test::write_bytes(bomb, test::repeated_png(1000, 1000, 8, 0, false, zeros, 1024));
         // The largest picture at its most costly: 16384 x 16384, 16-bit RGBA, interlaced, whose
         // 2 GB of pixel data must all be inflated.
-        test::ecrit_octets(entrelacee, test::png_repete(16384, 16384, 16, 6, true, zeros, 2049));
+        test::write_bytes(interlaced, test::repeated_png(16384, 16384, 16, 6, true, zeros, 2049));
     }
 };
-Lectures& lectures() {
-    static Lectures l;
+Reads& reads() {
+    static Reads l;
     return l;
 }
 
 // A file drawn onto a 1920 x 1080 picture by the program's readers.
-void ouvre_nous(benchmark::State& state, const std::string Lectures::*fichier) {
-    const std::string chemin = lectures().*fichier;
+void open_ours(benchmark::State& state, const std::string Reads::*file) {
+    const std::string path = reads().*file;
     Picture image(W, H);
     for (auto _ : state) {
         try {
-            image.draw(0, 0, lit_image(chemin, couleurs::noir, {W, H}));
-        } catch (const Erreur&) {
+            image.draw(0, 0, read_picture(path, colours::black, {W, H}));
+        } catch (const Error&) {
         }
         benchmark::DoNotOptimize(image.bits());
     }
 }
 
 // The same through Qt's reader, as the program read pictures before.
-void ouvre_qt(benchmark::State& state, const std::string Lectures::*fichier) {
-    const std::string chemin = lectures().*fichier;
+void open_qt(benchmark::State& state, const std::string Reads::*file) {
+    const std::string path = reads().*file;
     Picture image(W, H);
     for (auto _ : state) {
-        QImageReader lecteur(QString::fromStdString(chemin));
-        const QImage q = lecteur.read().convertToFormat(QImage::Format_RGB32);
+        QImageReader reader(QString::fromStdString(path));
+        const QImage q = reader.read().convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < std::min(H, q.height()); ++y)
-            std::memcpy(image.ligne(y), q.constScanLine(y),
-                        4 * std::size_t(std::min(W, q.width())));
+            std::memcpy(image.line(y), q.constScanLine(y), 4 * std::size_t(std::min(W, q.width())));
         benchmark::DoNotOptimize(image.bits());
     }
 }
 
 // ---- The table ----
 
-struct Ligne {
-    std::string cas, nous, reference, cible;
+struct Line {
+    std::string cases, ours, reference, target;
 };
 
-class Releve : public benchmark::ConsoleReporter {
+class Recorder : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, benchmark::BenchmarkReporter::Run> medianes;
+    std::map<std::string, benchmark::BenchmarkReporter::Run> medians;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.aggregate_name == "median") medianes[r.run_name.str()] = r;
+            if (r.aggregate_name == "median") medians[r.run_name.str()] = r;
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -384,125 +383,127 @@ double ms(const benchmark::BenchmarkReporter::Run& r) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    std::vector<Ligne> lignes;
-    using Fonction = std::function<void(benchmark::State&)>;
-    auto paire = [&](const std::string& cas, const std::string& cible, Fonction nous,
-                     Fonction ref) {
-        benchmark::RegisterBenchmark((cas + "/nous").c_str(), nous)->Unit(benchmark::kMillisecond);
+    std::vector<Line> lines;
+    using Function = std::function<void(benchmark::State&)>;
+    auto pair_of = [&](const std::string& cases, const std::string& target, Function ours,
+                       Function ref) {
+        benchmark::RegisterBenchmark((cases + "/nous").c_str(), ours)
+            ->Unit(benchmark::kMillisecond);
         if (ref)
-            benchmark::RegisterBenchmark((cas + "/ref").c_str(), ref)
+            benchmark::RegisterBenchmark((cases + "/ref").c_str(), ref)
                 ->Unit(benchmark::kMillisecond);
-        lignes.push_back({cas, cas + "/nous", ref ? cas + "/ref" : "", cible});
+        lines.push_back({cases, cases + "/nous", ref ? cases + "/ref" : "", target});
     };
-    for (auto [largeur, nom] : {std::pair{1, "1px"}, std::pair{10, "10px"}})
+    for (auto [width, name] : {std::pair{1, "1px"}, std::pair{10, "10px"}})
         for (auto [mode, m] :
              {std::pair{PenMode::copy, "copie"}, std::pair{PenMode::xor_pen, "xor"}}) {
-            const std::string cible = largeur == 1 ? (mode == PenMode::copy ? ">= 1.5" : ">= 10")
-                                                   : (mode == PenMode::copy ? ">= 1.0" : ">= 5");
-            paire(
-                std::string("lignes ") + nom + " " + m, cible,
-                [largeur, mode](benchmark::State& s) { lignes_nous(s, largeur, mode); },
-                [largeur, mode](benchmark::State& s) { lignes_ref(s, largeur, mode); });
+            const std::string target = width == 1 ? (mode == PenMode::copy ? ">= 1.5" : ">= 10")
+                                                  : (mode == PenMode::copy ? ">= 1.0" : ">= 5");
+            pair_of(
+                std::string("lignes ") + name + " " + m, target,
+                [width, mode](benchmark::State& s) { lines_ours(s, width, mode); },
+                [width, mode](benchmark::State& s) { lines_reference(s, width, mode); });
             // Against the floor: ratio floor / ours, at least 1 / 1.5.
-            paire(
-                std::string("lignes ") + nom + " " + m + " / plancher", ">= 0.67 (<= 1.5x floor)",
-                [largeur, mode](benchmark::State& s) { lignes_nous(s, largeur, mode); },
-                [largeur, mode](benchmark::State& s) { lignes_plancher(s, largeur, mode); });
+            pair_of(
+                std::string("lignes ") + name + " " + m + " / plancher", ">= 0.67 (<= 1.5x floor)",
+                [width, mode](benchmark::State& s) { lines_ours(s, width, mode); },
+                [width, mode](benchmark::State& s) { lines_floor(s, width, mode); });
         }
     const bool cv = bench::opencv_present();
-    for (auto [petites, nom] : {std::pair{false, "une region"}, std::pair{true, "petites regions"}})
+    for (auto [small_regions, name] :
+         {std::pair{false, "une region"}, std::pair{true, "petites regions"}})
         for (auto [style, st] :
              {std::pair{FillStyle::surface, "surface"}, std::pair{FillStyle::border, "bord"}}) {
-            const std::string cas = std::string("remplissage ") + st + ", " + nom;
-            auto nous = [petites, style](benchmark::State& s) {
-                remplissage_nous(s, petites, style);
+            const std::string cases = std::string("remplissage ") + st + ", " + name;
+            auto ours = [small_regions, style](benchmark::State& s) {
+                fill_ours(s, small_regions, style);
             };
-            auto ref = [petites, style](benchmark::State& s) {
-                remplissage_ref(s, petites, style);
+            auto ref = [small_regions, style](benchmark::State& s) {
+                fill_reference(s, small_regions, style);
             };
             if (cv)
-                paire(cas, ">= 1.0 (1.5)", nous, ref);
+                pair_of(cases, ">= 1.0 (1.5)", ours, ref);
             else
-                paire(cas, "(no OpenCV)", nous, Fonction());
+                pair_of(cases, "(no OpenCV)", ours, Function());
         }
-    paire(
+    pair_of(
         "trace 24 petales 20 tours ombre clones", ">= 1.5, < 8 ms",
-        [](benchmark::State& s) { trace_nous(s, 24, 20); }, trace_ref);
-    for (int petales : {1, 10, 100})
-        for (int tours : {1, 10, 100})
-            paire(
-                "croissance " + std::to_string(petales) + " x " + std::to_string(tours), "linear",
-                [petales, tours](benchmark::State& s) { trace_nous(s, petales, tours); },
-                Fonction());
-    for (auto [symetrie, nom] : {std::pair{Symetrie::quatre_quarts, "grille 4 quarts"},
-                                 std::pair{Symetrie::rosace, "rangee rosace 24"}}) {
-        auto nous = [symetrie](benchmark::State& s) { balayage_nous(s, symetrie); };
-        auto ref = [symetrie](benchmark::State& s) { balayage_ref(s, symetrie); };
+        [](benchmark::State& s) { stroke_ours(s, 24, 20); }, stroke_reference);
+    for (int petals : {1, 10, 100})
+        for (int turns : {1, 10, 100})
+            pair_of(
+                "croissance " + std::to_string(petals) + " x " + std::to_string(turns), "linear",
+                [petals, turns](benchmark::State& s) { stroke_ours(s, petals, turns); },
+                Function());
+    for (auto [symmetry, name] : {std::pair{Symmetry::quarters, "grille 4 quarts"},
+                                  std::pair{Symmetry::rosette, "rangee rosace 24"}}) {
+        auto ours = [symmetry](benchmark::State& s) { sweep_ours(s, symmetry); };
+        auto ref = [symmetry](benchmark::State& s) { sweep_reference(s, symmetry); };
         if (cv)
-            paire(std::string("coloriage ") + nom, ">= 1.0", nous, ref);
+            pair_of(std::string("coloriage ") + name, ">= 1.0", ours, ref);
         else
-            paire(std::string("coloriage ") + nom, "(no OpenCV)", nous, Fonction());
+            pair_of(std::string("coloriage ") + name, "(no OpenCV)", ours, Function());
     }
-    paire("wb 1920x1080", "within 1.5 (ratio >= 0.67)", wb_nous, wb_ref);
+    pair_of("wb 1920x1080", "within 1.5 (ratio >= 0.67)", snapshot_ours, snapshot_reference);
     // Opening: ours beside Qt's readers, then hostile and very large files alone.
-    paire(
+    pair_of(
         "lecture historique 1920x1080", ">= 1.0",
-        [](benchmark::State& s) { ouvre_nous(s, &Lectures::historique); },
-        [](benchmark::State& s) { ouvre_qt(s, &Lectures::historique); });
-    paire(
+        [](benchmark::State& s) { open_ours(s, &Reads::history); },
+        [](benchmark::State& s) { open_qt(s, &Reads::history); });
+    pair_of(
         "ouvrir PNG 1920x1080", "within 1.5 (ratio >= 0.67)",
-        [](benchmark::State& s) { ouvre_nous(s, &Lectures::png); },
-        [](benchmark::State& s) { ouvre_qt(s, &Lectures::png); });
-    paire(
+        [](benchmark::State& s) { open_ours(s, &Reads::png); },
+        [](benchmark::State& s) { open_qt(s, &Reads::png); });
+    pair_of(
         "refus BMP 2 Go 100000x100000", "< 1 ms",
-        [](benchmark::State& s) { ouvre_nous(s, &Lectures::enorme); }, Fonction());
-    paire(
+        [](benchmark::State& s) { open_ours(s, &Reads::huge); }, Function());
+    pair_of(
         "bombe PNG 1 Mo -> 1 Go", "< 100 ms",
-        [](benchmark::State& s) { ouvre_nous(s, &Lectures::bombe); }, Fonction());
-    paire(
+        [](benchmark::State& s) { open_ours(s, &Reads::bomb); }, Function());
+    pair_of(
         "PNG 16384x16384 RGBA 16 bits entrelace", "(all inflated)",
-        [](benchmark::State& s) { ouvre_nous(s, &Lectures::entrelacee); }, Fonction());
+        [](benchmark::State& s) { open_ours(s, &Reads::interlaced); }, Function());
     // Through the window: ours is the whole event, the reference the drawing alone, so the
     // ratio is the share of an event spent drawing.
     for (auto [l, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
-        const std::string taille = std::to_string(l) + "x" + std::to_string(h);
-        paire(
-            "fenetre " + taille + " trait lourd", ">= 0.75 (drawing / whole)",
-            [l, h](benchmark::State& s) { bench::trait_fenetre(s, l, h); },
-            [l, h](benchmark::State& s) { bench::trait_moteur(s, l, h); });
+        const std::string size = std::to_string(l) + "x" + std::to_string(h);
+        pair_of(
+            "fenetre " + size + " trait lourd", ">= 0.75 (drawing / whole)",
+            [l, h](benchmark::State& s) { bench::stroke_in_window(s, l, h); },
+            [l, h](benchmark::State& s) { bench::stroke_in_engine(s, l, h); });
     }
 
     std::vector<char*> args(argv, argv + argc);
     std::string repetitions = "--benchmark_repetitions=5";
-    std::string agregats = "--benchmark_report_aggregates_only=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
     args.push_back(repetitions.data());
-    args.push_back(agregats.data());
+    args.push_back(aggregates.data());
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
-    Releve releve;
-    benchmark::RunSpecifiedBenchmarks(&releve);
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
 
     std::printf("\n| case | ours (ms) | reference (ms) | ratio ref/ours | target |\n");
     std::printf("|---|---|---|---|---|\n");
-    for (const Ligne& l : lignes) {
-        const auto a = releve.medianes.find(l.nous);
-        if (a == releve.medianes.end()) continue;
-        const double nous = ms(a->second);
-        const auto b = releve.medianes.find(l.reference);
+    for (const Line& l : lines) {
+        const auto a = recorder.medians.find(l.ours);
+        if (a == recorder.medians.end()) continue;
+        const double ours = ms(a->second);
+        const auto b = recorder.medians.find(l.reference);
         std::string extra;
         if (a->second.counters.count("images")) {
             const double images = a->second.counters.at("images");
-            char tampon[64];
-            std::snprintf(tampon, sizeof tampon, " (%.0f images, %.2f us/image)", images,
-                          images > 0 ? nous * 1e3 / images : 0.0);
-            extra = tampon;
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, " (%.0f images, %.2f us/image)", images,
+                          images > 0 ? ours * 1e3 / images : 0.0);
+            extra = buffer;
         }
-        if (b == releve.medianes.end())
-            std::printf("| %s | %.3f%s | – | – | %s |\n", l.cas.c_str(), nous, extra.c_str(),
-                        l.cible.c_str());
+        if (b == recorder.medians.end())
+            std::printf("| %s | %.3f%s | – | – | %s |\n", l.cases.c_str(), ours, extra.c_str(),
+                        l.target.c_str());
         else
-            std::printf("| %s | %.3f%s | %.3f | %.2f | %s |\n", l.cas.c_str(), nous, extra.c_str(),
-                        ms(b->second), ms(b->second) / nous, l.cible.c_str());
+            std::printf("| %s | %.3f%s | %.3f | %.2f | %s |\n", l.cases.c_str(), ours,
+                        extra.c_str(), ms(b->second), ms(b->second) / ours, l.target.c_str());
     }
     return 0;
 }

@@ -16,18 +16,18 @@
 
 namespace velimo::bench {
 
-void lignes_qpainter(QImage& image, const std::vector<Journal::Trait>& traits) {
+void lines_qpainter(QImage& image, const std::vector<Journal::Line>& lines) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
-    Couleur couleur = ~0u;
-    int largeur = -1;
+    Colour colour = ~0u;
+    int width = -1;
     PenMode mode = PenMode::nop;
-    for (const auto& t : traits) {
-        if (t.couleur != couleur || t.largeur != largeur) {
-            couleur = t.couleur;
-            largeur = t.largeur;
-            p.setPen(QPen(QColor(rouge_de(couleur), vert_de(couleur), bleu_de(couleur)),
-                          std::max(largeur, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const auto& t : lines) {
+        if (t.colour != colour || t.width != width) {
+            colour = t.colour;
+            width = t.width;
+            p.setPen(QPen(QColor(red_of(colour), green_of(colour), blue_of(colour)),
+                          std::max(width, 1), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         }
         if (t.mode != mode) {
             mode = t.mode;
@@ -43,26 +43,26 @@ bool opencv_present() {
     return true;
 }
 
-void remplissages_opencv(std::vector<std::int32_t>& pixels, int largeur, int hauteur,
-                         const std::vector<Journal::Remplissage>& remplissages) {
-    cv::Mat image(hauteur, largeur, CV_32SC1, pixels.data());
-    cv::Mat masque(hauteur + 2, largeur + 2, CV_8UC1);
-    cv::Mat interieur = masque(cv::Rect(1, 1, largeur, hauteur));
-    for (const auto& r : remplissages) {
-        if (r.x < 0 || r.y < 0 || r.x >= largeur || r.y >= hauteur) continue;
-        const int brosse = static_cast<int>(r.brosse);
+void fills_opencv(std::vector<std::int32_t>& pixels, int width, int height,
+                  const std::vector<Journal::Fill>& fills) {
+    cv::Mat image(height, width, CV_32SC1, pixels.data());
+    cv::Mat mask_bits(height + 2, width + 2, CV_8UC1);
+    cv::Mat inside_drawn = mask_bits(cv::Rect(1, 1, width, height));
+    for (const auto& r : fills) {
+        if (r.x < 0 || r.y < 0 || r.x >= width || r.y >= height) continue;
+        const int brush = static_cast<int>(r.brush);
         if (r.style == FillStyle::surface) {
-            if (image.at<std::int32_t>(r.y, r.x) != static_cast<std::int32_t>(r.couleur) ||
-                r.couleur == r.brosse)
+            if (image.at<std::int32_t>(r.y, r.x) != static_cast<std::int32_t>(r.colour) ||
+                r.colour == r.brush)
                 continue;
-            cv::floodFill(image, cv::Point(r.x, r.y), cv::Scalar(brosse), nullptr, cv::Scalar(0),
+            cv::floodFill(image, cv::Point(r.x, r.y), cv::Scalar(brush), nullptr, cv::Scalar(0),
                           cv::Scalar(0), 4 | cv::FLOODFILL_FIXED_RANGE);
         } else {
             // Up to the border colour: the border's pixels are the mask's barrier.
-            if (image.at<std::int32_t>(r.y, r.x) == static_cast<std::int32_t>(r.couleur)) continue;
-            masque.setTo(0);
-            cv::compare(image, cv::Scalar(static_cast<int>(r.couleur)), interieur, cv::CMP_EQ);
-            cv::floodFill(image, masque, cv::Point(r.x, r.y), cv::Scalar(brosse), nullptr,
+            if (image.at<std::int32_t>(r.y, r.x) == static_cast<std::int32_t>(r.colour)) continue;
+            mask_bits.setTo(0);
+            cv::compare(image, cv::Scalar(static_cast<int>(r.colour)), inside_drawn, cv::CMP_EQ);
+            cv::floodFill(image, mask_bits, cv::Point(r.x, r.y), cv::Scalar(brush), nullptr,
                           cv::Scalar(double(INT_MAX)), cv::Scalar(double(INT_MAX)),
                           4 | cv::FLOODFILL_FIXED_RANGE);
         }
@@ -72,14 +72,13 @@ void remplissages_opencv(std::vector<std::int32_t>& pixels, int largeur, int hau
 bool opencv_present() {
     return false;
 }
-void remplissages_opencv(std::vector<std::int32_t>&, int, int,
-                         const std::vector<Journal::Remplissage>&) {}
+void fills_opencv(std::vector<std::int32_t>&, int, int, const std::vector<Journal::Fill>&) {}
 #endif
 
-void ecrit_brut(const std::string& chemin, const std::vector<char>& octets) {
-    const int fd = ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+void write_raw(const std::string& path, const std::vector<char>& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return;
-    if (::write(fd, octets.data(), octets.size()) < 0) {
+    if (::write(fd, bytes.data(), bytes.size()) < 0) {
     }
     ::close(fd);
 }

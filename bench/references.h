@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/picture.h"
+#include "pixels/picture.h"
 
 class QImage;
 
 namespace velimo::bench {
 
 // Lines through QPainter on an RGB32 image without antialiasing; copy or XOR.
-void lignes_qpainter(QImage& image, const std::vector<Journal::Trait>& traits);
+void lines_qpainter(QImage& image, const std::vector<Journal::Line>& lines);
 
 // True when OpenCV is there to measure the fills against.
 bool opencv_present();
 // The same fills done by OpenCV's floodFill on one CV_32SC1 channel holding the pixels,
 // 4-connected, exact equality; `pixels` is width × height values, filled in place.
-void remplissages_opencv(std::vector<std::int32_t>& pixels, int largeur, int hauteur,
-                         const std::vector<Journal::Remplissage>& remplissages);
+void fills_opencv(std::vector<std::int32_t>& pixels, int width, int height,
+                  const std::vector<Journal::Fill>& fills);
 
 // The bytes written with one write() to a new file.
-void ecrit_brut(const std::string& chemin, const std::vector<char>& octets);
+void write_raw(const std::string& path, const std::vector<char>& bytes);
 
 }  // namespace velimo::bench

@@ -3,7 +3,7 @@
 
 #include <iostream>
 
-#include "engine/language.h"
+#include "base/language.h"
 
 namespace velimo {
 

@@ -2,7 +2,7 @@
 // Velimo's command line, read before anything opens a display: -h or --help prints the help,
 // --version the version, each then ending the program with status 0; an unknown option or
 // any other argument is reported on the error stream with status 2. "--" ends the options.
-// The texts are in the user's language (engine/language.h): French, or English for "en".
+// The texts are in the user's language (base/language.h): French, or English for "en".
 #pragma once
 
 #include <optional>

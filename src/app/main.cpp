@@ -11,19 +11,19 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "sound/sortie_alsa.h"
-#include "storage/emplacements.h"
-#include "window/fenetre_principale.h"
-#include "window/instance_unique.h"
-#include "window/plateforme_qt.h"
-#include "window/traductions.h"
+#include "sound/alsa_output.h"
+#include "storage/locations.h"
+#include "window/main_window.h"
+#include "window/qt_platform.h"
+#include "window/single_instance.h"
+#include "window/translations.h"
 
 namespace {
 
 // Qt would stop the program with its own message when it has nowhere to show a window.
-bool affichage_possible() {
-    auto present = [](const char* nom) {
-        const char* v = std::getenv(nom);
+bool display_possible() {
+    auto present = [](const char* name) {
+        const char* v = std::getenv(name);
         return v && *v;
     };
     if (present("QT_QPA_PLATFORM")) return true;  // the user's own choice
@@ -36,9 +36,9 @@ bool affichage_possible() {
             stderr);
         return false;
     }
-    const QString greffon = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
-                            QStringLiteral("/platforms/libqwayland-generic.so");
-    if (!x11 && !QFileInfo::exists(greffon)) {
+    const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                           QStringLiteral("/platforms/libqwayland-generic.so");
+    if (!x11 && !QFileInfo::exists(plugin)) {
         std::fputs(
             "Velimo : cette session Wayland n'a pas de serveur X, et Qt n'a pas son "
             "module Wayland. Installez le paquet qt6-wayland.\n",
@@ -51,19 +51,19 @@ bool affichage_possible() {
 // While Qt connects to the display: a display that does not answer makes Qt stop the program
 // with its own English words (and an abort); the user gets the program's French message and
 // the status 1 instead. Qt's other messages of that moment wait until it has connected.
-std::vector<std::pair<QtMsgType, QString>> messages_retenus;
+std::vector<std::pair<QtMsgType, QString>> held_messages;
 
-void pendant_la_connexion(QtMsgType type, const QMessageLogContext&, const QString& texte) {
+void while_connecting(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type != QtFatalMsg) {
-        messages_retenus.emplace_back(type, texte);
+        held_messages.emplace_back(type, text);
         return;
     }
     std::string variables;
-    for (const char* nom : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* v = std::getenv(nom);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* v = std::getenv(name);
         if (!v || !*v) continue;
         if (!variables.empty()) variables += ", ";
-        variables += std::string(nom) + "=" + v;
+        variables += std::string(name) + "=" + v;
     }
     std::fprintf(stderr,
                  "Velimo : l'écran demandé ne répond pas (%s). Lancez-le depuis une session "
@@ -77,28 +77,27 @@ void pendant_la_connexion(QtMsgType type, const QMessageLogContext&, const QStri
 
 int main(int argc, char* argv[]) {
     // --help, --version and a wrong argument end here, before any display is looked for.
-    if (const auto statut = velimo::read_command_line(argc, argv)) return *statut;
-    if (!affichage_possible()) return 1;
-    const QtMessageHandler gestionnaire = qInstallMessageHandler(pendant_la_connexion);
+    if (const auto status = velimo::read_command_line(argc, argv)) return *status;
+    if (!display_possible()) return 1;
+    const QtMessageHandler handler = qInstallMessageHandler(while_connecting);
     QApplication app(argc, argv);
-    qInstallMessageHandler(gestionnaire);
-    for (const auto& [type, texte] : messages_retenus)
-        gestionnaire(type, QMessageLogContext(), texte);
-    messages_retenus.clear();
+    qInstallMessageHandler(handler);
+    for (const auto& [type, text] : held_messages) handler(type, QMessageLogContext(), text);
+    held_messages.clear();
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setApplicationName("Velimo");
-    velimo::charge_traductions_qt(app);
+    velimo::load_qt_translations(app);
     // One running Velimo per files directory: a second start in the same place brings the
     // first to the front and ends.
-    velimo::InstanceUnique instance;
-    if (!instance.prend(velimo::choisit_emplacements(velimo::repertoire_executable()).historique))
+    velimo::SingleInstance instance;
+    if (!instance.take(velimo::choose_locations(velimo::executable_directory_path()).history))
         return 0;
-    velimo::SortieAlsa audio("default");
-    velimo::PlateformeQt plateforme(audio);
-    velimo::FenetrePrincipale fenetre(plateforme);
-    instance.au_reveil = [&fenetre](const QByteArray& jeton) {
-        velimo::ramene_au_premier_plan(fenetre, jeton);
+    velimo::AlsaOutput audio("default");
+    velimo::QtPlatform platform(audio);
+    velimo::MainWindow window(platform);
+    instance.on_wake = [&window](const QByteArray& token) {
+        velimo::bring_to_front(window, token);
     };
-    fenetre.demarre();
+    window.start();
     return app.exec();
 }

@@ -18,276 +18,276 @@
 #include <algorithm>
 #include <cmath>
 
-#include "storage/image_qt.h"
-#include "window/plateforme_qt.h"
+#include "storage/qt_image.h"
+#include "window/qt_platform.h"
 
 namespace velimo {
 
-QFont police_qt(const Police& p) {
+QFont qt_font(const Font& p) {
     QFont f;
     // The design's face, else a narrow one whose captions fit the design's boxes at the
     // design's heights.
     f.setFamilies({"MS Sans Serif", "Liberation Sans Narrow", "DejaVu Sans Condensed",
                    "DejaVu Sans", "Sans Serif"});
-    f.setPixelSize(p.hauteur);
-    f.setBold(p.gras);
+    f.setPixelSize(p.height);
+    f.setBold(p.bold);
     return f;
 }
 
-QPoint pixel_sous(QPointF position, qreal ratio) {
+QPoint pixel_under(QPointF position, qreal ratio) {
     // A position that is a device pixel's corner comes back a hair below it from the
     // division by the ratio; the pixel is the one whose corner it is.
     return QPoint(qFloor(position.x() * ratio + 1e-4), qFloor(position.y() * ratio + 1e-4));
 }
 
-QColor couleur_qt(Couleur c) {
-    return QColor(rouge_de(c), vert_de(c), bleu_de(c));
+QColor qt_colour(Colour c) {
+    return QColor(red_of(c), green_of(c), blue_of(c));
 }
 
-int debordement(const Controle& c, QWidget* w, const QString& libelle) {
+int overflow(const Control& c, QWidget* w, const QString& caption) {
     const QFontMetrics fm(w->font());
-    switch (c.genre()) {
-        case Genre::bouton:
-            return fm.horizontalAdvance(libelle) + 4 - c.width();
-        case Genre::etiquette:
-            return fm.horizontalAdvance(libelle) - c.width();
-        case Genre::case_a_cocher:
-            return fm.horizontalAdvance(libelle) + w->sizeHint().width() -
+    switch (c.kind()) {
+        case ControlKind::button:
+            return fm.horizontalAdvance(caption) + 4 - c.width();
+        case ControlKind::label:
+            return fm.horizontalAdvance(caption) - c.width();
+        case ControlKind::check_box:
+            return fm.horizontalAdvance(caption) + w->sizeHint().width() -
                    fm.horizontalAdvance(static_cast<QAbstractButton*>(w)->text()) - c.width();
-        case Genre::options: {
-            auto* groupe = static_cast<VueOptions*>(w);
-            int pire = fm.horizontalAdvance(libelle) + 12 - c.width();
-            const auto& modele = static_cast<const GroupeOptions&>(c);
-            const int n = static_cast<int>(modele.options.size());
+        case ControlKind::options: {
+            auto* group = static_cast<OptionsView*>(w);
+            int worst = fm.horizontalAdvance(caption) + 12 - c.width();
+            const auto& model = static_cast<const OptionGroup&>(c);
+            const int n = static_cast<int>(model.options.size());
             for (int i = 0; i < n; ++i) {
-                QRadioButton* b = groupe->bouton(i);
-                pire = std::max(pire, b->sizeHint().width() - (c.width() - 6));
+                QRadioButton* b = group->button(i);
+                worst = std::max(worst, b->sizeHint().width() - (c.width() - 6));
             }
             // Each option's text within its row, below the frame's top line.
-            if (n > 0) pire = std::max(pire, fm.height() - groupe->zone_options().height() / n);
-            return pire;
+            if (n > 0) worst = std::max(worst, fm.height() - group->options_area().height() / n);
+            return worst;
         }
         default:
             return 0;
     }
 }
 
-void ajuste_police(const Controle& c, QWidget* w, const QString& libelle) {
+void fit_font(const Control& c, QWidget* w, const QString& caption) {
     QFont f = w->font();
     // A check box's indicator goes with its font (an option group sees to its own).
-    auto indicateur = [&] {
-        if (c.genre() == Genre::case_a_cocher)
-            limite_indicateur(w, std::min(c.height(), taille_indicateur(w->font())));
+    auto indicator = [&] {
+        if (c.kind() == ControlKind::check_box)
+            limit_indicator(w, std::min(c.height(), indicator_size(w->font())));
     };
-    indicateur();
+    indicator();
     // Legible: at least 8 device pixels, and 6 logical ones where the scale is small.
-    const int plancher = std::min(6, qCeil(8 / w->devicePixelRatioF()));
-    while (debordement(c, w, libelle) > 0 && f.pixelSize() > plancher) {
+    const int floor_of = std::min(6, qCeil(8 / w->devicePixelRatioF()));
+    while (overflow(c, w, caption) > 0 && f.pixelSize() > floor_of) {
         f.setPixelSize(f.pixelSize() - 1);
         w->setFont(f);
-        indicateur();
+        indicator();
     }
 }
 
 namespace {
-class StyleIndicateurs : public QProxyStyle {
+class IndicatorStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
         const int base = QProxyStyle::pixelMetric(m, o, w);
-        const bool indicateur = m == PM_ExclusiveIndicatorWidth ||
-                                m == PM_ExclusiveIndicatorHeight || m == PM_IndicatorWidth ||
-                                m == PM_IndicatorHeight;
-        const bool espace = m == PM_RadioButtonLabelSpacing || m == PM_CheckBoxLabelSpacing;
-        if (!w || (!indicateur && !espace)) return base;
-        const QVariant t = w->property("velimo_indicateur");
+        const bool indicator = m == PM_ExclusiveIndicatorWidth ||
+                               m == PM_ExclusiveIndicatorHeight || m == PM_IndicatorWidth ||
+                               m == PM_IndicatorHeight;
+        const bool space = m == PM_RadioButtonLabelSpacing || m == PM_CheckBoxLabelSpacing;
+        if (!w || (!indicator && !space)) return base;
+        const QVariant t = w->property("velimo_indicator");
         if (!t.isValid()) return base;
-        const int limite = std::max(1, t.toInt());
-        const int plein = QProxyStyle::pixelMetric(m == PM_RadioButtonLabelSpacing ||
-                                                           m == PM_ExclusiveIndicatorWidth ||
-                                                           m == PM_ExclusiveIndicatorHeight
-                                                       ? PM_ExclusiveIndicatorHeight
-                                                       : PM_IndicatorHeight,
-                                                   o, w);
-        if (limite >= plein) return base;
+        const int limit = std::max(1, t.toInt());
+        const int full = QProxyStyle::pixelMetric(m == PM_RadioButtonLabelSpacing ||
+                                                          m == PM_ExclusiveIndicatorWidth ||
+                                                          m == PM_ExclusiveIndicatorHeight
+                                                      ? PM_ExclusiveIndicatorHeight
+                                                      : PM_IndicatorHeight,
+                                                  o, w);
+        if (limit >= full) return base;
         // A smaller indicator, and the space beside it in proportion.
-        return indicateur ? limite : std::max(1, base * limite / plein);
+        return indicator ? limit : std::max(1, base * limit / full);
     }
 };
 }  // namespace
 
-QStyle* style_indicateurs() {
+QStyle* indicator_style() {
     static QPointer<QStyle> style;
     if (!style) {
-        style = new StyleIndicateurs(QApplication::style()->name());
+        style = new IndicatorStyle(QApplication::style()->name());
         style->setParent(qApp);
     }
     return style;
 }
 
-int taille_indicateur(const QFont& police) {
-    const int plein = style_indicateurs()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight);
-    return std::max(1, qRound(plein * police.pixelSize() / 11.0));
+int indicator_size(const QFont& font) {
+    const int full = indicator_style()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight);
+    return std::max(1, qRound(full * font.pixelSize() / 11.0));
 }
 
-void limite_indicateur(QWidget* w, int taille) {
-    if (w->property("velimo_indicateur").toInt() == taille) return;
-    w->setProperty("velimo_indicateur", taille);
+void limit_indicator(QWidget* w, int size) {
+    if (w->property("velimo_indicator").toInt() == size) return;
+    w->setProperty("velimo_indicator", size);
     w->updateGeometry();
     w->update();
 }
 
-// ---- VueBouton ----
+// ---- ButtonView ----
 
-VueBouton::VueBouton(Bouton& modele, QWidget* parent) : QFrame(parent), modele_(modele) {
+ButtonView::ButtonView(Button& model, QWidget* parent) : QFrame(parent), model_(model) {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void VueBouton::paintEvent(QPaintEvent*) {
+void ButtonView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
-    p.fillRect(r, couleur_qt(modele_.couleur()));
-    const QColor clair = enfonce_ ? QColor(64, 64, 64) : QColor(255, 255, 255);
-    const QColor sombre = enfonce_ ? QColor(255, 255, 255) : QColor(64, 64, 64);
-    p.setPen(clair);
+    p.fillRect(r, qt_colour(model_.colour()));
+    const QColor light = pressed_ ? QColor(64, 64, 64) : QColor(255, 255, 255);
+    const QColor dark = pressed_ ? QColor(255, 255, 255) : QColor(64, 64, 64);
+    p.setPen(light);
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(sombre);
+    p.setPen(dark);
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
-    p.setPen(couleur_qt(modele_.couleur_texte));
+    p.setPen(qt_colour(model_.text_colour));
     p.setFont(font());
-    p.drawText(r, Qt::AlignCenter, QString::fromStdString(modele_.libelle()));
+    p.drawText(r, Qt::AlignCenter, QString::fromStdString(model_.caption()));
 }
 
-void VueBouton::mousePressEvent(QMouseEvent* e) {
+void ButtonView::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
-        enfonce_ = true;
+        pressed_ = true;
         update();
     }
     e->accept();
 }
 
-void VueBouton::mouseReleaseEvent(QMouseEvent* e) {
-    const bool clic_complet =
-        enfonce_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-    enfonce_ = false;
+void ButtonView::mouseReleaseEvent(QMouseEvent* e) {
+    const bool whole_click =
+        pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
     update();
     e->accept();
-    if (clic_complet) emit clic();
+    if (whole_click) emit click();
 }
 
-// ---- Etiquette ----
+// ---- Label ----
 
-void VueEtiquette::mousePressEvent(QMouseEvent* e) {
+void LabelView::mousePressEvent(QMouseEvent* e) {
     e->accept();
 }
-void VueEtiquette::mouseMoveEvent(QMouseEvent* e) {
+void LabelView::mouseMoveEvent(QMouseEvent* e) {
     e->accept();
 }
-void VueEtiquette::mouseReleaseEvent(QMouseEvent* e) {
+void LabelView::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
 }
 
-// ---- VueFleches ----
+// ---- ArrowsView ----
 
-VueFleches::VueFleches(QWidget* parent)
-    : QWidget(parent), haut_(new QToolButton(this)), bas_(new QToolButton(this)) {
-    haut_->setArrowType(Qt::UpArrow);
-    bas_->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {haut_, bas_}) {
+ArrowsView::ArrowsView(QWidget* parent)
+    : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up_, down_}) {
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);
     }
-    connect(haut_, &QToolButton::clicked, this, [this] { emit pas(+1); });
-    connect(bas_, &QToolButton::clicked, this, [this] { emit pas(-1); });
+    connect(up_, &QToolButton::clicked, this, [this] { emit step(+1); });
+    connect(down_, &QToolButton::clicked, this, [this] { emit step(-1); });
 }
 
-void VueFleches::resizeEvent(QResizeEvent*) {
+void ArrowsView::resizeEvent(QResizeEvent*) {
     const int h = height() / 2;
-    haut_->setGeometry(0, 0, width(), h);
-    bas_->setGeometry(0, h, width(), height() - h);
+    up_->setGeometry(0, 0, width(), h);
+    down_->setGeometry(0, h, width(), height() - h);
 }
 
-// ---- VueOptions ----
+// ---- OptionsView ----
 
-VueOptions::VueOptions(GroupeOptions& modele, QWidget* parent)
-    : QGroupBox(parent), modele_(modele) {
-    auto* groupe = new QButtonGroup(this);
-    groupe->setExclusive(true);
-    for (std::size_t i = 0; i < modele.options.size(); ++i) {
-        auto* b = new QRadioButton(QString::fromStdString(modele.options[i]), this);
-        b->setStyle(style_indicateurs());
-        groupe->addButton(b, static_cast<int>(i));
-        boutons_.push_back(b);
+OptionsView::OptionsView(OptionGroup& model, QWidget* parent) : QGroupBox(parent), model_(model) {
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    for (std::size_t i = 0; i < model.options.size(); ++i) {
+        auto* b = new QRadioButton(QString::fromStdString(model.options[i]), this);
+        b->setStyle(indicator_style());
+        group->addButton(b, static_cast<int>(i));
+        buttons_.push_back(b);
     }
-    connect(groupe, &QButtonGroup::idClicked, this, [this](int i) { emit choisi(i); });
+    connect(group, &QButtonGroup::idClicked, this, [this](int i) { emit chosen_path(i); });
 }
 
 // The frame's top line runs through the middle of the caption, as a radio group draws it;
 // without a caption, along the top edge.
-int VueOptions::ligne_cadre() const {
+int OptionsView::frame_line() const {
     return title().isEmpty() ? 0 : fontMetrics().height() / 2;
 }
 
 // Inside the frame's lines, below its top line and below the caption, a pixel from each line.
-QRect VueOptions::zone_options() const {
-    const int haut = title().isEmpty() ? 3 : fontMetrics().height() + 1;
-    return QRect(QPoint(3, haut), QPoint(width() - 4, height() - 4));
+QRect OptionsView::options_area() const {
+    const int top = title().isEmpty() ? 3 : fontMetrics().height() + 1;
+    return QRect(QPoint(3, top), QPoint(width() - 4, height() - 4));
 }
 
-void VueOptions::paintEvent(QPaintEvent*) {
+void OptionsView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QFontMetrics fm = fontMetrics();
-    const QRect titre(6, 0, title().isEmpty() ? 0 : fm.horizontalAdvance(title()) + 4, fm.height());
+    const QRect title_rect(6, 0, title().isEmpty() ? 0 : fm.horizontalAdvance(title()) + 4,
+                           fm.height());
     // Etched lines that show on any colour of the panel; the caption interrupts the top one.
-    QRegion hors_titre(rect());
-    hors_titre -= titre;
-    p.setClipRegion(hors_titre);
-    const QRect cadre = rect().adjusted(0, ligne_cadre(), -2, -2);
+    QRegion below_title(rect());
+    below_title -= title_rect;
+    p.setClipRegion(below_title);
+    const QRect frame = rect().adjusted(0, frame_line(), -2, -2);
     p.setPen(QColor(0, 0, 0, 90));
-    p.drawRect(cadre);
+    p.drawRect(frame);
     p.setPen(QColor(255, 255, 255, 110));
-    p.drawRect(cadre.translated(1, 1));
+    p.drawRect(frame.translated(1, 1));
     p.setClipping(false);
     if (!title().isEmpty()) {
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(titre, Qt::AlignCenter, title());
+        p.drawText(title_rect, Qt::AlignCenter, title());
     }
 }
 
-void VueOptions::resizeEvent(QResizeEvent*) {
+void OptionsView::resizeEvent(QResizeEvent*) {
     dispose();
 }
 
-void VueOptions::changeEvent(QEvent* e) {
+void OptionsView::changeEvent(QEvent* e) {
     QGroupBox::changeEvent(e);
     if (e->type() == QEvent::FontChange) dispose();
 }
 
 // The options share the area inside the frame, one row each, as a radio group lays them out:
 // the first one below the frame's top line, each indicator no taller than its row.
-void VueOptions::dispose() {
-    const int n = static_cast<int>(boutons_.size());
+void OptionsView::dispose() {
+    const int n = static_cast<int>(buttons_.size());
     if (n == 0) return;
-    const QRect zone = zone_options();
-    const int rang = std::max(zone.height() / n, 1);
-    const int indicateur = std::min(rang, taille_indicateur(font()));
+    const QRect zone = options_area();
+    const int row_height = std::max(zone.height() / n, 1);
+    const int indicator = std::min(row_height, indicator_size(font()));
     for (int i = 0; i < n; ++i) {
-        QRadioButton* b = boutons_[static_cast<std::size_t>(i)];
-        b->setGeometry(zone.left(), zone.top() + i * zone.height() / n, zone.width(), rang);
-        limite_indicateur(b, indicateur);
+        QRadioButton* b = buttons_[static_cast<std::size_t>(i)];
+        b->setGeometry(zone.left(), zone.top() + i * zone.height() / n, zone.width(), row_height);
+        limit_indicator(b, indicator);
     }
 }
 
-void VueOptions::montre_selection() {
-    const int i = modele_.index();
-    for (std::size_t k = 0; k < boutons_.size(); ++k) {
-        QRadioButton* b = boutons_[k];
-        const bool coche = static_cast<int>(k) == i;
-        if (b->isChecked() == coche) continue;
-        QSignalBlocker bloque(b);
-        if (!coche) {
+void OptionsView::show_selection() {
+    const int i = model_.index();
+    for (std::size_t k = 0; k < buttons_.size(); ++k) {
+        QRadioButton* b = buttons_[k];
+        const bool ticked = static_cast<int>(k) == i;
+        if (b->isChecked() == ticked) continue;
+        QSignalBlocker blocker(b);
+        if (!ticked) {
             // An exclusive group refuses to uncheck its checked button by itself.
             b->group()->setExclusive(false);
             b->setChecked(false);
@@ -298,77 +298,77 @@ void VueOptions::montre_selection() {
     }
 }
 
-bool VueOptions::contient(const QWidget* w) const {
-    for (const QRadioButton* b : boutons_)
+bool OptionsView::contains_widget(const QWidget* w) const {
+    for (const QRadioButton* b : buttons_)
         if (b == w) return true;
     return w == this;
 }
 
-// ---- VueImage ----
+// ---- PictureView ----
 
-VueImage::VueImage(const Picture& image, QWidget* parent) : QWidget(parent), image_(image) {
+PictureView::PictureView(const Picture& image, QWidget* parent) : QWidget(parent), image_(image) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
 }
 
-void VueImage::paintEvent(QPaintEvent* e) {
+void PictureView::paintEvent(QPaintEvent* e) {
     if (image_.width() == 0 || image_.height() == 0) return;
     // The picture's pixels are Qt's RGB32, opaque: shown as they are, one picture pixel to
     // one device pixel, never smoothed.
-    QImage vue = vue_qt(image_);
+    QImage view = qt_view(image_);
     const qreal r = devicePixelRatioF();
-    vue.setDevicePixelRatio(r);
+    view.setDevicePixelRatio(r);
     QPainter p(this);
     if (r == 1) {
         for (const QRect& z : e->region()) {
-            const QRect zone = z & vue.rect();
-            p.drawImage(zone.topLeft(), vue, zone);
+            const QRect zone = z & view.rect();
+            p.drawImage(zone.topLeft(), view, zone);
         }
     } else {
         p.setClipRegion(e->region());
-        p.drawImage(QPointF(0, 0), vue);
+        p.drawImage(QPointF(0, 0), view);
     }
-    if (marque_.visible) dessine_marque(p);
+    if (mark_.visible) draw_mark(p);
 }
 
-void VueImage::montre_marque(const MarqueCentre& marque) {
-    if (marque == marque_) return;
-    marque_ = marque;
+void PictureView::show_mark(const CentreMark& mark) {
+    if (mark == mark_) return;
+    mark_ = mark;
     update();
 }
 
 // Each line twice, a wide light one under a thin dark one, so that it shows on any picture;
 // the axes faint, the ring and its cross plain.
-void VueImage::dessine_marque(QPainter& p) {
+void PictureView::draw_mark(QPainter& p) {
     p.setClipping(false);
     p.setRenderHint(QPainter::Antialiasing, true);
     const qreal r = devicePixelRatioF();
-    const QPointF c(marque_.centre.x / r, marque_.centre.y / r);
-    const qreal loin = std::hypot(width(), height()) * 2;
-    auto deux_tons = [&p](const auto& dessin, int opacite) {
-        p.setPen(QPen(QColor(255, 255, 255, opacite), 3));
-        dessin();
-        p.setPen(QPen(QColor(0, 0, 0, opacite), 1));
-        dessin();
+    const QPointF c(mark_.centre.x / r, mark_.centre.y / r);
+    const qreal far = std::hypot(width(), height()) * 2;
+    auto two_tone = [&p](const auto& paint_mode, int opacity) {
+        p.setPen(QPen(QColor(255, 255, 255, opacity), 3));
+        paint_mode();
+        p.setPen(QPen(QColor(0, 0, 0, opacity), 1));
+        paint_mode();
     };
     const int axes = 110;
-    for (int k = 0; k < marque_.rayons; ++k) {
+    for (int k = 0; k < mark_.rays; ++k) {
         // Angle 0 points straight down from the centre; growing angles turn counter-clockwise.
-        const qreal a = 2 * M_PI * k / marque_.rayons;
-        const QPointF bout(c.x() + loin * std::sin(a), c.y() + loin * std::cos(a));
-        deux_tons([&] { p.drawLine(c, bout); }, axes);
-        if (marque_.miroirs()) {
-            const QPointF reflet(2 * c.x() - bout.x(), bout.y());
-            deux_tons([&] { p.drawLine(c, reflet); }, axes);
+        const qreal a = 2 * M_PI * k / mark_.rays;
+        const QPointF far_end(c.x() + far * std::sin(a), c.y() + far * std::cos(a));
+        two_tone([&] { p.drawLine(c, far_end); }, axes);
+        if (mark_.mirrored_rays()) {
+            const QPointF reflect(2 * c.x() - far_end.x(), far_end.y());
+            two_tone([&] { p.drawLine(c, reflect); }, axes);
         }
     }
-    if (marque_.verticale())
-        deux_tons([&] { p.drawLine(QPointF(c.x(), 0), QPointF(c.x(), height())); }, axes);
-    if (marque_.horizontale())
-        deux_tons([&] { p.drawLine(QPointF(0, c.y()), QPointF(width(), c.y())); }, axes);
+    if (mark_.vertical())
+        two_tone([&] { p.drawLine(QPointF(c.x(), 0), QPointF(c.x(), height())); }, axes);
+    if (mark_.horizontal())
+        two_tone([&] { p.drawLine(QPointF(0, c.y()), QPointF(width(), c.y())); }, axes);
     p.setBrush(Qt::NoBrush);
-    deux_tons(
+    two_tone(
         [&] {
             p.drawEllipse(c, 8, 8);
             p.drawLine(c - QPointF(14, 0), c + QPointF(14, 0));
@@ -377,115 +377,115 @@ void VueImage::dessine_marque(QPainter& p) {
         255);
 }
 
-void VueImage::mousePressEvent(QMouseEvent* e) {
-    emit souris_enfoncee(e->button(), pixel_sous(e->position(), devicePixelRatioF()));
+void PictureView::mousePressEvent(QMouseEvent* e) {
+    emit mouse_pressed(e->button(), pixel_under(e->position(), devicePixelRatioF()));
 }
 
-void VueImage::mouseMoveEvent(QMouseEvent* e) {
-    emit souris_deplacee(pixel_sous(e->position(), devicePixelRatioF()), e->buttons());
+void PictureView::mouseMoveEvent(QMouseEvent* e) {
+    emit mouse_moved(pixel_under(e->position(), devicePixelRatioF()), e->buttons());
 }
 
-void VueImage::mouseReleaseEvent(QMouseEvent* e) {
-    emit souris_relachee(e->button(), pixel_sous(e->position(), devicePixelRatioF()));
+void PictureView::mouseReleaseEvent(QMouseEvent* e) {
+    emit mouse_released(e->button(), pixel_under(e->position(), devicePixelRatioF()));
 }
 
-// ---- VuePanneauOutils ----
+// ---- ToolPanelView ----
 
-VuePanneauOutils::VuePanneauOutils(QWidget* parent) : QFrame(parent) {
+ToolPanelView::ToolPanelView(QWidget* parent) : QFrame(parent) {
     setMouseTracking(true);
     setAutoFillBackground(true);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
 }
 
-void VuePanneauOutils::mouseMoveEvent(QMouseEvent* e) {
-    emit deplacement(e->position().toPoint());
+void ToolPanelView::mouseMoveEvent(QMouseEvent* e) {
+    emit hovered(e->position().toPoint());
 }
 
-void VuePanneauOutils::mousePressEvent(QMouseEvent* e) {
-    emit enfoncement(e->button(), e->position().toPoint());
+void ToolPanelView::mousePressEvent(QMouseEvent* e) {
+    emit pressed(e->button(), e->position().toPoint());
 }
 
-// ---- VuePanneauAide ----
+// ---- HelpPanelView ----
 
-VuePanneauAide::VuePanneauAide(QWidget* fenetre) : QFrame(fenetre), fenetre_(fenetre) {
+HelpPanelView::HelpPanelView(QWidget* window) : QFrame(window), window_(window) {
     setAutoFillBackground(true);
     setFrameStyle(QFrame::Panel | QFrame::Raised);
 }
 
-void VuePanneauAide::montre(bool visible) {
-    if (cadre_) cadre_->setVisible(visible);
+void HelpPanelView::show_state(bool visible) {
+    if (frame_) frame_->setVisible(visible);
     setVisible(visible);
 }
 
-bool VuePanneauAide::eventFilter(QObject* o, QEvent* e) {
-    if (o == cadre_ && e->type() == QEvent::Close && !fermeture_permise_) {
+bool HelpPanelView::eventFilter(QObject* o, QEvent* e) {
+    if (o == frame_ && e->type() == QEvent::Close && !close_allowed_) {
         e->ignore();
-        emit ferme();
+        emit closed();
         return true;
     }
     return QFrame::eventFilter(o, e);
 }
 
-void VuePanneauAide::mousePressEvent(QMouseEvent* e) {
+void HelpPanelView::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
-    enfonce_ = true;
-    glisse_ = false;
-    depart_ = e->globalPosition().toPoint();
-    prise_ = e->position().toPoint();
+    pressed_ = true;
+    dragging_ = false;
+    press_origin_ = e->globalPosition().toPoint();
+    grab_point_ = e->position().toPoint();
 }
 
-void VuePanneauAide::mouseMoveEvent(QMouseEvent* e) {
-    if (!enfonce_) return;
+void HelpPanelView::mouseMoveEvent(QMouseEvent* e) {
+    if (!pressed_) return;
     const QPoint g = e->globalPosition().toPoint();
-    if (!glisse_ && (g - depart_).manhattanLength() >= QApplication::startDragDistance()) {
-        glisse_ = true;
+    if (!dragging_ && (g - press_origin_).manhattanLength() >= QApplication::startDragDistance()) {
+        dragging_ = true;
         setCursor(Qt::SizeAllCursor);
         // A floating frame is moved by the compositor where it asks for that.
-        if (cadre_ && PlateformeQt::wayland() && cadre_->windowHandle() &&
-            cadre_->windowHandle()->startSystemMove()) {
-            glisse_ = false;
-            enfonce_ = false;
+        if (frame_ && QtPlatform::wayland() && frame_->windowHandle() &&
+            frame_->windowHandle()->startSystemMove()) {
+            dragging_ = false;
+            pressed_ = false;
             unsetCursor();
             return;
         }
     }
-    if (!glisse_) return;
-    if (cadre_) {
-        cadre_->move(g - prise_);
-    } else if (PlateformeQt::wayland()) {
+    if (!dragging_) return;
+    if (frame_) {
+        frame_->move(g - grab_point_);
+    } else if (QtPlatform::wayland()) {
         // It stays inside the window, moved within it and kept whole.
-        const QPoint p = mapToParent(e->position().toPoint()) - prise_;
+        const QPoint p = mapToParent(e->position().toPoint()) - grab_point_;
         const QRect zone = parentWidget()->rect();
         move(std::clamp(p.x(), 0, std::max(0, zone.width() - width())),
              std::clamp(p.y(), 0, std::max(0, zone.height() - height())));
-        deplace_ = true;
+        moved_ = true;
     }
 }
 
-void VuePanneauAide::mouseReleaseEvent(QMouseEvent* e) {
-    if (!enfonce_) return;
-    enfonce_ = false;
-    if (!glisse_) return;
+void HelpPanelView::mouseReleaseEvent(QMouseEvent* e) {
+    if (!pressed_) return;
+    pressed_ = false;
+    if (!dragging_) return;
     unsetCursor();
     // Nothing in the window takes a docked panel: the drop leaves it floating (inside the
     // window under Wayland).
-    if (!cadre_ && !PlateformeQt::wayland()) detache(e->globalPosition().toPoint() - prise_);
+    if (!frame_ && !QtPlatform::wayland()) detach(e->globalPosition().toPoint() - grab_point_);
 }
 
-void VuePanneauAide::detache(QPoint global) {
-    cadre_ = new QWidget(fenetre_, Qt::Tool);
-    cadre_->setWindowTitle(" ");
-    cadre_->setAttribute(Qt::WA_DeleteOnClose, false);
-    cadre_->installEventFilter(this);
-    auto* l = new QVBoxLayout(cadre_);
+void HelpPanelView::detach(QPoint global) {
+    frame_ = new QWidget(window_, Qt::Tool);
+    frame_->setWindowTitle(" ");
+    frame_->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame_->installEventFilter(this);
+    auto* l = new QVBoxLayout(frame_);
     l->setContentsMargins(0, 0, 0, 0);
-    setParent(cadre_);
+    setParent(frame_);
     l->addWidget(this);
-    cadre_->resize(size());
-    cadre_->move(global);
+    frame_->resize(size());
+    frame_->move(global);
     show();
-    cadre_->show();
+    frame_->show();
 }
 
 }  // namespace velimo

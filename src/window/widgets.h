@@ -10,9 +10,9 @@
 #include <QWidget>
 #include <vector>
 
-#include "engine/marque_centre.h"
-#include "engine/picture.h"
-#include "panel/controles.h"
+#include "panel/controls.h"
+#include "pixels/picture.h"
+#include "symmetry/centre_mark.h"
 
 class QRadioButton;
 class QStyle;
@@ -21,32 +21,32 @@ class QToolButton;
 
 namespace velimo {
 
-QFont police_qt(const Police& p);
+QFont qt_font(const Font& p);
 // The device pixel under a pointer at this logical position: what the picture is drawn in.
-QPoint pixel_sous(QPointF position, qreal ratio);
+QPoint pixel_under(QPointF position, qreal ratio);
 // How many pixels the control's design caption (and, for an option group, its options)
 // needs beyond its box with the widget's font; 0 or less when it fits.
-int debordement(const Controle& c, QWidget* w, const QString& libelle);
+int overflow(const Control& c, QWidget* w, const QString& caption);
 // The widget's font made smaller, pixel by pixel, until its design caption fits (only where
 // the face found is wider than the design's).
-void ajuste_police(const Controle& c, QWidget* w, const QString& libelle);
-QColor couleur_qt(Couleur c);
+void fit_font(const Control& c, QWidget* w, const QString& caption);
+QColor qt_colour(Colour c);
 // The style of the option buttons and check boxes: their indicator no larger than the
 // widget's "velimo_indicateur" property, so that a tool panel scaled down keeps it whole.
-QStyle* style_indicateurs();
+QStyle* indicator_style();
 // Sets the largest indicator a widget of that style may draw.
-void limite_indicateur(QWidget* w, int taille);
+void limit_indicator(QWidget* w, int size);
 // The indicator that goes with a font: the style's own at the design's 11 pixels, smaller
 // with a smaller font.
-int taille_indicateur(const QFont& police);
+int indicator_size(const QFont& font);
 
 // A raised panel with a centred caption that reacts to a click.
-class VueBouton : public QFrame {
+class ButtonView : public QFrame {
     Q_OBJECT
 public:
-    VueBouton(Bouton& modele, QWidget* parent);
+    ButtonView(Button& model, QWidget* parent);
 signals:
-    void clic();
+    void click();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -54,13 +54,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    Bouton& modele_;
-    bool enfonce_ = false;
+    Button& model_;
+    bool pressed_ = false;
 };
 
 // A static text that keeps the pointer's events to itself, as the panel's surface under it
 // is not bare.
-class VueEtiquette : public QLabel {
+class LabelView : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
@@ -72,34 +72,34 @@ protected:
 };
 
 // The two arrows of an up-down control.
-class VueFleches : public QWidget {
+class ArrowsView : public QWidget {
     Q_OBJECT
 public:
-    explicit VueFleches(QWidget* parent);
+    explicit ArrowsView(QWidget* parent);
 signals:
-    void pas(int delta);
+    void step(int delta);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    QToolButton* haut_;
-    QToolButton* bas_;
+    QToolButton* up_;
+    QToolButton* down_;
 };
 
 // A framed column of mutually exclusive options.
-class VueOptions : public QGroupBox {
+class OptionsView : public QGroupBox {
     Q_OBJECT
 public:
-    VueOptions(GroupeOptions& modele, QWidget* parent);
-    void montre_selection();
-    bool contient(const QWidget* w) const;
-    QRadioButton* bouton(int i) const { return boutons_.at(static_cast<std::size_t>(i)); }
+    OptionsView(OptionGroup& model, QWidget* parent);
+    void show_selection();
+    bool contains_widget(const QWidget* w) const;
+    QRadioButton* button(int i) const { return buttons_.at(static_cast<std::size_t>(i)); }
     // The area inside the frame, below its top line and its caption, that the options share.
-    QRect zone_options() const;
-    int ligne_cadre() const;
+    QRect options_area() const;
+    int frame_line() const;
 signals:
-    void choisi(int index);
+    void chosen_path(int index);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -108,21 +108,21 @@ protected:
 
 private:
     void dispose();
-    GroupeOptions& modele_;
-    std::vector<QRadioButton*> boutons_;
+    OptionGroup& model_;
+    std::vector<QRadioButton*> buttons_;
 };
 
 // The picture, one to one at the top left of the picture area.
-class VueImage : public QWidget {
+class PictureView : public QWidget {
     Q_OBJECT
 public:
-    VueImage(const Picture& image, QWidget* parent);
+    PictureView(const Picture& image, QWidget* parent);
     // The centre's mark over the picture, or none.
-    void montre_marque(const MarqueCentre& marque);
+    void show_mark(const CentreMark& mark);
 signals:
-    void souris_enfoncee(Qt::MouseButton bouton, QPoint p);
-    void souris_deplacee(QPoint p, Qt::MouseButtons boutons);
-    void souris_relachee(Qt::MouseButton bouton, QPoint p);
+    void mouse_pressed(Qt::MouseButton button, QPoint p);
+    void mouse_moved(QPoint p, Qt::MouseButtons buttons);
+    void mouse_released(Qt::MouseButton button, QPoint p);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -131,19 +131,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    void dessine_marque(QPainter& p);
+    void draw_mark(QPainter& p);
     const Picture& image_;
-    MarqueCentre marque_;
+    CentreMark mark_;
 };
 
 // The tool panel; its bare surface reports pointer moves and presses.
-class VuePanneauOutils : public QFrame {
+class ToolPanelView : public QFrame {
     Q_OBJECT
 public:
-    explicit VuePanneauOutils(QWidget* parent);
+    explicit ToolPanelView(QWidget* parent);
 signals:
-    void deplacement(QPoint p);
-    void enfoncement(Qt::MouseButton bouton, QPoint p);
+    void hovered(QPoint p);
+    void pressed(Qt::MouseButton button, QPoint p);
 
 protected:
     void mouseMoveEvent(QMouseEvent*) override;
@@ -152,21 +152,21 @@ protected:
 
 // The help panel. Dragged by its bare surface, it leaves the window and floats in a
 // small frame of its own, which the same drag then moves.
-class VuePanneauAide : public QFrame {
+class HelpPanelView : public QFrame {
     Q_OBJECT
 public:
-    explicit VuePanneauAide(QWidget* fenetre);
-    bool flottant() const { return cadre_ != nullptr; }
+    explicit HelpPanelView(QWidget* window);
+    bool floating() const { return frame_ != nullptr; }
     // Moved by the user inside the window: its place is the user's from then on.
-    bool deplace() const { return deplace_; }
-    QWidget* cadre() const { return cadre_; }
-    void montre(bool visible);
+    bool moved() const { return moved_; }
+    QWidget* frame() const { return frame_; }
+    void show_state(bool visible);
     // The program ends: the floating frame closes like any window (a frame that refused
     // would keep the event loop running).
-    void permet_fermeture() { fermeture_permise_ = true; }
+    void allow_close() { close_allowed_ = true; }
 signals:
     // The floating frame was closed by the window manager.
-    void ferme();
+    void closed();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -175,15 +175,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
-    void detache(QPoint global);
-    QWidget* fenetre_;
-    QWidget* cadre_ = nullptr;
-    QPoint depart_;
-    QPoint prise_;
-    bool glisse_ = false;
-    bool enfonce_ = false;
-    bool deplace_ = false;
-    bool fermeture_permise_ = false;
+    void detach(QPoint global);
+    QWidget* window_;
+    QWidget* frame_ = nullptr;
+    QPoint press_origin_;
+    QPoint grab_point_;
+    bool dragging_ = false;
+    bool pressed_ = false;
+    bool moved_ = false;
+    bool close_allowed_ = false;
 };
 
 }  // namespace velimo

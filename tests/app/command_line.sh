@@ -7,12 +7,12 @@
 set -euo pipefail
 velimo="$1"
 version="$2"
-travail="$(mktemp -d)"
-trap 'rm -rf "$travail"' EXIT
-echoue=0
+work_dir="$(mktemp -d)"
+trap 'rm -rf "$work_dir"' EXIT
+failed=0
 
 # arguments | environment (space-separated) | status | start of the standard output | error text
-cas=(
+cases=(
     "--help||0|Utilisation : velimo [OPTION]|"
     "-h|LANG=C|0|Utilisation : velimo [OPTION]|"
     "--help|LANG=fr_FR.UTF-8|0|Utilisation : velimo [OPTION]|"
@@ -27,48 +27,48 @@ cas=(
     "--bogus|LANG=en_US.UTF-8|2||velimo: unknown option '--bogus'"
     "dessin.bmp|LANG=en_US.UTF-8 DISPLAY=:59999|2||velimo: unexpected argument 'dessin.bmp'"
 )
-for c in "${cas[@]}"; do
-    IFS='|' read -r arguments environnement statut_attendu debut erreur_attendue <<<"$c"
-    statut=0
+for c in "${cases[@]}"; do
+    IFS='|' read -r arguments environment expected_status first_line expected_error <<<"$c"
+    status=0
     # shellcheck disable=SC2086
-    env -i PATH=/usr/bin:/bin HOME="$travail" $environnement timeout 20 "$velimo" $arguments \
-        >"$travail/sortie" 2>"$travail/erreurs" || statut=$?
-    nom="velimo $arguments ($environnement)"
-    if [ "$statut" != "$statut_attendu" ]; then
-        echo "$nom: status $statut, expected $statut_attendu"
-        cat "$travail/erreurs"
-        echoue=1
+    env -i PATH=/usr/bin:/bin HOME="$work_dir" $environment timeout 20 "$velimo" $arguments \
+        >"$work_dir/output" 2>"$work_dir/errors" || status=$?
+    name="velimo $arguments ($environment)"
+    if [ "$status" != "$expected_status" ]; then
+        echo "$name: status $status, expected $expected_status"
+        cat "$work_dir/errors"
+        failed=1
         continue
     fi
-    if [ -n "$debut" ] && [ "$(head -n 1 "$travail/sortie")" != "$debut" ]; then
-        echo "$nom: printed '$(head -n 1 "$travail/sortie")', expected '$debut'"
-        echoue=1
+    if [ -n "$first_line" ] && [ "$(head -n 1 "$work_dir/output")" != "$first_line" ]; then
+        echo "$name: printed '$(head -n 1 "$work_dir/output")', expected '$first_line'"
+        failed=1
     fi
-    if [ -z "$debut" ] && [ -s "$travail/sortie" ]; then
-        echo "$nom: printed on the standard output:"
-        cat "$travail/sortie"
-        echoue=1
+    if [ -z "$first_line" ] && [ -s "$work_dir/output" ]; then
+        echo "$name: printed on the standard output:"
+        cat "$work_dir/output"
+        failed=1
     fi
-    if [ -z "$erreur_attendue" ] && [ -s "$travail/erreurs" ]; then
-        echo "$nom: wrote on the error stream:"
-        cat "$travail/erreurs"
-        echoue=1
+    if [ -z "$expected_error" ] && [ -s "$work_dir/errors" ]; then
+        echo "$name: wrote on the error stream:"
+        cat "$work_dir/errors"
+        failed=1
     fi
-    if [ -n "$erreur_attendue" ] && [ "$(head -n 1 "$travail/erreurs")" != "$erreur_attendue" ]; then
-        echo "$nom: error '$(head -n 1 "$travail/erreurs")', expected '$erreur_attendue'"
-        echoue=1
+    if [ -n "$expected_error" ] && [ "$(head -n 1 "$work_dir/errors")" != "$expected_error" ]; then
+        echo "$name: error '$(head -n 1 "$work_dir/errors")', expected '$expected_error'"
+        failed=1
     fi
 done
 
 # An output that cannot be written is an error, not a silent success.
 if [ -w /dev/full ]; then
-    statut=0
-    env -i PATH=/usr/bin:/bin "$velimo" --help >/dev/full 2>"$travail/erreurs" || statut=$?
-    if [ "$statut" != 1 ] || ! grep -q "erreur d'écriture" "$travail/erreurs"; then
-        echo "velimo --help >/dev/full: status $statut, expected 1 and a write error"
-        echoue=1
+    status=0
+    env -i PATH=/usr/bin:/bin "$velimo" --help >/dev/full 2>"$work_dir/errors" || status=$?
+    if [ "$status" != 1 ] || ! grep -q "erreur d'écriture" "$work_dir/errors"; then
+        echo "velimo --help >/dev/full: status $status, expected 1 and a write error"
+        failed=1
     fi
 fi
 
-if [ "$echoue" -ne 0 ]; then exit 1; fi
+if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "the command line answers without a display"

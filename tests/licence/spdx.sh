@@ -10,25 +10,25 @@
 # build tree. In a git work tree the files are those git tracks or would track (ignored files
 # left out); elsewhere every file found.
 set -euo pipefail
-racine="$(realpath "${1:-$(dirname "$0")/../..}")"
-cd "$racine"
-ligne='SPDX-License-Identifier: GPL-3.0-or-later'
+root="$(realpath "${1:-$(dirname "$0")/../..}")"
+cd "$root"
+line='SPDX-License-Identifier: GPL-3.0-or-later'
 
-fichiers() {
+list_files() {
     if git -C . rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
-        [ "$(git rev-parse --show-toplevel)" = "$racine" ]; then
+        [ "$(git rev-parse --show-toplevel)" = "$root" ]; then
         git ls-files -z --cached --others --exclude-standard
     else
         # Build trees are the directories holding a CMakeCache.txt.
-        local arbres=()
+        local trees=()
         while IFS= read -r -d '' cache; do
-            arbres+=(-path "./${cache%/CMakeCache.txt}" -prune -o)
+            trees+=(-path "./${cache%/CMakeCache.txt}" -prune -o)
         done < <(find . -name .git -prune -o -name CMakeCache.txt -printf '%P\0')
-        find . -name .git -prune -o "${arbres[@]}" -type f -printf '%P\0'
+        find . -name .git -prune -o "${trees[@]}" -type f -printf '%P\0'
     fi
 }
 
-est_source() {
+is_source() {
     local f="$1"
     case "$f" in
         tests/data/* | fuzz/corpus/*) return 1 ;;
@@ -43,28 +43,28 @@ est_source() {
     [ "$(head -c 2 -- "$f")" = '#!' ]
 }
 
-manquants=0
+missing=0
 total=0
 while IFS= read -r -d '' f; do
     [ -f "$f" ] || continue  # deleted but still in the index
-    est_source "$f" || continue
+    is_source "$f" || continue
     total=$((total + 1))
-    premiere="$(head -n 1 -- "$f")"
-    case "$premiere" in
-        '#!'* | '<?xml'*) haut="$(sed -n 2p -- "$f")" ;;
-        *) haut="$premiere" ;;
+    first_line="$(head -n 1 -- "$f")"
+    case "$first_line" in
+        '#!'* | '<?xml'*) top_line="$(sed -n 2p -- "$f")" ;;
+        *) top_line="$first_line" ;;
     esac
-    case "$haut" in
-        *"$ligne") ;;
+    case "$top_line" in
+        *"$line") ;;
         *)
             echo "$f"
-            manquants=$((manquants + 1))
+            missing=$((missing + 1))
             ;;
     esac
-done < <(fichiers)
+done < <(list_files)
 
-if [ "$manquants" -ne 0 ]; then
-    echo "$manquants of $total source files lack the line '$ligne' at their top"
+if [ "$missing" -ne 0 ]; then
+    echo "$missing of $total source files lack the line '$line' at their top"
     exit 1
 fi
 echo "$total source files carry the licence line"

@@ -9,42 +9,42 @@ pages="$2"  # the build's man directory: velimo.6.gz, fr/velimo.6.gz
 command -v man >/dev/null || { echo "man missing: scripts/setup installs man-db"; exit 77; }
 
 # The options of the tags in the section OPTIONS, one a line, sorted.
-options_du_manuel() {
+manual_options() {
     LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$1" 2>/dev/null |
-        awk '/^[^ ]/ { dedans = ($0 == "OPTIONS") ; next } dedans && /^       -/' |
+        awk '/^[^ ]/ { inside = ($0 == "OPTIONS") ; next } inside && /^       -/' |
         grep -oE -- '(^|[ ,])--?[a-zA-Z][a-zA-Z-]*' | tr -d ' ,' | sort
 }
 # The options at the start of the lines of --help's option list, one a line, sorted.
-options_de_l_aide() {
+help_options() {
     env -i LANG="$1" "$velimo" --help | grep -E '^ +-' | sed -E 's/^ +//; s/  .*//' |
         tr ',' '\n' | tr -d ' ' | sort
 }
 
-echoue=0
+failed=0
 compare() {
-    local nom="$1" page="$2" locale="$3" manuel aide
-    manuel="$(options_du_manuel "$page")"
-    aide="$(options_de_l_aide "$locale")"
-    if [ -z "$manuel" ] || [ -z "$aide" ]; then
-        echo "$nom: no option found (manual: '$manuel', help: '$aide')"
-        echoue=1
-    elif [ "$manuel" != "$aide" ]; then
-        echo "$nom: the manual page and --help differ"
-        diff <(echo "$manuel") <(echo "$aide") |
+    local name="$1" page="$2" locale="$3" manual_text help_options_text
+    manual_text="$(manual_options "$page")"
+    help_options_text="$(help_options "$locale")"
+    if [ -z "$manual_text" ] || [ -z "$help_options_text" ]; then
+        echo "$name: no option found (manual: '$manual_text', help: '$help_options_text')"
+        failed=1
+    elif [ "$manual_text" != "$help_options_text" ]; then
+        echo "$name: the manual page and --help differ"
+        diff <(echo "$manual_text") <(echo "$help_options_text") |
             sed -n 's/^< /  only in the manual: /p; s/^> /  only in --help: /p' || true
-        echoue=1
+        failed=1
     else
-        echo "$nom: $(echo "$manuel" | tr '\n' ' ')"
+        echo "$name: $(echo "$manual_text" | tr '\n' ' ')"
     fi
 }
 
 compare en "$pages/velimo.6.gz" en_US.UTF-8
-traductions=0
+translations=0
 for page in "$pages"/*/velimo.6.gz; do
     [ -e "$page" ] || continue
-    langue="$(basename "$(dirname "$page")")"
-    compare "$langue" "$page" "${langue}_$(echo "$langue" | tr a-z A-Z).UTF-8"
-    traductions=$((traductions + 1))
+    language="$(basename "$(dirname "$page")")"
+    compare "$language" "$page" "${language}_$(echo "$language" | tr a-z A-Z).UTF-8"
+    translations=$((translations + 1))
 done
-[ "$traductions" -ge 1 ] || { echo "no translated manual page in $pages"; echoue=1; }
-exit "$echoue"
+[ "$translations" -ge 1 ] || { echo "no translated manual page in $pages"; failed=1; }
+exit "$failed"

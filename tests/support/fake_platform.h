@@ -13,145 +13,145 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform.h"
-#include "sound/sortie_audio.h"
+#include "base/audio_output.h"
+#include "base/platform.h"
 
 namespace velimo::test {
 
 // The next scripted answer, or the default when none is left.
 template <typename T>
-T prend(std::deque<T>& file, T defaut = T{}) {
-    if (file.empty()) return defaut;
+T take(std::deque<T>& file, T fallback = T{}) {
+    if (file.empty()) return fallback;
     T v = std::move(file.front());
     file.pop_front();
     return v;
 }
 
-// Records what is played; ouvre() fails when `ouvrable` is false.
-class SortieEnregistree : public SortieAudio {
+// Records what is played; open() fails when `openable` is false.
+class RecordedOutput : public AudioOutput {
 public:
-    bool ouvrable = true;
-    int ouvertures = 0, fermetures = 0;
-    std::vector<FormatSon> formats;
-    std::vector<std::vector<std::int32_t>> tampons;
-    bool ouvre(const FormatSon& f) override {
-        ++ouvertures;
+    bool openable = true;
+    int openings = 0, closes = 0;
+    std::vector<SoundFormat> formats;
+    std::vector<std::vector<std::int32_t>> buffers;
+    bool open(const SoundFormat& f) override {
+        ++openings;
         formats.push_back(f);
-        return ouvrable;
+        return openable;
     }
-    void joue(const std::int32_t* e, std::size_t n) override { tampons.emplace_back(e, e + n); }
-    void ferme() override { ++fermetures; }
+    void play(const std::int32_t* e, std::size_t n) override { buffers.emplace_back(e, e + n); }
+    void close() override { ++closes; }
 };
 
 // Records each tone and the thread that played it, and can hold every tone until released:
 // a tone long enough to see what goes on meanwhile. A tone is held half a second at most, so
 // that a fault makes a test fail, never hang.
-class SortieTenue : public SortieAudio {
+class HeldOutput : public AudioOutput {
 public:
-    explicit SortieTenue(bool tenir) : tenir_(tenir) {}
-    bool ouvre(const FormatSon&) override { return true; }
-    void joue(const std::int32_t* e, std::size_t n) override {
+    explicit HeldOutput(bool hold) : hold_(hold) {}
+    bool open(const SoundFormat&) override { return true; }
+    void play(const std::int32_t* e, std::size_t n) override {
         std::unique_lock<std::mutex> l(m_);
-        fils_.push_back(std::this_thread::get_id());
-        tampons_.emplace_back(e, e + n);
+        threads_.push_back(std::this_thread::get_id());
+        buffers_.emplace_back(e, e + n);
         cv_.notify_all();
-        cv_.wait_for(l, std::chrono::milliseconds(500), [this] { return !tenir_; });
+        cv_.wait_for(l, std::chrono::milliseconds(500), [this] { return !hold_; });
     }
-    void ferme() override {}
+    void close() override {}
     // Lets the held tone and all later ones play through.
-    void lache() {
+    void release_tones() {
         std::lock_guard<std::mutex> l(m_);
-        tenir_ = false;
+        hold_ = false;
         cv_.notify_all();
     }
     // Waits (5 s at most) until n tones have started.
-    bool attend_tons(std::size_t n) {
+    bool wait_for_tones(std::size_t n) {
         std::unique_lock<std::mutex> l(m_);
-        return cv_.wait_for(l, std::chrono::seconds(5), [&] { return tampons_.size() >= n; });
+        return cv_.wait_for(l, std::chrono::seconds(5), [&] { return buffers_.size() >= n; });
     }
-    std::vector<std::vector<std::int32_t>> tampons() {
+    std::vector<std::vector<std::int32_t>> buffers() {
         std::lock_guard<std::mutex> l(m_);
-        return tampons_;
+        return buffers_;
     }
-    std::vector<std::thread::id> fils() {
+    std::vector<std::thread::id> threads() {
         std::lock_guard<std::mutex> l(m_);
-        return fils_;
+        return threads_;
     }
 
 private:
     std::mutex m_;
     std::condition_variable cv_;
-    bool tenir_;
-    std::vector<std::thread::id> fils_;
-    std::vector<std::vector<std::int32_t>> tampons_;
+    bool hold_;
+    std::vector<std::thread::id> threads_;
+    std::vector<std::vector<std::int32_t>> buffers_;
 };
 
 class FakePlatform : public Platform {
 public:
-    int largeur = 1920, hauteur = 1080;
-    char separateur = '.';
-    std::string repertoire = "/tmp/";
+    int width = 1920, height = 1080;
+    char separator = '.';
+    std::string directory = "/tmp/";
 
-    Curseur curseur = Curseur::fleche;
-    Point pointeur;
-    std::vector<Point> deplacements;
+    Cursor cursor = Cursor::arrow;
+    Point pointer_at;
+    std::vector<Point> moves;
     std::vector<std::string> messages;
     std::vector<std::string> questions;
-    std::deque<bool> reponses;
-    std::vector<Couleur> couleurs_initiales;
-    std::vector<std::vector<Couleur>> couleurs_perso;
-    std::deque<std::optional<Couleur>> couleurs;
-    std::vector<DialogueEnregistrement> enregistrements;
-    std::deque<std::optional<std::string>> chemins_enregistrement;
-    std::vector<DialogueOuverture> ouvertures;
-    std::deque<std::optional<std::string>> chemins_ouverture;
-    Controle* focus = nullptr;
-    int plein_ecran_appels = 0, repeints = 0, vidages = 0, terminaisons = 0, arrets_traites = 0;
-    // Run by traite_arret(): what the user does while a sweep runs.
-    std::function<void()> pendant_balayage;
-    SortieEnregistree sortie;
+    std::deque<bool> answers;
+    std::vector<Colour> initial_colours;
+    std::vector<std::vector<Colour>> custom_colours;
+    std::deque<std::optional<Colour>> colours;
+    std::vector<SaveDialog> saves;
+    std::deque<std::optional<std::string>> save_paths;
+    std::vector<OpenDialog> openings;
+    std::deque<std::optional<std::string>> open_paths;
+    Control* focus = nullptr;
+    int full_screen_calls = 0, repaints = 0, key_drops = 0, ends = 0, stops_handled = 0;
+    // Run by handle_stop(): what the user does while a sweep runs.
+    std::function<void()> during_sweep;
+    RecordedOutput output;
     // Another audio output in its place, set before the editor is made.
-    SortieAudio* autre_sortie = nullptr;
+    AudioOutput* other_output = nullptr;
 
-    int screen_width() const override { return largeur; }
-    int screen_height() const override { return hauteur; }
-    char decimal_separator() const override { return separateur; }
-    std::string executable_directory() const override { return repertoire; }
-    void set_cursor(Curseur c) override { curseur = c; }
-    Point pointer() const override { return pointeur; }
+    int screen_width() const override { return width; }
+    int screen_height() const override { return height; }
+    char decimal_separator() const override { return separator; }
+    std::string executable_directory() const override { return directory; }
+    void set_cursor(Cursor c) override { cursor = c; }
+    Point pointer() const override { return pointer_at; }
     void set_pointer(Point p) override {
-        pointeur = p;
-        deplacements.push_back(p);
+        pointer_at = p;
+        moves.push_back(p);
     }
     void message(const std::string& t) override { messages.push_back(t); }
-    bool question(const std::string& t, const std::string& titre) override {
-        questions.push_back(titre + ": " + t);
-        return prend(reponses, false);
+    bool question(const std::string& t, const std::string& title) override {
+        questions.push_back(title + ": " + t);
+        return take(answers, false);
     }
-    std::optional<Couleur> choisir_couleur(Couleur initiale,
-                                           const std::vector<Couleur>& perso) override {
-        couleurs_initiales.push_back(initiale);
-        couleurs_perso.push_back(perso);
-        return prend(couleurs);
+    std::optional<Colour> choose_colour(Colour initial,
+                                        const std::vector<Colour>& custom) override {
+        initial_colours.push_back(initial);
+        custom_colours.push_back(custom);
+        return take(colours);
     }
-    std::optional<std::string> dialogue_enregistrer(const DialogueEnregistrement& d) override {
-        enregistrements.push_back(d);
-        return prend(chemins_enregistrement);
+    std::optional<std::string> save_dialog(const SaveDialog& d) override {
+        saves.push_back(d);
+        return take(save_paths);
     }
-    std::optional<std::string> dialogue_ouvrir(const DialogueOuverture& d) override {
-        ouvertures.push_back(d);
-        return prend(chemins_ouverture);
+    std::optional<std::string> open_dialog(const OpenDialog& d) override {
+        openings.push_back(d);
+        return take(open_paths);
     }
-    void plein_ecran() override { ++plein_ecran_appels; }
-    void donne_focus(Controle& c) override { focus = &c; }
-    void repeindre_image() override { ++repeints; }
-    void traite_arret() override {
-        ++arrets_traites;
-        if (pendant_balayage) pendant_balayage();
+    void full_screen() override { ++full_screen_calls; }
+    void give_focus(Control& c) override { focus = &c; }
+    void repaint_picture() override { ++repaints; }
+    void handle_stop() override {
+        ++stops_handled;
+        if (during_sweep) during_sweep();
     }
-    void vide_clavier() override { ++vidages; }
-    void termine() override { ++terminaisons; }
-    SortieAudio& audio() override { return autre_sortie ? *autre_sortie : sortie; }
+    void drop_keys() override { ++key_drops; }
+    void finish() override { ++ends; }
+    AudioOutput& audio() override { return other_output ? *other_output : output; }
 };
 
 }  // namespace velimo::test

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <random>
 
-#include "engine/picture.h"
+#include "pixels/picture.h"
 
 namespace velimo::test {
 
-inline int compte(const Picture& p, Couleur c) {
+inline int span_count(const Picture& p, Colour c) {
     int n = 0;
     for (int y = 0; y < p.height(); ++y)
         for (int x = 0; x < p.width(); ++x) n += p.pixel(x, y) == c;
@@ -25,9 +25,9 @@ inline int differences(const Picture& a, const Picture& b) {
 
 // A picture of random colours, so that any pixel drawn an odd number of times in PenMode::xor_pen
 // shows.
-inline Picture picture_aleatoire(int w, int h, std::uint32_t graine) {
+inline Picture random_picture(int w, int h, std::uint32_t seed) {
     Picture p(w, h);
-    std::mt19937 g(graine);
+    std::mt19937 g(seed);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) p.set_pixel(x, y, g() & 0xFFFFFF);
     p.take_dirty();

@@ -7,7 +7,7 @@
 
 namespace velimo::test {
 
-inline void sans_privileges() {
+inline void without_privileges() {
     if (::geteuid() != 0) return;
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
 }

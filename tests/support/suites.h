@@ -10,40 +10,40 @@
 #include <string>
 #include <vector>
 
-#include "engine/erreur.h"
-#include "engine/picture.h"
-#include "storage/images.h"
+#include "base/error.h"
+#include "pixels/picture.h"
+#include "storage/picture_files.h"
 
 namespace velimo::test {
 
-inline std::string donnees(const std::string& nom) {
-    return std::string(VELIMO_DONNEES_TESTS) + "/" + nom;
+inline std::string data(const std::string& name) {
+    return std::string(VELIMO_TEST_DATA) + "/" + name;
 }
 
 // The files of a folder of the test data, sorted by name.
-inline std::vector<std::string> fichiers(const std::string& dossier) {
-    std::vector<std::string> noms;
-    for (const auto& f : std::filesystem::directory_iterator(donnees(dossier)))
-        noms.push_back(f.path().filename().string());
-    std::sort(noms.begin(), noms.end());
-    return noms;
+inline std::vector<std::string> files(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(data(folder)))
+        names.push_back(f.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // What opening a file gives: its picture, or the message.
-struct Ouverture {
+struct Opening {
     Picture image;
     std::string message;  // empty when it opened
 };
 
-inline Ouverture ouvre(const std::string& chemin, Couleur fond, Cadre cadre = {}) {
+inline Opening open(const std::string& path, Colour background, Crop crop = {}) {
     try {
-        return {lit_image(chemin, fond, cadre), {}};
-    } catch (const Erreur& e) {
-        return {{}, e.texte()};
+        return {read_picture(path, background, crop), {}};
+    } catch (const Error& e) {
+        return {{}, e.text()};
     }
 }
 
-inline bool proches(std::uint32_t a, std::uint32_t b, int tolerance) {
+inline bool close_enough(std::uint32_t a, std::uint32_t b, int tolerance) {
     for (int k = 0; k < 24; k += 8)
         if (std::abs(int((a >> k) & 0xFF) - int((b >> k) & 0xFF)) > tolerance) return false;
     return true;
@@ -51,22 +51,22 @@ inline bool proches(std::uint32_t a, std::uint32_t b, int tolerance) {
 
 // The first pixel where two pictures differ by more than `tolerance` in a channel, as text,
 // or "" when there is none.
-inline std::string ecart(const Picture& obtenue, const Picture& attendue, int tolerance = 0) {
-    if (obtenue.width() != attendue.width() || obtenue.height() != attendue.height())
-        return "size " + std::to_string(obtenue.width()) + "x" + std::to_string(obtenue.height()) +
-               " instead of " + std::to_string(attendue.width()) + "x" +
-               std::to_string(attendue.height());
+inline std::string difference(const Picture& got, const Picture& expected, int tolerance = 0) {
+    if (got.width() != expected.width() || got.height() != expected.height())
+        return "size " + std::to_string(got.width()) + "x" + std::to_string(got.height()) +
+               " instead of " + std::to_string(expected.width()) + "x" +
+               std::to_string(expected.height());
     int n = 0;
-    std::string premier;
-    for (int y = 0; y < obtenue.height(); ++y)
-        for (int x = 0; x < obtenue.width(); ++x)
-            if (!proches(obtenue.ligne(y)[x], attendue.ligne(y)[x], tolerance) && n++ == 0) {
+    std::string first;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x)
+            if (!close_enough(got.line(y)[x], expected.line(y)[x], tolerance) && n++ == 0) {
                 char t[96];
                 std::snprintf(t, sizeof t, "(%d, %d): %06X instead of %06X", x, y,
-                              obtenue.ligne(y)[x] & 0xFFFFFFu, attendue.ligne(y)[x] & 0xFFFFFFu);
-                premier = t;
+                              got.line(y)[x] & 0xFFFFFFu, expected.line(y)[x] & 0xFFFFFFu);
+                first = t;
             }
-    return n ? std::to_string(n) + " pixels differ, first " + premier : "";
+    return n ? std::to_string(n) + " pixels differ, first " + first : "";
 }
 
 }  // namespace velimo::test

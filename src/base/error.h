@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one exception of the program: a failure the user must see, with its French text.
+// It unwinds the current handler, leaving what was already done, and is shown in a message
+// box where the window dispatches events.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace velimo {
+
+class Error : public std::runtime_error {
+public:
+    // kind names the kind of failure ("EConvertError", "EFCreateError", …), which the tone
+    // synthesiser prints before the text.
+    Error(std::string kind, const std::string& text)
+        : std::runtime_error(text), kind_(std::move(kind)), text_(text) {}
+    const std::string& kind() const { return kind_; }
+    // The whole text, also when it holds a NUL character (what() stops there).
+    const std::string& text() const { return text_; }
+
+private:
+    std::string kind_;
+    std::string text_;
+};
+
+// "'%s' n'est pas une valeur entière correcte"
+Error conversion_error(const std::string& text);
+// "Impossible de créer le fichier %s"
+Error creation_error(const std::string& path);
+// "Image bitmap incorrecte"
+Error bitmap_error();
+// "Image PNG incorrecte"
+Error png_error();
+// "Image trop grande (maximum %d × %d)": a picture file larger than the readers open, `side`
+// pixels each way.
+Error too_large_error(int side);
+// "%s n'est pas un fichier ordinaire": a named pipe, a device or a directory where a file was
+// expected; it is never opened.
+Error not_regular_error(const std::string& path);
+
+}  // namespace velimo

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Everything the program needs of the desktop goes through this one interface: the window
+// implements it with Qt, tests with a scripted fake.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/colour.h"
+#include "base/input.h"
+
+namespace velimo {
+
+// The pointer's shape over the whole screen.
+enum class Cursor { arrow, cross, hourglass };
+
+struct SaveDialog {
+    std::string initial_directory;
+    std::string default_extension;  // without the dot
+    std::string filter;             // "description|pattern", e.g. "images (*.bmp)|*.bmp"
+    std::string title;
+    std::string file_name;
+};
+
+struct OpenDialog {
+    std::string initial_directory;
+    std::string default_extension;
+};
+
+class AudioOutput;
+class Control;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The screen in device pixels, the picture's pixels: the centre, the clones' spacing and
+    // the pointer's moves are in these.
+    virtual int screen_width() const = 0;
+    virtual int screen_height() const = 0;
+    // The screen in the window's own (logical) pixels, which the tool panel is laid out in;
+    // the same as the device pixels at a desktop scale of 1.
+    virtual int screen_logical_width() const { return screen_width(); }
+    virtual int screen_logical_height() const { return screen_height(); }
+    // The decimal separator of the user's locale settings.
+    virtual char decimal_separator() const = 0;
+    // The directory of the running executable, ending with "/".
+    virtual std::string executable_directory() const = 0;
+
+    virtual void set_cursor(Cursor c) = 0;
+    virtual Point pointer() const = 0;
+    virtual void set_pointer(Point p) = 0;
+
+    // A message box with an OK button.
+    virtual void message(const std::string& text) = 0;
+    // The yes/no question; true for yes.
+    virtual bool question(const std::string& text, const std::string& title) = 0;
+    // The colour dialog, opened on `initial` with the sixteen custom colours; the chosen
+    // colour, or nothing when the user cancels.
+    virtual std::optional<Colour> choose_colour(Colour initial,
+                                                const std::vector<Colour>& custom) = 0;
+    virtual std::optional<std::string> save_dialog(const SaveDialog& d) = 0;
+    virtual std::optional<std::string> open_dialog(const OpenDialog& d) = 0;
+
+    // The window made borderless and covering the screen (start-up).
+    virtual void full_screen() = 0;
+    // Gives the keyboard focus to a control.
+    virtual void give_focus(Control& c) = 0;
+    // Repaints the picture's dirty rectangle now, inside a long command.
+    virtual void repaint_picture() = 0;
+    // Lets the pending clicks on the "stop" button through during a sweep, and nothing else.
+    virtual void handle_stop() = 0;
+    // Drops every key event waiting in the event queue.
+    virtual void drop_keys() = 0;
+    // Ends the event loop once the current event has been handled.
+    virtual void finish() = 0;
+
+    virtual AudioOutput& audio() = 0;
+};
+
+}  // namespace velimo

@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor's parts built in their order, the pointer routed to the gestures or the curve
+// tool, and the chains that end a stroke and make a new picture.
+#include "editor/editor.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "base/error.h"
+
+namespace velimo {
+
+Editor::Editor(Platform& p)
+    : modal_platform_(p),
+      platform(modal_platform_),
+      colour_dialog(platform),
+      renderer(sheet.image, platform, [this](Colour c) { colours.show_pen(c); }),
+      colours({controls.pen_colour_choice, controls.paint_colour_choice, controls.paint_mode_choice,
+               controls.stroke_kind_choice, controls.colour_type_choice, controls.pen_mode_list,
+               controls.pen_colour_button, controls.pen_swatch, controls.paint_colour_button,
+               controls.gradient_origin_button},
+              sheet.image, colour_dialog),
+      gestures(
+          controls.stroke_kind_choice, controls.paint_mode_choice, sheet.image, renderer,
+          [this] { return stroke_settings(); }, colours),
+      history(sheet.image, sheet.background, controls.counters_before_trace,
+              controls.counters_after_trace, controls.history_file_trace, p),
+      curve(
+          sheet.image, [this] { return stroke_settings(); }, history, gestures.pointer),
+      saved_pictures(sheet.image, sheet.background, controls.directory_label,
+                     controls.generic_name_field, platform),
+      settings({controls.thickness_field, controls.stroke_kind_choice, controls.symmetry_choice,
+                controls.auto_hide_box, controls.tool_panel, controls.directory_label,
+                controls.generic_name_field},
+               platform),
+      sweep(
+          {controls.paint_mode_choice, controls.paint_colour_choice, controls.symmetry_choice,
+           controls.paint_colour_button, controls.progress_x, controls.progress_y},
+          sheet.image, colours, renderer, [this] { return stroke_settings(); }, platform),
+      auto_hide({controls, controls.slow_timer, controls.fast_timer, controls.auto_hide_box,
+                 controls.focus_trap, controls.menu_colour_button, controls.paint_mode_choice,
+                 controls.menu_colour_button},
+                colour_dialog, platform),
+      music(platform.audio()),
+      keyboard({
+                   [this] { ask_to_quit(); },
+                   [this] { auto_hide.toggle(); },
+                   [this] { new_picture(); },
+                   [this] { controls.paint_mode_choice.select_and_run(PaintMode::fill_while); },
+                   [this] { arm_centre_pick(); },
+                   [this] { pick_centre_by_ctrl(); },
+                   [this] { cancel_ctrl_centre(); },
+                   [this] { run_sweep(); },
+                   [this] { music.launch(); },
+                   [this] { toggle_help(); },
+                   [this] { controls.help_panel.set_visible(false); },
+                   [this] { history.previous(); },
+                   [this] { history.next(); },
+                   [this](int line) {
+                       controls.pen_mode_list.set_index(line);
+                       controls.pen_mode_list.click();
+                   },
+               },
+               controls.tool_panel, controls.help_panel, controls.thickness_field, platform) {
+    modal_platform_.before_box([this] { interrupt_stroke(); });
+    wire();
+}
+
+StrokeSettings Editor::stroke_settings() const {
+    const PanelControls& c = controls;
+    StrokeSettings r;
+    r.separator = platform.decimal_separator();
+    r.random_width = c.random_width_box.checked();
+    r.thickness = c.thickness_field.text();
+    r.petals = c.petals_field.text();
+    r.symmetry = c.symmetry_choice.value();
+    r.kind = c.stroke_kind_choice.value();
+    r.paint_mode = c.paint_mode_choice.value();
+    r.spiral = c.spiral_box.checked();
+    r.turns = c.turns_field.text();
+    r.factor = c.factor_field.text();
+    r.shadow_1 = c.shadow_1_box.checked();
+    r.shadow_2 = c.shadow_2_box.checked();
+    r.shadow_width = c.shadow_width_field.text();
+    r.pen = colours.pen;
+    r.paint = colours.paint;
+    r.screen_width = platform.screen_width();
+    return r;
+}
+
+CentreMark Editor::centre_mark() const {
+    CentreMark m;
+    m.visible = gestures.centre_pick;
+    if (!m.visible) return m;
+    m.centre = renderer.centre;
+    m.symmetry = controls.symmetry_choice.value();
+    if (m.symmetry == Symmetry::rosette || m.symmetry == Symmetry::stained_glass ||
+        m.symmetry == Symmetry::none) {
+        try {
+            m.rays = petal_count(controls.petals_field.text(), platform.decimal_separator());
+        } catch (const Error&) {
+            m.rays = 0;  // a field that does not read shows no rays
+        }
+        m.rays = std::clamp(m.rays, 0, 1000);
+    }
+    return m;
+}
+
+void Editor::draw(Point start, Point end, PenMode mode, Colour colour) {
+    renderer.draw(start, end, mode, colour, stroke_settings());
+}
+
+void Editor::resize(int width, int height, int pixel_width, int pixel_height) {
+    const bool picture_changed = pixel_width != picture_width_ || pixel_height != picture_height_;
+    Panel& p = controls.tool_panel;
+    const bool out_of_sight =
+        p.visible() && p.alignment() == Alignment::none && p.top() >= controls.client_height();
+    picture_width_ = pixel_width;
+    picture_height_ = pixel_height;
+    const bool client_changed = controls.set_client_size(width, height);
+    if (!client_changed && !picture_changed) return;
+    if (started_) {
+        // Another screen: the tool panel laid out for it and at its new home (a panel that
+        // slid out of sight stays out of sight), the help panel and the centre in its middle.
+        controls.lay_out(width);
+        p.set_alignment(Alignment::bottom);
+        controls.dock_panel();
+        auto_hide.home_top = p.top();
+        if (out_of_sight) {
+            p.set_alignment(Alignment::none);
+            p.set_top(height);
+        }
+        controls.help_panel.set_top(std::max(0, (height - controls.help_panel.height()) / 2));
+        controls.help_panel.set_left(std::max(0, (width - controls.help_panel.width()) / 2));
+        renderer.centre = {pixel_width / 2, pixel_height / 2};
+    }
+    // Every change of size starts a blank picture: the drawing that was there is lost.
+    new_picture();
+    image.set_pen_colour(colours.pen);
+}
+
+bool Editor::takes_typing(const Control& c) const {
+    if (&c == &controls.focus_trap) return false;
+    if (c.kind() == ControlKind::text_area) return true;
+    return c.kind() == ControlKind::field && !static_cast<const Field&>(c).read_only;
+}
+
+void Editor::on_press(MouseButton button, int x, int y) {
+    if (gestures.place_centre(x, y)) return;
+    if (controls.stroke_kind_choice.is(StrokeKind::elliptic_curve)) {
+        curve.press(button, x, y);
+        return;
+    }
+    try {
+        gestures.press(button, x, y);
+    } catch (const Error&) {
+        abandon_stroke();
+        throw;
+    }
+}
+
+void Editor::on_move(int x, int y, bool button_held) {
+    if (controls.stroke_kind_choice.is(StrokeKind::elliptic_curve)) {
+        curve.move(x, y);
+        return;
+    }
+    // The release went elsewhere: the stroke ends before this move.
+    if (!button_held) end_stroke(nullptr);
+    try {
+        gestures.move(x, y);
+    } catch (const Error&) {
+        abandon_stroke();
+        throw;
+    }
+}
+
+// The end of every stroke: its history picture, the stroke's state cleared, the panel toggled
+// by a right button, the next random colour, and the auto-hide armed by a left button. A
+// history picture that cannot be written is reported once the stroke has ended.
+void Editor::on_release(MouseButton button, int x, int y) {
+    if (controls.stroke_kind_choice.is(StrokeKind::elliptic_curve)) {
+        curve.release(button, x, y);
+        return;
+    }
+    end_stroke(&button);
+}
+
+void Editor::end_stroke(const MouseButton* button) {
+    if (!button && !gestures.stroke_held) return;
+    std::exception_ptr failure;
+    try {
+        history.snapshot();
+    } catch (const Error&) {
+        failure = std::current_exception();
+    }
+    gestures.release();
+    platform.set_cursor(Cursor::arrow);
+    controls.centre_prompt.set_caption("");
+    if (button && *button == MouseButton::right && !gestures.line_kind()) auto_hide.toggle();
+    colours.renew_after_stroke();
+    if (button && *button == MouseButton::left) auto_hide.arm_after_stroke();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Editor::interrupt_stroke() {
+    end_stroke(nullptr);
+}
+
+// The failure that got here is the one reported: a second one on the way (a history picture
+// that cannot be written either) would say what the next stroke's end says again.
+void Editor::abandon_stroke() {
+    try {
+        gestures.abandon_line();
+    } catch (const Error&) {
+        gestures.forget_line();
+    }
+    try {
+        end_stroke(nullptr);
+    } catch (const Error&) {
+    }
+}
+
+void Editor::finish_everything() {
+    std::exception_ptr failure;
+    auto guard = [&failure](auto&& f) {
+        try {
+            f();
+        } catch (const Error&) {
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    guard([this] { end_stroke(nullptr); });
+    guard([this] { gestures.abandon_line(); });
+    gestures.forget_line();
+    guard([this] { curve.finish(); });
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Editor::pointer_to_centre() {
+    platform.set_pointer({platform.screen_width() / 2, platform.screen_height() / 2});
+}
+
+// The picture covers the whole window, also the area under the tool panel, in device pixels.
+// What was being drawn ends first, on the old picture.
+void Editor::new_picture() {
+    std::exception_ptr failure;
+    try {
+        finish_everything();
+    } catch (const Error&) {
+        failure = std::current_exception();
+    }
+    sheet.new_picture(picture_width_, picture_height_);
+    controls.paint_mode_choice.select_and_run(PaintMode::draw);
+    pointer_to_centre();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Editor::clear_with_background(Colour background) {
+    sheet.background = background;
+    new_picture();
+}
+
+void Editor::new_on_background(Colour background) {
+    clear_with_background(background);
+    pointer_to_centre();
+    auto_hide.disarm();
+}
+
+void Editor::arm_centre_pick() {
+    controls.centre_prompt.set_caption("clik au centre");
+    gestures.centre_pick = true;
+    centre_by_ctrl_ = false;
+    platform.set_cursor(Cursor::cross);
+    auto_hide.disarm();
+}
+
+void Editor::pick_centre_by_ctrl() {
+    if (!gestures.centre_pick) centre_by_ctrl_ = true;
+    gestures.centre_pick = true;
+    platform.set_cursor(Cursor::cross);
+    controls.paint_mode_choice.select_and_run(PaintMode::draw);
+}
+
+void Editor::cancel_ctrl_centre() {
+    if (!centre_by_ctrl_) return;
+    centre_by_ctrl_ = false;
+    if (!gestures.centre_pick || gestures.stroke_held) return;
+    gestures.centre_pick = false;
+    platform.set_cursor(Cursor::arrow);
+}
+
+void Editor::run_sweep() {
+    sweep.launch();
+    history.snapshot();
+    platform.drop_keys();
+}
+
+void Editor::toggle_help() {
+    controls.help_panel.set_visible(!controls.help_panel.visible());
+}
+
+void Editor::close_help() {
+    controls.help_panel.set_visible(false);
+}
+
+}  // namespace velimo

@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The editor: the window's behaviour without the window, and the one place where its parts
+// are built and wired together. Each part owns its state and is told in its constructor what
+// else it may touch; the click chains between them are wired in wiring.cpp, start-up and
+// the quit question are in start_up.cpp. The view calls the entry points below for every
+// user action.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/platform.h"
+#include "colour/colours.h"
+#include "colour/sweep.h"
+#include "editor/modal_platform.h"
+#include "panel/auto_hide.h"
+#include "panel/colour_dialog.h"
+#include "panel/keyboard.h"
+#include "panel/panel_controls.h"
+#include "pixels/sheet.h"
+#include "sound/music.h"
+#include "storage/history.h"
+#include "storage/locations.h"
+#include "storage/saved_pictures.h"
+#include "storage/settings.h"
+#include "symmetry/centre_mark.h"
+#include "symmetry/renderer.h"
+#include "symmetry/stroke_settings.h"
+#include "tools/curve.h"
+#include "tools/gestures.h"
+
+namespace velimo {
+
+class Editor {
+public:
+    explicit Editor(Platform& platform);
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+private:
+    // Every part reaches the platform through this: a modal box ends the stroke first.
+    ModalPlatform modal_platform_;
+
+public:
+    Platform& platform;
+    PanelControls controls;
+    ColourDialog colour_dialog;
+    Sheet sheet;
+    Picture& image = sheet.image;
+    SymmetricRenderer renderer;
+    Colours colours;
+    Gestures gestures;
+    History history;
+    CurveTool curve;
+    SavedPictures saved_pictures;
+    Settings settings;
+    ColouringSweep sweep;
+    AutoHide auto_hide;
+    Music music;
+    Keyboard keyboard;
+
+    // The executable's directory, ending with "/", and where the files live.
+    std::string program_directory;
+    Locations locations;
+
+    // ---- What the view calls ----
+    // Creation: the start values, in their fixed order of steps.
+    void start();
+    // The window's first activation: the settings file is read, the focus goes to its trap.
+    void on_activation();
+    // The window's client area has this size in its own (logical) pixels, and the picture
+    // this size in device pixels; a change starts a blank picture. Once started, a new size
+    // (the screen changed under the window) also lays the tool panel out afresh, puts it at
+    // its new home and the centre in the middle of the new picture.
+    void resize(int width, int height, int pixel_width, int pixel_height);
+    // At a desktop scale of 1.
+    void resize(int width, int height) { resize(width, height, width, height); }
+    // The pointer over the picture, in picture pixels. A move that comes with no button held
+    // ends a stroke whose release never came (it went to a box, or elsewhere). A failure
+    // during a stroke ends it, so that it is reported once.
+    void on_press(MouseButton button, int x, int y);
+    void on_move(int x, int y, bool button_held = true);
+    void on_release(MouseButton button, int x, int y);
+    // The pointer at the bottom edge of the screen.
+    void pointer_at_bottom() { auto_hide.pointer_at_bottom(); }
+    // Keys: every key code (`repeated` for a held key's repeats), then the characters.
+    void key_down(std::uint16_t code, Modifiers m, bool repeated = false) {
+        keyboard.key_down(code, m, repeated);
+    }
+    void character_typed(char& c) { keyboard.character(c); }
+    // A control the user types into: its keys are its own (the keyboard's commands leave
+    // them alone but for Escape, Return and the F-keys). The focus trap is not one.
+    bool takes_typing(const Control& c) const;
+    // The stroke of a held button ends as its release would end it (its history picture,
+    // the next random colour), without the panel's toggle and auto-hide, which answer a
+    // button the user released. Nothing happens when no stroke is held.
+    void interrupt_stroke();
+
+    // ---- Chains that several controls and keys share ----
+    // A new picture in the background colour.
+    void new_picture();
+    void clear_with_background(Colour background);
+    // The two "New" buttons.
+    void new_on_background(Colour background);
+    // The "Centre" button and the C key: the next click sets the centre.
+    void arm_centre_pick();
+    // Ctrl: the next click sets the centre, in drawing mode.
+    void pick_centre_by_ctrl();
+    // Ctrl+Z: a centre choice that Ctrl armed is withdrawn.
+    void cancel_ctrl_centre();
+    // The colouring sweep, then its history picture; keys pressed meanwhile are dropped.
+    void run_sweep();
+    void toggle_help();
+    void close_help();
+    // "Quitter ?": on yes the settings are written and the program ends.
+    void ask_to_quit();
+
+    // The centre and the symmetry's axes, shown over the picture while the centre is chosen.
+    CentreMark centre_mark() const;
+
+    // What the drawing reads of the tool panel now.
+    StrokeSettings stroke_settings() const;
+    // A segment through the renderer with the present settings.
+    void draw(Point start, Point end, PenMode mode, Colour colour);
+
+private:
+    void wire();
+    // The end of a stroke: by the release of this button, or without one.
+    void end_stroke(const MouseButton* button);
+    // Before a new picture: a held stroke ends, a pending line's rubber band comes off, a
+    // curve in progress ends.
+    void finish_everything();
+    // A failure during a stroke: the stroke and a pending line end.
+    void abandon_stroke();
+    // The picture's size in device pixels.
+    int picture_width_ = 0, picture_height_ = 0;
+    bool started_ = false;
+    // The centre choice was armed by the Ctrl key.
+    bool centre_by_ctrl_ = false;
+    void pointer_to_centre();
+};
+
+}  // namespace velimo

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The platform as the editor's parts reach it: before any box that holds the user (a message,
+// the yes/no question, the colour, save and open dialogs) opens, the stroke in progress ends,
+// since the release of its button goes to the box and never reaches the picture. Everything
+// else is handed on as it is.
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "base/platform.h"
+
+namespace velimo {
+
+class ModalPlatform : public Platform {
+public:
+    explicit ModalPlatform(Platform& p) : p_(p) {}
+    // Run before every modal box.
+    void before_box(std::function<void()> f) { before_box_ = std::move(f); }
+    Platform& underlying() { return p_; }
+
+    int screen_width() const override { return p_.screen_width(); }
+    int screen_height() const override { return p_.screen_height(); }
+    int screen_logical_width() const override { return p_.screen_logical_width(); }
+    int screen_logical_height() const override { return p_.screen_logical_height(); }
+    char decimal_separator() const override { return p_.decimal_separator(); }
+    std::string executable_directory() const override { return p_.executable_directory(); }
+    void set_cursor(Cursor c) override { p_.set_cursor(c); }
+    Point pointer() const override { return p_.pointer(); }
+    void set_pointer(Point p) override { p_.set_pointer(p); }
+
+    void message(const std::string& text) override {
+        open();
+        p_.message(text);
+    }
+    bool question(const std::string& text, const std::string& title) override {
+        open();
+        return p_.question(text, title);
+    }
+    std::optional<Colour> choose_colour(Colour initial,
+                                        const std::vector<Colour>& custom) override {
+        open();
+        return p_.choose_colour(initial, custom);
+    }
+    std::optional<std::string> save_dialog(const SaveDialog& d) override {
+        open();
+        return p_.save_dialog(d);
+    }
+    std::optional<std::string> open_dialog(const OpenDialog& d) override {
+        open();
+        return p_.open_dialog(d);
+    }
+
+    void full_screen() override { p_.full_screen(); }
+    void give_focus(Control& c) override { p_.give_focus(c); }
+    void repaint_picture() override { p_.repaint_picture(); }
+    void handle_stop() override { p_.handle_stop(); }
+    void drop_keys() override { p_.drop_keys(); }
+    void finish() override { p_.finish(); }
+    AudioOutput& audio() override { return p_.audio(); }
+
+private:
+    void open() {
+        if (before_box_) before_box_();
+    }
+    Platform& p_;
+    std::function<void()> before_box_;
+};
+
+}  // namespace velimo

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Start-up and shut-down: the start values in their fixed order of steps, the window's
+// activation, and the quit question.
+#include <algorithm>
+
+#include "base/numbers.h"
+#include "base/random.h"
+#include "editor/editor.h"
+#include "storage/atomic_file.h"
+
+namespace velimo {
+
+namespace {
+constexpr Colour kMenuColour = rgb(255, 128, 64);
+constexpr Colour kButtonColour = rgb(150, 228, 190);
+
+std::string directory_of_file(const std::string& path) {
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+}  // namespace
+
+void Editor::start() {
+    PanelControls& c = controls;
+    // The screen in device pixels (the picture's) and in the window's logical pixels (the
+    // tool panel's); the same at a desktop scale of 1.
+    const int screen_width = platform.screen_width(), screen_height = platform.screen_height();
+    const int logical_width = platform.screen_logical_width(),
+              logical_height = platform.screen_logical_height();
+    // A borderless window covering the screen; its resize makes the first picture.
+    platform.full_screen();
+    resize(logical_width, logical_height, screen_width, screen_height);
+    renderer.centre = {screen_width / 2, screen_height / 2};
+    gestures.stroke_held = gestures.centre_pick = gestures.line_pending = false;
+    colours.pen = colours::green;
+    sheet.background = colours::black;
+    colours.paint = colours::aqua;
+    c.paint_colour_button.set_colour(colours.paint);
+    c.pen_colour_button.set_colour(colours.pen);
+    c.pen_swatch.set_colour(c.pen_colour_button.colour());
+    // The tool panel's content centred (or, on a narrower screen, scaled down to fit) while
+    // the panel still has its designed width, then the panel docked at the bottom in the menu
+    // colour.
+    c.lay_out(logical_width);
+    c.tool_panel.set_alignment(Alignment::bottom);
+    c.tool_panel.set_colour(kMenuColour);
+    c.tool_panel.set_visible(true);
+    c.dock_panel();
+    c.tool_panel.repaint();
+    for (Control* b : std::initializer_list<Control*>{
+             &c.quit_button, &c.centre_button, &c.menu_colour_button, &c.open_button,
+             &c.save_button, &c.sweep_button, &c.previous_button, &c.next_button, &c.help_button,
+             &c.stop_button, &c.help_panel})
+        b->set_colour(kButtonColour);
+    c.help_panel.set_top(std::max(0, (logical_height - c.help_panel.height()) / 2));
+    c.help_panel.set_left(std::max(0, (logical_width - c.help_panel.width()) / 2));
+    c.centre_prompt.set_caption("");
+    seed_from_clock();
+    // Each change of selection runs its handler; the chain leaves "dessiner" selected.
+    c.pen_colour_choice.select_and_run(ColourSource::random);
+    c.paint_colour_choice.select_and_run(ColourSource::random);
+    c.symmetry_choice.select_and_run(Symmetry::rosette);
+    c.stroke_kind_choice.select_and_run(StrokeKind::freehand);
+    colours.previous_pen = colours::green;
+    c.pen_mode_list.set_index(0);
+    colours.mode = PenMode::copy;
+    gestures.line_pending = false;
+    history.reset();
+    program_directory = platform.executable_directory();
+    locations = choose_locations(program_directory);
+    history.directory = locations.history;
+    history.prepare();
+    settings.file = locations.settings;
+    settings.pictures_directory = locations.images;
+    c.directory_label.set_caption(locations.images);
+    // What a killed run left in the program's own directories.
+    remove_stale_temporaries(locations.history);
+    remove_stale_temporaries(directory_of_file(locations.settings));
+    c.tool_panel.set_visible(!c.auto_hide_box.checked());
+    c.dock_panel();
+    auto_hide.home_top = c.tool_panel.top();
+    auto_hide.disarm();
+    renderer.painter().clone_count = read_integer(c.clones_field.text());
+    auto_hide.disarm();
+    curve.reset();
+    curve.build_tables();
+    // The first custom colour is the menu colour before the settings file is read.
+    colour_dialog.add_custom_colours(c.tool_panel.colour());
+    started_ = true;
+}
+
+void Editor::on_activation() {
+    settings.load();
+    platform.give_focus(controls.focus_trap);
+}
+
+void Editor::ask_to_quit() {
+    platform.set_pointer({platform.screen_width() / 2 - 50, platform.screen_height() / 2});
+    if (platform.question("Quitter ?", "Confirmation")) {
+        settings.save();
+        platform.finish();
+    }
+}
+
+}  // namespace velimo

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What each control does when it is clicked or changed, in one place: every chain of the
+// program starts here. Setting an option group or a check box from code runs its handler
+// exactly as a click does, so the chains below call each other through that rule.
+#include "base/numbers.h"
+#include "editor/editor.h"
+
+namespace velimo {
+
+void Editor::wire() {
+    PanelControls& c = controls;
+
+    // New pictures and the help panel.
+    c.new_black_button.on_click = [this] { new_on_background(colours::black); };
+    c.new_white_button.on_click = [this] { new_on_background(colours::white); };
+    c.help_button.on_click = [this] { toggle_help(); };
+    c.close_help_button.on_click = [this] { close_help(); };
+    c.quit_button.on_click = [this] { ask_to_quit(); };
+
+    // Drawing: the centre, the clone count, the two shadow kinds (at most one is on).
+    c.centre_button.on_click = [this] { arm_centre_pick(); };
+    auto read_clones = [this] {
+        renderer.painter().clone_count = read_integer(controls.clones_field.text());
+    };
+    c.clones_arrows.before_change = read_clones;
+    c.clones_field.on_change = read_clones;
+    c.shadow_1_box.on_click = [this] {
+        if (controls.shadow_1_box.checked()) controls.shadow_2_box.check_and_run(false);
+    };
+    c.shadow_2_box.on_click = [this] {
+        if (controls.shadow_2_box.checked()) controls.shadow_1_box.check_and_run(false);
+    };
+
+    // Colours and the choices that keep each other consistent; most of them cancel a
+    // pending slide of the tool panel.
+    c.pen_colour_button.on_click = [this] { colours.choose_pen_colour(); };
+    c.paint_colour_button.on_click = [this] { colours.choose_paint_colour(); };
+    c.gradient_origin_button.on_click = [this] { colours.choose_gradient_origin(); };
+    c.pen_mode_list.on_click = [this] {
+        colours.on_pen_mode_chosen();
+        auto_hide.disarm();
+    };
+    c.pen_colour_choice.on_click = [this] {
+        controls.paint_mode_choice.select_and_run(PaintMode::draw);
+    };
+    c.paint_colour_choice.on_click = [this] {
+        controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+    };
+    auto settle = [this] {
+        colours.settle_paint_mode();
+        auto_hide.disarm();
+    };
+    c.paint_mode_choice.on_click = settle;
+    c.paint_mode_choice.on_enter = settle;
+    c.stroke_kind_choice.on_click = [this] {
+        controls.paint_mode_choice.select_and_run(PaintMode::draw);
+        auto_hide.disarm();
+    };
+    c.symmetry_choice.on_click = [this] { auto_hide.disarm(); };
+
+    // The colouring sweep.
+    c.sweep_button.on_click = [this] { run_sweep(); };
+    c.stop_button.on_click = [this] { sweep.stop(); };
+
+    // Pictures: history, saving, opening.
+    c.previous_button.on_click = [this] { history.previous(); };
+    c.next_button.on_click = [this] { history.next(); };
+    c.save_button.on_click = [this] {
+        // A history directory that could not be made is tried again when the user saves.
+        history.prepare();
+        saved_pictures.save();
+        auto_hide.disarm();
+    };
+    c.open_button.on_click = [this] { saved_pictures.open(); };
+
+    // The tool panel: its colour, its hint switch, its auto-hide.
+    c.menu_colour_button.on_click = [this] { auto_hide.choose_menu_colour(); };
+    c.tool_panel.on_hover = [this](int x, int) { auto_hide.hover(x); };
+    c.tool_panel.on_press = [this](MouseButton b) { auto_hide.press_on_panel(b); };
+    c.slow_timer.on_tick = [this] { auto_hide.slow_tick(); };
+    c.fast_timer.on_tick = [this] { auto_hide.fast_tick(); };
+
+    // No space enters a number field.
+    for (const PanelControls::NumberField& n : c.number_fields())
+        n.field.on_character = [this](char& ch) { keyboard.number_field_character(ch); };
+}
+
+}  // namespace velimo

@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's design: every control with its kind, position, size, texts, ranges, fonts and
+// hints, as laid out at 96 dots per inch; and the client area that the picture and the docked
+// tool panel share.
+#include "panel/panel_controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "panel/texts.h"
+
+namespace velimo {
+
+namespace {
+
+void place(Control& c, Control& parent, int l, int t, int w, int h, int tab) {
+    c.set_bounds(l, t, w, h);
+    c.tab_order = tab;
+    c.parent = &parent;
+}
+
+void button(Button& b, Panel& parent, const std::string& caption, int l, int t, int w, int h,
+            int tab, Colour colour, Colour text = colours::window_text) {
+    place(b, parent, l, t, w, h, tab);
+    b.set_caption(caption);
+    b.set_colour(colour);
+    b.text_colour = text;
+    parent.children.push_back(&b);
+}
+
+// A hint shown whenever the pointer rests on the control.
+void always_hint(Control& c, const std::string& hint) {
+    c.hint = hint;
+    c.set_hint_enabled(true);
+}
+
+void field(Field& c, Arrows& f, Panel& parent, int l, int t, int w, int h, int tab, Colour text,
+           bool read_only, int fl, int ft, int fw, int fh, int ftab, int min, int max,
+           int position) {
+    place(c, parent, l, t, w, h, tab);
+    c.font.height = 21;
+    c.font.colour = text;
+    c.frame_drawn = false;
+    c.read_only = read_only;
+    c.set_colour(colours::white);
+    place(f, parent, fl, ft, fw, fh, ftab);
+    f.min = min;
+    f.max = max;
+    f.field = &c;
+    f.set_position_and_run(position);
+    c.set_text_and_run(std::to_string(position));
+    parent.children.push_back(&c);
+    parent.children.push_back(&f);
+}
+
+void group(OptionGroup& g, Panel& parent, int l, int t, int w, int h, int tab,
+           const std::string& caption, std::vector<std::string> options, int selection) {
+    place(g, parent, l, t, w, h, tab);
+    g.set_caption(caption);
+    g.options = std::move(options);
+    g.set_index(selection);
+    parent.children.push_back(&g);
+}
+
+void check_box(CheckBox& c, Panel& parent, int l, int t, int w, int h, int tab,
+               const std::string& caption) {
+    place(c, parent, l, t, w, h, tab);
+    c.set_caption(caption);
+    parent.children.push_back(&c);
+}
+
+void label(Label& e, Panel& parent, int l, int t, int w, int h, const std::string& caption) {
+    place(e, parent, l, t, w, h, -1);
+    e.set_caption(caption);
+    parent.children.push_back(&e);
+}
+
+}  // namespace
+
+PanelControls::PanelControls() {
+    tool_panel.set_bounds(0, 397, 1377, 132);
+    tool_panel.set_colour(colours::grey);
+    tool_panel.tab_order = 1;
+    always_hint(tool_panel, "click droit pour changer la couleur  du menu ");
+
+    // Buttons.
+    button(new_black_button, tool_panel, "New", 8, 6, 49, 25, 4, colours::black, colours::white);
+    button(new_white_button, tool_panel, "New", 64, 6, 49, 25, 5, colours::white, colours::black);
+    button(pen_swatch, tool_panel, "<", 99, 91, 19, 18, 28, colours::silver);
+    button(pen_colour_button, tool_panel, "crayon", 184, 58, 84, 18, 12, colours::silver);
+    button(paint_colour_button, tool_panel, "peinture", 272, 58, 97, 17, 17, colours::silver);
+    button(gradient_origin_button, tool_panel, "", 448, 66, 19, 18, 29, colours::red);
+    always_hint(gradient_origin_button, "couleur d'origine du dégradé");
+    button(centre_button, tool_panel, "Centre", 749, 22, 56, 29, 11, colours::silver,
+           colours::black);
+    always_hint(centre_button, "choisir le centre (C)");
+    button(save_button, tool_panel, "Sauve", 824, 22, 44, 29, 6, colours::silver, colours::black);
+    button(open_button, tool_panel, "Ouvrir", 871, 22, 44, 29, 13, colours::silver, colours::black);
+    button(sweep_button, tool_panel, "K", 918, 22, 47, 29, 14, colours::silver, colours::black);
+    always_hint(sweep_button, "coloriage aléatoire");
+    button(stop_button, tool_panel, "stop", 971, 22, 48, 29, 40, colours::silver);
+    button(help_button, tool_panel, "Aide", 1119, 22, 31, 28, 30, colours::silver);
+    button(quit_button, tool_panel, "Quit", 1156, 22, 48, 29, 2, colours::silver);
+    button(previous_button, tool_panel, "F8 <=", 1171, 101, 56, 25, 31, colours::silver);
+    always_hint(previous_button, "Ctrl + Z");
+    button(next_button, tool_panel, "F9 =>", 1234, 101, 45, 24, 32, colours::silver);
+    always_hint(next_button, "Ctrl +Maj + Z");
+    button(menu_colour_button, tool_panel, "coul menu", 1294, 101, 67, 25, 27, colours::silver);
+    always_hint(menu_colour_button, "modifie le fond de la palette d'outils");
+
+    // Number fields with their up-downs.
+    field(petals_field, petals_arrows, tool_panel, 676, 20, 34, 32, 0, colours::window_text, true,
+          710, 20, 31, 32, 1, 0, 100, 24);
+    field(thickness_field, thickness_arrows, tool_panel, 177, 82, 34, 24, 15, colours::maroon, true,
+          211, 82, 24, 24, 16, 1, 100, 1);
+    field(turns_field, turns_arrows, tool_panel, 751, 91, 27, 32, 20, colours::maroon, true, 778,
+          91, 18, 32, 21, 1, 100, 20);
+    field(factor_field, factor_arrows, tool_panel, 914, 90, 57, 29, 22, colours::maroon, false, 971,
+          90, 18, 29, 23, 10, 1000, 975);
+    field(clones_field, clones_arrows, tool_panel, 130, 45, 26, 25, 33, colours::window_text, true,
+          156, 45, 16, 25, 34, 0, 100, 1);
+    field(shadow_width_field, shadow_width_arrows, tool_panel, 307, 82, 27, 23, 36,
+          colours::window_text, true, 334, 82, 16, 23, 37, 1, 100, 12);
+    always_hint(shadow_width_field, "largeur de l'ombre");
+
+    // Choices.
+    group(paint_mode_choice, tool_panel, 3, 32, 97, 77, 9, "",
+          {"dessiner", "peind tant que", "peind j'usqu'à"}, 0);
+    group(pen_colour_choice, tool_panel, 181, 8, 87, 47, 8, "Couleur  crayon",
+          {"aléatoire", "choisie"}, 1);
+    group(paint_colour_choice, tool_panel, 272, 8, 97, 47, 18, "Couleur peinture",
+          {"aléatoire", "choisie"}, 1);
+    group(colour_type_choice, tool_panel, 376, 8, 73, 105, 25, "Coul_type",
+          {"normale", "vive", "dégradé", "gris"}, 0);
+    group(stroke_kind_choice, tool_panel, 471, 8, 98, 111, 7, "",
+          {"crayon", "lignes", "éventail", "points", "losanges", "délié elliptique"}, 1);
+    group(symmetry_choice, tool_panel, 572, 8, 97, 111, 10, "Symétrie",
+          {"rosace", "vitrail", "miroir vertical", "4 quarts", "unique"}, 3);
+    check_box(random_width_box, tool_panel, 144, 106, 61, 17, 19, "aléatoire");
+    random_width_box.font.colour = colours::maroon;
+    always_hint(random_width_box, "épaisseur variable des tracés");
+    check_box(shadow_1_box, tool_panel, 240, 83, 65, 17, 35, "ombre 1");
+    always_hint(shadow_1_box, "ombre dégradée => valeur");
+    check_box(shadow_2_box, tool_panel, 241, 101, 65, 17, 38, "ombre 2");
+    always_hint(shadow_2_box, "ombre dégradée => valeur");
+    check_box(spiral_box, tool_panel, 671, 92, 73, 17, 24, "Spirale");
+    spiral_box.font = Font{15, true, colours::maroon};
+    check_box(auto_hide_box, tool_panel, 1053, 83, 180, 17, 39, "Menu disparait automatiquement");
+    place(pen_mode_list, tool_panel, 677, 55, 684, 21, 26);
+    for (const auto& m : pen_mode_lines) pen_mode_list.lines.emplace_back(m.text);
+    pen_mode_list.visible_lines = 16;
+    pen_mode_list.set_colour(colours::white);
+    always_hint(pen_mode_list, "Choix du mode de tracé parmi 16   (1..90qsdfgh)  sans menu)");
+    tool_panel.children.push_back(&pen_mode_list);
+
+    // Text fields.
+    place(focus_trap, tool_panel, 1052, 104, 77, 21, 3);
+    focus_trap.set_text_and_run("piège à focus");
+    focus_trap.set_colour(colours::white);
+    tool_panel.children.push_back(&focus_trap);
+    place(generic_name_field, tool_panel, 1224, 24, 121, 21, 41);
+    generic_name_field.set_text_and_run("image.bmp");
+    generic_name_field.set_colour(colours::white);
+    generic_name_field.hint = "nom générique des images  ";
+    generic_name_field.hint_follows_panel = true;
+    tool_panel.children.push_back(&generic_name_field);
+
+    // Labels.
+    label(centre_prompt, tool_panel, 744, 3, 77, 13, "Clique au centre");
+    label(petals_caption, tool_panel, 672, 3, 64, 13, "nb de pétales");
+    label(thickness_caption, tool_panel, 129, 86, 45, 13, "épaisseur");
+    thickness_caption.font.colour = colours::maroon;
+    label(spiral_caption, tool_panel, 801, 86, 101, 29, "tour(s) f =");
+    spiral_caption.font = Font{25, false, colours::maroon};
+    label(clones_caption, tool_panel, 133, 27, 31, 13, "clones");
+    label(directory_label, tool_panel, 880, 4, 44, 13, "répertoire");
+    directory_label.hint = "répertoire de la dernière images enregistrée ";
+    directory_label.hint_follows_panel = true;
+    label(progress_x, tool_panel, 1026, 32, 7, 13, "X");
+    label(progress_y, tool_panel, 1068, 32, 7, 13, "Y");
+    label(version_label, tool_panel, 9, 114, 56, 13, "Velimo v2.0");
+    version_label.font.colour = colours::purple;
+    label(history_file_trace, tool_panel, 1238, 78, 32, 13, "");
+    label(counters_before_trace, tool_panel, 1245, 6, 41, 16, "");
+    counters_before_trace.font.height = 13;
+    label(counters_after_trace, tool_panel, 1302, 5, 41, 16, "");
+    counters_after_trace.font.height = 13;
+    for (Label* l : {&history_file_trace, &counters_before_trace, &counters_after_trace})
+        l->set_visible(false);
+
+    // Help panel.
+    help_panel.set_bounds(640, 8, 401, 385);
+    help_panel.set_visible(false);
+    help_panel.tab_order = 2;
+    close_help_button.set_bounds(367, 6, 23, 22);
+    close_help_button.set_caption("X");
+    close_help_button.font = Font{16, true, colours::window_text};
+    close_help_button.parent = &help_panel;
+    help_text_area.set_bounds(8, 34, 385, 337);
+    help_text_area.tab_order = 0;
+    help_text_area.set_colour(colours::white);
+    help_text_area.parent = &help_panel;
+    for (auto l : help_lines) help_text_area.lines.emplace_back(l);
+    help_panel.children = {&close_help_button, &help_text_area};
+
+    for (const Control* c : tool_panel.children)
+        design_.push_back({c->left(), c->top(), c->width(), c->height(), c->font});
+    design_panel_height_ = tool_panel.height();
+}
+
+std::vector<PanelControls::NumberField> PanelControls::number_fields() {
+    return {{petals_field, petals_arrows}, {thickness_field, thickness_arrows},
+            {turns_field, turns_arrows},   {factor_field, factor_arrows},
+            {clones_field, clones_arrows}, {shadow_width_field, shadow_width_arrows}};
+}
+
+bool PanelControls::set_client_size(int w, int h) {
+    if (w == client_width_ && h == client_height_) return false;
+    client_width_ = w;
+    client_height_ = h;
+    dock_panel();
+    return true;
+}
+
+int PanelControls::picture_area_height() const {
+    const bool reserve = tool_panel.visible() && tool_panel.alignment() == Alignment::bottom;
+    return reserve ? client_height_ - tool_panel.height() : client_height_;
+}
+
+void PanelControls::dock_panel() {
+    if (tool_panel.alignment() != Alignment::bottom) return;
+    tool_panel.set_bounds(0, client_height_ - tool_panel.height(), client_width_,
+                          tool_panel.height());
+}
+
+void PanelControls::lay_out(int screen_width) {
+    for (std::size_t i = 0; i < tool_panel.children.size(); ++i) {
+        Control& c = *tool_panel.children[i];
+        const Design& d = design_[i];
+        c.set_bounds(d.left, d.top, d.width, d.height);
+        c.font = d.font;
+    }
+    tool_panel.set_height(design_panel_height_);
+    if (screen_width >= kDesignWidth) {
+        const int offset = (screen_width - kDesignWidth) / 2;
+        for (Control* c : tool_panel.children) c->set_left(c->left() + offset);
+        return;
+    }
+    const double k = static_cast<double>(screen_width) / kDesignWidth;
+    auto scale_to = [k](int v) { return static_cast<int>(std::lround(v * k)); };
+    for (Control* c : tool_panel.children) {
+        c->set_bounds(scale_to(c->left()), scale_to(c->top()), std::max(1, scale_to(c->width())),
+                      std::max(1, scale_to(c->height())));
+        c->font.height = std::max(1, scale_to(c->font.height));
+    }
+    tool_panel.set_bounds(tool_panel.left(), tool_panel.top(), screen_width,
+                          scale_to(tool_panel.height()));
+}
+
+}  // namespace velimo

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "storage/saved_pictures.h"
+
+#include <unistd.h>
+
+#include "storage/picture_files.h"
+
+namespace velimo {
+
+namespace {
+bool exists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
+}  // namespace
+
+SavedPictures::SavedPictures(Picture& image, const Colour& background, Label& directory,
+                             const Field& generic_name, Platform& platform)
+    : image_(image),
+      background_(background),
+      directory_(directory),
+      generic_name_(generic_name),
+      platform_(platform) {}
+
+std::string SavedPictures::path_in_directory(const std::string& name) const {
+    const std::string& dir_text = directory_.caption();
+    return !dir_text.empty() && dir_text.back() == '/' ? dir_text + name : dir_text + "/" + name;
+}
+
+std::string SavedPictures::free_name(const std::string& generic) {
+    const std::size_t sep = generic.find_last_of('/');
+    const std::size_t point = generic.find_last_of('.');
+    const bool has_extension =
+        point != std::string::npos && (sep == std::string::npos || point > sep);
+    const std::string base = has_extension ? generic.substr(0, point) : generic;
+    const std::string extension = has_extension ? generic.substr(point) : std::string();
+    std::string candidate = generic;
+    if (!exists(path_in_directory(candidate)))
+        platform_.message(path_in_directory(candidate) + " n'existe pas!");
+    for (long long k = 1; exists(path_in_directory(candidate)); ++k)
+        candidate = base + "_" + std::to_string(k) + extension;
+    return candidate;
+}
+
+void SavedPictures::save() {
+    SaveDialog d;
+    d.initial_directory = directory_.caption();
+    d.default_extension = "bmp";
+    d.filter = "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png";
+    d.file_name = free_name(generic_name_.text());
+    d.title = " enregistre l'image " + d.file_name;
+    if (auto chosen_path = platform_.save_dialog(d)) {
+        std::string path = *chosen_path;
+        if (path.find('.') == std::string::npos) path += ".bmp";
+        write_picture(image_, path, true);
+        const std::size_t sep = path.find_last_of('/');
+        directory_.set_caption(sep == std::string::npos ? "./" : path.substr(0, sep + 1));
+    }
+}
+
+void SavedPictures::open() {
+    OpenDialog d;
+    d.initial_directory = directory_.caption();
+    d.default_extension = "bmp";
+    const auto chosen_path = platform_.open_dialog(d);
+    if (!chosen_path) return;
+    const Picture bitmap =
+        read_picture(*chosen_path, background_, {image_.width(), image_.height()});
+    image_.draw(0, 0, bitmap);
+}
+
+}  // namespace velimo

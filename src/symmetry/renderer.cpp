@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Arithmetic is extended precision, each stored value a double, pixels rounded to nearest
+// with ties to even at the canvas calls.
+#include "symmetry/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "base/numbers.h"
+#include "base/random.h"
+
+namespace velimo {
+
+namespace {
+constexpr long double kPi = 3.141592653589793238462643383279502884L;
+constexpr long double kTwoPi = 6.283185307179586477L;
+}  // namespace
+
+int read_field(const std::string& text, char separator) {
+    return read_integer(clean_number(text, separator));
+}
+
+int petal_count(const std::string& text, char separator) {
+    const std::string t = clean_number(text, separator);
+    const int n = t.empty() ? 1 : read_integer(t);
+    return n == 0 ? 1 : n;
+}
+
+double vector_angle(double u, double v) {
+    if (u == 0 && v == 0) return 0;
+    long double theta;
+    if (std::fabs(u) > std::fabs(v)) {
+        theta = std::atan2(static_cast<long double>(v) / u, 1.0L);
+        if (u <= 0) theta += kPi;
+    } else if (v > 0) {
+        theta = kPi / 2 - std::atan2(static_cast<long double>(u) / v, 1.0L);
+    } else {
+        theta = -kPi / 2 - std::atan2(static_cast<long double>(u) / v, 1.0L);
+    }
+    return static_cast<double>(theta);
+}
+
+SymmetricRenderer::SymmetricRenderer(Picture& image, Platform& platform,
+                                     std::function<void(Colour)> show_colour)
+    : image_(image), platform_(platform), show_colour_(std::move(show_colour)), painter_(image) {}
+
+void SymmetricRenderer::draw(Point start, Point end, PenMode mode, Colour colour,
+                             const StrokeSettings& r, Point around) {
+    painter_.begin(r);
+    // The pen, once for the whole segment; a field that does not convert stops here.
+    image_.set_pen_mode(mode);
+    image_.set_pen_colour(colour);
+    if (r.random_width) {
+        const std::int64_t thickness = read_field(r.thickness, r.separator);
+        const std::int64_t bound =
+            std::clamp<std::int64_t>(thickness + image_.pen_width(), INT32_MIN, INT32_MAX);
+        image_.set_pen_width(random_below(static_cast<int>(bound)));
+    } else {
+        image_.set_pen_width(read_field(r.thickness, r.separator));
+    }
+    if (show_colour_) show_colour_(colour);
+    const int n = petal_count(r.petals, r.separator);
+    SegmentImage s{static_cast<double>(start.x), static_cast<double>(start.y),
+                   static_cast<double>(end.x), static_cast<double>(end.y)};
+
+    if (r.symmetry == Symmetry::vertical_mirror || r.symmetry == Symmetry::quarters ||
+        r.symmetry == Symmetry::single) {
+        // Reflections on the integer points.
+        const std::int64_t cx2 = 2 * std::int64_t(around.x), cy2 = 2 * std::int64_t(around.y);
+        auto reflect = [&](bool mirror_x, bool mirror_y) {
+            s.xd = static_cast<double>(mirror_x ? cx2 - start.x : start.x);
+            s.yd = static_cast<double>(mirror_y ? cy2 - start.y : start.y);
+            s.xf = static_cast<double>(mirror_x ? cx2 - end.x : end.x);
+            s.yf = static_cast<double>(mirror_y ? cy2 - end.y : end.y);
+            painter_.paint(s, colour);
+        };
+        reflect(false, false);
+        if (r.symmetry == Symmetry::single) return;
+        reflect(true, false);
+        if (r.symmetry == Symmetry::vertical_mirror) return;
+        reflect(true, true);
+        reflect(false, true);
+        return;
+    }
+
+    // Rotation: "rosace", "vitrail" and no selection. The angle 0 points straight down from
+    // the centre; growing angles turn counter-clockwise on the screen.
+    const long double cx = around.x, cy = around.y;
+    const double dxa = s.xd - cx, dya = s.yd - cy, dxb = s.xf - cx, dyb = s.yf - cy;
+    double ra =
+        std::sqrt(static_cast<long double>(dxa) * dxa + static_cast<long double>(dya) * dya);
+    double rb =
+        std::sqrt(static_cast<long double>(dxb) * dxb + static_cast<long double>(dyb) * dyb);
+    double ta = vector_angle(dya, dxa);
+    double tb = vector_angle(dyb, dxb);
+    const double step = kTwoPi / n;
+    std::int64_t turns = 1;
+    double f = 1.0;
+    if (r.spiral) {
+        turns = read_field(r.turns, r.separator);
+        f = static_cast<long double>(read_field(r.factor, r.separator)) / 1000;
+        if (r.painting()) platform_.set_cursor(Cursor::hourglass);
+    }
+    const std::int64_t count = std::int64_t(n) * turns;
+    const bool mirror = r.kind == StrokeKind::lozenges || r.symmetry == Symmetry::stained_glass;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const long double sa = std::sin(static_cast<long double>(ta)),
+                          sb = std::sin(static_cast<long double>(tb));
+        s.xd = cx + ra * sa;
+        s.xf = cx + rb * sb;
+        s.yd = cy + ra * std::cos(static_cast<long double>(ta));
+        s.yf = cy + rb * std::cos(static_cast<long double>(tb));
+        painter_.paint(s, colour);
+        if (mirror) {
+            s.xd = cx - ra * sa;
+            s.xf = cx - rb * sb;
+            painter_.paint(s, colour);
+        }
+        ta = static_cast<long double>(ta) + step;
+        tb = static_cast<long double>(tb) + step;
+        ra = static_cast<long double>(ra) * f;
+        rb = static_cast<long double>(rb) * f;
+    }
+}
+
+}  // namespace velimo

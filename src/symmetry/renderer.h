@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The symmetric stroke renderer: every segment the user draws (a pencil step, a line, a fan
+// ray, a rubber band, a fill point) reaches the picture here, repeated by the chosen symmetry
+// around the centre, and each image is handed to the segment painter.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "base/input.h"
+#include "base/platform.h"
+#include "pixels/picture.h"
+#include "symmetry/segment_painter.h"
+#include "symmetry/stroke_settings.h"
+
+namespace velimo {
+
+// The angle θ of the vector (u, v): cos θ = u/√(u²+v²), sin θ = v/√(u²+v²), 0 for (0, 0).
+double vector_angle(double u, double v);
+
+class SymmetricRenderer {
+public:
+    // The renderer draws on the picture, shows the hourglass through the platform during a
+    // painted spiral, and tells `show_colour` the colour of every segment (the pen-colour
+    // swatches follow it).
+    SymmetricRenderer(Picture& image, Platform& platform, std::function<void(Colour)> show_colour);
+
+    // All images of the segment from start to end (equal for a fill point), in the pen mode
+    // and colour given, with the settings read from the tool panel.
+    void draw(Point start, Point end, PenMode mode, Colour colour, const StrokeSettings& r) {
+        draw(start, end, mode, colour, r, centre);
+    }
+    // The same around another centre (a rubber band taken off where it was drawn).
+    void draw(Point start, Point end, PenMode mode, Colour colour, const StrokeSettings& r,
+              Point around);
+
+    // The symmetry centre, in picture pixels.
+    Point centre;
+
+    SegmentPainter& painter() { return painter_; }
+
+private:
+    Picture& image_;
+    Platform& platform_;
+    std::function<void(Colour)> show_colour_;
+    SegmentPainter painter_;
+};
+
+}  // namespace velimo

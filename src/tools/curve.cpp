@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Arc points come from the two quarter-turn tables.
+#include "tools/curve.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "base/rounding.h"
+
+namespace velimo {
+
+CurveTool::CurveTool(Picture& image, std::function<StrokeSettings()> settings, History& history,
+                     Point& pointer)
+    : image_(image), settings_(std::move(settings)), history_(history), pointer_(pointer) {}
+
+void CurveTool::build_tables() {
+    // A quarter turn in 181 equal steps, i multiplied by π, then divided by 2, then by 181.
+    constexpr long double kPi = 3.141592653589793238462643383279502884L;
+    for (int i = 0; i <= 181; ++i) {
+        const long double x = i * kPi / 2 / 181;
+        sines[static_cast<std::size_t>(i)] = std::sin(x);
+        cosines[static_cast<std::size_t>(i)] = std::cos(x);
+    }
+}
+
+void CurveTool::reset() {
+    point_count = 0;
+    element_shown = false;
+    mark = {-50, -50};
+    mark_pen_.reset();
+}
+
+// A dot of the current pen at (x, y); a one-pixel pen puts that one pixel.
+void CurveTool::curve_dot(int x, int y) {
+    image_.move_to(x, y);
+    image_.line_to(image_.pen_width() <= 1 ? x + 1 : x, y);
+}
+
+void CurveTool::straight_line(Point a, Point b, PenMode mode, Colour c, int width) {
+    image_.set_pen_width(width);
+    image_.set_pen_mode(mode);
+    image_.set_pen_colour(c);
+    image_.move_to(a.x, a.y);
+    image_.line_to(b.x, b.y);
+}
+
+void CurveTool::arc(Point a, Point corner, Point b, PenMode mode, Colour c, int width,
+                    const StrokeSettings& r) {
+    if (corner == b) return;
+    image_.set_pen_width(width);
+    image_.set_pen_mode(mode);
+    image_.set_pen_colour(c);
+    const std::int64_t ax = std::int64_t(corner.x) - b.x, bx = std::int64_t(a.x) - corner.x + b.x,
+                       cx = std::int64_t(corner.x) - a.x;
+    const std::int64_t ay = std::int64_t(corner.y) - b.y, by = std::int64_t(a.y) - corner.y + b.y,
+                       cy = std::int64_t(corner.y) - a.y;
+    for (std::size_t i = 0; i <= 181; ++i) {
+        const int x = round_half_even((ax * cosines[i] + bx) + cx * sines[i]);
+        const int y = round_half_even((ay * cosines[i] + by) + cy * sines[i]);
+        if (mode == PenMode::xor_pen) {
+            // Separate dots, so that the same arc drawn twice comes off entirely.
+            image_.move_to(x, y);
+            image_.line_to(x, y);
+        } else if (!r.shadow()) {
+            image_.set_pen_colour(c);
+            if (i == 0)
+                image_.move_to(x, y);
+            else
+                image_.line_to(x, y);
+        } else {
+            const int n = read_field(r.shadow_width, r.separator);
+            const int red = red_of(c), green = green_of(c), blue = blue_of(c);
+            for (int k = 0; k < n; ++k) {
+                double t = 1 - static_cast<long double>(k) / n;
+                if (r.shadow_1) t = static_cast<long double>(t) * t;
+                if (r.shadow_2) t = std::fabs(std::sin(3.14L * t));
+                const long double tt = t;
+                image_.set_pen_colour(rgb(round_half_even(red * tt), round_half_even(green * tt),
+                                          round_half_even(blue * tt)));
+                image_.set_pen_width(n);
+                curve_dot(x + k, y + k);
+            }
+        }
+    }
+}
+
+// The mark is an ellipse in XOR: it goes on with the pen and brush the picture holds (those
+// of the arc just drawn) and comes off with the same ones, whatever was drawn in between.
+void CurveTool::draw_mark(const MarkPen& s) {
+    image_.set_pen_mode(PenMode::xor_pen);
+    image_.set_pen_width(1);
+    image_.set_pen_colour(s.pen);
+    image_.set_brush_colour(s.brush);
+    image_.set_pen_style(s.pen_style);
+    image_.set_brush_style(s.brush_style);
+    image_.ellipse(mark.x - 5, mark.y - 5, mark.x + 5, mark.y + 5);
+}
+
+void CurveTool::put_mark() {
+    mark_pen_ = MarkPen{image_.pen_colour(), image_.brush_colour(), image_.pen_style(),
+                        image_.brush_style()};
+    draw_mark(*mark_pen_);
+}
+
+// Without a mark on the picture it stands at (−50, −50), off the picture: nothing to draw.
+// The picture's pen and brush are left as they were.
+void CurveTool::remove_mark() {
+    if (!mark_pen_) return;
+    const MarkPen present{image_.pen_colour(), image_.brush_colour(), image_.pen_style(),
+                          image_.brush_style()};
+    draw_mark(*mark_pen_);
+    mark_pen_.reset();
+    image_.set_pen_colour(present.pen);
+    image_.set_brush_colour(present.brush);
+    image_.set_pen_style(present.pen_style);
+    image_.set_brush_style(present.brush_style);
+}
+
+void CurveTool::mark_from_points() {
+    if (point_count < 2) return;
+    remove_mark();
+    const Point& p = points[static_cast<std::size_t>(point_count)];
+    const Point& q = points[static_cast<std::size_t>(point_count - 1)];
+    mark = {2 * p.x - q.x, 2 * p.y - q.y};
+    put_mark();
+}
+
+void CurveTool::mark_from_mark() {
+    if (point_count < 1) return;
+    remove_mark();
+    const Point& p = points[static_cast<std::size_t>(point_count)];
+    mark = {2 * p.x - mark.x, 2 * p.y - mark.y};
+    put_mark();
+}
+
+// The rubber element for the pointer at p: a line from the first point, the first arc, or
+// the next arc from the last point with the mark as corner.
+void CurveTool::rubber_element(Point p, Colour c, const StrokeSettings& r) {
+    const int n = point_count;
+    if (n == 1)
+        straight_line(points[1], p, PenMode::xor_pen, c, 1);
+    else if (n == 2)
+        arc(points[1], points[2], p, PenMode::xor_pen, c, 3, r);
+    else
+        arc(points[static_cast<std::size_t>(n)], mark, p, PenMode::xor_pen, c, 3, r);
+}
+
+void CurveTool::remove_element(Point p, const StrokeSettings& r) {
+    rubber_element(p, element_colour_, r);
+}
+
+void CurveTool::press(MouseButton button, int x, int y) {
+    if (button != MouseButton::left) return;
+    if (point_count == 0) history_.snapshot();
+    if (++point_count > 100) point_count = 1;
+    const StrokeSettings r = settings_();
+    const int w = read_field(r.thickness, r.separator);
+    const int n = point_count;
+    const auto i = static_cast<std::size_t>(n);
+    points[i] = {x, y};
+    // The rubber element the last move drew comes off in its own colour, the press being
+    // where the pointer last stood.
+    if (n == 2) {
+        straight_line(points[1], pointer_, PenMode::xor_pen, element_colour_, 1);
+    } else if (n == 3) {
+        arc(points[1], points[2], points[3], PenMode::xor_pen, element_colour_, 3, r);
+        arc(points[1], points[2], points[3], PenMode::copy, r.pen, w, r);
+        mark_from_points();
+    } else if (n >= 4) {
+        arc(points[i - 1], mark, points[i], PenMode::xor_pen, element_colour_, 3, r);
+        arc(points[i - 1], mark, points[i], PenMode::copy, r.pen, w, r);
+        mark_from_mark();
+    }
+}
+
+void CurveTool::move(int x, int y) {
+    if (point_count < 1) return;
+    const StrokeSettings r = settings_();
+    if (element_shown)
+        remove_element(pointer_, r);
+    else
+        element_shown = true;
+    pointer_ = {x, y};
+    element_colour_ = r.pen;
+    rubber_element(pointer_, element_colour_, r);
+}
+
+void CurveTool::release(MouseButton button, int x, int y) {
+    if (button != MouseButton::right) return;
+    end({x, y}, point_count >= 1);
+}
+
+void CurveTool::finish() {
+    if (point_count == 0) return;
+    end(pointer_, element_shown);
+}
+
+void CurveTool::end(Point p, bool element) {
+    const StrokeSettings r = settings_();
+    if (element) remove_element(p, r);
+    if (point_count > 2) {
+        image_.set_pen_mode(PenMode::xor_pen);
+        image_.set_pen_width(1);
+        remove_mark();
+        mark = {-50, -50};
+    }
+    point_count = 0;
+    element_shown = false;
+    history_.snapshot();
+}
+
+}  // namespace velimo

@@ -1,0 +1,663 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/main_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegion>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QToolButton>
+#include <QToolTip>
+#include <QWindow>
+#include <QtMath>
+#include <algorithm>
+
+#include "base/error.h"
+#include "panel/keyboard.h"
+#include "window/icon.h"
+#include "window/keys.h"
+
+namespace velimo {
+
+namespace {
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+MouseButton mouse_button(Qt::MouseButton b) {
+    return b == Qt::RightButton    ? MouseButton::right
+           : b == Qt::MiddleButton ? MouseButton::middle
+                                   : MouseButton::left;
+}
+
+void fill_background(QWidget* w, Colour c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, qt_colour(c));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+}  // namespace
+
+MainWindow::MainWindow(QtPlatform& platform)
+    : QWidget(nullptr), platform_(platform), editor_(platform) {
+    platform_.attach(this);
+    setObjectName("fenetre_principale");
+    setWindowTitle("Velimo");
+    setWindowIcon(velimo_icon());
+    fill_background(this, colours::olive);
+    // The screen the program is started on: the one under the pointer.
+    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    setScreen(screen ? screen : QGuiApplication::primaryScreen());
+    build();
+    since_.start();
+    last_repaint_.start();
+    qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() {
+    // The children go before the window's connections do: focus changes then must not
+    // reach a window being destroyed.
+    disconnect(focus_connection_);
+    qApp->removeEventFilter(this);
+    platform_.attach(nullptr);
+}
+
+void MainWindow::build() {
+    // Stacking order, bottom to top: the picture area, the tool panel, the help panel.
+    picture_area_ = new QWidget(this);
+    picture_area_->setObjectName("picture_area");
+    fill_background(picture_area_, colours::silver);
+    image_ = new PictureView(editor_.image, picture_area_);
+    image_->setObjectName("picture_view");
+    // The picture's pointer events go to the window's own handlers, in picture pixels.
+    connect(image_, &PictureView::mouse_pressed, this,
+            [this](Qt::MouseButton b, QPoint p) { mouse_pressed(b, p); });
+    connect(image_, &PictureView::mouse_moved, this,
+            [this](QPoint p, Qt::MouseButtons b) { mouse_moved(p, b); });
+    connect(image_, &PictureView::mouse_released, this,
+            [this](Qt::MouseButton b, QPoint p) { mouse_released(b, p); });
+
+    panel_ = new ToolPanelView(this);
+    panel_->setObjectName("tool_panel");
+    connect(panel_, &ToolPanelView::hovered, this, [this](QPoint p) {
+        execute([this, p] { editor_.controls.tool_panel.on_hover(p.x(), p.y()); });
+    });
+    connect(panel_, &ToolPanelView::pressed, this, [this](Qt::MouseButton b, QPoint) {
+        execute([this, b] { editor_.controls.tool_panel.on_press(mouse_button(b)); });
+    });
+    bind(editor_.controls.tool_panel, panel_);
+    for (Control* c : editor_.controls.tool_panel.children) {
+        QWidget* w = make(*c, panel_);
+        design_captions_[c] = q(c->caption());
+        fit_font(*c, w, design_captions_[c]);
+        bind(*c, w);
+    }
+
+    // Tab order of the tool panel's controls.
+    std::vector<Control*> order(editor_.controls.tool_panel.children);
+    order.erase(
+        std::remove_if(order.begin(), order.end(), [](Control* c) { return c->tab_order < 0; }),
+        order.end());
+    std::stable_sort(order.begin(), order.end(),
+                     [](Control* a, Control* b) { return a->tab_order < b->tab_order; });
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(widget(*order[i - 1]), widget(*order[i]));
+
+    // The draw or paint choice's enter event: the focus comes into the group from outside.
+    auto* paint = qobject_cast<OptionsView*>(widget(editor_.controls.paint_mode_choice));
+    focus_connection_ = connect(
+        qApp, &QApplication::focusChanged, this, [this, paint](QWidget* before, QWidget* after) {
+            if (!sweeping_ && paint->contains_widget(after) && !paint->contains_widget(before))
+                execute([this] { editor_.controls.paint_mode_choice.enter(); });
+        });
+
+    help_ = new HelpPanelView(this);
+    help_->setObjectName("help_panel");
+    bind(editor_.controls.help_panel, help_);
+    for (Control* c : editor_.controls.help_panel.children) bind(*c, make(*c, help_));
+    connect(help_, &HelpPanelView::closed, this,
+            [this] { execute([this] { editor_.close_help(); }); });
+
+    update_hints();
+    synchronise();
+
+    // The two timers run from the start; a change of interval restarts the countdown.
+    for (auto [model, timer] : {std::pair{&editor_.controls.slow_timer, &slow_timer_},
+                                std::pair{&editor_.controls.fast_timer, &fast_timer_}}) {
+        timer->setTimerType(Qt::PreciseTimer);
+        model->observe([model, timer] { timer->start(model->interval()); });
+        connect(timer, &QTimer::timeout, this,
+                [this, model] { execute([model] { model->tick(); }); });
+        timer->start(model->interval());
+    }
+}
+
+QWidget* MainWindow::make(Control& c, QWidget* parent) {
+    QWidget* w = nullptr;
+    switch (c.kind()) {
+        case ControlKind::button: {
+            auto& p = static_cast<Button&>(c);
+            auto* b = new ButtonView(p, parent);
+            connect(b, &ButtonView::click, this, [this, &p] { execute([&p] { p.click(); }); });
+            w = b;
+            break;
+        }
+        case ControlKind::label: {
+            auto* l = new LabelView(parent);
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::WindowText, qt_colour(c.font.colour));
+            l->setPalette(pal);
+            w = l;
+            break;
+        }
+        case ControlKind::field: {
+            auto& e = static_cast<Field&>(c);
+            auto* l = new QLineEdit(parent);
+            l->setReadOnly(e.read_only);
+            l->setFrame(e.frame_drawn);
+            QPalette pal = l->palette();
+            pal.setColor(QPalette::Text, qt_colour(c.font.colour));
+            pal.setColor(QPalette::Base, qt_colour(c.colour()));
+            l->setPalette(pal);
+            connect(l, &QLineEdit::textEdited, this, [this, &e](const QString& t) {
+                execute([&e, t] { e.set_text_and_run(t.toStdString()); });
+            });
+            w = l;
+            break;
+        }
+        case ControlKind::arrows: {
+            auto& u = static_cast<Arrows&>(c);
+            auto* f = new ArrowsView(parent);
+            connect(f, &ArrowsView::step, this,
+                    [this, &u](int d) { execute([&u, d] { u.step(d); }); });
+            w = f;
+            break;
+        }
+        case ControlKind::options: {
+            auto& g = static_cast<OptionGroup&>(c);
+            auto* r = new OptionsView(g, parent);
+            connect(r, &OptionsView::chosen_path, this, [this, &g, r](int i) {
+                execute([&g, i] { g.set_index(i); });
+                r->show_selection();
+            });
+            w = r;
+            break;
+        }
+        case ControlKind::check_box: {
+            auto& k = static_cast<CheckBox&>(c);
+            auto* b = new QCheckBox(q(c.caption()), parent);
+            b->setStyle(indicator_style());
+            QPalette pal = b->palette();
+            pal.setColor(QPalette::WindowText, qt_colour(c.font.colour));
+            b->setPalette(pal);
+            connect(b, &QCheckBox::clicked, this, [this, &k, b](bool ticked) {
+                execute([&k, ticked] { k.check_and_run(ticked); });
+                b->setChecked(k.checked());
+            });
+            w = b;
+            break;
+        }
+        case ControlKind::list: {
+            auto& cb = static_cast<DropDownList&>(c);
+            auto* b = new QComboBox(parent);
+            for (const auto& line : cb.lines) b->addItem(q(line));
+            b->setMaxVisibleItems(cb.visible_lines);
+            b->setEditable(false);
+            connect(b, &QComboBox::activated, this, [this, &cb](int i) {
+                execute([&cb, i] {
+                    if (i == cb.index()) return;
+                    cb.set_index(i);
+                    cb.click();
+                });
+            });
+            w = b;
+            break;
+        }
+        case ControlKind::text_area: {
+            auto& m = static_cast<TextArea&>(c);
+            auto* t = new QPlainTextEdit(parent);
+            QStringList lines;
+            for (const auto& l : m.lines) lines << q(l);
+            t->setPlainText(lines.join('\n'));
+            t->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            w = t;
+            break;
+        }
+        case ControlKind::panel:
+            return nullptr;  // the two panels are made by the window itself
+        case ControlKind::flat_button: {
+            auto* b = new QToolButton(parent);
+            b->setText(q(c.caption()));
+            b->setFocusPolicy(Qt::NoFocus);
+            connect(b, &QToolButton::clicked, this, [this, &c] { execute([&c] { c.click(); }); });
+            w = b;
+            break;
+        }
+    }
+    w->setObjectName(q(c.name()));
+    w->setFont(qt_font(c.font));
+    return w;
+}
+
+void MainWindow::bind(Control& c, QWidget* w) {
+    widgets_[&c] = w;
+    c.observe([this, &c, w](bool immediate) {
+        show_state(c, w);
+        if (immediate) w->repaint();
+    });
+    show_state(c, w);
+}
+
+// Shows a model's present state on its widget.
+void MainWindow::show_state(Control& c, QWidget* w) {
+    if (&c == &editor_.controls.help_panel) {
+        fill_background(help_, c.colour());
+        if (!help_->floating() && !help_->moved())
+            help_->setGeometry(c.left(), c.top(), c.width(), c.height());
+        help_->show_state(c.visible());
+        return;
+    }
+    if (&c == &editor_.controls.tool_panel) {
+        fill_background(panel_, c.colour());
+        panel_->setGeometry(c.left(), c.top(), c.width(), c.height());
+        panel_->setVisible(c.visible());
+        update_hints();
+        synchronise();
+        return;
+    }
+    switch (c.kind()) {
+        case ControlKind::label: {
+            auto* l = static_cast<QLabel*>(w);
+            l->setText(q(c.caption()));
+            l->adjustSize();
+            l->move(c.left(), c.top());
+            break;
+        }
+        case ControlKind::field: {
+            auto* l = static_cast<QLineEdit*>(w);
+            const QString t = q(static_cast<Field&>(c).text());
+            if (l->text() != t) l->setText(t);
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            break;
+        }
+        case ControlKind::options:
+            static_cast<OptionsView*>(w)->setTitle(q(c.caption()));
+            static_cast<OptionsView*>(w)->show_selection();
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            break;
+        case ControlKind::check_box: {
+            auto* b = static_cast<QCheckBox*>(w);
+            QSignalBlocker blocker(b);
+            b->setText(q(c.caption()));
+            b->setChecked(static_cast<CheckBox&>(c).checked());
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            limit_indicator(b, std::min(c.height(), indicator_size(b->font())));
+            break;
+        }
+        case ControlKind::list: {
+            auto* b = static_cast<QComboBox*>(w);
+            QSignalBlocker blocker(b);
+            b->setCurrentIndex(static_cast<DropDownList&>(c).index());
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            break;
+        }
+        default:
+            w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            w->update();
+            break;
+    }
+    w->setVisible(c.visible());
+}
+
+void MainWindow::update_hints() {
+    const bool panel = editor_.controls.tool_panel.hint_enabled();
+    panel_->setToolTip(panel ? q(editor_.controls.tool_panel.hint) : QString());
+    for (Control* c : editor_.controls.tool_panel.children) {
+        QWidget* w = widget(*c);
+        if (!w) continue;
+        const bool shows_hint =
+            !c->hint.empty() && (c->hint_enabled() || (c->hint_follows_panel && panel));
+        w->setToolTip(shows_hint ? q(c->hint) : QString());
+    }
+}
+
+QWidget* MainWindow::widget(const Control& c) const {
+    const auto it = widgets_.find(&c);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void MainWindow::execute(const std::function<void()>& f) {
+    ++depth_;
+    try {
+        f();
+    } catch (const Error& e) {
+        platform_.error(e.text());
+    } catch (const std::bad_alloc&) {
+        platform_.error("Mémoire insuffisante");
+    } catch (const std::exception& e) {
+        platform_.error(e.what());
+    }
+    --depth_;
+    synchronise();
+    // What waited during a sweep comes now, in its order, before any later input.
+    if (depth_ == 0 && !held_events_.empty()) {
+        auto waiting = std::move(held_events_);
+        held_events_.clear();
+        for (auto& [target, event] : waiting)
+            if (target) QCoreApplication::postEvent(target, event.release());
+    }
+}
+
+void MainWindow::synchronise() {
+    if (!picture_area_) return;
+    const QRect zone(0, 0, editor_.controls.picture_area_width(),
+                     editor_.controls.picture_area_height());
+    if (picture_area_->geometry() != zone) picture_area_->setGeometry(zone);
+    // The picture is in device pixels; the widget showing it in logical ones.
+    Picture& p = editor_.image;
+    const qreal r = devicePixelRatioF();
+    const QSize size(qCeil(p.width() / r), qCeil(p.height() / r));
+    const std::vector<Rect> zones = p.take_dirty_tiles();
+    if (image_->size() != size) {
+        image_->setGeometry(0, 0, size.width(), size.height());
+        image_->update();
+    } else if (!zones.empty()) {
+        // Only the tiles touched: a rosette's ring leaves its middle alone. At a scale of 1
+        // the tiles come sorted in bands, as a region holds its rectangles.
+        std::vector<QRect> rectangles;
+        rectangles.reserve(zones.size());
+        for (const Rect& d : zones) {
+            const QPoint corner(qFloor(d.left / r), qFloor(d.top / r));
+            const QPoint end(qCeil(d.right / r), qCeil(d.bottom / r));
+            rectangles.emplace_back(corner, end - QPoint(1, 1));
+        }
+        QRegion region;
+        if (r == 1) {
+            region.setRects(rectangles.data(), static_cast<int>(rectangles.size()));
+        } else {
+            for (const QRect& z : rectangles) region += z;
+        }
+        image_->update(region);
+    }
+    image_->show_mark(editor_.centre_mark());
+}
+
+void MainWindow::start() {
+    execute([this] { editor_.start(); });
+    apply_fonts();
+    platform_.show_window(*this);
+    activateWindow();
+    // The screen changes under the window: its size, orientation or scale, or the screen
+    // itself (unplugged). The window follows it.
+    auto follow = [this] { QTimer::singleShot(0, this, [this] { follow_screen(); }); };
+    if (QWindow* w = windowHandle()) connect(w, &QWindow::screenChanged, this, follow);
+    connect(qApp, &QGuiApplication::screenAdded, this, follow);
+    connect(qApp, &QGuiApplication::screenRemoved, this, follow);
+    follow_screen();
+    execute([this] { editor_.on_activation(); });
+}
+
+// The tool panel laid out for a screen (at start-up, or for a new one): its fonts follow.
+void MainWindow::apply_fonts() {
+    font_ratio_ = devicePixelRatioF();
+    for (Control* c : editor_.controls.tool_panel.children) {
+        QWidget* w = widget(*c);
+        w->setFont(qt_font(c->font));
+        fit_font(*c, w, design_captions_[c]);
+        show_state(*c, w);
+    }
+}
+
+void MainWindow::full_screen() {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setGeometry(screen_geometry());
+}
+
+// The screen the window is on, as the platform gives it.
+QRect MainWindow::screen_geometry() const {
+    const QScreen* s = screen();
+    return QRect(s ? s->geometry().topLeft() : QPoint(),
+                 QSize(platform_.screen_logical_width(), platform_.screen_logical_height()));
+}
+
+void MainWindow::follow_screen() {
+    QScreen* s = screen();
+    if (!s) return;
+    if (s != screen_) {
+        if (screen_) disconnect(screen_, nullptr, this, nullptr);
+        screen_ = s;
+        auto follow = [this] { QTimer::singleShot(0, this, [this] { follow_screen(); }); };
+        connect(s, &QScreen::geometryChanged, this, follow);
+        connect(s, &QScreen::logicalDotsPerInchChanged, this, follow);
+        connect(s, &QScreen::physicalDotsPerInchChanged, this, follow);
+        connect(s, &QScreen::primaryOrientationChanged, this, follow);
+    }
+    // Covering the screen, with or without a window manager (a Wayland compositor sizes a
+    // full-screen window itself).
+    const QRect g = screen_geometry();
+    if (!QtPlatform::wayland() && geometry() != g) setGeometry(g);
+    fit_picture();
+}
+
+// The picture takes the window's size in device pixels: covering its screen, the screen's
+// own device pixels.
+void MainWindow::fit_picture() {
+    const QSize s = size();
+    const qreal r = devicePixelRatioF();
+    QSize pixels(qRound(s.width() * r), qRound(s.height() * r));
+    if (s == QSize(platform_.screen_logical_width(), platform_.screen_logical_height()))
+        pixels = QSize(platform_.screen_width(), platform_.screen_height());
+    const int width = editor_.controls.client_width();
+    execute([&] { editor_.resize(s.width(), s.height(), pixels.width(), pixels.height()); });
+    // A new layout, or a new scale (the fonts' floor is in device pixels): the fonts follow.
+    if (editor_.controls.client_width() != width || r != font_ratio_) apply_fonts();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    fit_picture();
+}
+
+void MainWindow::confirm_close() {
+    close_confirmed_ = true;
+    if (help_) help_->allow_close();
+}
+
+// Closed from the window manager (Alt+F4, a close button): the question Escape asks; on yes the
+// settings are written and the event loop ends.
+void MainWindow::closeEvent(QCloseEvent* e) {
+    // The end of the event loop closes the windows too: the question was asked then.
+    if (close_confirmed_) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    execute([this] { editor_.ask_to_quit(); });
+}
+
+void MainWindow::mouse_pressed(Qt::MouseButton b, QPoint p) {
+    if (b != Qt::LeftButton && b != Qt::RightButton && b != Qt::MiddleButton) return;
+    execute([&] { editor_.on_press(mouse_button(b), p.x(), p.y()); });
+}
+
+void MainWindow::mouse_moved(QPoint p, Qt::MouseButtons buttons) {
+    const bool held = buttons & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+    execute([&] { editor_.on_move(p.x(), p.y(), held); });
+}
+
+void MainWindow::mouse_released(Qt::MouseButton b, QPoint p) {
+    if (b != Qt::LeftButton && b != Qt::RightButton && b != Qt::MiddleButton) return;
+    execute([&] { editor_.on_release(mouse_button(b), p.x(), p.y()); });
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* e) {
+    mouse_pressed(e->button(), pixel_under(e->position(), devicePixelRatioF()));
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* e) {
+    mouse_moved(pixel_under(e->position(), devicePixelRatioF()), e->buttons());
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* e) {
+    mouse_released(e->button(), pixel_under(e->position(), devicePixelRatioF()));
+}
+
+void MainWindow::give_focus(Control& c) {
+    if (QWidget* w = widget(c)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::repaint_picture() {
+    synchronise();
+    image_->repaint();
+}
+
+bool MainWindow::without_hint(const QWidget* w) const {
+    if (!w || w == panel_ || !panel_->isAncestorOf(w)) return false;
+    // The control under the pointer: the panel's child that holds the widget.
+    while (w->parentWidget() != panel_) w = w->parentWidget();
+    return w->toolTip().isEmpty();
+}
+
+bool MainWindow::is_ours(const QWidget* w) const {
+    if (!w) return false;
+    const QWidget* window = w->window();
+    return window == this || (help_ && help_->frame() && window == help_->frame());
+}
+
+void MainWindow::handle_stop() {
+    if (last_repaint_.elapsed() >= 100) {
+        synchronise();
+        last_repaint_.restart();
+    }
+    sweeping_ = true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    sweeping_ = false;
+}
+
+void MainWindow::drop_keys() {
+    QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
+    QCoreApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
+    // Keys still in the window system's queue were pressed before now: they are dropped
+    // as they come.
+    cut_off_ = timestamp_ + static_cast<unsigned long>(since_.elapsed());
+}
+
+bool MainWindow::eventFilter(QObject* o, QEvent* e) {
+    const QEvent::Type t = e->type();
+    QWidget* w = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
+    const bool keyboard =
+        t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
+    if (sweeping_) {
+        if ((o == &slow_timer_ || o == &fast_timer_) && t == QEvent::Timer) return true;
+        const bool wait =
+            e->isInputEvent() || t == QEvent::Close || (t == QEvent::Resize && o == this);
+        if (is_ours(w) && wait) {
+            if (keyboard) return true;
+            const QWidget* stop = widget(editor_.controls.stop_button);
+            const bool to_stop =
+                w == stop && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease);
+            if (!to_stop) {
+                held_events_.emplace_back(o, std::unique_ptr<QEvent>(e->clone()));
+                return true;
+            }
+        }
+    }
+    if (!is_ours(w)) return false;
+    if (t == QEvent::ToolTip && without_hint(w)) {
+        // Qt would pass the request on to the tool panel, which would show its own hint.
+        QToolTip::hideText();
+        return true;
+    }
+    if (keyboard && cut_off_) {
+        const auto& k = *static_cast<QKeyEvent*>(e);
+        if (k.timestamp() != 0) {
+            // Server times are milliseconds on 32 bits, which wrap around every 49 days:
+            // compared by their difference. Keys come in order: once one is later, all are.
+            const auto after = static_cast<std::int32_t>(static_cast<std::uint32_t>(k.timestamp()) -
+                                                         static_cast<std::uint32_t>(*cut_off_));
+            if (after <= 0) return true;
+            cut_off_.reset();
+        }
+    }
+    if (e->isInputEvent()) {
+        timestamp_ = static_cast<QInputEvent*>(e)->timestamp();
+        since_.restart();
+    }
+    const bool pointer = t == QEvent::MouseMove || t == QEvent::MouseButtonPress ||
+                         t == QEvent::MouseButtonRelease || t == QEvent::Enter;
+    if (pointer && w->window() == this) {
+        // The pointer as the window last saw it, in device pixels: the position the program
+        // reads, on every platform (Wayland tells a client no other).
+        const QPointF p = t == QEvent::Enter ? static_cast<QEnterEvent*>(e)->scenePosition()
+                                             : static_cast<QMouseEvent*>(e)->scenePosition();
+        platform_.pointer_seen(pixel_under(p, devicePixelRatioF()));
+        // The bottom edge of the screen brings back a tool panel that slid out of sight.
+        if (t == QEvent::MouseMove && p.y() >= height() - 1)
+            execute([this] { editor_.pointer_at_bottom(); });
+        // A click on the window brings the keyboard back from a floating help panel.
+        if (t == QEvent::MouseButtonPress && !isActiveWindow()) activateWindow();
+    }
+    // Key preview: the window sees the key once, where it is first delivered, not again as
+    // the key goes up to the parents of a control that ignored it.
+    if (t == QEvent::KeyPress) {
+        auto& k = *static_cast<QKeyEvent*>(e);
+        const bool bubbling_up = e == last_key_.event && last_key_.receiver &&
+                                 w->isAncestorOf(last_key_.receiver) && k.key() == last_key_.key &&
+                                 k.timestamp() == last_key_.timestamp;
+        if (bubbling_up) return false;
+        last_key_ = {e, w, k.key(), k.timestamp()};
+        return key(k, w);
+    }
+    return false;
+}
+
+const Control* MainWindow::control_of(const QWidget* w) const {
+    for (; w; w = w->parentWidget())
+        for (const auto& [c, widget] : widgets_)
+            if (widget == w) return c;
+    return nullptr;
+}
+
+bool MainWindow::key(QKeyEvent& k, QWidget* receiver) {
+    const std::uint16_t code = key_code(k);
+    // A field the user types into keeps its keys; Escape, Return and the F-keys still run
+    // their commands.
+    const Control* c = control_of(receiver);
+    const bool typing = c && editor_.takes_typing(*c);
+    if (!typing || Keyboard::command_while_typing(code))
+        execute([&] { editor_.key_down(code, key_modifiers(k), k.isAutoRepeat()); });
+    // Up and Down step the arrows of the number field that has the focus.
+    if (code == keys::up || code == keys::down) {
+        for (const PanelControls::NumberField& n : editor_.controls.number_fields()) {
+            if (widget(n.field) != receiver) continue;
+            execute([&n, code] { n.arrows.step(code == keys::up ? +1 : -1); });
+            return true;
+        }
+    }
+    const int char1252 = character_1252(k.text());
+    if (char1252 < 0) return false;
+    char ch = static_cast<char>(char1252);
+    if (!typing || Keyboard::command_while_typing(code)) {
+        execute([&] { editor_.character_typed(ch); });
+        if (ch == 0) return true;  // swallowed: the control receives nothing
+    }
+    for (const PanelControls::NumberField& n : editor_.controls.number_fields()) {
+        if (widget(n.field) != receiver || !n.field.on_character) continue;
+        execute([&] { n.field.on_character(ch); });
+        if (ch == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace velimo

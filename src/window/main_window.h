@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window: a view over the editor. It makes one widget per control model, forwards
+// the user's input as handler calls, shows what the models and the picture become, and
+// shows a failure's French text in a message box where it dispatches events.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "editor/editor.h"
+#include "window/qt_platform.h"
+#include "window/widgets.h"
+
+namespace velimo {
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MainWindow(QtPlatform& platform);
+    ~MainWindow() override;
+
+    Editor& editor() { return editor_; }
+    // Creation, then the window shown full screen, then its activation.
+    void start();
+    // Runs a handler of the editor: a failure shows its text, and the picture's changes are
+    // put on screen.
+    void execute(const std::function<void()>& f);
+
+    // Services of the platform.
+    void full_screen();
+    void give_focus(Control& c);
+    void repaint_picture();
+    void handle_stop();
+    void drop_keys();
+    // The user said yes to "Quitter ?": the window (and a floating help panel's frame)
+    // closes without asking again.
+    void confirm_close();
+
+    // The widget of a control model (window tests).
+    QWidget* widget(const Control& c) const;
+    PictureView* picture_view() const { return image_; }
+    QWidget* picture_area() const { return picture_area_; }
+    HelpPanelView* help_panel() const { return help_; }
+
+protected:
+    // Key preview, and the input held back while a colouring sweep runs.
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    void mouse_pressed(Qt::MouseButton b, QPoint p);
+    void mouse_moved(QPoint p, Qt::MouseButtons buttons);
+    void mouse_released(Qt::MouseButton b, QPoint p);
+    bool key(QKeyEvent& k, QWidget* receiver);
+    // The control whose widget is w or holds it.
+    const Control* control_of(const QWidget* w) const;
+    bool is_ours(const QWidget* w) const;
+    // A widget of the tool panel whose control has no hint to show.
+    bool without_hint(const QWidget* w) const;
+    void build();
+    QWidget* make(Control& c, QWidget* parent);
+    void bind(Control& c, QWidget* w);
+    void show_state(Control& c, QWidget* w);
+    void update_hints();
+    void synchronise();
+    void apply_fonts();
+    // The window covers its screen again, and the picture takes its size.
+    void follow_screen();
+    void fit_picture();
+    QRect screen_geometry() const;
+
+    QtPlatform& platform_;
+    Editor editor_;
+    QWidget* picture_area_ = nullptr;
+    PictureView* image_ = nullptr;
+    ToolPanelView* panel_ = nullptr;
+    HelpPanelView* help_ = nullptr;
+    std::map<const Control*, QWidget*> widgets_;
+    // The captions as designed, which the fonts are fitted to (some change at run time).
+    std::map<const Control*, QString> design_captions_;
+    QTimer slow_timer_, fast_timer_;
+    QMetaObject::Connection focus_connection_;
+    QPointer<QScreen> screen_;
+    qreal font_ratio_ = 0;  // the scale the fonts were fitted at
+    int depth_ = 0;
+    bool close_confirmed_ = false;
+
+    // Timestamp of the input event being handled, and the time since it came.
+    unsigned long timestamp_ = 0;
+    QElapsedTimer since_;
+    // Keys pressed up to this time (the end of a sweep) are dropped.
+    std::optional<unsigned long> cut_off_;
+    // Inside a sweep: only clicks on "stop" go through; other input waits for the end.
+    bool sweeping_ = false;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_events_;
+    QElapsedTimer last_repaint_;
+    // The key press last handled, to tell it from its way up to the parents.
+    struct {
+        const QEvent* event = nullptr;
+        QPointer<QWidget> receiver;
+        int key = 0;
+        unsigned long timestamp = 0;
+    } last_key_;
+};
+
+}  // namespace velimo

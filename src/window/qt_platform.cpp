@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/qt_platform.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include "storage/locations.h"
+#include "storage/picture_files.h"
+#include "window/main_window.h"
+#include "window/widgets.h"
+
+namespace velimo {
+
+namespace {
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+}  // namespace
+
+QString QtPlatform::abbreviate(const std::string& text) {
+    QString t = q(text);
+    constexpr int kMax = 2000;
+    if (t.size() > kMax) t = t.left(kMax - 200) + QString::fromUtf8(" … ") + t.right(200);
+    return t;
+}
+
+QtPlatform::QtPlatform(AudioOutput& audio) : audio_(audio) {}
+
+QWidget* QtPlatform::parent() const {
+    return window_;
+}
+
+void QtPlatform::keep_on_screen(QWidget& dialog) const {
+    const QScreen* screen = window_ ? window_->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect zone = screen->availableGeometry();
+    dialog.adjustSize();
+    dialog.resize(dialog.size().boundedTo(zone.size()));
+    QRect g(QPoint(0, 0), dialog.size());
+    g.moveCenter(window_ ? window_->geometry().center() : zone.center());
+    g.moveLeft(std::clamp(g.left(), zone.left(), zone.right() - g.width() + 1));
+    g.moveTop(std::clamp(g.top(), zone.top(), zone.bottom() - g.height() + 1));
+    dialog.move(g.topLeft());
+}
+
+QScreen* QtPlatform::screen() const {
+    QScreen* s = window_ ? window_->screen() : nullptr;
+    return s ? s : QGuiApplication::primaryScreen();
+}
+
+double QtPlatform::ratio() const {
+    if (window_) return window_->devicePixelRatioF();
+    const QScreen* s = screen();
+    return s ? s->devicePixelRatio() : 1.0;
+}
+
+// The screen's device pixels. At a whole scale they are its logical size times the scale. At a
+// fractional one Qt has rounded the logical size (a screen 1366 pixels wide at 1.5 is 911
+// logical pixels, which would give 1367): the screen's own grab has its exact device size.
+// Measured once per screen, size and scale.
+QSize QtPlatform::screen_pixels() const {
+    QScreen* s = screen();
+    if (!s) return {};
+    const QSize logical = s->geometry().size();
+    const double r = ratio();
+    if (s == measured_.screen && logical == measured_.logical && r == measured_.ratio)
+        return measured_.pixels;
+    QSize pixels(qRound(logical.width() * r), qRound(logical.height() * r));
+    if (r != std::floor(r)) {
+        const QSize grab = s->grabWindow(0).size();
+        if (std::abs(grab.width() - pixels.width()) <= 1 &&
+            std::abs(grab.height() - pixels.height()) <= 1)
+            pixels = grab;
+    }
+    measured_ = {s, logical, r, pixels};
+    return pixels;
+}
+
+int QtPlatform::screen_width() const {
+    return screen_pixels().width();
+}
+
+int QtPlatform::screen_height() const {
+    return screen_pixels().height();
+}
+
+int QtPlatform::screen_logical_width() const {
+    const QScreen* s = screen();
+    return s ? s->geometry().width() : 0;
+}
+
+int QtPlatform::screen_logical_height() const {
+    const QScreen* s = screen();
+    return s ? s->geometry().height() : 0;
+}
+
+char QtPlatform::decimal_separator() const {
+    const QString sep = QLocale::system().decimalPoint();
+    return sep.size() == 1 && sep[0].unicode() < 128 ? static_cast<char>(sep[0].unicode()) : '.';
+}
+
+std::string QtPlatform::executable_directory() const {
+    // The kernel's bytes: a directory whose name is not UTF-8 would not survive a QString.
+    if (std::string d = executable_directory_path(); !d.empty()) return d;
+    QString d = QCoreApplication::applicationDirPath();
+    if (!d.endsWith('/')) d += '/';
+    return d.toStdString();
+}
+
+void QtPlatform::set_cursor(Cursor c) {
+    if (c == Cursor::arrow) {
+        while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+        cursor_forced_ = false;
+        return;
+    }
+    const QCursor shape(c == Cursor::cross ? Qt::CrossCursor : Qt::WaitCursor);
+    if (cursor_forced_ && QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(shape);
+    else
+        QGuiApplication::setOverrideCursor(shape);
+    cursor_forced_ = true;
+}
+
+bool QtPlatform::wayland() {
+    return QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
+Point QtPlatform::pointer() const {
+    // Before the window has seen the pointer: the middle of the screen.
+    if (!pointer_known_) return {screen_width() / 2, screen_height() / 2};
+    return pointer_;
+}
+
+void QtPlatform::set_pointer(Point p) {
+    // Wayland does not let a client move the pointer: the move is skipped, silently.
+    if (wayland()) return;
+    // On the window's screen, whose top left corner is the picture's.
+    const double r = ratio();
+    QScreen* s = screen();
+    const QPoint origin = s ? s->geometry().topLeft() : QPoint();
+    QCursor::setPos(s, origin.x() + qRound(p.x / r), origin.y() + qRound(p.y / r));
+    pointer_ = p;
+    pointer_known_ = true;
+}
+
+void QtPlatform::message(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, "Velimo", abbreviate(text), QMessageBox::Ok, parent());
+    keep_on_screen(box);
+    box.exec();
+}
+
+void QtPlatform::error(const std::string& text) {
+    QMessageBox box(QMessageBox::Critical, "Velimo", abbreviate(text), QMessageBox::Ok, parent());
+    keep_on_screen(box);
+    box.exec();
+}
+
+bool QtPlatform::question(const std::string& text, const std::string& title) {
+    QMessageBox box(QMessageBox::Question, q(title), q(text), QMessageBox::NoButton, parent());
+    // Wide enough for its title, which a compositor's frame would otherwise cut.
+    const int title_width = box.fontMetrics().horizontalAdvance(q(title)) + 120;
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }")
+                          .arg(std::max(0, title_width - 80)));
+    QPushButton* yes_button = box.addButton("&Oui", QMessageBox::YesRole);
+    box.addButton("&Non", QMessageBox::NoRole);
+    box.setDefaultButton(yes_button);
+    keep_on_screen(box);
+    box.exec();
+    return box.clickedButton() == yes_button;
+}
+
+void QtPlatform::apply_custom_colours(const std::vector<Colour>& custom) {
+    for (int i = 0; i < QColorDialog::customCount() && i < static_cast<int>(custom.size()); ++i)
+        QColorDialog::setCustomColor(i, qt_colour(custom[i]));
+}
+
+std::optional<Colour> QtPlatform::choose_colour(Colour initial, const std::vector<Colour>& custom) {
+    apply_custom_colours(custom);
+    QColorDialog dlg(parent());
+    prepare(dlg, initial);
+    keep_on_screen(dlg);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    const QColor c = dlg.selectedColor();
+    return rgb(c.red(), c.green(), c.blue());
+}
+
+QString QtPlatform::qt_filter(const std::string& filter) {
+    const QStringList parts = q(filter).split('|');
+    QStringList descriptions;
+    for (int i = 0; i < parts.size(); i += 2) descriptions << parts[i];
+    return descriptions.join(";;");
+}
+
+void QtPlatform::prepare(QColorDialog& dlg, Colour initial) {
+    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    dlg.setCurrentColor(qt_colour(initial));
+}
+
+void QtPlatform::prepare(QFileDialog& dlg, const SaveDialog& d) {
+    dlg.setWindowTitle(q(d.title));
+    dlg.setDirectory(q(d.initial_directory));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(q(d.default_extension));
+    const QStringList filters = qt_filter(d.filter).split(";;");
+    dlg.setNameFilters(filters);
+    // The filter of the name proposed, and the suffix of the filter chosen.
+    for (const QString& f : filters)
+        if (f.contains(QStringLiteral("*.png")) == png_name(d.file_name)) {
+            dlg.selectNameFilter(f);
+            break;
+        }
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& f) {
+        dlg.setDefaultSuffix(f.contains(QStringLiteral("*.png")) ? "png" : "bmp");
+    });
+    dlg.selectFile(q(d.file_name));
+    dlg.setSizeGripEnabled(true);
+}
+
+std::optional<std::string> QtPlatform::save_dialog(const SaveDialog& d) {
+    QFileDialog dlg(parent());
+    prepare(dlg, d);
+    keep_on_screen(dlg);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return dlg.selectedFiles().first().toStdString();
+}
+
+void QtPlatform::prepare(QFileDialog& dlg, const OpenDialog& d) {
+    dlg.setWindowTitle("Ouvrir");
+    dlg.setDirectory(q(d.initial_directory));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(q(d.default_extension));
+    dlg.setNameFilters({"Images (*.bmp *.png)", "Images bitmap (*.bmp)", "Images PNG (*.png)",
+                        "Tous les fichiers (*)"});
+    dlg.setSizeGripEnabled(true);
+}
+
+std::optional<std::string> QtPlatform::open_dialog(const OpenDialog& d) {
+    QFileDialog dlg(parent());
+    prepare(dlg, d);
+    keep_on_screen(dlg);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return dlg.selectedFiles().first().toStdString();
+}
+
+void QtPlatform::full_screen() {
+    if (window_) window_->full_screen();
+}
+
+void QtPlatform::show_window(QWidget& window) {
+    window.showFullScreen();
+}
+
+void QtPlatform::give_focus(Control& c) {
+    if (window_) window_->give_focus(c);
+}
+
+void QtPlatform::repaint_picture() {
+    if (window_) window_->repaint_picture();
+}
+
+void QtPlatform::handle_stop() {
+    if (window_) window_->handle_stop();
+}
+
+void QtPlatform::drop_keys() {
+    if (window_) window_->drop_keys();
+}
+
+void QtPlatform::finish() {
+    // Qt closes the windows as the event loop ends: the main window lets it.
+    if (window_) window_->confirm_close();
+    quit();
+}
+
+void QtPlatform::quit() {
+    QCoreApplication::quit();
+}
+
+}  // namespace velimo

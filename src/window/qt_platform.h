@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop services of the program, with Qt: screen, pointer, cursor, message boxes,
+// dialogs, and the window's own services (full screen, focus, repaint, key dropping).
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/audio_output.h"
+#include "base/platform.h"
+
+class QColorDialog;
+class QScreen;
+class QFileDialog;
+class QWidget;
+
+namespace velimo {
+
+class MainWindow;
+
+class QtPlatform : public Platform {
+public:
+    // The audio output is the sound module's; the window is attached once it exists.
+    explicit QtPlatform(AudioOutput& audio);
+    void attach(MainWindow* window) { window_ = window; }
+    // The pointer as the window last saw it, in device pixels.
+    void pointer_seen(QPoint p) {
+        pointer_ = Point{p.x(), p.y()};
+        pointer_known_ = true;
+    }
+    // Wayland lets no client move the pointer nor read it outside its own events, nor move
+    // its own windows.
+    static bool wayland();
+
+    int screen_width() const override;
+    int screen_height() const override;
+    int screen_logical_width() const override;
+    int screen_logical_height() const override;
+    char decimal_separator() const override;
+    std::string executable_directory() const override;
+    void set_cursor(Cursor c) override;
+    Point pointer() const override;
+    void set_pointer(Point p) override;
+    void message(const std::string& text) override;
+    bool question(const std::string& text, const std::string& title) override;
+    std::optional<Colour> choose_colour(Colour initial, const std::vector<Colour>& custom) override;
+    std::optional<std::string> save_dialog(const SaveDialog& d) override;
+    std::optional<std::string> open_dialog(const OpenDialog& d) override;
+    void full_screen() override;
+    void give_focus(Control& c) override;
+    void repaint_picture() override;
+    void handle_stop() override;
+    void drop_keys() override;
+    void finish() override;
+    AudioOutput& audio() override { return audio_; }
+
+    // Shows the window: full screen in the program.
+    virtual void show_window(QWidget& window);
+    // Ends the event loop.
+    virtual void quit();
+    // The box that shows a failure's text where the window dispatches events.
+    virtual void error(const std::string& text);
+    // Puts the sixteen custom colours into Qt's colour dialog.
+    static void apply_custom_colours(const std::vector<Colour>& custom);
+    // A message box lays its whole text out: a text of megabytes (a settings file can put one
+    // in a field) is shown by its beginning and its end.
+    static QString abbreviate(const std::string& text);
+    // The dialogs as the program shows them (Qt's own, whose texts Qt's catalogue translates).
+    static void prepare(QColorDialog& dlg, Colour initial);
+    static void prepare(QFileDialog& dlg, const SaveDialog& d);
+    static void prepare(QFileDialog& dlg, const OpenDialog& d);
+    // "images (*.bmp)|*.bmp" → "images (*.bmp)"
+    static QString qt_filter(const std::string& filter);
+
+protected:
+    QWidget* parent() const;
+    // The screen the window is on (before the window, the primary one).
+    QScreen* screen() const;
+    // Device pixels per logical pixel: the desktop's scale.
+    double ratio() const;
+    QSize screen_pixels() const;
+    // A dialog no larger than the screen, over the window and wholly on the screen.
+    void keep_on_screen(QWidget& dialog) const;
+    MainWindow* window_ = nullptr;
+
+private:
+    AudioOutput& audio_;
+    bool cursor_forced_ = false;
+    Point pointer_;
+    bool pointer_known_ = false;
+    // The device pixels last measured, and for which screen, logical size and scale.
+    mutable struct {
+        const QScreen* screen = nullptr;
+        QSize logical;
+        double ratio = 0;
+        QSize pixels;
+    } measured_;
+};
+
+}  // namespace velimo

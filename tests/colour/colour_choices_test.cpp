@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/editor_fixture.h"
+#include "support/temp_dir.h"
+
+namespace velimo {
+namespace {
+
+class ColourChoices : public test::EditorFixture {
+protected:
+    void SetUp() override {
+        start(200, 150);
+        e.colours.pen = 0x111111;
+        e.colours.previous_pen = 0x222222;
+    }
+};
+
+struct Case {
+    const char* action;
+    std::function<void(Editor&, test::FakePlatform&)> act;
+    // Expected for kind "crayon" then for kind "lignes": drawing choice, kind, pen colour
+    // choice, paint colour choice, pen colour.
+    PaintMode paint_mode[2];
+    StrokeKind type[2];
+    ColourSource pen_source[2], paint_source[2];
+    Colour pen_colour[2];
+    bool paint_chosen = false;  // the paint colour on "choisie" beforehand
+};
+
+TEST_F(ColourChoices, OutcomesOfTheUsersActionsFromDraw) {
+    const Colour c = 0x111111, prec = 0x222222;
+    const std::vector<Case> cases = {
+        {"choose peind tant que",
+         [](Editor& e, auto&) {
+             e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+         },
+         {PaintMode::fill_while, PaintMode::draw},
+         {StrokeKind::freehand, StrokeKind::freehand},
+         {ColourSource::random, ColourSource::random},
+         {ColourSource::random, ColourSource::random},
+         {c, c}},
+        {"choose peind tant que twice",
+         [](Editor& e, auto&) {
+             e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+             e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+         },
+         {PaintMode::fill_while, PaintMode::fill_while},
+         {StrokeKind::freehand, StrokeKind::freehand},
+         {ColourSource::random, ColourSource::random},
+         {ColourSource::random, ColourSource::random},
+         {c, c}},
+        {"choose peind j'usqu'à",
+         [](Editor& e, auto&) {
+             e.controls.paint_mode_choice.select_and_run(PaintMode::fill_until);
+         },
+         {PaintMode::fill_until, PaintMode::draw},
+         {StrokeKind::freehand, StrokeKind::freehand},
+         {ColourSource::chosen, ColourSource::chosen},
+         {ColourSource::random, ColourSource::random},
+         {prec, prec}},
+        {"change the pen colour choice",
+         [](Editor& e, auto&) {
+             e.controls.pen_colour_choice.select_and_run(ColourSource::chosen);
+         },
+         {PaintMode::draw, PaintMode::draw},
+         {StrokeKind::freehand, StrokeKind::lines},
+         {ColourSource::chosen, ColourSource::chosen},
+         {ColourSource::random, ColourSource::random},
+         {c, c}},
+        {"change the paint colour choice",
+         [](Editor& e, auto&) {
+             e.controls.paint_colour_choice.select_and_run(ColourSource::chosen);
+         },
+         {PaintMode::fill_while, PaintMode::draw},
+         {StrokeKind::freehand, StrokeKind::freehand},
+         {ColourSource::random, ColourSource::random},
+         {ColourSource::chosen, ColourSource::chosen},
+         {c, c}},
+        {"choose a stroke kind",
+         [](Editor& e, auto&) {
+             e.controls.stroke_kind_choice.select_and_run(
+                 e.controls.stroke_kind_choice.is(StrokeKind::freehand) ? StrokeKind::lines
+                                                                        : StrokeKind::fan);
+         },
+         {PaintMode::draw, PaintMode::draw},
+         {StrokeKind::lines, StrokeKind::fan},
+         {ColourSource::random, ColourSource::random},
+         {ColourSource::random, ColourSource::random},
+         {c, c}},
+        {"pen colour dialog accepted",
+         [](Editor& e, test::FakePlatform& pf) {
+             pf.colours = {0x0000FE};
+             e.controls.pen_colour_button.click();
+         },
+         {PaintMode::draw, PaintMode::draw},
+         {StrokeKind::freehand, StrokeKind::lines},
+         {ColourSource::chosen, ColourSource::chosen},
+         {ColourSource::random, ColourSource::random},
+         {0x0000FE, 0x0000FE}},
+        {"pen colour dialog cancelled",
+         [](Editor& e, auto&) { e.controls.pen_colour_button.click(); },
+         {PaintMode::draw, PaintMode::draw},
+         {StrokeKind::freehand, StrokeKind::lines},
+         {ColourSource::random, ColourSource::random},
+         {ColourSource::random, ColourSource::random},
+         {c, c}},
+        {"paint dialog accepted, paint random",
+         [](Editor& e, test::FakePlatform& pf) {
+             pf.colours = {0x00FE00};
+             e.controls.paint_colour_button.click();
+         },
+         {PaintMode::fill_while, PaintMode::fill_while},
+         {StrokeKind::freehand, StrokeKind::freehand},
+         {ColourSource::random, ColourSource::random},
+         {ColourSource::chosen, ColourSource::chosen},
+         {c, c}},
+        {"paint dialog accepted, paint chosen",
+         [](Editor& e, test::FakePlatform& pf) {
+             pf.colours = {0x00FE00};
+             e.controls.paint_colour_button.click();
+         },
+         {PaintMode::fill_while, PaintMode::draw},
+         {StrokeKind::freehand, StrokeKind::freehand},
+         {ColourSource::random, ColourSource::random},
+         {ColourSource::chosen, ColourSource::chosen},
+         {c, c},
+         true},
+        {"paint dialog cancelled",
+         [](Editor& e, auto&) { e.controls.paint_colour_button.click(); },
+         {PaintMode::fill_while, PaintMode::draw},
+         {StrokeKind::freehand, StrokeKind::freehand},
+         {ColourSource::random, ColourSource::random},
+         {ColourSource::random, ColourSource::random},
+         {c, c}},
+    };
+    for (const auto& k : cases) {
+        for (int other = 0; other < 2; ++other) {
+            test::FakePlatform p;
+            p.directory = dir.path();
+            p.width = 40;
+            p.height = 30;
+            Editor ed(p);
+            ed.start();
+            if (k.paint_chosen) {
+                ed.controls.paint_colour_choice.select_and_run(ColourSource::chosen);
+                ed.controls.paint_mode_choice.select_and_run(PaintMode::draw);
+            }
+            ed.controls.stroke_kind_choice.select_and_run(other ? StrokeKind::lines
+                                                                : StrokeKind::freehand);
+            ASSERT_EQ(ed.controls.paint_mode_choice.value(), PaintMode::draw);
+            ed.colours.pen = c;
+            ed.colours.previous_pen = prec;
+            ed.controls.pen_colour_button.set_colour(c);
+            ed.controls.pen_swatch.set_colour(c);
+            ed.auto_hide.armed = true;
+            k.act(ed, p);
+            const std::string what = std::string(k.action) + (other ? " (lignes)" : " (crayon)");
+            EXPECT_EQ(ed.controls.paint_mode_choice.value(), k.paint_mode[other]) << what;
+            EXPECT_EQ(ed.controls.stroke_kind_choice.value(), k.type[other]) << what;
+            EXPECT_EQ(ed.controls.pen_colour_choice.value(), k.pen_source[other]) << what;
+            EXPECT_EQ(ed.controls.paint_colour_choice.value(), k.paint_source[other]) << what;
+            EXPECT_EQ(ed.colours.pen, k.pen_colour[other]) << what;
+            EXPECT_EQ(ed.controls.pen_colour_button.colour(), ed.colours.pen) << what;
+            EXPECT_EQ(ed.controls.pen_swatch.colour(), ed.colours.pen) << what;
+        }
+    }
+}
+
+TEST_F(ColourChoices, FromThePaintModesWithFreehand) {
+    // From "peind tant que".
+    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_until);
+    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_until);
+    EXPECT_EQ(e.colours.pen, 0x222222u);
+    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
+    e.controls.paint_colour_choice.select_and_run(ColourSource::chosen);
+    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
+    e.controls.paint_mode_choice.select_and_run(PaintMode::draw);
+    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::draw);
+    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+    e.controls.pen_colour_choice.select_and_run(ColourSource::random);
+    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::draw);
+    // From "peind j'usqu'à".
+    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_until);
+    e.controls.paint_colour_choice.select_and_run(ColourSource::random);
+    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
+    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_until);
+    e.controls.pen_colour_choice.select_and_run(ColourSource::random);
+    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::draw);
+    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_until);
+    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
+}
+
+TEST_F(ColourChoices, PenModeListAndDisarming) {
+    e.controls.pen_mode_list.set_index(4);  // the list's own setter runs nothing
+    EXPECT_EQ(e.colours.mode, PenMode::copy);
+    e.auto_hide.armed = true;
+    e.controls.pen_mode_list.click();
+    EXPECT_EQ(e.colours.mode, PenMode::xor_pen);
+    EXPECT_EQ(e.image.pen_mode(), PenMode::xor_pen);
+    EXPECT_FALSE(e.auto_hide.armed);
+    e.controls.pen_mode_list.set_index(13);
+    e.controls.pen_mode_list.click();
+    EXPECT_EQ(e.colours.mode, PenMode::not_merge);
+    e.controls.pen_mode_list.set_index(-1);
+    e.controls.pen_mode_list.click();
+    EXPECT_EQ(e.colours.mode, PenMode::not_merge);
+    // Choosing the item already selected runs no handler.
+    e.auto_hide.armed = true;
+    e.controls.symmetry_choice.select_and_run(Symmetry::rosette);
+    EXPECT_TRUE(e.auto_hide.armed);
+    e.controls.symmetry_choice.select_and_run(Symmetry::vertical_mirror);
+    EXPECT_FALSE(e.auto_hide.armed);
+    // The focus entering the drawing choice brings the other choices in line too.
+    e.controls.stroke_kind_choice.select_and_run(StrokeKind::lines);
+    e.auto_hide.armed = true;
+    e.controls.paint_mode_choice.enter();
+    EXPECT_FALSE(e.auto_hide.armed);
+}
+
+}  // namespace
+}  // namespace velimo

@@ -1,0 +1,550 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real program under a real X server, driven with xdotool as a person would: strokes,
+// keys, the quit button; then a soak of 10 000 pointer and key events.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "editor/editor.h"
+#include "storage/bmp.h"
+#include "support/fake_platform.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace velimo {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program under test; VELIMO_E2E_PROGRAM and VELIMO_E2E_BUILD_DIR put another build's
+// program and build tree in its place (to see a test fail on an earlier version).
+std::string executable() {
+    const char* other = std::getenv("VELIMO_E2E_PROGRAM");
+    return other && *other ? other : VELIMO_EXECUTABLE;
+}
+std::string construction() {
+    const char* other = std::getenv("VELIMO_E2E_BUILD_DIR");
+    return other && *other ? other : VELIMO_BUILD_DIR;
+}
+
+bool available(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Starts a program with its output (standard and error) into a file, in this environment
+// (by default the test's own).
+pid_t launch(const std::vector<std::string>& args, const std::string& output = "/dev/null",
+             char* const* environment = environ) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// What a command writes on its standard output.
+std::string output_of(const std::string& command) {
+    std::string text;
+    if (FILE* f = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, f)) text += buffer;
+        pclose(f);
+    }
+    return text;
+}
+
+// A display number that no X server holds, from `start` on.
+int free_display(int start) {
+    int n = start;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        ++n;
+    return n;
+}
+
+// Waits for the process to end; its exit status, or -1 if it is still running at the end.
+int wait(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        int state = 0;
+        if (waitpid(pid, &state, WNOHANG) == pid)
+            return WIFEXITED(state) ? WEXITSTATUS(state) : 128;
+        std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+}
+
+int xdotool(const std::string& commands) {
+    return std::system(("xdotool " + commands + " >/dev/null 2>&1").c_str());
+}
+
+// What xdotool prints, one word a line (window ids).
+std::vector<std::string> xdotool_read(const std::string& commands) {
+    std::vector<std::string> r;
+    if (FILE* f = ::popen(("xdotool " + commands + " 2>/dev/null").c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            std::string l(line);
+            while (!l.empty() && (l.back() == '\n' || l.back() == ' ')) l.pop_back();
+            if (!l.empty()) r.push_back(l);
+        }
+        ::pclose(f);
+    }
+    return r;
+}
+
+// The focus reaches the window within the delay.
+bool focus_on(const std::string& window, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        if (xdotool_read("getwindowfocus") == std::vector<std::string>{window}) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+std::vector<std::string> velimo_windows() {
+    return xdotool_read("search --onlyvisible --name '^Velimo$'");
+}
+
+// The program's window, once it shows.
+std::string window_of(pid_t pid, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        const auto f = xdotool_read("search --all --onlyvisible --pid " + std::to_string(pid) +
+                                    " --name '^Velimo$'");
+        if (!f.empty()) return f.front();
+        std::this_thread::sleep_for(100ms);
+    }
+    return {};
+}
+
+// A window of that name appears within the delay.
+bool window(const std::string& name, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        if (xdotool("search --onlyvisible --name '^" + name + "$'") == 0) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+long peak_memory_kb(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    std::string l;
+    while (std::getline(f, l))
+        if (l.rfind("VmHWM:", 0) == 0) return std::stol(l.substr(6));
+    return -1;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    std::string screen_ = "1920x1080";
+    pid_t xvfb_ = -1;
+    pid_t handler_ = -1;  // the window manager, when the test starts one
+    test::TempDir dir;
+    std::string program;
+
+    void SetUp() override {
+        if (!available("Xvfb") || !available("xdotool"))
+            GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/setup installs both): the program "
+                            "is not run under a real X server";
+        // A display number that no server holds (from VELIMO_DISPLAY_MIN where the machine
+        // hands out ranges); the server keeps its screen settings when its clients come and go,
+        // and is not reset when the last program ends: the next one may be starting.
+        const char* minimum = std::getenv("VELIMO_DISPLAY_MIN");
+        const std::string display =
+            ":" + std::to_string(free_display(minimum ? std::atoi(minimum)
+                                                      : 90 + static_cast<int>(getpid() % 100)));
+        xvfb_ = launch(
+            {"Xvfb", display, "-screen", "0", screen_ + "x24", "-nolisten", "tcp", "-noreset"});
+        ASSERT_GT(xvfb_, 0);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+        for (int i = 0; i < 100 && xdotool("getmouselocation") != 0; ++i)
+            std::this_thread::sleep_for(50ms);
+        // The program in a directory of its own: its settings and history stay there.
+        program = dir.file("velimo");
+        std::filesystem::copy_file(executable(), program);
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    void TearDown() override {
+        if (handler_ > 0) {
+            kill(handler_, SIGTERM);
+            wait(handler_, 5s);
+        }
+        if (xvfb_ > 0) {
+            kill(xvfb_, SIGTERM);
+            wait(xvfb_, 5s);
+        }
+    }
+    pid_t start() {
+        const pid_t pid = launch({program}, dir.file("sortie.txt"));
+        EXPECT_TRUE(window("Velimo", 20s)) << "the window did not appear";
+        std::this_thread::sleep_for(500ms);
+        return pid;
+    }
+    // A freehand stroke with the left button.
+    static void stroke(int x0, int y0, int x1, int y1) {
+        std::ostringstream c;
+        c << "mousemove " << x0 << " " << y0 << " sleep 0.1 mousedown 1";
+        for (int i = 1; i <= 10; ++i)
+            c << " mousemove " << x0 + (x1 - x0) * i / 10 << " " << y0 + (y1 - y0) * i / 10;
+        c << " sleep 0.1 mouseup 1 sleep 0.3";
+        xdotool(c.str());
+    }
+    // Openbox manages the windows from now on.
+    bool window_manager() {
+        handler_ = launch({"openbox"}, dir.file("openbox.txt"));
+        for (int i = 0; i < 100; ++i) {
+            if (output_of("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
+                std::string::npos)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    // The Velimo window's place and size: x, y, width, height.
+    static std::vector<int> window_geometry() {
+        const std::string g = output_of(
+            "xdotool search --onlyvisible --name '^Velimo$' getwindowgeometry 2>/dev/null");
+        int x = -1, y = -1, w = -1, h = -1;
+        const auto p = g.find("Position:"), t = g.find("Geometry:");
+        if (p != std::string::npos) std::sscanf(g.c_str() + p, "Position: %d,%d", &x, &y);
+        if (t != std::string::npos) std::sscanf(g.c_str() + t, "Geometry: %dx%d", &w, &h);
+        return {x, y, w, h};
+    }
+    // Waits until the window has this geometry.
+    static bool window_at(const std::vector<int>& expected, std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            if (window_geometry() == expected) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+    // Return into the question once it has the keyboard.
+    static void answer_yes() {
+        for (int i = 0; i < 50; ++i) {
+            if (output_of("xdotool getwindowfocus getwindowname 2>/dev/null") == "Confirmation\n")
+                break;
+            std::this_thread::sleep_for(100ms);
+        }
+        xdotool("key Return");
+    }
+    // The middle of the non-black pixels of a picture: where a rosette is centred.
+    static std::pair<double, double> middle(const Picture& p) {
+        double sx = 0, sy = 0;
+        long n = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x)
+                if (p.pixel(x, y) != colours::black) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+        return n ? std::pair{sx / n, sy / n} : std::pair{-1.0, -1.0};
+    }
+    // Esc until the quit question shows, then "Oui".
+    static bool quit_by_keyboard() {
+        for (int i = 0; i < 4; ++i) {
+            xdotool("key Escape");
+            if (window("Confirmation", 15s)) return xdotool("key Return") == 0;
+        }
+        return false;
+    }
+};
+
+TEST_F(EndToEnd, StrokesKeysHistoryAndTheQuitButton) {
+    const pid_t pid = start();
+    // A stroke in "rosace" (24 petals around the screen's centre, 960, 540).
+    stroke(1100, 540, 1160, 560);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("~100.bmp")));
+    const Picture first = read_bmp(dir.file("~100.bmp"));
+    int images = 0;
+    for (int k = 0; k < 24; ++k) {
+        const double theta = M_PI / 2 + k * M_PI / 12;
+        const int x = 960 + int(std::lround(140 * std::sin(theta)));
+        const int y = 540 + int(std::lround(140 * std::cos(theta)));
+        images += first.pixel(x, y) == colours::green;
+    }
+    EXPECT_EQ(images, 24) << "the stroke's rotated images";
+    // E: a new picture; another stroke; its snapshot holds only that stroke.
+    xdotool("key e sleep 0.3");
+    stroke(700, 300, 760, 330);
+    const Picture second = read_bmp(dir.file("~101.bmp"));
+    EXPECT_EQ(second.pixel(1100, 540), colours::black);
+    EXPECT_NE(second.pixel(700, 300), colours::black);
+    // F8 shows the first picture again: a right click writes what is shown into the ring.
+    xdotool("key F8 sleep 0.3 mousemove 500 200 click 3 sleep 0.5 key space sleep 0.3");
+    const Picture shown_picture = read_bmp(dir.file("~101.bmp"));
+    EXPECT_EQ(shown_picture.pixel(1100, 540), colours::green);
+    EXPECT_EQ(shown_picture.pixel(700, 300), colours::black);
+
+    const long kb = peak_memory_kb(pid);
+    std::printf("peak resident memory at 1920x1080: %.1f MB\n", kb / 1024.0);
+    RecordProperty("peak_rss_mb", std::to_string(kb / 1024));
+    EXPECT_LE(kb, 120 * 1024);
+
+    // "Quit" on the tool panel (docked at the bottom, its content centred: shift 271).
+    xdotool("mousemove " + std::to_string(1156 + 271 + 24) + " " + std::to_string(948 + 22 + 14) +
+            " click 1");
+    ASSERT_TRUE(window("Confirmation", 15s));
+    xdotool("key Return");
+    EXPECT_EQ(wait(pid, 20s), 0);
+    std::string lines = "10\r\n0\r\n0\r\nfalse\r\n4227327\r\n" + dir.path() + "\r\nimage.bmp\r\n";
+    for (int i = 0; i < 13; ++i) lines += "\r\n";
+    EXPECT_EQ(test::contents(dir.file("velimo.prm")), lines);
+}
+
+TEST_F(EndToEnd, TenThousandEventsLeaveItAliveAndResponsive) {
+    const pid_t pid = start();
+    const std::vector<std::string> keys = {"e",     "p",  "c",  "k",  "m",    "space", "Left",
+                                           "Right", "F8", "F9", "F1", "1",    "5",     "9",
+                                           "q",     "h",  "w",  "x",  "ctrl", "Up"};
+    std::mt19937 g(4);
+    const auto start = std::chrono::steady_clock::now();
+    int events = 0;
+    while (events < 10000 && std::chrono::steady_clock::now() - start < 240s) {
+        std::ostringstream batch;
+        for (int i = 0; i < 250; ++i, ++events) {
+            const int choice = int(g() % 10);
+            if (choice < 6)
+                batch << " mousemove " << g() % 1920 << " " << g() % 900;
+            else if (choice < 8)
+                batch << " mousedown " << (g() % 4 ? 1 : 3) << " mouseup 1 mouseup 3";
+            else
+                batch << " key " << keys[g() % keys.size()];
+        }
+        xdotool(batch.str());
+        ASSERT_EQ(kill(pid, 0), 0) << "the program ended after " << events << " events";
+    }
+    std::printf("%d events in %.1f s\n", events,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_EQ(events, 10000);
+    EXPECT_EQ(wait(pid, 1s), -1) << "the program ended";
+    // Responsive: the quit question comes and the program ends.
+    EXPECT_TRUE(quit_by_keyboard());
+    EXPECT_EQ(wait(pid, 60s), 0);
+    if (wait(pid, 0s) == -1) kill(pid, SIGKILL);
+}
+
+TEST_F(EndToEnd, ASecondStartInTheSameDirectoryBringsTheFirstToTheFrontAndEnds) {
+    // The program in a directory whose name is not UTF-8: its files are found there.
+    const std::string here = dir.file("d\xe9j\xe0/");
+    std::filesystem::create_directory(here);
+    std::filesystem::copy_file(executable(), here + "velimo");
+    std::filesystem::permissions(here + "velimo", std::filesystem::perms::owner_all);
+    const pid_t first = launch({here + "velimo"});
+    const std::string window_of_first = window_of(first, 20s);
+    ASSERT_FALSE(window_of_first.empty());
+    std::this_thread::sleep_for(500ms);
+    stroke(1100, 540, 1160, 560);
+    EXPECT_TRUE(std::filesystem::exists(here + "~100.bmp"));
+    // Another Velimo, with files of its own, comes over it and takes the focus.
+    const pid_t other = launch({program});
+    const std::string window_of_other = window_of(other, 20s);
+    ASSERT_FALSE(window_of_other.empty());
+    std::this_thread::sleep_for(500ms);
+    xdotool("windowraise " + window_of_other + " windowfocus " + window_of_other);
+    ASSERT_TRUE(focus_on(window_of_other, 10s));
+    ASSERT_EQ(velimo_windows(), (std::vector<std::string>{window_of_first, window_of_other}));
+    // A second start where the first runs (a double click on the menu entry): no window of its
+    // own, the first one in front with the focus, status 0.
+    const pid_t second = launch({here + "velimo"}, dir.file("second.txt"));
+    EXPECT_EQ(wait(second, 10s), 0);
+    if (wait(second, 0s) == -1) kill(second, SIGKILL);
+    EXPECT_TRUE(focus_on(window_of_first, 10s)) << "the first window did not come to the front";
+    // Both windows still there, the first on top (windows come bottom to top).
+    EXPECT_EQ(velimo_windows(), (std::vector<std::string>{window_of_other, window_of_first}));
+    // The first one's ring is its own: the second start drew nothing into it.
+    EXPECT_FALSE(std::filesystem::exists(here + "~101.bmp"));
+    kill(other, SIGKILL);
+    wait(other, 5s);
+    // A program that was killed never blocks the next start.
+    kill(first, SIGKILL);
+    wait(first, 5s);
+    const pid_t after = launch({here + "velimo"}, dir.file("apres.txt"));
+    EXPECT_FALSE(window_of(after, 20s).empty())
+        << "the next start did not show its window: " << test::contents(dir.file("apres.txt"))
+        << " status " << wait(after, 0s);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(quit_by_keyboard());
+    EXPECT_EQ(wait(after, 20s), 0);
+    if (wait(after, 0s) == -1) kill(after, SIGKILL);
+}
+
+TEST_F(EndToEnd, AnInstalledCopyKeepsItsFilesInTheUsersDirectoriesEvenForRoot) {
+    // Installed with a prefix of its own; run by a user who may write the program's directory
+    // (root may write any).
+    const std::string prefix = dir.file("prefixe");
+    ASSERT_EQ(std::system(
+                  ("cmake --install '" + construction() + "' --prefix '" + prefix + "' >/dev/null")
+                      .c_str()),
+              0);
+    const std::string home_dir = dir.file("maison");
+    std::filesystem::create_directory(home_dir);
+    // The user's environment for this test alone.
+    struct TestEnvironment {
+        std::vector<std::pair<std::string, std::optional<std::string>>> before;
+        void set(const char* name, const char* value) {
+            const char* v = std::getenv(name);
+            before.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+            value ? setenv(name, value, 1) : unsetenv(name);
+        }
+        ~TestEnvironment() {
+            for (const auto& [name, v] : before)
+                v ? setenv(name.c_str(), v->c_str(), 1) : unsetenv(name.c_str());
+        }
+    } environment;
+    environment.set("HOME", home_dir.c_str());
+    environment.set("XDG_STATE_HOME", nullptr);
+    environment.set("XDG_CONFIG_HOME", nullptr);
+    std::filesystem::permissions(prefix + "/bin", std::filesystem::perms::all,
+                                 std::filesystem::perm_options::add);
+    const pid_t pid = launch({prefix + "/bin/velimo"});
+    ASSERT_FALSE(window_of(pid, 20s).empty());
+    std::this_thread::sleep_for(500ms);
+    stroke(1100, 540, 1160, 560);
+    EXPECT_TRUE(quit_by_keyboard());
+    EXPECT_EQ(wait(pid, 20s), 0);
+    if (wait(pid, 0s) == -1) kill(pid, SIGKILL);
+    EXPECT_TRUE(std::filesystem::exists(home_dir + "/.local/state/velimo/~100.bmp"));
+    EXPECT_TRUE(std::filesystem::exists(home_dir + "/.config/velimo/velimo.prm"));
+    std::vector<std::string> alongside;
+    for (const auto& f : std::filesystem::directory_iterator(prefix + "/bin"))
+        alongside.push_back(f.path().filename().string());
+    EXPECT_EQ(alongside, std::vector<std::string>{"velimo"});
+}
+
+TEST_F(EndToEnd, UnderAWindowManagerItFollowsTheScreenAndClosesWithTheQuestion) {
+    if (!available("openbox") || !available("xrandr") || !available("xprop"))
+        GTEST_SKIP() << "openbox or xrandr is missing (scripts/setup installs them)";
+    ASSERT_TRUE(window_manager());
+    const pid_t pid = start();
+    EXPECT_TRUE(window_at({0, 0, 1920, 1080}, 10s));
+    // The screen shrinks under it, as a laptop's lid closing on a larger monitor.
+    std::system(
+        "xrandr --newmode velimo_1280 74.25 1280 1390 1430 1650 720 725 730 750 "
+        ">/dev/null 2>&1; xrandr --addmode screen velimo_1280 >/dev/null 2>&1; "
+        "xrandr --output screen --mode velimo_1280 --fb 1280x720 >/dev/null 2>&1");
+    ASSERT_TRUE(window_at({0, 0, 1280, 720}, 10s)) << "the window did not follow the screen";
+    std::this_thread::sleep_for(500ms);
+    // A stroke near the new centre: the picture is the new size, the rosette around its middle.
+    stroke(700, 360, 720, 370);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("~100.bmp")));
+    const Picture image = read_bmp(dir.file("~100.bmp"));
+    EXPECT_EQ(image.width(), 1280);
+    EXPECT_EQ(image.height(), 720);
+    const auto [mx, my] = middle(image);
+    EXPECT_NEAR(mx, 640, 1.5);
+    EXPECT_NEAR(my, 360, 1.5);
+    // Alt+F4 asks "Quitter ?"; no, and the program goes on.
+    xdotool("key alt+F4");
+    ASSERT_TRUE(window("Confirmation", 15s)) << "closing did not ask";
+    xdotool("key Escape");
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(wait(pid, 0ms), -1) << "the program ended without the question";
+    // "Quit", where the panel laid out for 1280 pixels puts it.
+    test::FakePlatform p;
+    p.width = 1280;
+    p.height = 720;
+    p.directory = dir.path();
+    Editor plan(p);
+    plan.start();
+    const Control& quit = plan.controls.quit_button;
+    const int x = quit.left() + quit.width() / 2;
+    const int y = plan.controls.tool_panel.top() + quit.top() + quit.height() / 2;
+    xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    ASSERT_TRUE(window("Confirmation", 15s)) << "Quit is not where the panel shows it";
+    answer_yes();
+    EXPECT_EQ(wait(pid, 20s), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("velimo.prm")));
+}
+
+class EndToEndTwoScreens : public EndToEnd {
+protected:
+    EndToEndTwoScreens() { screen_ = "2560x1024"; }
+};
+
+TEST_F(EndToEndTwoScreens, OnTwoMonitorsItFillsTheOneItIsStartedOn) {
+    if (!available("xrandr")) GTEST_SKIP() << "xrandr is missing (scripts/setup installs it)";
+    // Two monitors side by side; the pointer on the right one when the program starts.
+    std::system(
+        "xrandr --setmonitor gauche 1280/338x1024/270+0+0 none >/dev/null 2>&1; "
+        "xrandr --setmonitor droite 1280/338x1024/270+1280+0 screen >/dev/null 2>&1");
+    if (output_of("xrandr --listmonitors").find("Monitors: 2") == std::string::npos)
+        GTEST_SKIP() << "this X server does not take two monitors";
+    xdotool("mousemove 1800 500");
+    const pid_t pid = start();
+    EXPECT_TRUE(window_at({1280, 0, 1280, 1024}, 10s));
+    // The pointer's moves are that monitor's: a stroke near its middle, in its picture.
+    stroke(1280 + 700, 512, 1280 + 720, 522);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("~100.bmp")));
+    const Picture image = read_bmp(dir.file("~100.bmp"));
+    EXPECT_EQ(image.width(), 1280);
+    EXPECT_EQ(image.height(), 1024);
+    const auto [mx, my] = middle(image);
+    EXPECT_NEAR(mx, 640, 1.5);
+    EXPECT_NEAR(my, 512, 1.5);
+    EXPECT_GT(image.pixel(700, 512), 0u);
+    // "Quitter ?" puts the pointer left of that monitor's middle.
+    xdotool("key Escape");
+    ASSERT_TRUE(window("Confirmation", 15s));
+    EXPECT_NE(output_of("xdotool getmouselocation").find("x:1870 y:512"), std::string::npos);
+    answer_yes();
+    EXPECT_EQ(wait(pid, 20s), 0);
+}
+
+TEST(Display, ADisplayThatDoesNotAnswerGivesTheProgramsMessage) {
+    test::TempDir dir;
+    const std::string output = dir.file("sortie.txt");
+    std::vector<std::string> variables = {
+        "PATH=/usr/bin:/bin", "HOME=" + dir.path(), "XDG_RUNTIME_DIR=" + dir.path(),
+        "DISPLAY=:" + std::to_string(free_display(340 + static_cast<int>(getpid() % 50)))};
+    for (bool wayland : {false, true}) {
+        if (wayland) variables.back() = "WAYLAND_DISPLAY=velimo-personne";
+        std::vector<char*> env;
+        for (auto& v : variables) env.push_back(v.data());
+        env.push_back(nullptr);
+        const pid_t pid = launch({VELIMO_EXECUTABLE}, output, env.data());
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(wait(pid, 30s), 1) << variables.back();
+        const std::string text = test::contents(output);
+        EXPECT_EQ(text.rfind("Velimo : ", 0), 0u) << text;
+        EXPECT_EQ(text.find("failed to start"), std::string::npos) << text;
+        // It names the display that does not answer.
+        if (!wayland) {
+            EXPECT_NE(text.find(variables.back()), std::string::npos) << text;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velimo

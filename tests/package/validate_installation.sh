@@ -1,0 +1,51 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the build into a temporary prefix and checks what a desktop reads of it: the
+# desktop entry, the AppStream metadata and the icons; and what a distribution reads: the
+# copyright file, the changelog, whose newest version is the program's and the newest
+# AppStream release's, and the manual pages.
+set -eu
+build="$1"
+if ! command -v desktop-file-validate >/dev/null || ! command -v appstreamcli >/dev/null ||
+    ! command -v dpkg-parsechangelog >/dev/null; then
+    echo "desktop-file-validate, appstreamcli or dpkg-parsechangelog missing: scripts/setup installs them"
+    exit 77
+fi
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+test -x "$prefix/bin/velimo"
+desktop-file-validate "$prefix/share/applications/org.velimo.Velimo.desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/org.velimo.Velimo.metainfo.xml"
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/org.velimo.Velimo.svg"
+for size in 48 128 256; do
+    png="$prefix/share/icons/hicolor/${size}x${size}/apps/org.velimo.Velimo.png"
+    # The PNG header gives the width and the height (big-endian, bytes 16 to 23).
+    dimensions=$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ')
+    expected=$(printf ' 0 0 %d %d 0 0 %d %d' $((size / 256)) $((size % 256)) \
+        $((size / 256)) $((size % 256)))
+    [ "$dimensions" = "$expected" ] || { echo "$png: $dimensions"; exit 1; }
+done
+
+doc="$prefix/share/doc/velimo"
+head -n 1 "$doc/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+program=$(env -i "$prefix/bin/velimo" --version | head -n 1)
+changelog_version=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' \
+    "$prefix/share/metainfo/org.velimo.Velimo.metainfo.xml" | head -n 1)
+if [ "$program" != "velimo $changelog_version" ] || [ "$release" != "$changelog_version" ]; then
+    echo "versions differ: '$program', changelog $changelog_version, AppStream $release"
+    exit 1
+fi
+
+# The manual pages, English and French, read by man without a word from groff (as lintian
+# reads them).
+for page in "$prefix/share/man/man6/velimo.6.gz" "$prefix/share/man/fr/man6/velimo.6.gz"; do
+    test -s "$page"
+    if command -v man >/dev/null; then
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+    fi
+done
+echo "installed tree valid"

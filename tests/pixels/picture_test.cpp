@@ -1,0 +1,317 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "pixels/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "support/pictures.h"
+
+namespace velimo {
+namespace {
+
+using test::differences;
+using test::random_picture;
+using test::span_count;
+
+// The result of each mode for P = 1100 and D = 1010 on every nibble is the GDI code minus one.
+TEST(Picture, PenModesFollowTheRasterOperationTable) {
+    const std::vector<std::pair<PenMode, int>> gdi_codes = {
+        {PenMode::black, 1},          {PenMode::white, 16},       {PenMode::nop, 11},
+        {PenMode::invert, 6},         {PenMode::copy, 13},        {PenMode::not_copy, 4},
+        {PenMode::merge_pen_not, 14}, {PenMode::mask_pen_not, 5}, {PenMode::merge_not_pen, 12},
+        {PenMode::mask_not_pen, 3},   {PenMode::merge, 15},       {PenMode::not_merge, 2},
+        {PenMode::mask, 9},           {PenMode::not_mask, 8},     {PenMode::xor_pen, 7},
+        {PenMode::not_xor_pen, 10}};
+    for (const auto& [mode, code] : gdi_codes) {
+        Picture p(4, 1, 0xAAAAAA);
+        p.set_pen_colour(0xCCCCCC);
+        p.set_pen_mode(mode);
+        p.move_to(0, 0);
+        p.line_to(3, 0);
+        const Colour expected = 0x111111u * static_cast<Colour>(code - 1);
+        EXPECT_EQ(p.pixel(0, 0), expected) << "mode " << int(mode);
+        EXPECT_EQ(p.pixel(2, 0), expected) << "mode " << int(mode);
+        EXPECT_EQ(p.pixel(3, 0), 0xAAAAAAu) << "end pixel, mode " << int(mode);
+    }
+}
+
+TEST(Picture, ThinLinesLeaveTheEndPixelOutSoAChainDrawsEachJointOnce) {
+    Picture p(40, 40, colours::black);
+    p.set_pen_colour(colours::white);
+    p.set_pen_mode(PenMode::xor_pen);
+    p.set_pen_width(0);
+    p.move_to(2, 3);
+    p.line_to(12, 3);   // 10 pixels
+    p.line_to(12, 20);  // 17
+    p.line_to(2, 30);   // 10
+    p.line_to(2, 3);    // 27, back to the start
+    EXPECT_EQ(span_count(p, colours::white), 10 + 17 + 10 + 27);
+    EXPECT_EQ(p.pixel(2, 3), colours::white);
+    EXPECT_EQ(p.pixel(12, 20), colours::white);
+    p.line_to(2, 3);  // zero length
+    EXPECT_EQ(span_count(p, colours::white), 64);
+    EXPECT_EQ(p.pen_x(), 2);
+    EXPECT_EQ(p.pen_y(), 3);
+}
+
+TEST(Picture, PenWidthZeroAndOneDrawTheSameAndNegativeLeavesItUnchanged) {
+    Picture a(30, 30, colours::black), b(30, 30, colours::black);
+    a.set_pen_width(0);
+    b.set_pen_width(1);
+    for (Picture* p : {&a, &b}) {
+        p->set_pen_colour(colours::white);
+        p->move_to(1, 2);
+        p->line_to(27, 19);
+    }
+    EXPECT_EQ(differences(a, b), 0);
+    b.set_pen_width(7);
+    b.set_pen_width(-3);
+    EXPECT_EQ(b.pen_width(), 7);
+}
+
+// A line drawn on a small picture is the visible part of the same line on a larger one.
+TEST(Picture, LinesAreClippedAtTheEdges) {
+    const std::vector<std::vector<int>> lines = {
+        {-1000000, -999990, 50, 60, 1}, {-30, 45, 130, 20, 1}, {99, -5, 0, 120, 1},
+        {50, 50, 50, 500, 1},           {-30, 45, 130, 20, 6}, {-20, -20, 120, 90, 11}};
+    for (const auto& l : lines) {
+        Picture small(100, 100, colours::black), large(400, 400, colours::black);
+        for (auto [p, d] : {std::pair{&small, 0}, std::pair{&large, 150}}) {
+            p->set_pen_colour(colours::white);
+            p->set_pen_width(l[4]);
+            p->move_to(l[0] + d, l[1] + d);
+            p->line_to(l[2] + d, l[3] + d);
+        }
+        if (l[0] < -1000) continue;  // only the small picture is compared for the far line
+        int diff = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                diff += small.pixel(x, y) != large.pixel(x + 150, y + 150);
+        EXPECT_EQ(diff, 0) << l[0] << "," << l[1] << " → " << l[2] << "," << l[3];
+    }
+}
+
+// The definition of a wide pen: a pixel is drawn when its centre lies within half the width
+// of the segment (4·distance² ≤ width²), decided here by brute force over the picture.
+bool in_the_line(std::int64_t px, std::int64_t py, std::int64_t ax, std::int64_t ay,
+                 std::int64_t bx, std::int64_t by, std::int64_t w) {
+    using E = __int128;
+    const E dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+    const E vx = px - ax, vy = py - ay, t = vx * dx + vy * dy;
+    if (l2 == 0 || t <= 0) return 4 * (vx * vx + vy * vy) <= E(w) * w;
+    if (t >= l2) return 4 * ((px - bx) * E(px - bx) + (py - by) * E(py - by)) <= E(w) * w;
+    const E c = vx * dy - vy * dx;
+    return 4 * c * c <= E(w) * w * l2;
+}
+
+TEST(Picture, WideLinesCoverExactlyThePixelsWithinHalfTheirWidth) {
+    std::mt19937 g(7);
+    std::vector<std::vector<int>> cases = {{10, 10, 50, 10, 2},       {20, 20, 20, 20, 10},
+                                           {20, 20, 20, 20, 3},       {5, 60, 70, 3, 10},
+                                           {-20000, 5, 30000, 40, 4}, {40, -50000, 41, 90000, 9}};
+    for (int i = 0; i < 400; ++i)
+        cases.push_back({int(g() % 120) - 10, int(g() % 100) - 10, int(g() % 120) - 10,
+                         int(g() % 100) - 10, int(g() % 30) + 2});
+    // Axis-aligned and diagonal segments put span ends exactly on pixel centres.
+    for (int w = 2; w <= 12; ++w)
+        for (auto [dx, dy] : std::vector<std::pair<int, int>>{
+                 {0, 17}, {17, 0}, {13, 13}, {13, -13}, {3, 4}, {8, 6}})
+            cases.push_back({40, 40, 40 + dx, 40 + dy, w});
+    for (const auto& c : cases) {
+        Picture p(100, 80, colours::black);
+        p.set_pen_colour(colours::white);
+        p.set_pen_width(c[4]);
+        p.move_to(c[0], c[1]);
+        p.line_to(c[2], c[3]);
+        int wrong = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x)
+                wrong += (p.pixel(x, y) == colours::white) !=
+                         in_the_line(x, y, c[0], c[1], c[2], c[3], c[4]);
+        EXPECT_EQ(wrong, 0) << c[0] << "," << c[1] << " → " << c[2] << "," << c[3] << " w " << c[4];
+    }
+}
+
+TEST(Picture, DrawingTwiceInXorRestoresThePicture) {
+    const Picture background = random_picture(90, 70, 3);
+    // Lines, dots (zero-length lines) and ellipses, many of them crossing the edges.
+    auto draw = [](Picture& p, std::uint32_t seed) {
+        std::mt19937 h(seed);
+        for (int i = 0; i < 30; ++i) {
+            p.set_pen_colour(h() & 0xFFFFFF);
+            p.set_brush_colour(h() & 0xFFFFFF);
+            const int x = int(h() % 130) - 20, y = int(h() % 110) - 20;
+            const int x2 = int(h() % 130) - 20, y2 = int(h() % 110) - 20;
+            p.move_to(x, y);
+            p.line_to(i % 5 == 0 ? x : x2, i % 5 == 0 ? y : y2);
+            p.ellipse(x, y, x + int(h() % 30) + 1, y + int(h() % 20) + 1);
+        }
+    };
+    for (int width : {1, 2, 3, 10}) {
+        Picture p = background;
+        p.set_pen_mode(PenMode::xor_pen);
+        p.set_pen_width(width);
+        draw(p, 100 + width);
+        EXPECT_GT(differences(p, background), 0) << width;
+        draw(p, 100 + width);
+        EXPECT_EQ(differences(p, background), 0) << width;
+    }
+}
+
+TEST(Picture, EllipseKeepsInsideItsBoxWithOutlineInPenAndInteriorInBrush) {
+    Picture p(40, 40, colours::black);
+    p.set_pen_colour(colours::red);
+    p.set_brush_colour(colours::aqua);
+    p.ellipse(10, 12, 30, 26);  // right and bottom edges outside
+    int outside_box = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (p.pixel(x, y) != colours::black)
+                outside_box += x < 10 || x > 29 || y < 12 || y > 25;
+    EXPECT_EQ(outside_box, 0);
+    // Each edge of the box is reached, by the outline.
+    EXPECT_EQ(p.pixel(10, 19), colours::red);
+    EXPECT_EQ(p.pixel(29, 19), colours::red);
+    EXPECT_EQ(p.pixel(20, 12), colours::red);
+    EXPECT_EQ(p.pixel(20, 25), colours::red);
+    EXPECT_EQ(p.pixel(20, 19), colours::aqua);
+    EXPECT_EQ(p.pixel(10, 12), colours::black);  // the corners stay out
+    // The small dot of a 4-pixel box: twelve pixels, four of them inside.
+    Picture q(10, 10, colours::black);
+    q.set_pen_colour(colours::red);
+    q.set_brush_colour(colours::aqua);
+    q.ellipse(3, 3, 7, 7);
+    EXPECT_EQ(span_count(q, colours::red), 8);
+    EXPECT_EQ(span_count(q, colours::aqua), 4);
+}
+
+TEST(Picture, FloodFillSurfaceIsFourConnected) {
+    // Two white squares touching only at a corner.
+    Picture p(20, 20, colours::black);
+    p.set_brush_colour(colours::white);
+    p.fill_rect({2, 2, 8, 8});
+    p.fill_rect({8, 8, 14, 14});
+    p.set_brush_colour(colours::red);
+    p.flood_fill(3, 3, colours::white, FillStyle::surface);
+    EXPECT_EQ(span_count(p, colours::red), 36);
+    EXPECT_EQ(p.pixel(8, 8), colours::white);
+    // The fill's colour equal to the region's: nothing changes and the fill ends.
+    p.set_brush_colour(colours::white);
+    p.flood_fill(9, 9, colours::white, FillStyle::surface);
+    EXPECT_EQ(span_count(p, colours::white), 36);
+    // A start point that is not of the colour, or outside the picture, fills nothing.
+    p.set_brush_colour(colours::aqua);
+    p.flood_fill(0, 0, colours::white, FillStyle::surface);
+    p.flood_fill(-1, 5, colours::black, FillStyle::surface);
+    p.flood_fill(20, 5, colours::black, FillStyle::surface);
+    EXPECT_EQ(span_count(p, colours::aqua), 0);
+}
+
+TEST(Picture, FloodFillBorderStopsAtTheBorderColourAndAlwaysEnds) {
+    Picture p(30, 30, colours::black);
+    p.set_pen_colour(colours::white);
+    p.move_to(5, 5);  // a closed white frame 5..20
+    p.line_to(20, 5);
+    p.line_to(20, 20);
+    p.line_to(5, 20);
+    p.line_to(5, 5);
+    // Inside: a few pixels already in the paint colour, and other colours.
+    p.set_pixel(10, 10, colours::red);
+    p.set_pixel(11, 10, colours::red);
+    p.set_pixel(12, 14, colours::aqua);
+    p.set_brush_colour(colours::red);
+    p.flood_fill(8, 8, colours::white, FillStyle::border);
+    EXPECT_EQ(span_count(p, colours::red), 14 * 14);
+    EXPECT_EQ(p.pixel(2, 2), colours::black);
+    // Starting on the border colour fills nothing; outside the picture neither.
+    p.set_brush_colour(colours::aqua);
+    p.flood_fill(5, 5, colours::white, FillStyle::border);
+    p.flood_fill(40, 40, colours::white, FillStyle::border);
+    EXPECT_EQ(span_count(p, colours::aqua), 0);
+    // An open region fills as far as it goes: the whole outside of the frame.
+    p.flood_fill(0, 0, colours::white, FillStyle::border);
+    EXPECT_EQ(span_count(p, colours::aqua), 30 * 30 - 16 * 16);
+    // A second fill reuses the scratch of the first and is just as complete.
+    p.set_brush_colour(colours::green);
+    p.flood_fill(8, 8, colours::white, FillStyle::border);
+    EXPECT_EQ(span_count(p, colours::green), 14 * 14);
+}
+
+TEST(Picture, PixelsFillRectDrawAndAssign) {
+    Picture p(10, 8, colours::black);
+    EXPECT_EQ(p.pixel(-1, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(p.pixel(10, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(p.pixel(0, 8), 0xFFFFFFFFu);
+    p.set_brush_colour(colours::red);
+    p.fill_rect({-3, 6, 4, 20});
+    EXPECT_EQ(span_count(p, colours::red), 4 * 2);
+    EXPECT_EQ(p.pixel(3, 7), colours::red);
+    EXPECT_EQ(p.pixel(4, 7), colours::black);
+    // Draw another picture at a negative offset, clipped on all sides.
+    Picture q(6, 6, colours::white);
+    q.set_pixel(5, 5, colours::aqua);
+    p.draw(-2, 4, q);
+    EXPECT_EQ(span_count(p, colours::white) + span_count(p, colours::aqua), 4 * 4);
+    EXPECT_EQ(p.pixel(3, 7), colours::white);
+    p.draw(8, 0, q);
+    EXPECT_EQ(p.pixel(9, 0), colours::white);
+    // Assign takes the size and pixels and resets pen and brush.
+    p.set_pen_mode(PenMode::xor_pen);
+    p.set_pen_width(9);
+    p.assign(q);
+    EXPECT_EQ(p.width(), 6);
+    EXPECT_EQ(p.pixel(5, 5), colours::aqua);
+    EXPECT_EQ(p.pen_mode(), PenMode::copy);
+    EXPECT_EQ(p.pen_width(), 1);
+    EXPECT_EQ(p.pen_colour(), colours::black);
+    EXPECT_EQ(p.brush_colour(), colours::white);
+    EXPECT_EQ(p.brush_style(), BrushStyle::solid);
+}
+
+TEST(Picture, DirtyRectangleCoversWhatWasTouched) {
+    Picture p(50, 50, colours::black);
+    p.take_dirty();
+    p.move_to(10, 20);
+    p.line_to(30, 25);
+    EXPECT_EQ(p.take_dirty(), (Rect{10, 20, 30, 26}));
+    EXPECT_TRUE(p.dirty().empty());
+    p.set_pen_width(5);
+    p.line_to(30, 25);  // a dot of radius 2.5 around (30, 25)
+    EXPECT_EQ(p.take_dirty(), (Rect{28, 23, 33, 28}));
+    p.set_brush_colour(colours::red);
+    p.flood_fill(0, 0, colours::black, FillStyle::surface);
+    EXPECT_EQ(p.take_dirty(), (Rect{0, 0, 50, 50}));
+
+    // Finer: the 32-pixel tiles touched, joined along their rows; far corners stay apart.
+    Picture large(300, 200, colours::black);
+    large.take_dirty();
+    large.set_pixel(5, 5, colours::white);
+    large.set_pixel(70, 10, colours::white);
+    large.set_pixel(299, 199, colours::white);
+    large.set_pixel(40, 20, colours::white);
+    EXPECT_EQ(large.take_dirty_tiles(), (std::vector<Rect>{{0, 0, 96, 32}, {288, 192, 300, 200}}));
+    EXPECT_TRUE(large.dirty().empty());
+    EXPECT_TRUE(large.take_dirty_tiles().empty());
+
+    // A wide stroke running off the picture counts only what lies on it.
+    large.set_pen_width(9);
+    large.move_to(-40, -40);
+    large.line_to(2, 2);
+    EXPECT_EQ(large.take_dirty_tiles(), (std::vector<Rect>{{0, 0, 32, 32}}));
+    large.move_to(-40, 100);
+    large.line_to(-20, 100);
+    EXPECT_TRUE(large.take_dirty_tiles().empty());
+    // A picture whose pixels were handed on is empty: drawing on it touches nothing.
+    Picture empty(1, 1, colours::black);
+    empty.assign(std::move(large));
+    large.fill_rect(Rect{0, 0, 10, 10});
+    large.line_to(5, 5);
+    EXPECT_TRUE(large.take_dirty_tiles().empty());
+}
+
+}  // namespace
+}  // namespace velimo

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Qt platform with a fixed screen, an isolated directory and scripted dialogs, so that
+// window tests run offscreen without a person to answer.
+#pragma once
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/fake_platform.h"
+#include "window/qt_platform.h"
+
+namespace velimo::test {
+
+class TestPlatform : public QtPlatform {
+public:
+    TestPlatform(int width, int height, std::string directory)
+        : QtPlatform(output), width_(width), height_(height), directory_(std::move(directory)) {}
+
+    RecordedOutput output;
+    Point pointer_at;
+    std::vector<std::string> messages, errors, questions;
+    std::deque<bool> answers;
+    std::deque<std::optional<Colour>> colours;
+    std::deque<std::optional<std::string>> save_paths, open_paths;
+    int ends = 0;
+
+    // The screen in device pixels; logical ones at the scale Qt runs at (QT_SCALE_FACTOR).
+    int screen_width() const override { return width_; }
+    int screen_height() const override { return height_; }
+    int screen_logical_width() const override { return qRound(width_ / qApp->devicePixelRatio()); }
+    int screen_logical_height() const override {
+        return qRound(height_ / qApp->devicePixelRatio());
+    }
+    std::string executable_directory() const override { return directory_; }
+    char decimal_separator() const override { return '.'; }
+    Point pointer() const override { return pointer_at; }
+    void set_pointer(Point p) override { pointer_at = p; }
+    void message(const std::string& t) override { messages.push_back(t); }
+    void error(const std::string& t) override { errors.push_back(t); }
+    bool question(const std::string& t, const std::string& title) override {
+        questions.push_back(title + ": " + t);
+        return take(answers, false);
+    }
+    std::optional<Colour> choose_colour(Colour, const std::vector<Colour>&) override {
+        return take(colours);
+    }
+    std::optional<std::string> save_dialog(const SaveDialog&) override { return take(save_paths); }
+    std::optional<std::string> open_dialog(const OpenDialog&) override { return take(open_paths); }
+    void show_window(QWidget& f) override { f.show(); }
+    void quit() override { ++ends; }
+
+private:
+    int width_, height_;
+    std::string directory_;
+};
+
+}  // namespace velimo::test

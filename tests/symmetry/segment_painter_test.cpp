@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "support/editor_fixture.h"
+#include "support/pictures.h"
+
+namespace velimo {
+namespace {
+
+using test::span_count;
+
+class SegmentPainterTest : public test::EditorFixture {
+protected:
+    std::set<int> lit_columns(int y) {
+        std::set<int> c;
+        for (int x = 0; x < e.image.width(); ++x)
+            if (e.image.pixel(x, y) != colours::black) c.insert(x);
+        return c;
+    }
+};
+
+TEST_F(SegmentPainterTest, ClonesAreSpreadAcrossTheScreenWidth) {
+    pf.width = 800;  // the offsets follow the screen, not the picture
+    picture(1920, 12);
+    e.controls.symmetry_choice.select_and_run(Symmetry::single);
+    const std::vector<std::pair<int, std::set<int>>> cases = {
+        {0, {960}},
+        {1, {960}},
+        {2, {560, 960, 1360}},
+        {3, {760, 960, 1160}},
+        {4, {560, 760, 960, 1160, 1360}},
+    };
+    for (const auto& [n, expected] : cases) {
+        e.new_picture();
+        e.controls.clones_field.set_text_and_run(std::to_string(n));
+        EXPECT_EQ(e.renderer.painter().clone_count, n);
+        e.draw({960, 2}, {960, 10}, PenMode::copy, colours::white);
+        EXPECT_EQ(lit_columns(5), expected) << n << " clones";
+    }
+    e.new_picture();
+    e.controls.clones_field.set_text_and_run("100");
+    e.draw({960, 2}, {960, 10}, PenMode::copy, colours::white);
+    std::set<int> hundred;
+    for (int k = -50; k <= 50; ++k) hundred.insert(960 + 8 * k);
+    EXPECT_EQ(lit_columns(5), hundred);
+}
+
+TEST_F(SegmentPainterTest, TheCloneOffsetIsAddedBeforeRounding) {
+    pf.width = 2;  // two clones: offsets −1, 0, +1
+    picture(10, 10);
+    e.controls.clones_field.set_text_and_run("2");
+    e.image.set_pen_colour(colours::white);
+    const StrokeSettings r = e.stroke_settings();
+    SegmentPainter& painter = e.renderer.painter();
+    painter.begin(r);
+    Colour c = colours::white;
+    painter.paint({2.5, 1, 2.5, 8}, c);
+    EXPECT_EQ(lit_columns(4), (std::set<int>{2, 4}));
+}
+
+TEST_F(SegmentPainterTest, DimmingDrawsSixtyOrSeventyPercentOfThePenColour) {
+    picture(200, 200);
+    e.controls.symmetry_choice.select_and_run(Symmetry::rosette);
+    e.controls.stroke_kind_choice.select_and_run(StrokeKind::freehand);
+    e.controls.random_width_box.check_and_run(true);
+    e.colours.pen = rgb(200, 100, 50);
+    for (int i = 0; i < 5; ++i) e.draw({120, 100}, {160, 110}, PenMode::copy, e.colours.pen);
+    std::set<Colour> seen_colours;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (e.image.pixel(x, y) != colours::black) seen_colours.insert(e.image.pixel(x, y));
+    EXPECT_EQ(seen_colours, (std::set<Colour>{rgb(120, 60, 30), rgb(140, 70, 35)}));
+
+    // With clones and no shadow the copies keep the colour the caller gave.
+    e.new_picture();
+    e.controls.clones_field.set_text_and_run("3");
+    e.draw({120, 100}, {160, 110}, PenMode::copy, e.colours.pen);
+    seen_colours.clear();
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (e.image.pixel(x, y) != colours::black) seen_colours.insert(e.image.pixel(x, y));
+    EXPECT_EQ(seen_colours, (std::set<Colour>{rgb(200, 100, 50)}));
+}
+
+struct ShadowCase {
+    bool shadow_1;
+    int width;
+    std::vector<int> reds;  // red of pixel (20, 9 + k), last drawn by shadow line k
+};
+
+TEST_F(SegmentPainterTest, ShadowsAreGradedLinesStepingDownAndRight) {
+    const std::vector<ShadowCase> cases = {
+        {true, 4, {255, 143, 64, 16}},
+        {false, 4, {0, 181, 255, 180}},
+        {true, 1, {255}},
+        {false, 1, {0}},
+    };
+    for (const auto& c : cases) {
+        picture(60, 40);
+        e.controls.symmetry_choice.select_and_run(Symmetry::single);
+        e.controls.stroke_kind_choice.select_and_run(StrokeKind::lines);
+        e.controls.shadow_width_field.set_text_and_run(std::to_string(c.width));
+        (c.shadow_1 ? e.controls.shadow_1_box : e.controls.shadow_2_box).check_and_run(true);
+        e.image.fill_rect({0, 0, 60, 40});
+        e.draw({10, 10}, {30, 10}, PenMode::copy, colours::red);
+        for (int k = 0; k < c.width; ++k)
+            EXPECT_EQ(e.image.pixel(20, 9 + k), rgb(c.reds[k], 0, 0))
+                << (c.shadow_1 ? "ombre 1" : "ombre 2") << " W=" << c.width << " k=" << k;
+        // Each line has width 2 (three rows): the last one ends two rows lower.
+        EXPECT_EQ(e.image.pixel(20, 9 + c.width + 1), rgb(c.reds.back(), 0, 0));
+        EXPECT_EQ(e.image.pixel(20, 9 + c.width + 2), colours::black);
+        EXPECT_EQ(e.image.pen_width(), 2);
+        e.controls.shadow_1_box.check_and_run(false);
+        e.controls.shadow_2_box.check_and_run(false);
+    }
+}
+
+TEST_F(SegmentPainterTest, ShadowBoxesExcludeEachOther) {
+    e.controls.shadow_1_box.check_and_run(true);
+    e.controls.shadow_2_box.check_and_run(true);
+    EXPECT_FALSE(e.controls.shadow_1_box.checked());
+    e.controls.shadow_1_box.check_and_run(true);
+    EXPECT_FALSE(e.controls.shadow_2_box.checked());
+    EXPECT_TRUE(e.controls.shadow_1_box.checked());
+}
+
+TEST_F(SegmentPainterTest, PaintModesFillInsteadOfDrawing) {
+    picture(100, 100);
+    e.controls.symmetry_choice.select_and_run(Symmetry::single);
+    e.controls.stroke_kind_choice.select_and_run(
+        StrokeKind::freehand);  // the paint modes go with "crayon"
+    e.image.set_brush_colour(colours::white);
+    e.image.fill_rect({20, 20, 40, 40});
+    e.colours.pen = colours::green;
+    e.colours.paint = colours::aqua;
+    // Clones and shadows never apply to fills.
+    e.controls.clones_field.set_text_and_run("3");
+    e.controls.shadow_1_box.check_and_run(true);
+    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+    e.draw({30, 30}, {30, 30}, PenMode::copy, e.colours.pen);
+    EXPECT_EQ(span_count(e.image, colours::aqua), 400);
+    EXPECT_EQ(e.image.brush_colour(), colours::aqua);
+    EXPECT_EQ(e.image.pen_colour(), colours::aqua);
+    // On a pixel of the stroke's own colour nothing happens.
+    e.draw({30, 30}, {30, 30}, PenMode::copy, colours::aqua);
+    e.colours.paint = colours::red;
+    e.draw({30, 30}, {30, 30}, PenMode::copy, colours::aqua);
+    EXPECT_EQ(span_count(e.image, colours::red), 0);
+    // Outside the picture nothing is filled.
+    e.draw({-5, 30}, {-5, 30}, PenMode::copy, e.colours.pen);
+    EXPECT_EQ(span_count(e.image, colours::red), 0);
+
+    // "peind j'usqu'à": up to the pen colour, through the other colours.
+    e.new_picture();
+    e.image.set_pen_mode(PenMode::copy);
+    e.image.set_pen_width(1);
+    e.image.set_pen_colour(colours::green);
+    e.image.move_to(50, 0);
+    e.image.line_to(50, 100);
+    e.image.set_pixel(10, 10, colours::white);
+    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_until);
+    e.draw({5, 5}, {5, 5}, PenMode::copy, e.colours.pen);
+    EXPECT_EQ(span_count(e.image, colours::red), 50 * 100);
+    EXPECT_EQ(span_count(e.image, colours::green), 100);
+}
+
+TEST_F(SegmentPainterTest, CloneCountFollowsTheArrows) {
+    e.controls.clones_arrows.step(+1);
+    EXPECT_EQ(e.controls.clones_field.text(), "2");
+    EXPECT_EQ(e.renderer.painter().clone_count, 2);
+    e.controls.clones_arrows.step(-1);
+    e.controls.clones_arrows.step(-1);
+    e.controls.clones_arrows.step(-1);
+    EXPECT_EQ(e.controls.clones_field.text(), "0");
+    EXPECT_EQ(e.renderer.painter().clone_count, 0);
+}
+
+}  // namespace
+}  // namespace velimo

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window on one screen, given as VELIMO_SCREEN (device pixels, "1920x1080") and Qt's scale
+// (QT_SCALE_FACTOR): ctest runs it on small screens and at desktop scales.
+#include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTest>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "support/temp_dir.h"
+#include "support/test_platform.h"
+#include "window/main_window.h"
+#include "window/translations.h"
+
+using namespace velimo;
+
+class ScreensTest : public QObject {
+    Q_OBJECT
+
+    int width_ = 1920, height_ = 1080;
+    std::unique_ptr<test::TempDir> dir_;
+    std::unique_ptr<test::TestPlatform> pf_;
+    std::unique_ptr<MainWindow> window_;
+
+    // A press, a move and a release at logical positions of the picture.
+    void stroke(QWidget* view, QPointF a, QPointF b) {
+        auto send = [view](QEvent::Type t, QPointF p, Qt::MouseButtons buttons) {
+            QMouseEvent e(t, p, view->mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(view, &e);
+        };
+        send(QEvent::MouseButtonPress, a, Qt::LeftButton);
+        send(QEvent::MouseMove, b, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, b, Qt::NoButton);
+    }
+
+    static int indicator(QWidget* w, QStyle::PixelMetric m) {
+        return w->style()->pixelMetric(m, nullptr, w);
+    }
+
+private slots:
+    void initTestCase() {
+        if (const char* e = std::getenv("VELIMO_SCREEN"))
+            QVERIFY(std::sscanf(e, "%dx%d", &width_, &height_) == 2);
+        load_qt_translations(*qApp);
+        dir_ = std::make_unique<test::TempDir>();
+        pf_ = std::make_unique<test::TestPlatform>(width_, height_, dir_->path());
+        window_ = std::make_unique<MainWindow>(*pf_);
+        window_->start();
+        qInfo("screen %dx%d device pixels, scale %.2f: %dx%d logical", width_, height_,
+              window_->devicePixelRatioF(), window_->width(), window_->height());
+    }
+    void cleanupTestCase() { window_.reset(); }
+
+    void theWholePanelIsOnTheScreen() {
+        Editor& e = window_->editor();
+        const QRect screen(0, 0, pf_->screen_logical_width(), pf_->screen_logical_height());
+        QCOMPARE(window_->size(), screen.size());
+        for (Control* c : e.controls.tool_panel.children) {
+            QWidget* w = window_->widget(*c);
+            if (!w->isVisible()) continue;  // the hidden trace labels
+            const QRect g(w->mapTo(window_.get(), QPoint(0, 0)), w->size());
+            QVERIFY2(
+                screen.contains(g),
+                qPrintable(
+                    QString::fromStdString(c->name()) + " " +
+                    QString("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
+            // Legible: no caption below 8 device pixels.
+            QVERIFY2(w->font().pixelSize() * window_->devicePixelRatioF() >= 8, c->name().c_str());
+        }
+        // The help panel, centred and whole.
+        e.toggle_help();
+        QWidget* help = window_->help_panel();
+        QVERIFY(screen.contains(help->geometry()));
+        QVERIFY(std::abs(help->geometry().center().x() - screen.center().x()) <= 1);
+        e.close_help();
+    }
+
+    void eachCaptionFitsItsBox() {
+        Editor& e = window_->editor();
+        const PanelControls design;  // the captions as designed
+        const auto& children = e.controls.tool_panel.children;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const Control& c = *children[i];
+            QWidget* w = window_->widget(c);
+            const QString caption =
+                QString::fromStdString(design.tool_panel.children[i]->caption());
+            const int excess = overflow(c, w, caption);
+            QVERIFY2(excess <= 0, qPrintable(QString::fromStdString(c.name()) + " \"" + caption +
+                                             "\" by " + QString::number(excess)));
+        }
+    }
+
+    void eachOptionIsBelowItsFrameLine() {
+        Editor& e = window_->editor();
+        for (Control* c : e.controls.tool_panel.children) {
+            if (c->kind() == ControlKind::check_box) {
+                auto* b = static_cast<QCheckBox*>(window_->widget(*c));
+                QVERIFY2(indicator(b, QStyle::PM_IndicatorHeight) <= b->height(),
+                         c->name().c_str());
+            }
+            if (c->kind() != ControlKind::options) continue;
+            auto* g = static_cast<OptionsView*>(window_->widget(*c));
+            // The frame and its caption as they are painted, without the options.
+            const qreal r = g->devicePixelRatioF();
+            QImage frame((QSizeF(g->size()) * r).toSize(), QImage::Format_ARGB32_Premultiplied);
+            frame.setDevicePixelRatio(r);
+            frame.fill(Qt::transparent);
+            g->render(&frame, QPoint(), QRegion(), QWidget::RenderFlags());
+            auto paint = [&](int x, int y) { return qAlpha(frame.pixel(x, y)) != 0; };
+            // The top line: the first row painted at the frame's right edge, beyond any
+            // caption; the caption: the lowest row painted in the upper half to its left.
+            const int right = int((g->width() - 2) * r);
+            int line = 0;
+            while (line < frame.height() && !paint(right, line)) ++line;
+            QVERIFY2(line < frame.height() / 2, c->name().c_str());
+            int caption = -1;
+            for (int y = 0; y < frame.height() / 2; ++y)
+                for (int x = int(4 * r); x < right - int(4 * r); ++x)
+                    if (paint(x, y) && y != line && y != line + 1) caption = y;
+            const auto& options = static_cast<const OptionGroup*>(c)->options;
+            for (int i = 0; i < static_cast<int>(options.size()); ++i) {
+                QRadioButton* b = g->button(i);
+                const QByteArray what = QByteArray::fromStdString(c->name() + " " + options[i]);
+                const QRect o = b->geometry();
+                QVERIFY2(o.top() * r > line + 1 && o.top() * r > caption, what);
+                QVERIFY2(o.bottom() < g->height() - 2 && o.left() > 1 && o.right() < g->width() - 3,
+                         what);
+                // The indicator and the text within the option's row.
+                QVERIFY2(indicator(b, QStyle::PM_ExclusiveIndicatorHeight) <= o.height(), what);
+                QVERIFY2(QFontMetrics(b->font()).height() <= o.height(), what);
+            }
+        }
+    }
+
+    void aThicknessOneLineIsOneScreenPixel() {
+        Editor& e = window_->editor();
+        const qreal r = window_->devicePixelRatioF();
+        QCOMPARE(e.image.width(), width_);
+        QCOMPARE(e.image.height(), height_);
+        e.controls.symmetry_choice.select_and_run(Symmetry::single);
+        e.controls.pen_colour_choice.select_and_run(ColourSource::chosen);
+        e.controls.thickness_field.set_text_and_run("1");
+        e.colours.pen = colours::white;
+        QWidget* view = window_->picture_view();
+        // Logical positions that are device pixels' corners.
+        const QPointF a(100, 60), b(220, 60);
+        stroke(view, a, b);
+        const int x0 = qRound(a.x() * r), x1 = qRound(b.x() * r), y = qRound(a.y() * r);
+        for (int x = x0; x < x1; ++x) {
+            QCOMPARE(e.image.pixel(x, y), colours::white);
+            QCOMPARE(e.image.pixel(x, y - 1), colours::black);
+            QCOMPARE(e.image.pixel(x, y + 1), colours::black);
+        }
+        QCOMPARE(e.image.pixel(x1, y), colours::black);  // a thin line leaves its end out
+        // On screen, one to one: the grab of the picture at the device's resolution (at a
+        // fractional scale the widget's whole logical pixels may reach one device pixel
+        // beyond the screen).
+        QCoreApplication::processEvents();
+        const QImage seen = view->grab().toImage();
+        QVERIFY(seen.width() >= width_ && seen.width() <= width_ + 1);
+        QVERIFY(seen.height() >= height_ && seen.height() <= height_ + 1);
+        QCOMPARE(QColor(seen.pixel(x0 + 3, y)), QColor(Qt::white));
+        QCOMPARE(QColor(seen.pixel(x0 + 3, y + 1)), QColor(Qt::black));
+        // The history picture has the device size.
+        const std::string bmp = test::contents(dir_->file("~100.bmp"));
+        QVERIFY(bmp.size() > 26);
+        auto word = [&](std::size_t i) {
+            return int(std::uint8_t(bmp[i])) | int(std::uint8_t(bmp[i + 1])) << 8 |
+                   int(std::uint8_t(bmp[i + 2])) << 16 | int(std::uint8_t(bmp[i + 3])) << 24;
+        };
+        QCOMPARE(word(18), width_);
+        QCOMPARE(word(22), height_);
+    }
+
+    void pointerMovesAreInScreenPixels() {
+        Editor& e = window_->editor();
+        e.controls.new_black_button.click();
+        QCOMPARE(pf_->pointer_at, (Point{width_ / 2, height_ / 2}));
+        QCOMPARE(e.renderer.centre, (Point{width_ / 2, height_ / 2}));
+    }
+};
+
+QTEST_MAIN(ScreensTest)
+#include "screens_test.moc"

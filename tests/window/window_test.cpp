@@ -1,0 +1,732 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+#include <memory>
+#include <set>
+
+#include "base/error.h"
+#include "support/temp_dir.h"
+#include "support/test_platform.h"
+#include "window/keys.h"
+#include "window/main_window.h"
+#include "window/translations.h"
+
+using namespace velimo;
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempDir> dir_;
+    std::unique_ptr<test::TestPlatform> pf_;
+    std::unique_ptr<MainWindow> window_under_test_;
+
+    void start(int width, int height) {
+        window_under_test_.reset();
+        dir_ = std::make_unique<test::TempDir>();
+        pf_ = std::make_unique<test::TestPlatform>(width, height, dir_->path());
+        window_under_test_ = std::make_unique<MainWindow>(*pf_);
+        window_under_test_->start();
+    }
+    template <typename W>
+    W* w(const Control& c) {
+        return qobject_cast<W*>(window_under_test_->widget(c));
+    }
+
+    // Every text a dialog shows: its title, its buttons' and labels' texts.
+    static QStringList texts(QWidget& w) {
+        QStringList t{w.windowTitle()};
+        for (auto* b : w.findChildren<QAbstractButton*>()) t << b->text();
+        for (auto* l : w.findChildren<QLabel*>()) t << l->text();
+        return t;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(load_qt_translations(*qApp)); }
+    void cleanup() { window_under_test_.reset(); }
+
+    void qtDialogsSpeakFrench() {
+        QColorDialog colour;
+        QtPlatform::prepare(colour, 0x336699);
+        colour.show();
+        const QStringList c = texts(colour);
+        for (const char* expected :
+             {"Sélectionner une couleur", "Couleurs de &base", "&Couleurs personnalisées", "OK",
+              "Annuler", "&Ajouter aux couleurs personnalisées"})
+            QVERIFY2(c.contains(QString::fromUtf8(expected)), expected);
+        QCOMPARE(colour.currentColor(), QColor(0x99, 0x66, 0x33));
+
+        QFileDialog save;
+        SaveDialog d;
+        d.title = " enregistre l'image image_2.png";
+        d.filter = "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png";
+        d.file_name = "image_2.png";
+        QtPlatform::prepare(save, d);
+        QCOMPARE(save.nameFilters(), QStringList({"Images bitmap (*.bmp)", "Images PNG (*.png)"}));
+        QCOMPARE(save.selectedNameFilter(), QString("Images PNG (*.png)"));
+        save.show();
+        const QStringList e = texts(save);
+        for (const char* expected : {" enregistre l'image image_2.png", "&Enregistrer", "Annuler",
+                                     "&Nom de fichier :", "Fichiers de type :"})
+            QVERIFY2(e.contains(QString::fromUtf8(expected)), expected);
+
+        QFileDialog open;
+        QtPlatform::prepare(open, OpenDialog{});
+        open.show();
+        const QStringList o = texts(open);
+        for (const char* expected : {"Ouvrir", "&Ouvrir", "Annuler"})
+            QVERIFY2(o.contains(QString::fromUtf8(expected)), expected);
+
+        // The text fields' menu.
+        QLineEdit field;
+        std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QStringList actions;
+        for (QAction* a : menu->actions()) actions << a->text().section('\t', 0, 0);
+        for (const char* expected : {"Cop&ier", "Co&ller", "Tout sélectionner"})
+            QVERIFY2(actions.contains(QString::fromUtf8(expected)), expected);
+        QVERIFY(!actions.contains("Select All"));
+    }
+
+    void controlsShiftedToTheMiddleOfTheScreen_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("1920") << 1920 << 271;
+        QTest::newRow("1377") << 1377 << 0;
+    }
+    void controlsShiftedToTheMiddleOfTheScreen() {
+        QFETCH(int, width);
+        QFETCH(int, offset);
+        start(width, 768);
+        Editor& e = window_under_test_->editor();
+        QCOMPARE(static_cast<int>(e.controls.tool_panel.children.size()), 54);
+        for (Control* c : e.controls.tool_panel.children) {
+            QWidget* widget = window_under_test_->widget(*c);
+            QVERIFY2(widget != nullptr, c->name().c_str());
+            QCOMPARE(widget->parentWidget()->objectName(), QString("tool_panel"));
+            QCOMPARE(widget->x(), c->left());
+        }
+        QCOMPARE(window_under_test_->widget(e.controls.centre_button)->geometry(),
+                 QRect(749 + offset, 22, 56, 29));
+        QCOMPARE(window_under_test_->widget(e.controls.petals_field)->geometry(),
+                 QRect(676 + offset, 20, 34, 32));
+        QCOMPARE(window_under_test_->widget(e.controls.pen_mode_list)->geometry(),
+                 QRect(677 + offset, 55, 684, 21));
+        QCOMPARE(window_under_test_->widget(e.controls.version_label)->pos(),
+                 QPoint(9 + offset, 114));
+        QCOMPARE(window_under_test_->widget(e.controls.tool_panel)->geometry(),
+                 QRect(0, 768 - 132, width, 132));
+        QCOMPARE(w<QLabel>(e.controls.petals_caption)->text(), QString("nb de pétales"));
+        QCOMPARE(w<QLabel>(e.controls.spiral_caption)->text(), QString("tour(s) f ="));
+        QCOMPARE(w<QGroupBox>(e.controls.symmetry_choice)->title(), QString("Symétrie"));
+        QCOMPARE(w<QGroupBox>(e.controls.pen_colour_choice)->title(), QString("Couleur  crayon"));
+        QCOMPARE(w<QCheckBox>(e.controls.auto_hide_box)->text(),
+                 QString("Menu disparait automatiquement"));
+        QCOMPARE(w<QLineEdit>(e.controls.focus_trap)->text(), QString("piège à focus"));
+        QCOMPARE(w<QComboBox>(e.controls.pen_mode_list)->count(), 16);
+        QCOMPARE(w<QComboBox>(e.controls.pen_mode_list)->maxVisibleItems(), 16);
+        QCOMPARE(w<QComboBox>(e.controls.pen_mode_list)->itemText(15).right(2), QString("x}"));
+        QCOMPARE(window_under_test_->widget(e.controls.sweep_button)->toolTip(),
+                 QString("coloriage aléatoire"));
+        QCOMPARE(window_under_test_->widget(e.controls.save_button)->toolTip(), QString());
+    }
+
+    void startValues() {
+        start(1920, 1080);
+        Editor& e = window_under_test_->editor();
+        for (const OptionGroup* g : std::initializer_list<const OptionGroup*>{
+                 &e.controls.pen_colour_choice, &e.controls.paint_colour_choice,
+                 &e.controls.symmetry_choice, &e.controls.stroke_kind_choice,
+                 &e.controls.paint_mode_choice}) {
+            auto* group = qobject_cast<OptionsView*>(window_under_test_->widget(*g));
+            QVERIFY(group->button(0)->isChecked());
+            QVERIFY(!group->button(1)->isChecked());
+        }
+        QCOMPARE(w<QComboBox>(e.controls.pen_mode_list)->currentIndex(), 0);
+        QCOMPARE(w<QLabel>(e.controls.centre_prompt)->text(), QString());
+        QVERIFY(!window_under_test_->widget(e.controls.counters_before_trace)->isVisible());
+        QCOMPARE(w<QLabel>(e.controls.counters_before_trace)->text(), QString("-1/-1"));
+        QCOMPARE(w<QLineEdit>(e.controls.thickness_field)->text(), QString("10"));
+        QCOMPARE(w<QLabel>(e.controls.directory_label)->text(),
+                 QString::fromStdString(dir_->path()));
+        QVERIFY(!window_under_test_->help_panel()->isVisible());
+        // The picture fills the window; its area ends above the docked tool panel.
+        QCOMPARE(window_under_test_->picture_view()->size(), QSize(1920, 1080));
+        QCOMPARE(window_under_test_->picture_area()->geometry(), QRect(0, 0, 1920, 1080 - 132));
+        QCOMPARE(window_under_test_->windowTitle(), QString("Velimo"));
+        QVERIFY(!window_under_test_->windowIcon().isNull());
+    }
+
+    void helpAndX() {
+        start(1920, 1080);
+        Editor& e = window_under_test_->editor();
+        QWidget* help = window_under_test_->widget(e.controls.help_button);
+        QTest::mouseClick(help, Qt::LeftButton);
+        QVERIFY(window_under_test_->help_panel()->isVisible());
+        QCOMPARE(window_under_test_->help_panel()->geometry(),
+                 QRect((1920 - 401) / 2, (1080 - 385) / 2, 401, 385));
+        QTest::mouseClick(help, Qt::LeftButton);
+        QVERIFY(!window_under_test_->help_panel()->isVisible());
+        QTest::mouseClick(help, Qt::LeftButton);
+        QTest::mouseClick(window_under_test_->widget(e.controls.close_help_button), Qt::LeftButton);
+        QVERIFY(!window_under_test_->help_panel()->isVisible());
+        QVERIFY(!e.controls.help_panel.visible());
+    }
+
+    void onlyControlsWithAHintShowOne() {
+        start(1920, 1080);
+        Editor& e = window_under_test_->editor();
+        QVERIFY(e.controls.tool_panel.hint_enabled());
+        // Qt hands a hint request that a widget does not answer on to its parents: count the
+        // requests that reach the tool panel, whose own hint would then show.
+        struct Counter : QObject {
+            int requests = 0;
+            bool eventFilter(QObject*, QEvent* ev) override {
+                requests += ev->type() == QEvent::ToolTip;
+                return false;
+            }
+        } counter;
+        QWidget* panel = window_under_test_->widget(e.controls.tool_panel);
+        panel->installEventFilter(&counter);
+        auto reaches_the_panel = [&](QWidget* target) {
+            counter.requests = 0;
+            const QPoint p(2, 2);
+            QHelpEvent request(QEvent::ToolTip, p, target->mapToGlobal(p));
+            QApplication::sendEvent(target, &request);
+            return counter.requests > 0;
+        };
+        QVERIFY(reaches_the_panel(panel));
+        QCOMPARE(QToolTip::text(), QString("click droit pour changer la couleur  du menu "));
+        QVERIFY(!reaches_the_panel(window_under_test_->widget(e.controls.sweep_button)));
+        QCOMPARE(QToolTip::text(), QString("coloriage aléatoire"));
+        // No hint of their own: nothing, not the panel's.
+        auto* symmetry =
+            qobject_cast<OptionsView*>(window_under_test_->widget(e.controls.symmetry_choice));
+        for (QWidget* without :
+             {window_under_test_->widget(e.controls.new_black_button),
+              window_under_test_->widget(e.controls.quit_button),
+              window_under_test_->widget(e.controls.petals_caption),
+              static_cast<QWidget*>(symmetry), static_cast<QWidget*>(symmetry->button(2))})
+            QVERIFY2(!reaches_the_panel(without), qPrintable(without->objectName()));
+        panel->removeEventFilter(&counter);
+        QToolTip::hideText();
+    }
+
+    void theCaptionsFitTheirBoxes() {
+        start(1920, 1080);
+        Editor& e = window_under_test_->editor();
+        const PanelControls design;  // the captions as designed, before start-up
+        const auto& children = e.controls.tool_panel.children;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const Control& c = *children[i];
+            const Control& d = *design.tool_panel.children[i];
+            QWidget* widget = window_under_test_->widget(c);
+            const QFontMetrics fm(widget->font());
+            const QStyle* style = widget->style();
+            auto width = [&](const std::string& t) {
+                return fm.horizontalAdvance(QString::fromStdString(t));
+            };
+            const QByteArray what =
+                QByteArray::fromStdString(c.name() + " \"" + d.caption() + "\"");
+            switch (c.kind()) {
+                case ControlKind::button:
+                    QVERIFY2(width(d.caption()) + 4 <= c.width(), what);
+                    break;
+                case ControlKind::label:
+                    QVERIFY2(width(d.caption()) <= c.width(), what);
+                    break;
+                case ControlKind::check_box:
+                    QVERIFY2(style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget) +
+                                     style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr,
+                                                        widget) +
+                                     width(d.caption()) <=
+                                 c.width(),
+                             what);
+                    break;
+                case ControlKind::options: {
+                    QVERIFY2(width(d.caption()) + 12 <= c.width(), what);
+                    const int indicator =
+                        style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, widget) +
+                        style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, widget);
+                    for (const std::string& option : static_cast<const OptionGroup&>(c).options)
+                        QVERIFY2(indicator + width(option) <= c.width() - 6,
+                                 QByteArray::fromStdString(c.name() + " " + option));
+                    break;
+                }
+                default:
+                    continue;
+            }
+            // With the narrow face, at the design's height.
+            QCOMPARE(widget->font().pixelSize(), c.font.height);
+        }
+    }
+
+    void customColours() {
+        start(1920, 1080);
+        QtPlatform::apply_custom_colours(
+            window_under_test_->editor().colour_dialog.custom_values());
+        const QRgb expected[16] = {
+            qRgb(255, 128, 64),  qRgb(231, 254, 218), qRgb(255, 250, 217), qRgb(179, 224, 255),
+            qRgb(253, 234, 225), qRgb(236, 225, 253), qRgb(251, 225, 253), qRgb(255, 245, 221),
+            qRgb(255, 128, 64),  qRgb(255, 240, 138), qRgb(100, 193, 255), qRgb(106, 196, 255),
+            qRgb(250, 198, 173), qRgb(220, 200, 251), qRgb(183, 251, 249), qRgb(245, 216, 176)};
+        QCOMPARE(QColorDialog::customCount(), 16);
+        for (int i = 0; i < 16; ++i) QCOMPARE(QColorDialog::customColor(i).rgb(), expected[i]);
+    }
+
+    void anErrorIsShownAndTheProgramGoesOn() {
+        start(1920, 1080);
+        window_under_test_->execute([] { throw conversion_error("abc"); });
+        QCOMPARE(pf_->errors.size(), std::size_t(1));
+        QCOMPARE(pf_->errors[0], std::string("'abc' n'est pas une valeur entière correcte"));
+        bool execute = false;
+        window_under_test_->execute([&] { execute = true; });
+        QVERIFY(execute);
+    }
+
+    void theUsersClicksGoThroughTheModels() {
+        start(1920, 1080);
+        Editor& e = window_under_test_->editor();
+        auto* shadow1 = w<QCheckBox>(e.controls.shadow_1_box);
+        auto* shadow2 = w<QCheckBox>(e.controls.shadow_2_box);
+        QTest::mouseClick(shadow1, Qt::LeftButton);
+        QVERIFY(e.controls.shadow_1_box.checked());
+        QTest::mouseClick(shadow2, Qt::LeftButton);
+        QVERIFY(e.controls.shadow_2_box.checked());
+        QVERIFY(!e.controls.shadow_1_box.checked());
+        QVERIFY(!shadow1->isChecked());
+        // An up-down arrow writes its field and runs the clone handlers.
+        auto* arrows = window_under_test_->widget(e.controls.clones_arrows);
+        QTest::mouseClick(arrows->findChildren<QToolButton*>().at(0), Qt::LeftButton);
+        QCOMPARE(w<QLineEdit>(e.controls.clones_field)->text(), QString("2"));
+        QCOMPARE(e.renderer.painter().clone_count, 2);
+    }
+
+    void thePointerDrawsOnThePicture() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        e.controls.symmetry_choice.select_and_run(Symmetry::single);
+        e.controls.pen_colour_choice.select_and_run(ColourSource::chosen);
+        e.controls.thickness_field.set_text_and_run("1");
+        QWidget* view = window_under_test_->picture_view();
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        QMouseEvent move(QEvent::MouseMove, QPointF(150, 120), QPointF(150, 120), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
+        QCOMPARE(e.image.pixel(100, 100), colours::green);
+        QCOMPARE(e.history.current, 0);
+        // The picture on screen is the picture in memory.
+        const QImage seen = view->grab(QRect(95, 95, 60, 30)).toImage();
+        QCOMPARE(QColor(seen.pixel(5, 5)), QColor(0, 128, 0));
+        QCOMPARE(QColor(seen.pixel(0, 0)), QColor(0, 0, 0));
+        // The centre pick shows the cross and its prompt.
+        QTest::mouseClick(window_under_test_->widget(e.controls.centre_button), Qt::LeftButton);
+        QCOMPARE(w<QLabel>(e.controls.centre_prompt)->text(), QString("clik au centre"));
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
+        QCOMPARE(e.renderer.centre.x, 10);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void theCentreMarkIsOnTheScreenNotInThePicture() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        QWidget* view = window_under_test_->picture_view();
+        const Point c = e.renderer.centre;
+        auto seen = [&](int x, int y) {
+            QCoreApplication::processEvents();
+            return QColor(view->grab().toImage().pixel(x, y));
+        };
+        QCOMPARE(seen(c.x + 8, c.y), QColor(Qt::black));  // nothing at start
+        QTest::mouseClick(window_under_test_->widget(e.controls.centre_button), Qt::LeftButton);
+        // The ring around the centre and a ray straight down, two-toned.
+        QVERIFY(seen(c.x + 8, c.y) != QColor(Qt::black));
+        QVERIFY(seen(c.x, c.y + 100) != QColor(Qt::black));
+        QCOMPARE(e.image.pixel(c.x + 8, c.y), colours::black);
+        QCOMPARE(e.image.pixel(c.x, c.y + 100), colours::black);
+        // The new centre clicked: gone.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+        QCOMPARE(seen(c.x + 8, c.y), QColor(Qt::black));
+        QCOMPARE(seen(108, 80), QColor(Qt::black));
+        QCOMPARE(e.renderer.centre, (Point{100, 80}));
+    }
+
+    void thePictureReachesQtOpaque() {
+        // What a compositor gets: the picture painted into a buffer with an alpha channel,
+        // starting transparent, comes out opaque.
+        start(320, 240);
+        QWidget* view = window_under_test_->picture_view();
+        QImage buffer(view->size(), QImage::Format_ARGB32_Premultiplied);
+        buffer.fill(Qt::transparent);
+        view->render(&buffer);
+        for (QPoint p : {QPoint(0, 0), QPoint(160, 100), QPoint(319, 239)})
+            QCOMPARE(qAlpha(buffer.pixel(p)), 255);
+        QCOMPARE(QColor(buffer.pixel(160, 100)), QColor(Qt::black));
+    }
+
+    void hugeTextsAreShortened() {
+        const std::string shortened = "'abc' n'est pas une valeur entière correcte";
+        QCOMPARE(QtPlatform::abbreviate(shortened), QString::fromStdString(shortened));
+        const std::string long_text_ =
+            "'" + std::string(10 << 20, '7') + "' n'est pas une valeur entière correcte";
+        const QString a = QtPlatform::abbreviate(long_text_);
+        QVERIFY(a.size() < 2100);
+        QVERIFY(a.startsWith("'777"));
+        QVERIFY(a.endsWith("' n'est pas une valeur entière correcte"));
+        QCOMPARE(QtPlatform::qt_filter("images (*.bmp)|*.bmp"), QString("images (*.bmp)"));
+    }
+
+    void keyCodes() {
+        QCOMPARE(key_code(Qt::Key_5, Qt::KeypadModifier, 0), 101);
+        QCOMPARE(key_code(Qt::Key_3, Qt::KeypadModifier, 0), 99);
+        QCOMPARE(key_code(Qt::Key_Plus, Qt::KeypadModifier, 0), 107);
+        QCOMPARE(key_code(Qt::Key_Minus, Qt::KeypadModifier, 0), 109);
+        QCOMPARE(key_code(Qt::Key_PageDown, Qt::KeypadModifier, 0), 34);  // Num Lock off
+        QCOMPARE(key_code(Qt::Key_5, Qt::NoModifier, 0), 53);
+        QCOMPARE(key_code(Qt::Key_E, Qt::ShiftModifier, 0), 69);
+        QCOMPARE(key_code(Qt::Key_Escape, Qt::NoModifier, 0), 27);
+        QCOMPARE(key_code(Qt::Key_F1, Qt::NoModifier, 0), 112);
+        QCOMPARE(key_code(Qt::Key_F12, Qt::NoModifier, 0), 123);
+        QCOMPARE(key_code(Qt::Key_Left, Qt::NoModifier, 0), 37);
+        QCOMPARE(key_code(Qt::Key_Ampersand, Qt::NoModifier, 10), 49);   // French top row
+        QCOMPARE(key_code(Qt::Key_BraceLeft, Qt::AltModifier, 13), 52);  // AltGr+4
+        // Punctuation takes the code of its key, never a command's: Shift+ù (%) is not Left,
+        // ' is not Right, { is not F12.
+        QCOMPARE(key_code(Qt::Key_Percent, Qt::ShiftModifier, 48), 192);
+        QCOMPARE(key_code(Qt::Key_Ugrave, Qt::NoModifier, 48), 192);
+        QCOMPARE(key_code(Qt::Key_Exclam, Qt::NoModifier, 61), 223);
+        QCOMPARE(key_code(Qt::Key_Percent, Qt::NoModifier, 0), 192);
+        QCOMPARE(key_code(Qt::Key_Apostrophe, Qt::NoModifier, 0), 222);
+        QCOMPARE(key_code(Qt::Key_BraceLeft, Qt::NoModifier, 0), 219);
+        const std::set<int> commands = {27, 32,  37,  39,  67,  69,  75,  77, 80,
+                                        99, 101, 107, 109, 112, 119, 120, 123};
+        for (int symbol = 0x21; symbol <= 0xFF; ++symbol) {
+            const QChar c(symbol);
+            if (c.isLetterOrNumber() || (symbol > 0x7E && symbol < 0xA1)) continue;
+            const int code = key_code(symbol, Qt::NoModifier, 0);
+            QVERIFY2(!commands.count(code), qPrintable(QString("%1 gives %2").arg(c).arg(code)));
+        }
+        for (quint32 position = 8; position < 256; ++position) {
+            if (position >= 10 && position <= 19) continue;  // the top row: digits
+            const int code = key_code(Qt::Key_unknown, Qt::NoModifier, position);
+            QVERIFY2(!commands.count(code), qPrintable(QString::number(position)));
+        }
+        QCOMPARE(character_1252(QString("é")), 233);
+        QCOMPARE(character_1252(QString("€")), 0x80);
+        QCOMPARE(character_1252(QString()), -1);
+    }
+
+    void keysGoThroughTheWindowBeforeTheControl() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        // The focus trap holds the focus: every key is a command first.
+        auto* trap = w<QLineEdit>(e.controls.focus_trap);
+        trap->setFocus();
+        trap->setText("abc");
+        trap->setCursorPosition(3);
+        e.image.set_pixel(5, 5, colours::red);
+        QTest::keyClick(trap, Qt::Key_E, Qt::NoModifier);
+        QCOMPARE(e.image.pixel(5, 5), colours::black);  // E: a new picture
+        QCOMPARE(trap->text(), QString("abce"));
+        // Space: the panel goes, its character is consumed; the next characters choose
+        // pen modes and never reach the field.
+        QTest::keyClick(trap, Qt::Key_Space, Qt::NoModifier, ' ');
+        QVERIFY(!e.controls.tool_panel.visible());
+        QTest::keyClick(trap, Qt::Key_5, Qt::NoModifier);
+        QCOMPARE(e.colours.mode, PenMode::xor_pen);
+        QTest::keyClick(trap, Qt::Key_W, Qt::NoModifier);
+        QCOMPARE(e.controls.thickness_field.text(), std::string("14"));
+        QCOMPARE(trap->text(), QString(""));  // the toggle emptied the trap
+        QTest::keyClick(trap, Qt::Key_Space, Qt::NoModifier, ' ');
+        QVERIFY(e.controls.tool_panel.visible());
+        // The panel back: the space reaches the field this time.
+        QCOMPARE(trap->text(), QString(" "));
+        // A number field drops the space and steps with the arrows.
+        auto* factor = w<QLineEdit>(e.controls.factor_field);
+        factor->setFocus();
+        QTest::keyClick(factor, Qt::Key_Up);
+        QCOMPARE(e.controls.factor_field.text(), std::string("976"));
+        QCOMPARE(factor->text(), QString("976"));
+        QTest::keyClick(factor, Qt::Key_Space, Qt::NoModifier, ' ');
+        QCOMPARE(factor->text(), QString("976"));
+        QVERIFY(e.controls.tool_panel.visible());
+    }
+
+    void typingIntoAFieldRunsNoCommand() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        e.controls.symmetry_choice.select_and_run(Symmetry::single);
+        auto* name = w<QLineEdit>(e.controls.generic_name_field);
+        name->setFocus();
+        name->selectAll();
+        e.image.set_pixel(5, 5, colours::red);
+        for (int i = 0; i < 3; ++i) e.history.snapshot();
+        e.history.previous();
+        const int current = e.history.current;
+        // Typed as a person types a name: e (new picture), p (paint), m, k, c, space (the
+        // panel), the arrows (the history), Backspace and Delete, Ctrl (the centre), Ctrl+Z,
+        // Ctrl+A, the keypad's + and 5.
+        QTest::keyClicks(name, "fleur.png");
+        QTest::keyClick(name, Qt::Key_Space, Qt::NoModifier, ' ');
+        QTest::keyClicks(name, "km");
+        QTest::keyClick(name, Qt::Key_Left);
+        QTest::keyClick(name, Qt::Key_Left);
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QTest::keyClick(name, Qt::Key_Right);
+        QTest::keyClick(name, Qt::Key_Delete);
+        QTest::keyClick(name, Qt::Key_Plus, Qt::KeypadModifier, '+');
+        QTest::keyClick(name, Qt::Key_5, Qt::KeypadModifier, '5');
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(name, &ctrl);
+        QCOMPARE(name->text(), QString("fleur.pngk+5"));
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);  // the field's own undo
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(e.image.pixel(5, 5), colours::red);
+        QCOMPARE(e.controls.paint_mode_choice.value(), PaintMode::draw);
+        QVERIFY(e.controls.tool_panel.visible());
+        QCOMPARE(e.history.current, current);
+        QVERIFY(!e.gestures.centre_pick);
+        QCOMPARE(e.controls.centre_prompt.caption(), std::string());
+        QCOMPARE(pf_->output.buffers.size(), std::size_t(0));  // no melody
+        QCOMPARE(e.controls.generic_name_field.text(), name->text().toStdString());
+        // Escape, the F-keys and Return keep their commands.
+        QTest::keyClick(name, Qt::Key_F8);
+        QCOMPARE(e.history.current, current - 1);
+        QTest::keyClick(name, Qt::Key_Escape);
+        QCOMPARE(pf_->questions.size(), std::size_t(1));
+        // The spiral factor, the number field the user types into.
+        auto* factor = w<QLineEdit>(e.controls.factor_field);
+        factor->setFocus();
+        factor->setCursorPosition(3);
+        QTest::keyClick(factor, Qt::Key_Backspace);
+        QTest::keyClick(factor, Qt::Key_Left);
+        QTest::keyClicks(factor, "8");
+        QCOMPARE(factor->text(), QString("987"));
+        QCOMPARE(e.controls.factor_field.text(), std::string("987"));
+        QCOMPARE(e.history.current, current - 1);
+        QCOMPARE(e.image.pixel(5, 5), colours::red);
+        // The help text takes typing too.
+        e.toggle_help();
+        auto* help = window_under_test_->help_panel()->findChild<QPlainTextEdit*>();
+        QVERIFY(help);
+        help->setFocus();
+        QTest::keyClicks(help, "e k");
+        QCOMPARE(e.image.pixel(5, 5), colours::red);
+        QVERIFY(e.controls.tool_panel.visible());
+    }
+
+    void closingFromTheWindowManagerAsksTheQuestion() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        // The help panel dragged out of the window, floating in a frame of its own.
+        e.toggle_help();
+        HelpPanelView* help = window_under_test_->help_panel();
+        QTest::mousePress(help, Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
+        QMouseEvent dragging(QEvent::MouseMove, QPointF(260, 60),
+                             help->mapToGlobal(QPointF(260, 60)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+        QApplication::sendEvent(help, &dragging);
+        QTest::mouseRelease(help, Qt::LeftButton, Qt::NoModifier, QPoint(260, 60));
+        QVERIFY(help->frame());
+        pf_->answers = {false, true};
+        QCloseEvent refusal;
+        QApplication::sendEvent(window_under_test_.get(), &refusal);
+        QVERIFY(!refusal.isAccepted());
+        QCOMPARE(pf_->questions, std::vector<std::string>{"Confirmation: Quitter ?"});
+        QCOMPARE(pf_->ends, 0);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(dir_->file("velimo.prm"))));
+        // Yes: the settings are written and the program ends, as with Escape.
+        e.controls.thickness_field.set_text_and_run("7");
+        QCloseEvent yes_button;
+        QApplication::sendEvent(window_under_test_.get(), &yes_button);
+        QCOMPARE(pf_->ends, 1);
+        QVERIFY(test::contents(dir_->file("velimo.prm")).rfind("7\r\n", 0) == 0);
+        // The end of the event loop closes the windows in turn: no second question, and the
+        // help panel's frame closes too (a window that refused would keep the program on).
+        QCloseEvent end;
+        QApplication::sendEvent(window_under_test_.get(), &end);
+        QVERIFY(end.isAccepted());
+        QCOMPARE(pf_->questions.size(), std::size_t(2));
+        QCloseEvent frame;
+        QApplication::sendEvent(help->frame(), &frame);
+        QVERIFY(frame.isAccepted());
+    }
+
+    void aMoveWithoutAButtonEndsTheStroke() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        e.controls.symmetry_choice.select_and_run(Symmetry::single);
+        e.controls.thickness_field.set_text_and_run("1");
+        QWidget* view = window_under_test_->picture_view();
+        auto moved = [view](QPointF p, Qt::MouseButtons buttons) {
+            QMouseEvent m(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, buttons,
+                          Qt::NoModifier);
+            QApplication::sendEvent(view, &m);
+        };
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        moved(QPointF(150, 100), Qt::LeftButton);
+        QCOMPARE(e.image.pixel(120, 100), colours::green);
+        // The release went to a box or to another window: the next move comes without it.
+        moved(QPointF(150, 200), Qt::NoButton);
+        moved(QPointF(300, 200), Qt::NoButton);
+        QCOMPARE(e.image.pixel(150, 150), colours::black);
+        QCOMPARE(e.image.pixel(200, 200), colours::black);
+        QVERIFY(!e.gestures.stroke_held);
+        QCOMPARE(e.history.current, 0);
+    }
+
+    void aHeldKeyRepeatsNothingThatChangesThePicture() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        QWidget* trap = window_under_test_->widget(e.controls.focus_trap);
+        e.image.set_pixel(5, 5, colours::red);
+        // Held K and E: the first press acts, the repeats do not.
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
+        QApplication::sendEvent(trap, &k);
+        QCOMPARE(e.history.current, 0);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent again(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k", true);
+            QApplication::sendEvent(trap, &again);
+            QKeyEvent e_held(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e", true);
+            e.image.set_pixel(5, 5, colours::red);
+            QApplication::sendEvent(trap, &e_held);
+            QCOMPARE(e.image.pixel(5, 5), colours::red);
+        }
+        QCOMPARE(e.history.current, 0);
+        QCOMPARE(e.history.last, 0);
+    }
+
+    void ctrlZAndCtrlShiftZStepTheHistory() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        for (int i = 0; i < 3; ++i) e.history.snapshot();
+        QWidget* trap = window_under_test_->widget(e.controls.focus_trap);
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(trap, &ctrl);
+        QTest::keyClick(trap, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.history.current, 1);
+        QVERIFY(!e.gestures.centre_pick);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QTest::keyClick(trap, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(e.history.current, 2);
+    }
+
+    void thePointerAtTheBottomBringsThePanelBack() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        auto& panel = e.controls.tool_panel;
+        const int home_dir = e.auto_hide.home_top;
+        // Slid out of sight, as the auto-hide leaves it.
+        panel.set_alignment(Alignment::none);
+        panel.set_top(480);
+        QCoreApplication::processEvents();
+        QWidget* view = window_under_test_->picture_view();
+        QTest::mouseMove(view, QPoint(300, 400));
+        QCOMPARE(panel.top(), 480);
+        QMouseEvent bottom(QEvent::MouseMove, QPointF(300, 479),
+                           view->mapToGlobal(QPointF(300, 479)), Qt::NoButton, Qt::NoButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(view, &bottom);
+        QCOMPARE(panel.top(), home_dir);
+        QCOMPARE(window_under_test_->widget(panel)->y(), home_dir);
+    }
+
+    void theKeyCutOffSurvivesTheServerClockWrapping() {
+        // X and Wayland times are milliseconds on 32 bits: they wrap around every 49 days.
+        struct Case {
+            unsigned long sweep, during, after;
+        };
+        for (const Case c : {Case{1000, 1001, 61000}, Case{0xFFFFFFF0ul, 0xFFFFFFF1ul, 60000},
+                             Case{0x7FFFFFF0ul, 0x7FFFFFF1ul, 0x8000EA60ul}}) {
+            start(320, 240);
+            Editor& e = window_under_test_->editor();
+            QWidget* trap = window_under_test_->widget(e.controls.focus_trap);
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
+            k.setTimestamp(c.sweep);
+            QApplication::sendEvent(trap, &k);
+            QCOMPARE(e.history.current, 0);
+            e.history.snapshot();
+            QCOMPARE(e.history.current, 1);
+            QKeyEvent during(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+            during.setTimestamp(c.during);
+            QApplication::sendEvent(trap, &during);
+            QCOMPARE(e.history.current, 1);  // pressed during the sweep: dropped
+            QKeyEvent after(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+            after.setTimestamp(c.after);
+            QApplication::sendEvent(trap, &after);
+            QCOMPARE(e.history.current, 0);
+        }
+    }
+
+    void ctrlAloneChoosesTheCentre() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        QWidget* trap = window_under_test_->widget(e.controls.focus_trap);
+        QKeyEvent ctrl_alt(QEvent::KeyPress, Qt::Key_Control,
+                           Qt::ControlModifier | Qt::AltModifier);
+        QApplication::sendEvent(trap, &ctrl_alt);
+        QVERIFY(!e.gestures.centre_pick);
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(trap, &ctrl);
+        QVERIFY(e.gestures.centre_pick);
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+        e.platform.set_cursor(Cursor::arrow);
+    }
+
+    void stopStopsTheSweepAndTheRestWaits() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        e.controls.symmetry_choice.select_and_run(Symmetry::single);
+        QWidget* stop = window_under_test_->widget(e.controls.stop_button);
+        QWidget* white = window_under_test_->widget(e.controls.new_white_button);
+        // Clicks already waiting when the sweep starts: "stop" reaches it, "New" waits.
+        for (QWidget* target : {white, stop}) {
+            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    target,
+                    new QMouseEvent(t, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)),
+                                    Qt::LeftButton,
+                                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                    Qt::NoModifier));
+        }
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
+        k.setTimestamp(1000);
+        QApplication::sendEvent(window_under_test_->widget(e.controls.focus_trap), &k);
+        QVERIFY(e.sweep.stop_requested);
+        QCOMPARE(e.sheet.background, colours::black);  // "New" had not acted during the sweep
+        QCOMPARE(e.history.current, 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(e.sheet.background, colours::white);  // and acts right after it
+        // Keys pressed during the sweep are dropped; later ones act.
+        QKeyEvent during(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+        during.setTimestamp(1001);
+        QApplication::sendEvent(window_under_test_->widget(e.controls.focus_trap), &during);
+        QCOMPARE(e.history.current, 0);
+        QKeyEvent after(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+        after.setTimestamp(1000 + 60000);
+        QApplication::sendEvent(window_under_test_->widget(e.controls.focus_trap), &after);
+        QCOMPARE(e.history.current, -1 + 1);
+        QCOMPARE(e.controls.counters_after_trace.caption(), std::string("!! -> 0/0"));
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
