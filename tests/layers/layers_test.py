@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The floors check itself, on made-up trees."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "layers.py")
+
+
+def tree(files):
+    root = tempfile.mkdtemp()
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text)
+    return root
+
+
+def run(root):
+    r = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
+    return r.returncode, r.stdout
+
+
+class Layers(unittest.TestCase):
+    def test_downward_and_sideways_includes_pass(self):
+        code, out = run(tree({
+            "src/pixels/picture.h": '#include "base/colour.h"\n#include <vector>\n',
+            "src/colour/colours.h": '#include "panel/controls.h"\n#include "storage/x.h"\n',
+            "src/storage/x.h": '#include "sound/y.h"\n',
+            "src/app/main.cpp": '#include "window/main_window.h"\n#include "base/error.h"\n',
+        }))
+        self.assertEqual((code, out), (0, ""))
+
+    def test_an_include_that_climbs_fails_and_names_its_line(self):
+        code, out = run(tree({
+            "src/symmetry/renderer.h": '// x\n#include "pixels/picture.h"\n'
+                                       '#include "tools/gestures.h"\n',
+            "src/pixels/picture.cpp": '  #  include "editor/editor.h"\n',
+        }))
+        self.assertEqual(code, 1)
+        self.assertEqual(out.splitlines(), [
+            "src/pixels/picture.cpp:1: pixels/ includes editor/editor.h, a floor above it",
+            "src/symmetry/renderer.h:3: symmetry/ includes tools/gestures.h, a floor above it",
+        ])
+
+    def test_a_folder_without_a_floor_fails(self):
+        code, out = run(tree({"src/extras/thing.h": '#include "base/colour.h"\n'}))
+        self.assertEqual(code, 1)
+        self.assertIn("src/extras: a folder with no floor", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
