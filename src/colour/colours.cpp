@@ -3,6 +3,7 @@
 
 #include "base/random.h"
 #include "panel/texts.h"
+#include "symmetry/kinds.h"
 
 namespace velimo {
 
@@ -32,13 +33,15 @@ Colour Colours::random_colour() {
             const int v = random_below(255);
             return rgb(v, v, v);
         }
-        default: {  // "normale"
-            const int r = random_below(255);
-            const int v = random_below(255);
-            const int b = random_below(255);
-            return rgb(r, v, b);
-        }
+        case ColourType::normal:
+        case ColourType::none:
+            break;
     }
+    // "normale", and no selection
+    const int r = random_below(255);
+    const int v = random_below(255);
+    const int b = random_below(255);
+    return rgb(r, v, b);
 }
 
 void Colours::show_pen(Colour c) {
@@ -47,8 +50,7 @@ void Colours::show_pen(Colour c) {
 }
 
 void Colours::renew_after_stroke() {
-    const bool painting =
-        c_.paint_mode.is(PaintMode::fill_while) || c_.paint_mode.is(PaintMode::fill_until);
+    const bool painting = fills(c_.paint_mode.value());
     if (!painting && c_.pen_source.is(ColourSource::random)) {
         previous_pen = pen;
         pen = random_colour();
@@ -107,7 +109,8 @@ void Colours::settle_paint_mode() {
             c_.paint_mode.select_and_run(PaintMode::fill_until);
             c_.stroke_kind.select_and_run(StrokeKind::freehand);
             break;
-        default:
+        case PaintMode::draw:
+        case PaintMode::none:
             break;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "base/numbers.h"
 #include "base/random.h"
+#include "symmetry/kinds.h"
 
 namespace velimo {
 
@@ -40,10 +41,14 @@ void ColouringSweep::launch() {
     const ColourSource source = c_.paint_source.value();
     c_.paint_mode.select_and_run(PaintMode::fill_while);
     c_.paint_source.select_and_run(ColourSource::random);
-    if (c_.symmetry.is(Symmetry::rosette) || c_.symmetry.is(Symmetry::stained_glass))
-        sweep_row();
-    else
-        sweep_grid();
+    switch (describe(c_.symmetry.value()).sweep) {
+        case SweepPattern::row:
+            sweep_row();
+            break;
+        case SweepPattern::grid:
+            sweep_grid();
+            break;
+    }
     c_.paint_mode.select_and_run(paint_mode);
     c_.paint_source.select_and_run(source);
     platform_.set_cursor(Cursor::arrow);

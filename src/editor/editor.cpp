@@ -21,12 +21,18 @@ Editor::Editor(Platform& p)
                controls.gradient_origin_button},
               sheet.image, colour_dialog),
       gestures(
-          controls.stroke_kind_choice, controls.paint_mode_choice, sheet.image, renderer,
-          [this] { return stroke_settings(); }, colours),
+          controls.paint_mode_choice, sheet.image, renderer, [this] { return stroke_settings(); },
+          colours),
       history(sheet.image, sheet.background, controls.counters_before_trace,
               controls.counters_after_trace, controls.history_file_trace, p),
       curve(
           sheet.image, [this] { return stroke_settings(); }, history, gestures.pointer),
+      freehand_tool(gestures, stroke_ending()),
+      lines_tool(gestures, stroke_ending(), true),
+      fan_tool(gestures, stroke_ending()),
+      dots_tool(gestures, stroke_ending()),
+      lozenges_tool(gestures, stroke_ending(), false),
+      no_tool(gestures, stroke_ending()),
       saved_pictures(sheet.image, sheet.background, controls.directory_label,
                      controls.generic_name_field, platform),
       settings({controls.thickness_field, controls.stroke_kind_choice, controls.symmetry_choice,
@@ -94,8 +100,7 @@ CentreMark Editor::centre_mark() const {
     if (!m.visible) return m;
     m.centre = renderer.centre;
     m.symmetry = controls.symmetry_choice.value();
-    if (m.symmetry == Symmetry::rosette || m.symmetry == Symmetry::stained_glass ||
-        m.symmetry == Symmetry::none) {
+    if (describe(m.symmetry).rays) {
         try {
             m.rays = petal_count(controls.petals_field.text(), platform.decimal_separator());
         } catch (const Error&) {
@@ -145,45 +150,49 @@ bool Editor::takes_typing(const Control& c) const {
     return c.kind() == ControlKind::field && !static_cast<const Field&>(c).read_only;
 }
 
+Tool& Editor::tool(StrokeKind kind) {
+    switch (kind) {
+        case StrokeKind::freehand:
+            return freehand_tool;
+        case StrokeKind::lines:
+            return lines_tool;
+        case StrokeKind::fan:
+            return fan_tool;
+        case StrokeKind::dots:
+            return dots_tool;
+        case StrokeKind::lozenges:
+            return lozenges_tool;
+        case StrokeKind::elliptic_curve:
+            return curve;
+        case StrokeKind::none:
+            return no_tool;
+    }
+    return no_tool;
+}
+
+PointerTool::Ending Editor::stroke_ending() {
+    return {[this](const MouseButton* button) { end_stroke(button); },
+            [this] { abandon_stroke(); }};
+}
+
+// Each event goes to the tool of the stroke kind selected at that moment.
 void Editor::on_press(MouseButton button, int x, int y) {
     if (gestures.place_centre(x, y)) return;
-    if (controls.stroke_kind_choice.is(StrokeKind::elliptic_curve)) {
-        curve.press(button, x, y);
-        return;
-    }
-    try {
-        gestures.press(button, x, y);
-    } catch (const Error&) {
-        abandon_stroke();
-        throw;
-    }
+    tool(controls.stroke_kind_choice.value()).press(button, x, y);
 }
 
 void Editor::on_move(int x, int y, bool button_held) {
-    if (controls.stroke_kind_choice.is(StrokeKind::elliptic_curve)) {
-        curve.move(x, y);
-        return;
-    }
-    // The release went elsewhere: the stroke ends before this move.
-    if (!button_held) end_stroke(nullptr);
-    try {
-        gestures.move(x, y);
-    } catch (const Error&) {
-        abandon_stroke();
-        throw;
-    }
+    tool(controls.stroke_kind_choice.value()).move(x, y, button_held);
 }
 
-// The end of every stroke: its history picture, the stroke's state cleared, the panel toggled
-// by a right button, the next random colour, and the auto-hide armed by a left button. A
-// history picture that cannot be written is reported once the stroke has ended.
 void Editor::on_release(MouseButton button, int x, int y) {
-    if (controls.stroke_kind_choice.is(StrokeKind::elliptic_curve)) {
-        curve.release(button, x, y);
-        return;
-    }
-    end_stroke(&button);
+    tool(controls.stroke_kind_choice.value()).release(button, x, y);
 }
+
+// The end of every stroke of a pointer kind: its history picture, the stroke's state
+// cleared, the panel toggled by a right button (but in the kinds whose right button
+// cancels a line), the next random colour, and the auto-hide armed by a left button. A
+// history picture that cannot be written is reported once the stroke has ended.
 
 void Editor::end_stroke(const MouseButton* button) {
     if (!button && !gestures.stroke_held) return;
@@ -196,7 +205,9 @@ void Editor::end_stroke(const MouseButton* button) {
     gestures.release();
     platform.set_cursor(Cursor::arrow);
     controls.centre_prompt.set_caption("");
-    if (button && *button == MouseButton::right && !gestures.line_kind()) auto_hide.toggle();
+    if (button && *button == MouseButton::right &&
+        describe(controls.stroke_kind_choice.value()).right_release_toggles_panel)
+        auto_hide.toggle();
     colours.renew_after_stroke();
     if (button && *button == MouseButton::left) auto_hide.arm_after_stroke();
     if (failure) std::rethrow_exception(failure);

@@ -27,7 +27,13 @@
 #include "symmetry/renderer.h"
 #include "symmetry/stroke_settings.h"
 #include "tools/curve.h"
+#include "tools/dots.h"
+#include "tools/fan.h"
+#include "tools/freehand.h"
 #include "tools/gestures.h"
+#include "tools/line.h"
+#include "tools/no_tool.h"
+#include "tools/tool.h"
 
 namespace velimo {
 
@@ -52,6 +58,15 @@ public:
     Gestures gestures;
     History history;
     CurveTool curve;
+    // The tools of the pointer kinds; the curve above is the last kind's.
+    FreehandTool freehand_tool;
+    LineTool lines_tool;
+    FanTool fan_tool;
+    DotsTool dots_tool;
+    LineTool lozenges_tool;
+    NoTool no_tool;
+    // The tool of a stroke kind.
+    Tool& tool(StrokeKind kind);
     SavedPictures saved_pictures;
     Settings settings;
     ColouringSweep sweep;
@@ -125,6 +140,8 @@ public:
 
 private:
     void wire();
+    // How the pointer tools end a stroke: through end_stroke and abandon_stroke.
+    PointerTool::Ending stroke_ending();
     // The end of a stroke: by the release of this button, or without one.
     void end_stroke(const MouseButton* button);
     // Before a new picture: a held stroke ends, a pending line's rubber band comes off, a

@@ -5,6 +5,7 @@
 
 #include "base/choices.h"
 #include "base/input.h"
+#include "symmetry/kinds.h"
 
 namespace velimo {
 
@@ -15,12 +16,11 @@ struct CentreMark {
     int rays = 0;  // the rosette's rays from the centre
     bool operator==(const CentreMark&) const = default;
 
-    // The rays and their mirror images ("vitrail"), the vertical line, the horizontal line.
-    bool mirrored_rays() const { return symmetry == Symmetry::stained_glass; }
-    bool vertical() const {
-        return symmetry == Symmetry::vertical_mirror || symmetry == Symmetry::quarters;
-    }
-    bool horizontal() const { return symmetry == Symmetry::quarters; }
+    // The rays' mirror images, the vertical line, the horizontal line, as the symmetry's
+    // description has them.
+    bool mirrored_rays() const { return describe(symmetry).mirrored_rays; }
+    bool vertical() const { return describe(symmetry).vertical; }
+    bool horizontal() const { return describe(symmetry).horizontal; }
 };
 
 }  // namespace velimo

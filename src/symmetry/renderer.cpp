@@ -9,6 +9,7 @@
 
 #include "base/numbers.h"
 #include "base/random.h"
+#include "symmetry/kinds.h"
 
 namespace velimo {
 
@@ -64,8 +65,8 @@ void SymmetricRenderer::draw(Point start, Point end, PenMode mode, Colour colour
     SegmentImage s{static_cast<double>(start.x), static_cast<double>(start.y),
                    static_cast<double>(end.x), static_cast<double>(end.y)};
 
-    if (r.symmetry == Symmetry::vertical_mirror || r.symmetry == Symmetry::quarters ||
-        r.symmetry == Symmetry::single) {
+    const SymmetryDescription symmetry = describe(r.symmetry);
+    if (symmetry.images == Images::reflections) {
         // Reflections on the integer points.
         const std::int64_t cx2 = 2 * std::int64_t(around.x), cy2 = 2 * std::int64_t(around.y);
         auto reflect = [&](bool mirror_x, bool mirror_y) {
@@ -76,15 +77,15 @@ void SymmetricRenderer::draw(Point start, Point end, PenMode mode, Colour colour
             painter_.paint(s, colour);
         };
         reflect(false, false);
-        if (r.symmetry == Symmetry::single) return;
+        if (symmetry.reflections < 2) return;
         reflect(true, false);
-        if (r.symmetry == Symmetry::vertical_mirror) return;
+        if (symmetry.reflections < 4) return;
         reflect(true, true);
         reflect(false, true);
         return;
     }
 
-    // Rotation: "rosace", "vitrail" and no selection. The angle 0 points straight down from
+    // Rotations. The angle 0 points straight down from
     // the centre; growing angles turn counter-clockwise on the screen.
     const long double cx = around.x, cy = around.y;
     const double dxa = s.xd - cx, dya = s.yd - cy, dxb = s.xf - cx, dyb = s.yf - cy;
@@ -103,7 +104,7 @@ void SymmetricRenderer::draw(Point start, Point end, PenMode mode, Colour colour
         if (r.painting()) platform_.set_cursor(Cursor::hourglass);
     }
     const std::int64_t count = std::int64_t(n) * turns;
-    const bool mirror = r.kind == StrokeKind::lozenges || r.symmetry == Symmetry::stained_glass;
+    const bool mirror = describe(r.kind).mirrored || symmetry.mirrored;
     for (std::int64_t i = 0; i < count; ++i) {
         const long double sa = std::sin(static_cast<long double>(ta)),
                           sb = std::sin(static_cast<long double>(tb));

@@ -6,6 +6,7 @@
 
 #include "base/random.h"
 #include "base/rounding.h"
+#include "symmetry/kinds.h"
 
 namespace velimo {
 
@@ -92,7 +93,7 @@ void SegmentPainter::paint(const SegmentImage& s, Colour& colour) {
         return;
     }
 
-    if (r.kind == StrokeKind::freehand && r.random_width) {
+    if (describe(r.kind).dimmed_at_random && r.random_width) {
         // Dimmed at random to 60 or 70 % of the pen colour, image by image.
         const int d = 10;
         const int k = random_below(d / 4) + 3 * (d / 4);

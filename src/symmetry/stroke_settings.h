@@ -8,6 +8,7 @@
 
 #include "base/choices.h"
 #include "base/colour.h"
+#include "symmetry/kinds.h"
 
 namespace velimo {
 
@@ -29,9 +30,7 @@ struct StrokeSettings {
     int screen_width = 0;  // clones are spaced across the screen, not the picture
 
     bool shadow() const { return shadow_1 || shadow_2; }
-    bool painting() const {
-        return paint_mode == PaintMode::fill_while || paint_mode == PaintMode::fill_until;
-    }
+    bool painting() const { return fills(paint_mode); }
 };
 
 // A number field's text cleaned and converted; raises the conversion error.

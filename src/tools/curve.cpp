@@ -173,7 +173,7 @@ void CurveTool::press(MouseButton button, int x, int y) {
     }
 }
 
-void CurveTool::move(int x, int y) {
+void CurveTool::move(int x, int y, bool) {
     if (point_count < 1) return;
     const StrokeSettings r = settings_();
     if (element_shown)

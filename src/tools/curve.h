@@ -12,10 +12,11 @@
 #include "pixels/picture.h"
 #include "storage/history.h"
 #include "symmetry/stroke_settings.h"
+#include "tools/tool.h"
 
 namespace velimo {
 
-class CurveTool {
+class CurveTool : public Tool {
 public:
     // The curve draws on the picture with the settings read from the tool panel, writes a
     // history picture when a curve starts and when it ends, and shares the last pointer
@@ -34,9 +35,10 @@ public:
     // Forgets the curve in progress, without drawing.
     void reset();
 
-    void press(MouseButton button, int x, int y);
-    void move(int x, int y);
-    void release(MouseButton button, int x, int y);
+    void press(MouseButton button, int x, int y) override;
+    // A move without a button held is a move like any other: the curve is made of clicks.
+    void move(int x, int y, bool button_held = true) override;
+    void release(MouseButton button, int x, int y) override;
     // Ends the curve in progress as a right release where the pointer last drew would: its
     // rubber element and mark come off, and the finished curve goes into the history.
     void finish();

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Each symmetry and each stroke kind described once: what the renderer, the segment painter,
+// the colouring sweep and the centre mark read of it. A new symmetry gets its line in
+// describe(Symmetry); the compiler points at a switch that forgets one.
+#pragma once
+
+#include "base/choices.h"
+
+namespace velimo {
+
+// How the images of one segment are made.
+enum class Images {
+    // Turned around the centre once per petal (the spiral's turns and factor apply).
+    rotations,
+    // Reflected on the centre's integer point: the segment; then across the vertical through
+    // the centre; then across both axes and across the horizontal (1, 2 or 4 images).
+    reflections,
+};
+
+// Where the colouring sweep takes its fill points.
+enum class SweepPattern {
+    row,   // one row near the centre: the symmetry spreads the fills around it
+    grid,  // the whole picture in a grid
+};
+
+struct SymmetryDescription {
+    Images images = Images::rotations;
+    int reflections = 1;    // with Images::reflections: 1, 2 or 4
+    bool mirrored = false;  // with Images::rotations: each image also mirrored left to right
+    SweepPattern sweep = SweepPattern::grid;
+    // The centre mark's axes: the rays (one per petal), their mirror images, the vertical
+    // and the horizontal line through the centre.
+    bool rays = false, mirrored_rays = false, vertical = false, horizontal = false;
+};
+
+constexpr SymmetryDescription describe(Symmetry s) {
+    switch (s) {
+        case Symmetry::rosette:  // "rosace"
+            return {.images = Images::rotations, .sweep = SweepPattern::row, .rays = true};
+        case Symmetry::stained_glass:  // "vitrail"
+            return {.images = Images::rotations,
+                    .mirrored = true,
+                    .sweep = SweepPattern::row,
+                    .rays = true,
+                    .mirrored_rays = true};
+        case Symmetry::vertical_mirror:  // "miroir vertical"
+            return {.images = Images::reflections, .reflections = 2, .vertical = true};
+        case Symmetry::quarters:  // "4 quarts"
+            return {.images = Images::reflections,
+                    .reflections = 4,
+                    .vertical = true,
+                    .horizontal = true};
+        case Symmetry::single:  // "unique"
+            return {.images = Images::reflections, .reflections = 1};
+        case Symmetry::none:  // no option selected (the settings file can ask for it)
+            return {.images = Images::rotations, .rays = true};
+    }
+    return {};
+}
+
+// What drawing reads of a stroke kind (its press, move and release are its tool's).
+struct StrokeKindDescription {
+    // Every image of a segment also mirrored left to right, whatever the symmetry.
+    bool mirrored = false;
+    // With a random thickness, each image is dimmed at random.
+    bool dimmed_at_random = false;
+    // A right release at the end of a stroke toggles the tool panel (not in the kinds whose
+    // right button belongs to the line).
+    bool right_release_toggles_panel = true;
+};
+
+constexpr StrokeKindDescription describe(StrokeKind k) {
+    switch (k) {
+        case StrokeKind::freehand:  // "crayon"
+            return {.dimmed_at_random = true};
+        case StrokeKind::lozenges:  // "losanges"
+            return {.mirrored = true, .right_release_toggles_panel = false};
+        case StrokeKind::lines:  // "lignes"
+            return {.right_release_toggles_panel = false};
+        case StrokeKind::fan:             // "éventail"
+        case StrokeKind::dots:            // "points"
+        case StrokeKind::elliptic_curve:  // "délié elliptique"
+        case StrokeKind::none:
+            return {};
+    }
+    return {};
+}
+
+// Whether the paint mode fills at each point ("peind tant que", "peind j'usqu'à") instead of
+// drawing lines.
+constexpr bool fills(PaintMode m) {
+    switch (m) {
+        case PaintMode::fill_while:
+        case PaintMode::fill_until:
+            return true;
+        case PaintMode::draw:
+        case PaintMode::none:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace velimo

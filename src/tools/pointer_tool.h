@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the tools of the pointer kinds ("crayon", "lignes", "éventail", "points", "losanges")
+// share: the stroke in progress (Gestures), ended by the editor at a release, at a move that
+// comes with no button held, and when drawing fails. Each kind says what its press and its
+// moves draw.
+#pragma once
+
+#include <functional>
+
+#include "base/error.h"
+#include "tools/gestures.h"
+#include "tools/tool.h"
+
+namespace velimo {
+
+class PointerTool : public Tool {
+public:
+    // How a stroke ends, the editor's: by the release of this button, or without one
+    // (nullptr); and after a failure, the stroke and a pending line end.
+    struct Ending {
+        std::function<void(const MouseButton*)> end_stroke;
+        std::function<void()> abandon;
+    };
+    PointerTool(Gestures& gestures, Ending ending)
+        : gestures_(gestures), ending_(std::move(ending)) {}
+
+    void press(MouseButton button, int x, int y) final {
+        guarded([&] { on_press(button, x, y); });
+    }
+    void move(int x, int y, bool button_held) final {
+        // The release went elsewhere: the stroke ends before this move.
+        if (!button_held) ending_.end_stroke(nullptr);
+        guarded([&] { on_move(x, y); });
+    }
+    void release(MouseButton button, int, int) final { ending_.end_stroke(&button); }
+
+protected:
+    virtual void on_press(MouseButton button, int x, int y) = 0;
+    virtual void on_move(int x, int y) = 0;
+    Gestures& gestures_;
+
+private:
+    // A failure during a stroke ends it, so that it is reported once.
+    template <typename F>
+    void guarded(F f) {
+        try {
+            f();
+        } catch (const Error&) {
+            ending_.abandon();
+            throw;
+        }
+    }
+    Ending ending_;
+};
+
+// "crayon", "éventail", "points": a press starts the stroke at the pointer (and fills there
+// in a paint mode); each move of the held stroke draws what the kind draws.
+class DragTool : public PointerTool {
+public:
+    using PointerTool::PointerTool;
+
+protected:
+    void on_press(MouseButton button, int x, int y) override {
+        if (!gestures_.begin_press(button, x, y, false)) return;
+        gestures_.end = gestures_.start;
+        if (gestures_.painting()) gestures_.draw(gestures_.end, gestures_.end);
+    }
+    void on_move(int x, int y) override {
+        if (gestures_.begin_move(x, y) && gestures_.extend(x, y)) drag();
+    }
+    // A move of the held stroke: start and end are set.
+    virtual void drag() = 0;
+};
+
+}  // namespace velimo
