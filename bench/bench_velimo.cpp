@@ -207,15 +207,15 @@ struct Trace {
         pf.directory = dir.path();
         e = std::make_unique<Editor>(pf);
         e->start();
-        e->controls.symmetry_choice.select_and_run(Symmetry::rosette);
-        e->controls.petals_field.set_text_and_run(std::to_string(petals));
-        e->controls.spiral_box.check_and_run(turns > 1);
-        e->controls.turns_field.set_text_and_run(std::to_string(turns));
-        e->controls.factor_field.set_text_and_run("975");
-        e->controls.thickness_field.set_text_and_run("10");
-        e->controls.shadow_1_box.check_and_run(true);
-        e->controls.shadow_width_field.set_text_and_run("12");
-        e->controls.clones_field.set_text_and_run("3");
+        e->controls.symmetry_choice.click_select(Symmetry::rosette);
+        e->controls.petals_field.type_text(std::to_string(petals));
+        e->controls.spiral_box.click_check(turns > 1);
+        e->controls.turns_field.type_text(std::to_string(turns));
+        e->controls.factor_field.type_text("975");
+        e->controls.thickness_field.type_text("10");
+        e->controls.shadow_1_box.click_check(true);
+        e->controls.shadow_width_field.type_text("12");
+        e->controls.clones_field.type_text("3");
     }
     void one_move() { e->draw({1100, 600}, {1110, 605}, PenMode::copy, 0x40A0E0); }
 };
@@ -256,7 +256,7 @@ struct Sweep {
         pf.directory = dir.path();
         e = std::make_unique<Editor>(pf);
         e->start();
-        e->controls.symmetry_choice.select_and_run(symmetry);
+        e->controls.symmetry_choice.click_select(symmetry);
     }
     void one() {
         e->image.draw(0, 0, origin);

@@ -33,17 +33,17 @@ std::vector<Point> path(int width, int height) {
 // 24 petals, a spiral of 20 turns, thickness 10, "ombre 1" at 12, 3 clones.
 void set_up(Editor& e) {
     PanelControls& c = e.controls;
-    c.symmetry_choice.select_and_run(Symmetry::rosette);
-    c.stroke_kind_choice.select_and_run(StrokeKind::freehand);
-    c.pen_colour_choice.select_and_run(ColourSource::chosen);
-    c.petals_field.set_text_and_run("24");
-    c.spiral_box.check_and_run(true);
-    c.turns_field.set_text_and_run("20");
-    c.factor_field.set_text_and_run("975");
-    c.thickness_field.set_text_and_run("10");
-    c.shadow_1_box.check_and_run(true);
-    c.shadow_width_field.set_text_and_run("12");
-    c.clones_field.set_text_and_run("3");
+    c.symmetry_choice.click_select(Symmetry::rosette);
+    c.stroke_kind_choice.click_select(StrokeKind::freehand);
+    c.pen_colour_choice.click_select(ColourSource::chosen);
+    c.petals_field.type_text("24");
+    c.spiral_box.click_check(true);
+    c.turns_field.type_text("20");
+    c.factor_field.type_text("975");
+    c.thickness_field.type_text("10");
+    c.shadow_1_box.click_check(true);
+    c.shadow_width_field.type_text("12");
+    c.clones_field.type_text("3");
     e.colours.pen = 0x40A0E0;
 }
 

@@ -71,21 +71,21 @@ void Colours::on_pen_mode_chosen() {
 
 void Colours::choose_pen_colour() {
     if (const auto c = dialog_.open()) {
-        c_.pen_source.select_and_run(ColourSource::chosen);
+        c_.pen_source.click_select(ColourSource::chosen);
         c_.pen_button.set_colour(*c);
         pen = c_.pen_button.colour();
         c_.pen_swatch.set_colour(c_.pen_button.colour());
     }
-    c_.paint_mode.select_and_run(PaintMode::draw);
+    c_.paint_mode.click_select(PaintMode::draw);
 }
 
 void Colours::choose_paint_colour() {
     if (const auto c = dialog_.open()) {
-        c_.paint_source.select_and_run(ColourSource::chosen);
+        c_.paint_source.click_select(ColourSource::chosen);
         c_.paint_button.set_colour(*c);
         paint = c_.paint_button.colour();
     }
-    c_.paint_mode.select_and_run(PaintMode::fill_while);
+    c_.paint_mode.click_select(PaintMode::fill_while);
 }
 
 void Colours::choose_gradient_origin() {
@@ -95,7 +95,7 @@ void Colours::choose_gradient_origin() {
 void Colours::settle_paint_mode() {
     switch (c_.paint_mode.value()) {
         case PaintMode::fill_while:
-            c_.stroke_kind.select_and_run(StrokeKind::freehand);
+            c_.stroke_kind.click_select(StrokeKind::freehand);
             break;
         case PaintMode::fill_until:
             // The border of this fill is the pen colour: the colour of the last stroke drawn
@@ -105,9 +105,9 @@ void Colours::settle_paint_mode() {
                 c_.pen_button.set_colour(pen);
                 c_.pen_swatch.set_colour(pen);
             }
-            c_.pen_source.select_and_run(ColourSource::chosen);
-            c_.paint_mode.select_and_run(PaintMode::fill_until);
-            c_.stroke_kind.select_and_run(StrokeKind::freehand);
+            c_.pen_source.click_select(ColourSource::chosen);
+            c_.paint_mode.click_select(PaintMode::fill_until);
+            c_.stroke_kind.click_select(StrokeKind::freehand);
             break;
         case PaintMode::draw:
         case PaintMode::none:

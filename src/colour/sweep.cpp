@@ -39,8 +39,8 @@ void ColouringSweep::launch() {
     stop_requested = false;
     const PaintMode paint_mode = c_.paint_mode.value();
     const ColourSource source = c_.paint_source.value();
-    c_.paint_mode.select_and_run(PaintMode::fill_while);
-    c_.paint_source.select_and_run(ColourSource::random);
+    c_.paint_mode.click_select(PaintMode::fill_while);
+    c_.paint_source.click_select(ColourSource::random);
     switch (describe(c_.symmetry.value()).sweep) {
         case SweepPattern::row:
             sweep_row();
@@ -49,8 +49,8 @@ void ColouringSweep::launch() {
             sweep_grid();
             break;
     }
-    c_.paint_mode.select_and_run(paint_mode);
-    c_.paint_source.select_and_run(source);
+    c_.paint_mode.click_select(paint_mode);
+    c_.paint_source.click_select(source);
     platform_.set_cursor(Cursor::arrow);
 }
 

@@ -52,7 +52,7 @@ Editor::Editor(Platform& p)
                    [this] { ask_to_quit(); },
                    [this] { auto_hide.toggle(); },
                    [this] { new_picture(); },
-                   [this] { controls.paint_mode_choice.select_and_run(PaintMode::fill_while); },
+                   [this] { controls.paint_mode_choice.click_select(PaintMode::fill_while); },
                    [this] { arm_centre_pick(); },
                    [this] { pick_centre_by_ctrl(); },
                    [this] { cancel_ctrl_centre(); },
@@ -63,7 +63,7 @@ Editor::Editor(Platform& p)
                    [this] { history.previous(); },
                    [this] { history.next(); },
                    [this](int line) {
-                       controls.pen_mode_list.set_index(line);
+                       controls.pen_mode_list.set_index_silently(line);
                        controls.pen_mode_list.click();
                    },
                },
@@ -261,7 +261,7 @@ void Editor::new_picture() {
         failure = std::current_exception();
     }
     sheet.new_picture(picture_width_, picture_height_);
-    controls.paint_mode_choice.select_and_run(PaintMode::draw);
+    controls.paint_mode_choice.click_select(PaintMode::draw);
     pointer_to_centre();
     if (failure) std::rethrow_exception(failure);
 }
@@ -289,7 +289,7 @@ void Editor::pick_centre_by_ctrl() {
     if (!gestures.centre_pick) centre_by_ctrl_ = true;
     gestures.centre_pick = true;
     platform.set_cursor(Cursor::cross);
-    controls.paint_mode_choice.select_and_run(PaintMode::draw);
+    controls.paint_mode_choice.click_select(PaintMode::draw);
 }
 
 void Editor::cancel_ctrl_centre() {

@@ -56,12 +56,12 @@ void Editor::start() {
     c.centre_prompt.set_caption("");
     seed_from_clock();
     // Each change of selection runs its handler; the chain leaves "dessiner" selected.
-    c.pen_colour_choice.select_and_run(ColourSource::random);
-    c.paint_colour_choice.select_and_run(ColourSource::random);
-    c.symmetry_choice.select_and_run(Symmetry::rosette);
-    c.stroke_kind_choice.select_and_run(StrokeKind::freehand);
+    c.pen_colour_choice.click_select(ColourSource::random);
+    c.paint_colour_choice.click_select(ColourSource::random);
+    c.symmetry_choice.click_select(Symmetry::rosette);
+    c.stroke_kind_choice.click_select(StrokeKind::freehand);
     colours.previous_pen = colours::green;
-    c.pen_mode_list.set_index(0);
+    c.pen_mode_list.set_index_silently(0);
     colours.mode = PenMode::copy;
     gestures.line_pending = false;
     history.reset();

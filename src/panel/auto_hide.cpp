@@ -21,7 +21,7 @@ void AutoHide::arm_after_stroke() {
 
 void AutoHide::toggle() {
     Panel& p = c_.panel.tool_panel;
-    c_.focus_trap.set_text_and_run("");
+    c_.focus_trap.type_text("");
     if (p.visible()) {
         if (p.top() < platform_.screen_logical_height())
             p.set_visible(false);

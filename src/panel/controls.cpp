@@ -14,19 +14,19 @@ void Control::set_bounds(int l, int t, int w, int h) {
     set_height(h);
 }
 
-void Field::set_text_and_run(const std::string& t) {
+void Field::type_text(const std::string& t) {
     if (t == text_) return;
     text_ = t;
     notify();
     if (on_change) on_change();
 }
 
-void Arrows::set_position_and_run(int p) {
+void Arrows::click_position(int p) {
     p = std::clamp(p, min, max);
     if (p == position_) return;
     position_ = p;
     notify();
-    if (field) field->set_text_and_run(to_text(position_));
+    if (field) field->type_text(to_text(position_));
 }
 
 void Arrows::step(int delta) {
@@ -38,27 +38,31 @@ void Arrows::step(int delta) {
         } catch (...) {
         }
     }
-    set_position_and_run(position_ + delta);
+    click_position(position_ + delta);
 }
 
-void OptionGroup::set_index(int i) {
+void OptionGroup::click_index(int i) {
+    if (set_index_silently(i)) click();
+}
+
+bool OptionGroup::set_index_silently(int i) {
     const int last = static_cast<int>(options.size()) - 1;
     if (i > last) i = last;
     if (i < -1) i = -1;
-    if (i == index_) return;
+    if (i == index_) return false;
     index_ = i;
     notify();
-    click();
+    return true;
 }
 
-void CheckBox::check_and_run(bool c) {
+void CheckBox::click_check(bool c) {
     if (c == checked_) return;
     checked_ = c;
     notify();
     click();
 }
 
-void DropDownList::set_index(int i) {
+void DropDownList::set_index_silently(int i) {
     const int last = static_cast<int>(lines.size()) - 1;
     if (i > last) i = last;
     if (i < -1) i = -1;

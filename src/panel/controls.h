@@ -155,7 +155,7 @@ public:
 
     const std::string& text() const { return text_; }
     // Runs on_change when the text differs, as every change of a field's text does.
-    void set_text_and_run(const std::string& t);
+    void type_text(const std::string& t);
 
     std::function<void()> on_change;
     // A character typed into the field; the handler may swallow it by setting it to 0.
@@ -174,7 +174,7 @@ public:
     Field* field = nullptr;
 
     int position() const { return position_; }
-    void set_position_and_run(int p);
+    void click_position(int p);
     // One click on an arrow (delta +1 or −1): the handler before the change first, then the
     // position moves within min..max and is written into the field.
     void step(int delta);
@@ -192,8 +192,11 @@ public:
     std::vector<std::string> options;
     int index() const { return index_; }
     // Out-of-range values are brought into range: above the last option selects the last,
-    // below −1 becomes −1 (no selection).
-    void set_index(int i);
+    // below −1 becomes −1 (no selection). A different selection runs the click handler, as
+    // the user's click on the option does.
+    void click_index(int i);
+    // The same without the click handler (the design's selection); true when it changed.
+    bool set_index_silently(int i);
 
     // The group receives the keyboard focus.
     std::function<void()> on_enter;
@@ -212,7 +215,8 @@ class Choice : public OptionGroup {
 public:
     using OptionGroup::OptionGroup;
     E value() const { return static_cast<E>(index()); }
-    void select_and_run(E v) { set_index(static_cast<int>(v)); }
+    // As the user's click on the option: a different selection runs the click handler.
+    void click_select(E v) { click_index(static_cast<int>(v)); }
     bool is(E v) const { return value() == v; }
 };
 
@@ -220,7 +224,7 @@ class CheckBox : public Control {
 public:
     explicit CheckBox(std::string name) : Control(ControlKind::check_box, std::move(name)) {}
     bool checked() const { return checked_; }
-    void check_and_run(bool c);
+    void click_check(bool c);
 
 private:
     bool checked_ = false;
@@ -234,7 +238,7 @@ public:
     int visible_lines = 8;
     int index() const { return index_; }
     // Runs nothing: callers run the click handler themselves.
-    void set_index(int i);
+    void set_index_silently(int i);
 
 private:
     int index_ = -1;

@@ -131,7 +131,7 @@ void Keyboard::number_field_character(char& c) {
 
 void Keyboard::step_thickness(int delta) {
     const std::int64_t v = std::int64_t(read_integer(thickness_.text())) + delta;
-    thickness_.set_text_and_run(to_text(std::clamp<std::int64_t>(v <= 0 ? 1 : v, 1, INT32_MAX)));
+    thickness_.type_text(to_text(std::clamp<std::int64_t>(v <= 0 ? 1 : v, 1, INT32_MAX)));
 }
 
 }  // namespace velimo

@@ -48,8 +48,8 @@ void field(Field& c, Arrows& f, Panel& parent, int l, int t, int w, int h, int t
     f.min = min;
     f.max = max;
     f.field = &c;
-    f.set_position_and_run(position);
-    c.set_text_and_run(std::to_string(position));
+    f.click_position(position);
+    c.type_text(std::to_string(position));
     parent.children.push_back(&c);
     parent.children.push_back(&f);
 }
@@ -59,7 +59,7 @@ void group(OptionGroup& g, Panel& parent, int l, int t, int w, int h, int tab,
     place(g, parent, l, t, w, h, tab);
     g.set_caption(caption);
     g.options = std::move(options);
-    g.set_index(selection);
+    g.set_index_silently(selection);
     parent.children.push_back(&g);
 }
 
@@ -156,11 +156,11 @@ PanelControls::PanelControls() {
 
     // Text fields.
     place(focus_trap, tool_panel, 1052, 104, 77, 21, 3);
-    focus_trap.set_text_and_run("piège à focus");
+    focus_trap.type_text("piège à focus");
     focus_trap.set_colour(colours::white);
     tool_panel.children.push_back(&focus_trap);
     place(generic_name_field, tool_panel, 1224, 24, 121, 21, 41);
-    generic_name_field.set_text_and_run("image.bmp");
+    generic_name_field.type_text("image.bmp");
     generic_name_field.set_colour(colours::white);
     generic_name_field.hint = "nom générique des images  ";
     generic_name_field.hint_follows_panel = true;

@@ -182,13 +182,13 @@ void Settings::load() {
         const std::string l = static_cast<int>(lines.size()) >= n ? lines[n - 1] : std::string();
         return l.empty() ? fallback : l;
     };
-    c_.thickness.set_text_and_run(parameter(1, "10"));
-    c_.stroke_kind.set_index(read_integer(parameter(2, "0")));
-    c_.symmetry.set_index(read_integer(parameter(3, "0")));
-    c_.auto_hide.check_and_run(text_to_bool(parameter(4, "0")));
+    c_.thickness.type_text(parameter(1, "10"));
+    c_.stroke_kind.click_index(read_integer(parameter(2, "0")));
+    c_.symmetry.click_index(read_integer(parameter(3, "0")));
+    c_.auto_hide.click_check(text_to_bool(parameter(4, "0")));
     c_.tool_panel.set_colour(static_cast<Colour>(read_integer(parameter(5, "4227327"))));
     c_.pictures_directory.set_caption(path(6, pictures_directory));
-    c_.generic_name.set_text_and_run(parameter(7, "image.bmp"));
+    c_.generic_name.type_text(parameter(7, "image.bmp"));
 }
 
 }  // namespace velimo

@@ -169,7 +169,7 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
             pal.setColor(QPalette::Base, qt_colour(c.colour()));
             l->setPalette(pal);
             connect(l, &QLineEdit::textEdited, this, [this, &e](const QString& t) {
-                execute([&e, t] { e.set_text_and_run(t.toStdString()); });
+                execute([&e, t] { e.type_text(t.toStdString()); });
             });
             w = l;
             break;
@@ -186,7 +186,7 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
             auto& g = static_cast<OptionGroup&>(c);
             auto* r = new OptionsView(g, parent);
             connect(r, &OptionsView::chosen_path, this, [this, &g, r](int i) {
-                execute([&g, i] { g.set_index(i); });
+                execute([&g, i] { g.click_index(i); });
                 r->show_selection();
             });
             w = r;
@@ -200,7 +200,7 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
             pal.setColor(QPalette::WindowText, qt_colour(c.font.colour));
             b->setPalette(pal);
             connect(b, &QCheckBox::clicked, this, [this, &k, b](bool ticked) {
-                execute([&k, ticked] { k.check_and_run(ticked); });
+                execute([&k, ticked] { k.click_check(ticked); });
                 b->setChecked(k.checked());
             });
             w = b;
@@ -215,7 +215,7 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
             connect(b, &QComboBox::activated, this, [this, &cb](int i) {
                 execute([&cb, i] {
                     if (i == cb.index()) return;
-                    cb.set_index(i);
+                    cb.set_index_silently(i);
                     cb.click();
                 });
             });

@@ -36,9 +36,7 @@ TEST_F(ColourChoices, OutcomesOfTheUsersActionsFromDraw) {
     const Colour c = 0x111111, prec = 0x222222;
     const std::vector<Case> cases = {
         {"choose peind tant que",
-         [](Editor& e, auto&) {
-             e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
-         },
+         [](Editor& e, auto&) { e.controls.paint_mode_choice.click_select(PaintMode::fill_while); },
          {PaintMode::fill_while, PaintMode::draw},
          {StrokeKind::freehand, StrokeKind::freehand},
          {ColourSource::random, ColourSource::random},
@@ -46,8 +44,8 @@ TEST_F(ColourChoices, OutcomesOfTheUsersActionsFromDraw) {
          {c, c}},
         {"choose peind tant que twice",
          [](Editor& e, auto&) {
-             e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
-             e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+             e.controls.paint_mode_choice.click_select(PaintMode::fill_while);
+             e.controls.paint_mode_choice.click_select(PaintMode::fill_while);
          },
          {PaintMode::fill_while, PaintMode::fill_while},
          {StrokeKind::freehand, StrokeKind::freehand},
@@ -55,18 +53,14 @@ TEST_F(ColourChoices, OutcomesOfTheUsersActionsFromDraw) {
          {ColourSource::random, ColourSource::random},
          {c, c}},
         {"choose peind j'usqu'à",
-         [](Editor& e, auto&) {
-             e.controls.paint_mode_choice.select_and_run(PaintMode::fill_until);
-         },
+         [](Editor& e, auto&) { e.controls.paint_mode_choice.click_select(PaintMode::fill_until); },
          {PaintMode::fill_until, PaintMode::draw},
          {StrokeKind::freehand, StrokeKind::freehand},
          {ColourSource::chosen, ColourSource::chosen},
          {ColourSource::random, ColourSource::random},
          {prec, prec}},
         {"change the pen colour choice",
-         [](Editor& e, auto&) {
-             e.controls.pen_colour_choice.select_and_run(ColourSource::chosen);
-         },
+         [](Editor& e, auto&) { e.controls.pen_colour_choice.click_select(ColourSource::chosen); },
          {PaintMode::draw, PaintMode::draw},
          {StrokeKind::freehand, StrokeKind::lines},
          {ColourSource::chosen, ColourSource::chosen},
@@ -74,7 +68,7 @@ TEST_F(ColourChoices, OutcomesOfTheUsersActionsFromDraw) {
          {c, c}},
         {"change the paint colour choice",
          [](Editor& e, auto&) {
-             e.controls.paint_colour_choice.select_and_run(ColourSource::chosen);
+             e.controls.paint_colour_choice.click_select(ColourSource::chosen);
          },
          {PaintMode::fill_while, PaintMode::draw},
          {StrokeKind::freehand, StrokeKind::freehand},
@@ -83,7 +77,7 @@ TEST_F(ColourChoices, OutcomesOfTheUsersActionsFromDraw) {
          {c, c}},
         {"choose a stroke kind",
          [](Editor& e, auto&) {
-             e.controls.stroke_kind_choice.select_and_run(
+             e.controls.stroke_kind_choice.click_select(
                  e.controls.stroke_kind_choice.is(StrokeKind::freehand) ? StrokeKind::lines
                                                                         : StrokeKind::fan);
          },
@@ -147,11 +141,11 @@ TEST_F(ColourChoices, OutcomesOfTheUsersActionsFromDraw) {
             Editor ed(p);
             ed.start();
             if (k.paint_chosen) {
-                ed.controls.paint_colour_choice.select_and_run(ColourSource::chosen);
-                ed.controls.paint_mode_choice.select_and_run(PaintMode::draw);
+                ed.controls.paint_colour_choice.click_select(ColourSource::chosen);
+                ed.controls.paint_mode_choice.click_select(PaintMode::draw);
             }
-            ed.controls.stroke_kind_choice.select_and_run(other ? StrokeKind::lines
-                                                                : StrokeKind::freehand);
+            ed.controls.stroke_kind_choice.click_select(other ? StrokeKind::lines
+                                                              : StrokeKind::freehand);
             ASSERT_EQ(ed.controls.paint_mode_choice.value(), PaintMode::draw);
             ed.colours.pen = c;
             ed.colours.previous_pen = prec;
@@ -173,53 +167,53 @@ TEST_F(ColourChoices, OutcomesOfTheUsersActionsFromDraw) {
 
 TEST_F(ColourChoices, FromThePaintModesWithFreehand) {
     // From "peind tant que".
-    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
-    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_until);
+    e.controls.paint_mode_choice.click_select(PaintMode::fill_while);
+    e.controls.paint_mode_choice.click_select(PaintMode::fill_until);
     EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_until);
     EXPECT_EQ(e.colours.pen, 0x222222u);
-    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+    e.controls.paint_mode_choice.click_select(PaintMode::fill_while);
     EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
-    e.controls.paint_colour_choice.select_and_run(ColourSource::chosen);
+    e.controls.paint_colour_choice.click_select(ColourSource::chosen);
     EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
-    e.controls.paint_mode_choice.select_and_run(PaintMode::draw);
+    e.controls.paint_mode_choice.click_select(PaintMode::draw);
     EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::draw);
-    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
-    e.controls.pen_colour_choice.select_and_run(ColourSource::random);
+    e.controls.paint_mode_choice.click_select(PaintMode::fill_while);
+    e.controls.pen_colour_choice.click_select(ColourSource::random);
     EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::draw);
     // From "peind j'usqu'à".
-    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_until);
-    e.controls.paint_colour_choice.select_and_run(ColourSource::random);
+    e.controls.paint_mode_choice.click_select(PaintMode::fill_until);
+    e.controls.paint_colour_choice.click_select(ColourSource::random);
     EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
-    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_until);
-    e.controls.pen_colour_choice.select_and_run(ColourSource::random);
+    e.controls.paint_mode_choice.click_select(PaintMode::fill_until);
+    e.controls.pen_colour_choice.click_select(ColourSource::random);
     EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::draw);
-    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_until);
-    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+    e.controls.paint_mode_choice.click_select(PaintMode::fill_until);
+    e.controls.paint_mode_choice.click_select(PaintMode::fill_while);
     EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
 }
 
 TEST_F(ColourChoices, PenModeListAndDisarming) {
-    e.controls.pen_mode_list.set_index(4);  // the list's own setter runs nothing
+    e.controls.pen_mode_list.set_index_silently(4);  // the list's own setter runs nothing
     EXPECT_EQ(e.colours.mode, PenMode::copy);
     e.auto_hide.armed = true;
     e.controls.pen_mode_list.click();
     EXPECT_EQ(e.colours.mode, PenMode::xor_pen);
     EXPECT_EQ(e.image.pen_mode(), PenMode::xor_pen);
     EXPECT_FALSE(e.auto_hide.armed);
-    e.controls.pen_mode_list.set_index(13);
+    e.controls.pen_mode_list.set_index_silently(13);
     e.controls.pen_mode_list.click();
     EXPECT_EQ(e.colours.mode, PenMode::not_merge);
-    e.controls.pen_mode_list.set_index(-1);
+    e.controls.pen_mode_list.set_index_silently(-1);
     e.controls.pen_mode_list.click();
     EXPECT_EQ(e.colours.mode, PenMode::not_merge);
     // Choosing the item already selected runs no handler.
     e.auto_hide.armed = true;
-    e.controls.symmetry_choice.select_and_run(Symmetry::rosette);
+    e.controls.symmetry_choice.click_select(Symmetry::rosette);
     EXPECT_TRUE(e.auto_hide.armed);
-    e.controls.symmetry_choice.select_and_run(Symmetry::vertical_mirror);
+    e.controls.symmetry_choice.click_select(Symmetry::vertical_mirror);
     EXPECT_FALSE(e.auto_hide.armed);
     // The focus entering the drawing choice brings the other choices in line too.
-    e.controls.stroke_kind_choice.select_and_run(StrokeKind::lines);
+    e.controls.stroke_kind_choice.click_select(StrokeKind::lines);
     e.auto_hide.armed = true;
     e.controls.paint_mode_choice.enter();
     EXPECT_FALSE(e.auto_hide.armed);

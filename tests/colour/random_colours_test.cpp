@@ -16,7 +16,7 @@ protected:
 
 TEST_F(RandomColours, NormalAndGreyNeverReach255) {
     for (ColourType type : {ColourType::normal, ColourType::grey}) {
-        e.controls.colour_type_choice.select_and_run(type);
+        e.controls.colour_type_choice.click_select(type);
         int mini = 255, maxi = 0;
         for (int i = 0; i < 20000; ++i) {
             const Colour c = e.colours.random_colour();
@@ -35,7 +35,7 @@ TEST_F(RandomColours, NormalAndGreyNeverReach255) {
 }
 
 TEST_F(RandomColours, VividHasABrightAndADarkChannelInEachOfSixFamilies) {
-    e.controls.colour_type_choice.select_and_run(ColourType::vivid);
+    e.controls.colour_type_choice.click_select(ColourType::vivid);
     std::set<int> families;
     for (int i = 0; i < 5000; ++i) {
         const Colour c = e.colours.random_colour();
@@ -58,7 +58,7 @@ TEST_F(RandomColours, VividHasABrightAndADarkChannelInEachOfSixFamilies) {
 }
 
 TEST_F(RandomColours, GradientStaysBelowTheOrigin) {
-    e.controls.colour_type_choice.select_and_run(ColourType::gradient);
+    e.controls.colour_type_choice.click_select(ColourType::gradient);
     for (Colour origin : {colours::red, colours::black, rgb(10, 20, 30)}) {
         e.controls.gradient_origin_button.set_colour(origin);
         int max_red = 0;

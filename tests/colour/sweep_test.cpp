@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(ColouringSweepTest, GridSweepSamplesAGridFromThePointer) {
-    e.controls.symmetry_choice.select_and_run(Symmetry::single);
+    e.controls.symmetry_choice.click_select(Symmetry::single);
     checkerboard();
     e.run_sweep();
     const auto c = changes();
@@ -57,7 +57,7 @@ TEST_F(ColouringSweepTest, GridSweepSamplesAGridFromThePointer) {
 }
 
 TEST_F(ColouringSweepTest, GridPointsOnThePenColourAreSkipped) {
-    e.controls.symmetry_choice.select_and_run(Symmetry::vertical_mirror);
+    e.controls.symmetry_choice.click_select(Symmetry::vertical_mirror);
     set_seed(8);
     const int step = 100 + random_below(50);
     set_seed(8);
@@ -70,8 +70,8 @@ TEST_F(ColouringSweepTest, GridPointsOnThePenColourAreSkipped) {
 }
 
 TEST_F(ColouringSweepTest, RowSweepNearTheCentre) {
-    e.controls.symmetry_choice.select_and_run(Symmetry::rosette);
-    e.controls.petals_field.set_text_and_run("1");
+    e.controls.symmetry_choice.click_select(Symmetry::rosette);
+    e.controls.petals_field.type_text("1");
     checkerboard();
     e.run_sweep();
     const int y = 150 - 53 % 25;
@@ -112,11 +112,11 @@ TEST_F(ColouringSweepTest, SelectionsAreSetForTheSweepAndRestoredAfterIt) {
          PaintMode::fill_until, ColourSource::random, StrokeKind::freehand, true},
     };
     for (const auto& c : cases) {
-        e.controls.symmetry_choice.select_and_run(Symmetry::single);
-        e.controls.stroke_kind_choice.select_and_run(c.type);
-        e.controls.paint_colour_choice.select_and_run(c.paint_source);
-        e.controls.paint_mode_choice.select_and_run(c.paint_mode);
-        e.controls.stroke_kind_choice.select_and_run(c.type);
+        e.controls.symmetry_choice.click_select(Symmetry::single);
+        e.controls.stroke_kind_choice.click_select(c.type);
+        e.controls.paint_colour_choice.click_select(c.paint_source);
+        e.controls.paint_mode_choice.click_select(c.paint_mode);
+        e.controls.stroke_kind_choice.click_select(c.type);
         ASSERT_EQ(e.controls.paint_mode_choice.value(), c.paint_mode) << c.name;
         checkerboard();
         e.run_sweep();
@@ -129,8 +129,8 @@ TEST_F(ColouringSweepTest, SelectionsAreSetForTheSweepAndRestoredAfterIt) {
 
 TEST_F(ColouringSweepTest, StopReachesBothSweepsAfterEveryPoint) {
     for (Symmetry symmetry : {Symmetry::rosette, Symmetry::single}) {
-        e.controls.symmetry_choice.select_and_run(symmetry);
-        e.controls.petals_field.set_text_and_run("1");
+        e.controls.symmetry_choice.click_select(symmetry);
+        e.controls.petals_field.type_text("1");
         pf.during_sweep = nullptr;
         pf.stops_handled = 0;
         e.run_sweep();

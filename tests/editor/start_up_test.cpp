@@ -155,7 +155,7 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
     EXPECT_EQ(e.controls.help_text_area.lines[21], "  w,W  => taille crayon + 4");
     EXPECT_EQ(e.controls.help_text_area.lines[22], "  x,X   => taille crayon - 4");
     e.controls.tool_panel.set_visible(false);
-    e.controls.thickness_field.set_text_and_run("10");
+    e.controls.thickness_field.type_text("10");
     for (auto [c, after] :
          std::vector<std::pair<char, std::string>>{{'w', "14"}, {'x', "10"}, {'x', "6"}}) {
         e.character_typed(c);

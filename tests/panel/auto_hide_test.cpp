@@ -21,7 +21,7 @@ protected:
 
 TEST_F(PanelAutoHide, ASlideRunsOnePixelPerFastTickUntilOutOfSight) {
     EXPECT_EQ(e.auto_hide.home_top, 468);
-    e.controls.auto_hide_box.check_and_run(true);
+    e.controls.auto_hide_box.click_check(true);
     armed();
     e.controls.fast_timer.tick();  // pending only: nothing moves
     EXPECT_EQ(e.controls.fast_timer.interval(), 20);
@@ -54,10 +54,10 @@ TEST_F(PanelAutoHide, UntickedBoxFreezesThePanelButTheStatesGoOn) {
     fast_ticks(5);
     EXPECT_EQ(e.controls.fast_timer.interval(), 1000);
     EXPECT_EQ(e.controls.tool_panel.top(), 468);
-    e.controls.auto_hide_box.check_and_run(true);
+    e.controls.auto_hide_box.click_check(true);
     fast_ticks(3);
     EXPECT_EQ(e.controls.tool_panel.top(), 471);
-    e.controls.auto_hide_box.check_and_run(false);
+    e.controls.auto_hide_box.click_check(false);
     fast_ticks(3);
     EXPECT_EQ(e.controls.tool_panel.top(), 471);
     // A pointer move over the panel brings it home; the slide stays pending.
@@ -70,7 +70,7 @@ TEST_F(PanelAutoHide, UntickedBoxFreezesThePanelButTheStatesGoOn) {
 }
 
 TEST_F(PanelAutoHide, CancelledMidSlideThenToggled) {
-    e.controls.auto_hide_box.check_and_run(true);
+    e.controls.auto_hide_box.click_check(true);
     armed();
     e.controls.slow_timer.tick();
     fast_ticks(10);
@@ -78,7 +78,7 @@ TEST_F(PanelAutoHide, CancelledMidSlideThenToggled) {
     e.auto_hide.disarm();
     fast_ticks(5);
     EXPECT_EQ(e.controls.tool_panel.top(), 478);
-    e.controls.focus_trap.set_text_and_run("abc");
+    e.controls.focus_trap.type_text("abc");
     e.auto_hide.toggle();  // on the screen: hidden
     EXPECT_FALSE(e.controls.tool_panel.visible());
     EXPECT_EQ(e.controls.focus_trap.text(), "");
@@ -134,7 +134,7 @@ TEST_F(PanelAutoHide, MenuColour) {
 }
 
 TEST_F(PanelAutoHide, ThePointerAtTheBottomEdgeBringsBackAPanelThatSlidOutOfSight) {
-    e.controls.auto_hide_box.check_and_run(true);
+    e.controls.auto_hide_box.click_check(true);
     armed();
     e.controls.slow_timer.tick();
     fast_ticks(50);

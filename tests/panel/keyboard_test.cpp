@@ -69,7 +69,7 @@ TEST_F(KeyboardCommands, NewPictureAndCtrl) {
     key(101);  // keypad 5
     EXPECT_EQ(e.image.pixel(3, 3), colours::black);
     // Ctrl alone picks the centre in drawing mode; with Alt (or AltGr) it does not.
-    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+    e.controls.paint_mode_choice.click_select(PaintMode::fill_while);
     key(17, Modifiers{.alt = true, .ctrl = true});
     EXPECT_FALSE(e.gestures.centre_pick);
     EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
@@ -114,7 +114,7 @@ TEST_F(KeyboardCommands, CommandKeysAndTheirKeypadTwins) {
 }
 
 TEST_F(KeyboardCommands, SpaceTogglesThePanelAndItsCharacterFollowsIt) {
-    e.controls.focus_trap.set_text_and_run("piège à focus");
+    e.controls.focus_trap.type_text("piège à focus");
     key(32);
     EXPECT_FALSE(e.controls.tool_panel.visible());
     EXPECT_EQ(e.controls.focus_trap.text(), "");
@@ -159,11 +159,11 @@ TEST_F(KeyboardCommands, ThicknessStepsOfFour) {
     e.controls.tool_panel.set_visible(false);
     for (auto [before, c, after] : std::vector<std::tuple<const char*, char, const char*>>{
              {"1", 'X', "1"}, {"6", 'x', "2"}, {"98", 'W', "102"}, {"5", 'w', "9"}}) {
-        e.controls.thickness_field.set_text_and_run(before);
+        e.controls.thickness_field.type_text(before);
         character(c);
         EXPECT_EQ(e.controls.thickness_field.text(), after) << before << c;
     }
-    e.controls.thickness_field.set_text_and_run("abc");
+    e.controls.thickness_field.type_text("abc");
     try {
         character('x');
         ADD_FAILURE();
@@ -295,8 +295,8 @@ TEST_F(KeyboardCommands, TheMelodyPlaysWhileTheWindowGoesOnAndANewOneReplacesIt)
     EXPECT_LT(steady_clock::now() - start, milliseconds(400)) << "M held the window";
     ASSERT_TRUE(tone.wait_for_tones(1));
     // While the first tone plays, a stroke draws.
-    ed.controls.symmetry_choice.select_and_run(Symmetry::single);
-    ed.controls.thickness_field.set_text_and_run("1");
+    ed.controls.symmetry_choice.click_select(Symmetry::single);
+    ed.controls.thickness_field.type_text("1");
     ed.on_press(MouseButton::left, 10, 10);
     ed.on_move(40, 10);
     ed.on_release(MouseButton::left, 40, 10);

@@ -25,7 +25,7 @@ TEST_F(NewPicture, NewBlackCoversTheWholeWindowAndResetsTheChoices) {
     e.image.set_pen_width(7);
     e.image.set_pen_style(PenStyle::clear);
     e.image.set_brush_style(BrushStyle::clear);
-    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+    e.controls.paint_mode_choice.click_select(PaintMode::fill_while);
     e.auto_hide.armed = e.auto_hide.running = true;
     pf.pointer_at = {3, 4};
     e.sheet.background = colours::white;

@@ -179,7 +179,7 @@ TEST(Bmp, EveryDepthAndCompressionOfTheSeedCorpusReads) {
 }
 
 TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsStillEndsTheStroke) {
-    e.controls.symmetry_choice.select_and_run(Symmetry::single);
+    e.controls.symmetry_choice.click_select(Symmetry::single);
     e.history.directory = dir.file("absent/");
     const Colour before = e.colours.pen;
     e.on_press(MouseButton::left, 10, 10);

@@ -278,9 +278,9 @@ TEST_F(FileLocations, AHistoryDirectoryThatCannotBeMadeIsSaidOnceAndDrawingGoesO
                     e.key_down(keys::f8, {});
                     e.key_down(keys::f9, {});
                 }
-                e.controls.stroke_kind_choice.select_and_run(StrokeKind::elliptic_curve);
+                e.controls.stroke_kind_choice.click_select(StrokeKind::elliptic_curve);
                 e.on_press(MouseButton::left, 10, 10);
-                e.controls.stroke_kind_choice.select_and_run(StrokeKind::freehand);
+                e.controls.stroke_kind_choice.click_select(StrokeKind::freehand);
                 e.run_sweep();
             } catch (const Error& err) {
                 std::fprintf(stderr, "%s\n", err.text().c_str());
@@ -322,7 +322,7 @@ TEST_F(FileLocations, AHomeThatIsNotUtf8HoldsTheSettingsAndTheHistory) {
                 e.on_activation();
                 e.on_press(MouseButton::left, 10, 10);
                 e.on_release(MouseButton::left, 20, 15);
-                e.controls.thickness_field.set_text_and_run("7");
+                e.controls.thickness_field.type_text("7");
                 pf.answers = {true};
                 e.ask_to_quit();
             }

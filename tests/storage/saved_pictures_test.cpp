@@ -150,7 +150,7 @@ TEST_F(SavingAndOpening, PngBesideBmp) {
     // A ".png" name in any case writes PNG, opaque, 8 bits per channel, read back pixel for
     // pixel; the free-name rule works for it too.
     write(images.file("dessin.png"), "x");
-    e.controls.generic_name_field.set_text_and_run("dessin.png");
+    e.controls.generic_name_field.type_text("dessin.png");
     pf.save_paths = {images.file("DESSIN_1.PNG")};
     e.controls.save_button.click();
     EXPECT_EQ(pf.saves.back().file_name, "dessin_1.png");

@@ -111,10 +111,10 @@ TEST_F(SettingsFile, ANonIntegerLineStopsTheReadingAndTheActivation) {
 }
 
 TEST_F(SettingsFile, AConfirmedQuitWritesTheTwentyLines) {
-    e.controls.thickness_field.set_text_and_run("3");
-    e.controls.stroke_kind_choice.select_and_run(StrokeKind::lines);
-    e.controls.symmetry_choice.select_and_run(Symmetry::quarters);
-    e.controls.auto_hide_box.check_and_run(true);
+    e.controls.thickness_field.type_text("3");
+    e.controls.stroke_kind_choice.click_select(StrokeKind::lines);
+    e.controls.symmetry_choice.click_select(Symmetry::quarters);
+    e.controls.auto_hide_box.click_check(true);
     e.controls.tool_panel.set_colour(0x4080FF);
     e.controls.directory_label.set_caption("/home/moi/dessins/");
     pf.answers = {false};
@@ -176,7 +176,7 @@ TEST_F(SettingsFile, NoValueIsWrittenThatWouldReadBackAsAnother) {
     for (const std::string& dir_text :
          {dir.path() + "a\nb/", dir.path() + "a\r", dir.path() + "a\r\nb/"}) {
         e.controls.directory_label.set_caption(dir_text);
-        e.controls.generic_name_field.set_text_and_run("b.bmp");
+        e.controls.generic_name_field.type_text("b.bmp");
         e.settings.save();
         const std::string after = contents(prm);
         EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 20);

@@ -32,7 +32,7 @@ protected:
         e.resize(w, h);
         e.renderer.centre.x = w / 2;
         e.renderer.centre.y = h / 2;
-        e.controls.thickness_field.set_text_and_run("1");
+        e.controls.thickness_field.type_text("1");
     }
 };
 

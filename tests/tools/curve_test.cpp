@@ -18,10 +18,10 @@ protected:
     Picture background;
     void SetUp() override {
         start(200, 160);
-        e.controls.stroke_kind_choice.select_and_run(StrokeKind::elliptic_curve);
-        e.controls.pen_colour_choice.select_and_run(ColourSource::chosen);
+        e.controls.stroke_kind_choice.click_select(StrokeKind::elliptic_curve);
+        e.controls.pen_colour_choice.click_select(ColourSource::chosen);
         e.colours.pen = colours::red;
-        e.controls.thickness_field.set_text_and_run("3");
+        e.controls.thickness_field.type_text("3");
         background = test::random_picture(200, 160, 21);
         e.image.draw(0, 0, background);
     }
@@ -99,7 +99,7 @@ TEST_F(CurveToolTest, TwoPointsAndARightReleaseLeaveThePictureAsItWas) {
 }
 
 TEST_F(CurveToolTest, RubberElementsDrawnTwiceComeOffEvenWithAShadowBox) {
-    e.controls.shadow_1_box.check_and_run(true);
+    e.controls.shadow_1_box.click_check(true);
     for (int pass = 0; pass < 2; ++pass) {
         e.curve.straight_line({10, 150}, {190, 5}, PenMode::xor_pen, 0x345678, 1);
         e.curve.arc({20, 20}, {150, 30}, {170, 140}, PenMode::xor_pen, 0x345678, 3,
@@ -119,8 +119,8 @@ TEST_F(CurveToolTest, RubberElementsDrawnTwiceComeOffEvenWithAShadowBox) {
 TEST_F(CurveToolTest, ShadowedArcsAreDotsInTheShadesNeverTheLine) {
     e.image.set_brush_colour(colours::black);
     e.image.fill_rect({0, 0, 200, 160});
-    e.controls.shadow_2_box.check_and_run(true);
-    e.controls.shadow_width_field.set_text_and_run("3");  // shades of red: 0, 221, 221
+    e.controls.shadow_2_box.click_check(true);
+    e.controls.shadow_width_field.type_text("3");  // shades of red: 0, 221, 221
     e.curve.arc({40, 120}, {40, 40}, {120, 40}, PenMode::copy, colours::red, 3,
                 e.stroke_settings());
     std::set<Colour> seen_colours;
@@ -130,9 +130,9 @@ TEST_F(CurveToolTest, ShadowedArcsAreDotsInTheShadesNeverTheLine) {
     EXPECT_EQ(e.image.pen_width(), 3);
     EXPECT_EQ(e.image.pen_colour(), rgb(221, 0, 0));
     // A shadow one pixel wide still leaves its dots.
-    e.controls.shadow_width_field.set_text_and_run("1");
+    e.controls.shadow_width_field.type_text("1");
     e.image.fill_rect({0, 0, 200, 160});
-    e.controls.shadow_1_box.check_and_run(true);
+    e.controls.shadow_1_box.click_check(true);
     e.curve.arc({40, 120}, {40, 40}, {120, 40}, PenMode::copy, colours::red, 3,
                 e.stroke_settings());
     EXPECT_GT(test::span_count(e.image, colours::red), 100);
@@ -153,8 +153,8 @@ TEST_F(CurveToolTest, TheHundredAndFirstPointStartsANewChain) {
 }
 
 TEST_F(CurveToolTest, TheRandomColourAndTheSymmetryDoNotApply) {
-    e.controls.pen_colour_choice.select_and_run(ColourSource::random);
-    e.controls.symmetry_choice.select_and_run(Symmetry::rosette);
+    e.controls.pen_colour_choice.click_select(ColourSource::random);
+    e.controls.symmetry_choice.click_select(Symmetry::rosette);
     point(30, 30);
     point(30, 90);
     point(90, 90);
@@ -166,8 +166,8 @@ TEST_F(CurveToolTest, TheRandomColourAndTheSymmetryDoNotApply) {
 TEST_F(CurveToolTest, TheGuideMarkAndTheRubberArcComeOffAsTheyWentOn) {
     // With "ombre 1" the finished arc leaves the pen on its darkest shade: the mark goes on in
     // that colour and must come off in it, not in the pen colour the rubber arcs set since.
-    e.controls.shadow_1_box.check_and_run(true);
-    e.controls.shadow_width_field.set_text_and_run("4");
+    e.controls.shadow_1_box.click_check(true);
+    e.controls.shadow_width_field.type_text("4");
     e.colours.pen = colours::green;
     point(40, 120);
     e.on_move(60, 60);
@@ -187,8 +187,8 @@ TEST_F(CurveToolTest, TheGuideMarkAndTheRubberArcComeOffAsTheyWentOn) {
     p.directory = dir.path();
     Editor alone(p);
     alone.start();
-    alone.controls.shadow_1_box.check_and_run(true);
-    alone.controls.shadow_width_field.set_text_and_run("4");
+    alone.controls.shadow_1_box.click_check(true);
+    alone.controls.shadow_width_field.type_text("4");
     alone.image.draw(0, 0, background);
     alone.curve.arc({40, 120}, {40, 40}, {120, 40}, PenMode::copy, colours::green, 3,
                     alone.stroke_settings());

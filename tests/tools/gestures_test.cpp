@@ -26,13 +26,13 @@ protected:
     void SetUp() override {
         start(200, 160);
         set_seed(3);
-        e.controls.thickness_field.set_text_and_run("1");
+        e.controls.thickness_field.type_text("1");
         // A background of random colours: any pixel left over by a rubber band shows.
         background = test::random_picture(200, 160, 9);
         e.image.draw(0, 0, background);
     }
-    void type(StrokeKind t) { e.controls.stroke_kind_choice.select_and_run(t); }
-    void symmetry(Symmetry s) { e.controls.symmetry_choice.select_and_run(s); }
+    void type(StrokeKind t) { e.controls.stroke_kind_choice.click_select(t); }
+    void symmetry(Symmetry s) { e.controls.symmetry_choice.click_select(s); }
     void click(MouseButton button, int x, int y) {
         e.on_press(button, x, y);
         e.on_release(button, x, y);
@@ -58,7 +58,7 @@ TEST_F(StrokeGestures, APressAndReleaseWithoutMoveDrawsNothingButEndsAStroke) {
 TEST_F(StrokeGestures, TheRubberBandLeavesNoTraceAndTheFinalLineIsPmCopy) {
     symmetry(Symmetry::rosette);  // 24 petals
     type(StrokeKind::lines);
-    e.controls.pen_mode_list.set_index(4);
+    e.controls.pen_mode_list.set_index_silently(4);
     e.controls.pen_mode_list.click();  // PenMode::xor_pen chosen: the final line ignores it
     e.on_press(MouseButton::left, 120, 90);
     for (auto [x, y] : std::vector<std::pair<int, int>>{{125, 95}, {140, 70}, {60, 100}})
@@ -86,7 +86,7 @@ TEST_F(StrokeGestures, TheRubberBandLeavesNoTraceAndTheFinalLineIsPmCopy) {
 TEST_F(StrokeGestures, RightButtonInTheLineKinds) {
     symmetry(Symmetry::single);
     // A chosen pen colour: a release between the two presses would draw a new random one.
-    e.controls.pen_colour_choice.select_and_run(ColourSource::chosen);
+    e.controls.pen_colour_choice.click_select(ColourSource::chosen);
     // Kind 1: a right press cancels the band and its release does not toggle the panel.
     type(StrokeKind::lines);
     e.on_press(MouseButton::left, 20, 30);
@@ -161,7 +161,7 @@ TEST_F(StrokeGestures, PaintModesFillAtThePressAndItsImagesAndMovesDrawNothing) 
     e.image.fill_rect({0, 0, 200, 160});
     symmetry(Symmetry::quarters);  // four quarters around (100, 80)
     type(StrokeKind::freehand);
-    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+    e.controls.paint_mode_choice.click_select(PaintMode::fill_while);
     e.colours.paint = colours::aqua;
     e.image.set_pen_colour(colours::white);
     e.image.move_to(0, 40);  // a white line splits the picture into bands
@@ -244,7 +244,7 @@ TEST_F(StrokeGestures, FreehandFollowsThePointer) {
 TEST_F(StrokeGestures, TheCentreMarkShowsOnlyWhileTheCentreIsChosenAndNeverInThePicture) {
     EXPECT_FALSE(e.centre_mark().visible);  // nothing at start
     symmetry(Symmetry::rosette);
-    e.controls.petals_field.set_text_and_run("6");
+    e.controls.petals_field.type_text("6");
     e.arm_centre_pick();
     CentreMark m = e.centre_mark();
     EXPECT_TRUE(m.visible);
@@ -313,7 +313,7 @@ TEST_F(StrokeGestures, AModalBoxEndsTheStrokeItInterrupts) {
 TEST_F(StrokeGestures, AMoveWithNoButtonHeldEndsAStrokeWhoseReleaseWentElsewhere) {
     symmetry(Symmetry::single);
     type(StrokeKind::fan);
-    e.controls.pen_colour_choice.select_and_run(ColourSource::random);
+    e.controls.pen_colour_choice.click_select(ColourSource::random);
     const int before = e.history.last;
     e.on_press(MouseButton::left, 100, 80);
     e.on_move(150, 80);
@@ -341,8 +341,8 @@ TEST_F(StrokeGestures, AMoveWithNoButtonHeldEndsAStrokeWhoseReleaseWentElsewhere
 TEST_F(StrokeGestures, AFailureDuringAStrokeEndsItAndIsReportedOnce) {
     // A spiral factor that does not read (the settings file can put anything there).
     symmetry(Symmetry::rosette);
-    e.controls.spiral_box.check_and_run(true);
-    e.controls.factor_field.set_text_and_run("abc");
+    e.controls.spiral_box.click_check(true);
+    e.controls.factor_field.type_text("abc");
     for (StrokeKind t : {StrokeKind::freehand, StrokeKind::lines}) {
         type(t);
         const int before = e.history.last;
@@ -366,7 +366,7 @@ TEST_F(StrokeGestures, AFailureDuringAStrokeEndsItAndIsReportedOnce) {
     }
     // A fill that fails at the press: the stroke ends there too.
     type(StrokeKind::freehand);
-    e.controls.paint_mode_choice.select_and_run(PaintMode::fill_while);
+    e.controls.paint_mode_choice.click_select(PaintMode::fill_while);
     EXPECT_THROW(e.on_press(MouseButton::left, 50, 50), Error);
     EXPECT_FALSE(e.gestures.stroke_held);
 }
@@ -439,23 +439,23 @@ TEST_F(StrokeGestures, ARubberBandComesOffWithWhatItWasDrawnWith) {
         std::function<void()> change;  // between two moves of the band
     };
     const std::vector<Case> cases = {
-        {"petal count", [&] { e.controls.petals_field.set_text_and_run("12"); }},
-        {"symmetry", [&] { e.controls.symmetry_choice.select_and_run(Symmetry::stained_glass); }},
+        {"petal count", [&] { e.controls.petals_field.type_text("12"); }},
+        {"symmetry", [&] { e.controls.symmetry_choice.click_select(Symmetry::stained_glass); }},
         {"pen colour", [&] { e.colours.pen = 0x123456; }},
-        {"thickness", [&] { e.controls.thickness_field.set_text_and_run("5"); }},
+        {"thickness", [&] { e.controls.thickness_field.type_text("5"); }},
         {"centre",
          [&] {
              e.renderer.centre = {70, 30};
          }},
-        {"random thickness", [&] { e.controls.random_width_box.check_and_run(true); }},
+        {"random thickness", [&] { e.controls.random_width_box.click_check(true); }},
     };
-    e.controls.pen_colour_choice.select_and_run(ColourSource::chosen);
+    e.controls.pen_colour_choice.click_select(ColourSource::chosen);
     for (const Case& c : cases) {
         e.image.draw(0, 0, background);
         symmetry(Symmetry::rosette);
-        e.controls.petals_field.set_text_and_run("24");
-        e.controls.thickness_field.set_text_and_run("1");
-        e.controls.random_width_box.check_and_run(false);
+        e.controls.petals_field.type_text("24");
+        e.controls.thickness_field.type_text("1");
+        e.controls.random_width_box.click_check(false);
         e.colours.pen = colours::green;
         e.renderer.centre = {100, 80};
         type(StrokeKind::lines);
@@ -475,7 +475,7 @@ TEST_F(StrokeGestures, ARubberBandComesOffWithWhatItWasDrawnWith) {
 
 TEST_F(StrokeGestures, ALineWithoutAMoveBetweenItsPressesRunsFromItsFirstEnd) {
     symmetry(Symmetry::single);
-    e.controls.pen_colour_choice.select_and_run(ColourSource::chosen);
+    e.controls.pen_colour_choice.click_select(ColourSource::chosen);
     type(StrokeKind::lines);
     click(MouseButton::left, 10, 10);  // an earlier line, to leave an old band's ends
     e.on_move(100, 100);

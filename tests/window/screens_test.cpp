@@ -141,9 +141,9 @@ private slots:
         const qreal r = window_->devicePixelRatioF();
         QCOMPARE(e.image.width(), width_);
         QCOMPARE(e.image.height(), height_);
-        e.controls.symmetry_choice.select_and_run(Symmetry::single);
-        e.controls.pen_colour_choice.select_and_run(ColourSource::chosen);
-        e.controls.thickness_field.set_text_and_run("1");
+        e.controls.symmetry_choice.click_select(Symmetry::single);
+        e.controls.pen_colour_choice.click_select(ColourSource::chosen);
+        e.controls.thickness_field.type_text("1");
         e.colours.pen = colours::white;
         QWidget* view = window_->picture_view();
         // Logical positions that are device pixels' corners.

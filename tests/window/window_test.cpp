@@ -322,9 +322,9 @@ private slots:
     void thePointerDrawsOnThePicture() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
-        e.controls.symmetry_choice.select_and_run(Symmetry::single);
-        e.controls.pen_colour_choice.select_and_run(ColourSource::chosen);
-        e.controls.thickness_field.set_text_and_run("1");
+        e.controls.symmetry_choice.click_select(Symmetry::single);
+        e.controls.pen_colour_choice.click_select(ColourSource::chosen);
+        e.controls.thickness_field.type_text("1");
         QWidget* view = window_under_test_->picture_view();
         QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
         QMouseEvent move(QEvent::MouseMove, QPointF(150, 120), QPointF(150, 120), Qt::NoButton,
@@ -473,7 +473,7 @@ private slots:
     void typingIntoAFieldRunsNoCommand() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
-        e.controls.symmetry_choice.select_and_run(Symmetry::single);
+        e.controls.symmetry_choice.click_select(Symmetry::single);
         auto* name = w<QLineEdit>(e.controls.generic_name_field);
         name->setFocus();
         name->selectAll();
@@ -554,7 +554,7 @@ private slots:
         QCOMPARE(pf_->ends, 0);
         QVERIFY(!QFileInfo::exists(QString::fromStdString(dir_->file("velimo.prm"))));
         // Yes: the settings are written and the program ends, as with Escape.
-        e.controls.thickness_field.set_text_and_run("7");
+        e.controls.thickness_field.type_text("7");
         QCloseEvent yes_button;
         QApplication::sendEvent(window_under_test_.get(), &yes_button);
         QCOMPARE(pf_->ends, 1);
@@ -573,8 +573,8 @@ private slots:
     void aMoveWithoutAButtonEndsTheStroke() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
-        e.controls.symmetry_choice.select_and_run(Symmetry::single);
-        e.controls.thickness_field.set_text_and_run("1");
+        e.controls.symmetry_choice.click_select(Symmetry::single);
+        e.controls.thickness_field.type_text("1");
         QWidget* view = window_under_test_->picture_view();
         auto moved = [view](QPointF p, Qt::MouseButtons buttons) {
             QMouseEvent m(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, buttons,
@@ -694,7 +694,7 @@ private slots:
     void stopStopsTheSweepAndTheRestWaits() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
-        e.controls.symmetry_choice.select_and_run(Symmetry::single);
+        e.controls.symmetry_choice.click_select(Symmetry::single);
         QWidget* stop = window_under_test_->widget(e.controls.stop_button);
         QWidget* white = window_under_test_->widget(e.controls.new_white_button);
         // Clicks already waiting when the sweep starts: "stop" reaches it, "New" waits.

@@ -146,13 +146,13 @@ struct Driver {
     }
     template <typename E>
     void option(Choice<E>& g, E v) {
-        run([&] { g.set_index(static_cast<int>(v)); });
+        run([&] { g.click_index(static_cast<int>(v)); });
     }
     void tick(CheckBox& k, bool v) {
-        run([&] { k.check_and_run(v); });
+        run([&] { k.click_check(v); });
     }
     void type(Field& f, const std::string& t) {
-        run([&] { f.set_text_and_run(t); });
+        run([&] { f.type_text(t); });
     }
     void arrows(Arrows& a, int d) {
         run([&] { a.step(d); });
@@ -164,7 +164,7 @@ struct Driver {
         DropDownList& l = e->controls.pen_mode_list;
         run([&] {
             if (i == l.index()) return;
-            l.set_index(i);
+            l.set_index_silently(i);
             l.click();
         });
     }
