@@ -207,36 +207,36 @@ struct Trace {
         pf.directory = dir.path();
         e = std::make_unique<Editor>(pf);
         e->start();
-        e->controls.symmetry_choice.click_select(Symmetry::rosette);
-        e->controls.petals_field.type_text(std::to_string(petals));
-        e->controls.spiral_box.click_check(turns > 1);
-        e->controls.turns_field.type_text(std::to_string(turns));
-        e->controls.factor_field.type_text("975");
-        e->controls.thickness_field.type_text("10");
-        e->controls.shadow_1_box.click_check(true);
-        e->controls.shadow_width_field.type_text("12");
-        e->controls.clones_field.type_text("3");
+        e->controls().symmetry_choice.click_select(Symmetry::rosette);
+        e->controls().petals_field.type_text(std::to_string(petals));
+        e->controls().spiral_box.click_check(turns > 1);
+        e->controls().turns_field.type_text(std::to_string(turns));
+        e->controls().factor_field.type_text("975");
+        e->controls().thickness_field.type_text("10");
+        e->controls().shadow_1_box.click_check(true);
+        e->controls().shadow_width_field.type_text("12");
+        e->controls().clones_field.type_text("3");
     }
     void one_move() { e->draw({1100, 600}, {1110, 605}, PenMode::copy, 0x40A0E0); }
 };
 
 void stroke_ours(benchmark::State& state, int petals, int turns) {
     Trace t(petals, turns);
-    const auto before = t.e->renderer.painter().images_painted();
+    const auto before = t.e->rooms().renderer.painter().images_painted();
     for (auto _ : state) {
         t.one_move();
-        benchmark::DoNotOptimize(t.e->image.bits());
+        benchmark::DoNotOptimize(t.e->rooms().image.bits());
     }
-    state.counters["images"] = double(t.e->renderer.painter().images_painted() - before) /
+    state.counters["images"] = double(t.e->rooms().renderer.painter().images_painted() - before) /
                                double(std::max<std::int64_t>(state.iterations(), 1));
 }
 
 void stroke_reference(benchmark::State& state) {
     Trace t(24, 20);
     Journal j;
-    t.e->image.record_into(&j);
+    t.e->rooms().image.record_into(&j);
     t.one_move();
-    t.e->image.record_into(nullptr);
+    t.e->rooms().image.record_into(nullptr);
     QImage img(W, H, QImage::Format_RGB32);
     img.fill(Qt::black);
     for (auto _ : state) {
@@ -256,13 +256,13 @@ struct Sweep {
         pf.directory = dir.path();
         e = std::make_unique<Editor>(pf);
         e->start();
-        e->controls.symmetry_choice.click_select(symmetry);
+        e->controls().symmetry_choice.click_select(symmetry);
     }
     void one() {
-        e->image.draw(0, 0, origin);
+        e->rooms().image.draw(0, 0, origin);
         pf.pointer_at = {777, 555};
         set_seed(2024);
-        e->history.current = e->history.last = -1;
+        e->rooms().history.current = e->rooms().history.last = -1;
         e->run_sweep();
     }
 };
@@ -275,9 +275,9 @@ void sweep_ours(benchmark::State& state, Symmetry symmetry) {
 void sweep_reference(benchmark::State& state, Symmetry symmetry) {
     Sweep b(symmetry);
     Journal j;
-    b.e->image.record_into(&j);
+    b.e->rooms().image.record_into(&j);
     b.one();
-    b.e->image.record_into(nullptr);
+    b.e->rooms().image.record_into(nullptr);
     for (auto _ : state) {
         std::vector<std::int32_t> pixels(b.origin.bits(), b.origin.bits() + std::size_t(W) * H);
         bench::fills_opencv(pixels, W, H, j.fills);
@@ -289,17 +289,17 @@ void sweep_reference(benchmark::State& state, Symmetry symmetry) {
 
 void snapshot_ours(benchmark::State& state) {
     Sweep b(Symmetry::quarters);
-    b.e->image.draw(0, 0, b.origin);
+    b.e->rooms().image.draw(0, 0, b.origin);
     for (auto _ : state) {
-        b.e->history.current = -1;
-        b.e->history.snapshot();
+        b.e->rooms().history.current = -1;
+        b.e->rooms().history.snapshot();
     }
 }
 
 void snapshot_reference(benchmark::State& state) {
     Sweep b(Symmetry::quarters);
-    b.e->image.draw(0, 0, b.origin);
-    const std::vector<char> bytes = encode_bmp(b.e->image);
+    b.e->rooms().image.draw(0, 0, b.origin);
+    const std::vector<char> bytes = encode_bmp(b.e->rooms().image);
     for (auto _ : state) bench::write_raw(b.dir.file("brut.bmp"), bytes);
 }
 

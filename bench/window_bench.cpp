@@ -32,7 +32,7 @@ std::vector<Point> path(int width, int height) {
 
 // 24 petals, a spiral of 20 turns, thickness 10, "ombre 1" at 12, 3 clones.
 void set_up(Editor& e) {
-    PanelControls& c = e.controls;
+    PanelControls& c = e.controls();
     c.symmetry_choice.click_select(Symmetry::rosette);
     c.stroke_kind_choice.click_select(StrokeKind::freehand);
     c.pen_colour_choice.click_select(ColourSource::chosen);
@@ -44,7 +44,7 @@ void set_up(Editor& e) {
     c.shadow_1_box.click_check(true);
     c.shadow_width_field.type_text("12");
     c.clones_field.type_text("3");
-    e.colours.pen = 0x40A0E0;
+    e.rooms().colours.pen = 0x40A0E0;
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ void stroke_in_engine(benchmark::State& state, int width, int height) {
     std::size_t i = 1;
     for (auto _ : state) {
         e.on_move(p[i].x, p[i].y);
-        benchmark::DoNotOptimize(e.image.bits());
+        benchmark::DoNotOptimize(e.rooms().image.bits());
         i = i + 1 < p.size() ? i + 1 : 0;
     }
 }

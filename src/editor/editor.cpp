@@ -15,16 +15,17 @@ Editor::Editor(Platform& p)
       platform(modal_platform_),
       colour_dialog(platform),
       renderer(sheet.image, platform, [this](Colour c) { colours.show_pen(c); }),
-      colours({controls.pen_colour_choice, controls.paint_colour_choice, controls.paint_mode_choice,
-               controls.stroke_kind_choice, controls.colour_type_choice, controls.pen_mode_list,
-               controls.pen_colour_button, controls.pen_swatch, controls.paint_colour_button,
-               controls.gradient_origin_button},
-              sheet.image, colour_dialog),
+      colours(
+          {controls_.pen_colour_choice, controls_.paint_colour_choice, controls_.paint_mode_choice,
+           controls_.stroke_kind_choice, controls_.colour_type_choice, controls_.pen_mode_list,
+           controls_.pen_colour_button, controls_.pen_swatch, controls_.paint_colour_button,
+           controls_.gradient_origin_button},
+          sheet.image, colour_dialog),
       gestures(
-          controls.paint_mode_choice, sheet.image, renderer, [this] { return stroke_settings(); },
+          controls_.paint_mode_choice, sheet.image, renderer, [this] { return stroke_settings(); },
           colours),
-      history(sheet.image, sheet.background, controls.counters_before_trace,
-              controls.counters_after_trace, controls.history_file_trace, p),
+      history(sheet.image, sheet.background, controls_.counters_before_trace,
+              controls_.counters_after_trace, controls_.history_file_trace, p),
       curve(
           sheet.image, [this] { return stroke_settings(); }, history, gestures.pointer),
       freehand_tool(gestures, stroke_ending()),
@@ -33,47 +34,47 @@ Editor::Editor(Platform& p)
       dots_tool(gestures, stroke_ending()),
       lozenges_tool(gestures, stroke_ending(), false),
       no_tool(gestures, stroke_ending()),
-      saved_pictures(sheet.image, sheet.background, controls.directory_label,
-                     controls.generic_name_field, platform),
-      settings({controls.thickness_field, controls.stroke_kind_choice, controls.symmetry_choice,
-                controls.auto_hide_box, controls.tool_panel, controls.directory_label,
-                controls.generic_name_field},
+      saved_pictures(sheet.image, sheet.background, controls_.directory_label,
+                     controls_.generic_name_field, platform),
+      settings({controls_.thickness_field, controls_.stroke_kind_choice, controls_.symmetry_choice,
+                controls_.auto_hide_box, controls_.tool_panel, controls_.directory_label,
+                controls_.generic_name_field},
                platform),
       sweep(
-          {controls.paint_mode_choice, controls.paint_colour_choice, controls.symmetry_choice,
-           controls.paint_colour_button, controls.progress_x, controls.progress_y},
+          {controls_.paint_mode_choice, controls_.paint_colour_choice, controls_.symmetry_choice,
+           controls_.paint_colour_button, controls_.progress_x, controls_.progress_y},
           sheet.image, colours, renderer, [this] { return stroke_settings(); }, platform),
-      auto_hide({controls, controls.slow_timer, controls.fast_timer, controls.auto_hide_box,
-                 controls.focus_trap, controls.menu_colour_button, controls.paint_mode_choice,
-                 controls.menu_colour_button},
+      auto_hide({controls_, controls_.slow_timer, controls_.fast_timer, controls_.auto_hide_box,
+                 controls_.focus_trap, controls_.menu_colour_button, controls_.paint_mode_choice,
+                 controls_.menu_colour_button},
                 colour_dialog, platform),
       music(platform.audio()),
       keyboard({
                    [this] { ask_to_quit(); },
                    [this] { auto_hide.toggle(); },
                    [this] { new_picture(); },
-                   [this] { controls.paint_mode_choice.click_select(PaintMode::fill_while); },
+                   [this] { controls_.paint_mode_choice.click_select(PaintMode::fill_while); },
                    [this] { arm_centre_pick(); },
                    [this] { pick_centre_by_ctrl(); },
                    [this] { cancel_ctrl_centre(); },
                    [this] { run_sweep(); },
                    [this] { music.launch(); },
                    [this] { toggle_help(); },
-                   [this] { controls.help_panel.set_visible(false); },
+                   [this] { controls_.help_panel.set_visible(false); },
                    [this] { history.previous(); },
                    [this] { history.next(); },
                    [this](int line) {
-                       controls.pen_mode_list.set_index_silently(line);
-                       controls.pen_mode_list.click();
+                       controls_.pen_mode_list.set_index_silently(line);
+                       controls_.pen_mode_list.click();
                    },
                },
-               controls.tool_panel, controls.help_panel, controls.thickness_field, platform) {
+               controls_.tool_panel, controls_.help_panel, controls_.thickness_field, platform) {
     modal_platform_.before_box([this] { interrupt_stroke(); });
     wire();
 }
 
 StrokeSettings Editor::stroke_settings() const {
-    const PanelControls& c = controls;
+    const PanelControls& c = controls_;
     StrokeSettings r;
     r.separator = platform.decimal_separator();
     r.random_width = c.random_width_box.checked();
@@ -99,10 +100,10 @@ CentreMark Editor::centre_mark() const {
     m.visible = gestures.centre_pick;
     if (!m.visible) return m;
     m.centre = renderer.centre;
-    m.symmetry = controls.symmetry_choice.value();
+    m.symmetry = controls_.symmetry_choice.value();
     if (describe(m.symmetry).rays) {
         try {
-            m.rays = petal_count(controls.petals_field.text(), platform.decimal_separator());
+            m.rays = petal_count(controls_.petals_field.text(), platform.decimal_separator());
         } catch (const Error&) {
             m.rays = 0;  // a field that does not read shows no rays
         }
@@ -117,26 +118,26 @@ void Editor::draw(Point start, Point end, PenMode mode, Colour colour) {
 
 void Editor::resize(int width, int height, int pixel_width, int pixel_height) {
     const bool picture_changed = pixel_width != picture_width_ || pixel_height != picture_height_;
-    Panel& p = controls.tool_panel;
+    Panel& p = controls_.tool_panel;
     const bool out_of_sight =
-        p.visible() && p.alignment() == Alignment::none && p.top() >= controls.client_height();
+        p.visible() && p.alignment() == Alignment::none && p.top() >= controls_.client_height();
     picture_width_ = pixel_width;
     picture_height_ = pixel_height;
-    const bool client_changed = controls.set_client_size(width, height);
+    const bool client_changed = controls_.set_client_size(width, height);
     if (!client_changed && !picture_changed) return;
     if (started_) {
         // Another screen: the tool panel laid out for it and at its new home (a panel that
         // slid out of sight stays out of sight), the help panel and the centre in its middle.
-        controls.lay_out(width);
+        controls_.lay_out(width);
         p.set_alignment(Alignment::bottom);
-        controls.dock_panel();
+        controls_.dock_panel();
         auto_hide.home_top = p.top();
         if (out_of_sight) {
             p.set_alignment(Alignment::none);
             p.set_top(height);
         }
-        controls.help_panel.set_top(std::max(0, (height - controls.help_panel.height()) / 2));
-        controls.help_panel.set_left(std::max(0, (width - controls.help_panel.width()) / 2));
+        controls_.help_panel.set_top(std::max(0, (height - controls_.help_panel.height()) / 2));
+        controls_.help_panel.set_left(std::max(0, (width - controls_.help_panel.width()) / 2));
         renderer.centre = {pixel_width / 2, pixel_height / 2};
     }
     // Every change of size starts a blank picture: the drawing that was there is lost.
@@ -145,7 +146,7 @@ void Editor::resize(int width, int height, int pixel_width, int pixel_height) {
 }
 
 bool Editor::takes_typing(const Control& c) const {
-    if (&c == &controls.focus_trap) return false;
+    if (&c == &controls_.focus_trap) return false;
     if (c.kind() == ControlKind::text_area) return true;
     return c.kind() == ControlKind::field && !static_cast<const Field&>(c).read_only;
 }
@@ -178,15 +179,15 @@ PointerTool::Ending Editor::stroke_ending() {
 // Each event goes to the tool of the stroke kind selected at that moment.
 void Editor::on_press(MouseButton button, int x, int y) {
     if (gestures.place_centre(x, y)) return;
-    tool(controls.stroke_kind_choice.value()).press(button, x, y);
+    tool(controls_.stroke_kind_choice.value()).press(button, x, y);
 }
 
 void Editor::on_move(int x, int y, bool button_held) {
-    tool(controls.stroke_kind_choice.value()).move(x, y, button_held);
+    tool(controls_.stroke_kind_choice.value()).move(x, y, button_held);
 }
 
 void Editor::on_release(MouseButton button, int x, int y) {
-    tool(controls.stroke_kind_choice.value()).release(button, x, y);
+    tool(controls_.stroke_kind_choice.value()).release(button, x, y);
 }
 
 // The end of every stroke of a pointer kind: its history picture, the stroke's state
@@ -204,9 +205,9 @@ void Editor::end_stroke(const MouseButton* button) {
     }
     gestures.release();
     platform.set_cursor(Cursor::arrow);
-    controls.centre_prompt.set_caption("");
+    controls_.centre_prompt.set_caption("");
     if (button && *button == MouseButton::right &&
-        describe(controls.stroke_kind_choice.value()).right_release_toggles_panel)
+        describe(controls_.stroke_kind_choice.value()).right_release_toggles_panel)
         auto_hide.toggle();
     colours.renew_after_stroke();
     if (button && *button == MouseButton::left) auto_hide.arm_after_stroke();
@@ -261,7 +262,7 @@ void Editor::new_picture() {
         failure = std::current_exception();
     }
     sheet.new_picture(picture_width_, picture_height_);
-    controls.paint_mode_choice.click_select(PaintMode::draw);
+    controls_.paint_mode_choice.click_select(PaintMode::draw);
     pointer_to_centre();
     if (failure) std::rethrow_exception(failure);
 }
@@ -278,7 +279,7 @@ void Editor::new_on_background(Colour background) {
 }
 
 void Editor::arm_centre_pick() {
-    controls.centre_prompt.set_caption("clik au centre");
+    controls_.centre_prompt.set_caption("clik au centre");
     gestures.centre_pick = true;
     centre_by_ctrl_ = false;
     platform.set_cursor(Cursor::cross);
@@ -289,7 +290,7 @@ void Editor::pick_centre_by_ctrl() {
     if (!gestures.centre_pick) centre_by_ctrl_ = true;
     gestures.centre_pick = true;
     platform.set_cursor(Cursor::cross);
-    controls.paint_mode_choice.click_select(PaintMode::draw);
+    controls_.paint_mode_choice.click_select(PaintMode::draw);
 }
 
 void Editor::cancel_ctrl_centre() {
@@ -307,11 +308,11 @@ void Editor::run_sweep() {
 }
 
 void Editor::toggle_help() {
-    controls.help_panel.set_visible(!controls.help_panel.visible());
+    controls_.help_panel.set_visible(!controls_.help_panel.visible());
 }
 
 void Editor::close_help() {
-    controls.help_panel.set_visible(false);
+    controls_.help_panel.set_visible(false);
 }
 
 }  // namespace velimo

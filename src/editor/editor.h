@@ -43,40 +43,43 @@ public:
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
-private:
-    // Every part reaches the platform through this: a modal box ends the stroke first.
-    ModalPlatform modal_platform_;
+    // ---- What the view observes ----
+    // The control models of the tool panel and the help panel: the view makes one widget
+    // per model, writes the user's changes into it and shows its changes.
+    PanelControls& controls() { return controls_; }
+    const PanelControls& controls() const { return controls_; }
+    // The picture, shown as it is; the view takes what changed of it (its dirty tiles).
+    Picture& picture() { return sheet.image; }
+    const Picture& picture() const { return sheet.image; }
 
-public:
-    Platform& platform;
-    PanelControls controls;
-    ColourDialog colour_dialog;
-    Sheet sheet;
-    Picture& image = sheet.image;
-    SymmetricRenderer renderer;
-    Colours colours;
-    Gestures gestures;
-    History history;
-    CurveTool curve;
-    // The tools of the pointer kinds; the curve above is the last kind's.
-    FreehandTool freehand_tool;
-    LineTool lines_tool;
-    FanTool fan_tool;
-    DotsTool dots_tool;
-    LineTool lozenges_tool;
-    NoTool no_tool;
-    // The tool of a stroke kind.
-    Tool& tool(StrokeKind kind);
-    SavedPictures saved_pictures;
-    Settings settings;
-    ColouringSweep sweep;
-    AutoHide auto_hide;
-    Music music;
-    Keyboard keyboard;
-
-    // The executable's directory, ending with "/", and where the files live.
-    std::string program_directory;
-    Locations locations;
+    // ---- For tests and benchmarks ----
+    // The rooms, to set a case up and to read what it did. The view never uses them: it
+    // calls the entry points below.
+    struct Rooms {
+        Platform& platform;
+        ColourDialog& colour_dialog;
+        Sheet& sheet;
+        Picture& image;
+        SymmetricRenderer& renderer;
+        Colours& colours;
+        Gestures& gestures;
+        History& history;
+        CurveTool& curve;
+        SavedPictures& saved_pictures;
+        Settings& settings;
+        ColouringSweep& sweep;
+        AutoHide& auto_hide;
+        Music& music;
+        Keyboard& keyboard;
+        std::string& program_directory;
+        Locations& locations;
+    };
+    Rooms rooms() {
+        return {platform,          colour_dialog, sheet,     image, renderer,
+                colours,           gestures,      history,   curve, saved_pictures,
+                settings,          sweep,         auto_hide, music, keyboard,
+                program_directory, locations};
+    }
 
     // ---- What the view calls ----
     // Creation: the start values, in their fixed order of steps.
@@ -139,6 +142,40 @@ public:
     void draw(Point start, Point end, PenMode mode, Colour colour);
 
 private:
+    // Every part reaches the platform through this: a modal box ends the stroke first.
+    ModalPlatform modal_platform_;
+
+    // ---- The rooms, in the order they are built ----
+    Platform& platform;
+    PanelControls controls_;
+    ColourDialog colour_dialog;
+    Sheet sheet;
+    Picture& image = sheet.image;
+    SymmetricRenderer renderer;
+    Colours colours;
+    Gestures gestures;
+    History history;
+    CurveTool curve;
+    // The tools of the pointer kinds; the curve above is the last kind's.
+    FreehandTool freehand_tool;
+    LineTool lines_tool;
+    FanTool fan_tool;
+    DotsTool dots_tool;
+    LineTool lozenges_tool;
+    NoTool no_tool;
+    SavedPictures saved_pictures;
+    Settings settings;
+    ColouringSweep sweep;
+    AutoHide auto_hide;
+    Music music;
+    Keyboard keyboard;
+
+    // The executable's directory, ending with "/", and where the files live.
+    std::string program_directory;
+    Locations locations;
+
+    // The tool of a stroke kind.
+    Tool& tool(StrokeKind kind);
     void wire();
     // How the pointer tools end a stroke: through end_stroke and abandon_stroke.
     PointerTool::Ending stroke_ending();

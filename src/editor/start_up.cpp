@@ -20,7 +20,7 @@ std::string directory_of_file(const std::string& path) {
 }  // namespace
 
 void Editor::start() {
-    PanelControls& c = controls;
+    PanelControls& c = controls_;
     // The screen in device pixels (the picture's) and in the window's logical pixels (the
     // tool panel's); the same at a desktop scale of 1.
     const int screen_width = platform.screen_width(), screen_height = platform.screen_height();
@@ -90,7 +90,7 @@ void Editor::start() {
 
 void Editor::on_activation() {
     settings.load();
-    platform.give_focus(controls.focus_trap);
+    platform.give_focus(controls_.focus_trap);
 }
 
 void Editor::ask_to_quit() {

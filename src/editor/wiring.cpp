@@ -8,7 +8,7 @@
 namespace velimo {
 
 void Editor::wire() {
-    PanelControls& c = controls;
+    PanelControls& c = controls_;
 
     // New pictures and the help panel.
     c.new_black_button.on_click = [this] { new_on_background(colours::black); };
@@ -20,15 +20,15 @@ void Editor::wire() {
     // Drawing: the centre, the clone count, the two shadow kinds (at most one is on).
     c.centre_button.on_click = [this] { arm_centre_pick(); };
     auto read_clones = [this] {
-        renderer.painter().clone_count = read_integer(controls.clones_field.text());
+        renderer.painter().clone_count = read_integer(controls_.clones_field.text());
     };
     c.clones_arrows.before_change = read_clones;
     c.clones_field.on_change = read_clones;
     c.shadow_1_box.on_click = [this] {
-        if (controls.shadow_1_box.checked()) controls.shadow_2_box.click_check(false);
+        if (controls_.shadow_1_box.checked()) controls_.shadow_2_box.click_check(false);
     };
     c.shadow_2_box.on_click = [this] {
-        if (controls.shadow_2_box.checked()) controls.shadow_1_box.click_check(false);
+        if (controls_.shadow_2_box.checked()) controls_.shadow_1_box.click_check(false);
     };
 
     // Colours and the choices that keep each other consistent; most of them cancel a
@@ -41,10 +41,10 @@ void Editor::wire() {
         auto_hide.disarm();
     };
     c.pen_colour_choice.on_click = [this] {
-        controls.paint_mode_choice.click_select(PaintMode::draw);
+        controls_.paint_mode_choice.click_select(PaintMode::draw);
     };
     c.paint_colour_choice.on_click = [this] {
-        controls.paint_mode_choice.click_select(PaintMode::fill_while);
+        controls_.paint_mode_choice.click_select(PaintMode::fill_while);
     };
     auto settle = [this] {
         colours.settle_paint_mode();
@@ -53,7 +53,7 @@ void Editor::wire() {
     c.paint_mode_choice.on_click = settle;
     c.paint_mode_choice.on_enter = settle;
     c.stroke_kind_choice.on_click = [this] {
-        controls.paint_mode_choice.click_select(PaintMode::draw);
+        controls_.paint_mode_choice.click_select(PaintMode::draw);
         auto_hide.disarm();
     };
     c.symmetry_choice.on_click = [this] { auto_hide.disarm(); };

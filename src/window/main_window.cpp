@@ -76,7 +76,7 @@ void MainWindow::build() {
     picture_area_ = new QWidget(this);
     picture_area_->setObjectName("picture_area");
     fill_background(picture_area_, colours::silver);
-    image_ = new PictureView(editor_.image, picture_area_);
+    image_ = new PictureView(editor_.picture(), picture_area_);
     image_->setObjectName("picture_view");
     // The picture's pointer events go to the window's own handlers, in picture pixels.
     connect(image_, &PictureView::mouse_pressed, this,
@@ -89,13 +89,13 @@ void MainWindow::build() {
     panel_ = new ToolPanelView(this);
     panel_->setObjectName("tool_panel");
     connect(panel_, &ToolPanelView::hovered, this, [this](QPoint p) {
-        execute([this, p] { editor_.controls.tool_panel.on_hover(p.x(), p.y()); });
+        execute([this, p] { editor_.controls().tool_panel.on_hover(p.x(), p.y()); });
     });
     connect(panel_, &ToolPanelView::pressed, this, [this](Qt::MouseButton b, QPoint) {
-        execute([this, b] { editor_.controls.tool_panel.on_press(mouse_button(b)); });
+        execute([this, b] { editor_.controls().tool_panel.on_press(mouse_button(b)); });
     });
-    bind(editor_.controls.tool_panel, panel_);
-    for (Control* c : editor_.controls.tool_panel.children) {
+    bind(editor_.controls().tool_panel, panel_);
+    for (Control* c : editor_.controls().tool_panel.children) {
         QWidget* w = make(*c, panel_);
         design_captions_[c] = q(c->caption());
         fit_font(*c, w, design_captions_[c]);
@@ -103,7 +103,7 @@ void MainWindow::build() {
     }
 
     // Tab order of the tool panel's controls.
-    std::vector<Control*> order(editor_.controls.tool_panel.children);
+    std::vector<Control*> order(editor_.controls().tool_panel.children);
     order.erase(
         std::remove_if(order.begin(), order.end(), [](Control* c) { return c->tab_order < 0; }),
         order.end());
@@ -113,17 +113,17 @@ void MainWindow::build() {
         QWidget::setTabOrder(widget(*order[i - 1]), widget(*order[i]));
 
     // The draw or paint choice's enter event: the focus comes into the group from outside.
-    auto* paint = qobject_cast<OptionsView*>(widget(editor_.controls.paint_mode_choice));
+    auto* paint = qobject_cast<OptionsView*>(widget(editor_.controls().paint_mode_choice));
     focus_connection_ = connect(
         qApp, &QApplication::focusChanged, this, [this, paint](QWidget* before, QWidget* after) {
             if (!sweeping_ && paint->contains_widget(after) && !paint->contains_widget(before))
-                execute([this] { editor_.controls.paint_mode_choice.enter(); });
+                execute([this] { editor_.controls().paint_mode_choice.enter(); });
         });
 
     help_ = new HelpPanelView(this);
     help_->setObjectName("help_panel");
-    bind(editor_.controls.help_panel, help_);
-    for (Control* c : editor_.controls.help_panel.children) bind(*c, make(*c, help_));
+    bind(editor_.controls().help_panel, help_);
+    for (Control* c : editor_.controls().help_panel.children) bind(*c, make(*c, help_));
     connect(help_, &HelpPanelView::closed, this,
             [this] { execute([this] { editor_.close_help(); }); });
 
@@ -131,8 +131,8 @@ void MainWindow::build() {
     synchronise();
 
     // The two timers run from the start; a change of interval restarts the countdown.
-    for (auto [model, timer] : {std::pair{&editor_.controls.slow_timer, &slow_timer_},
-                                std::pair{&editor_.controls.fast_timer, &fast_timer_}}) {
+    for (auto [model, timer] : {std::pair{&editor_.controls().slow_timer, &slow_timer_},
+                                std::pair{&editor_.controls().fast_timer, &fast_timer_}}) {
         timer->setTimerType(Qt::PreciseTimer);
         model->observe([model, timer] { timer->start(model->interval()); });
         connect(timer, &QTimer::timeout, this,
@@ -261,14 +261,14 @@ void MainWindow::bind(Control& c, QWidget* w) {
 
 // Shows a model's present state on its widget.
 void MainWindow::show_state(Control& c, QWidget* w) {
-    if (&c == &editor_.controls.help_panel) {
+    if (&c == &editor_.controls().help_panel) {
         fill_background(help_, c.colour());
         if (!help_->floating() && !help_->moved())
             help_->setGeometry(c.left(), c.top(), c.width(), c.height());
         help_->show_state(c.visible());
         return;
     }
-    if (&c == &editor_.controls.tool_panel) {
+    if (&c == &editor_.controls().tool_panel) {
         fill_background(panel_, c.colour());
         panel_->setGeometry(c.left(), c.top(), c.width(), c.height());
         panel_->setVisible(c.visible());
@@ -321,9 +321,9 @@ void MainWindow::show_state(Control& c, QWidget* w) {
 }
 
 void MainWindow::update_hints() {
-    const bool panel = editor_.controls.tool_panel.hint_enabled();
-    panel_->setToolTip(panel ? q(editor_.controls.tool_panel.hint) : QString());
-    for (Control* c : editor_.controls.tool_panel.children) {
+    const bool panel = editor_.controls().tool_panel.hint_enabled();
+    panel_->setToolTip(panel ? q(editor_.controls().tool_panel.hint) : QString());
+    for (Control* c : editor_.controls().tool_panel.children) {
         QWidget* w = widget(*c);
         if (!w) continue;
         const bool shows_hint =
@@ -361,11 +361,11 @@ void MainWindow::execute(const std::function<void()>& f) {
 
 void MainWindow::synchronise() {
     if (!picture_area_) return;
-    const QRect zone(0, 0, editor_.controls.picture_area_width(),
-                     editor_.controls.picture_area_height());
+    const QRect zone(0, 0, editor_.controls().picture_area_width(),
+                     editor_.controls().picture_area_height());
     if (picture_area_->geometry() != zone) picture_area_->setGeometry(zone);
     // The picture is in device pixels; the widget showing it in logical ones.
-    Picture& p = editor_.image;
+    Picture& p = editor_.picture();
     const qreal r = devicePixelRatioF();
     const QSize size(qCeil(p.width() / r), qCeil(p.height() / r));
     const std::vector<Rect> zones = p.take_dirty_tiles();
@@ -411,7 +411,7 @@ void MainWindow::start() {
 // The tool panel laid out for a screen (at start-up, or for a new one): its fonts follow.
 void MainWindow::apply_fonts() {
     font_ratio_ = devicePixelRatioF();
-    for (Control* c : editor_.controls.tool_panel.children) {
+    for (Control* c : editor_.controls().tool_panel.children) {
         QWidget* w = widget(*c);
         w->setFont(qt_font(c->font));
         fit_font(*c, w, design_captions_[c]);
@@ -458,10 +458,10 @@ void MainWindow::fit_picture() {
     QSize pixels(qRound(s.width() * r), qRound(s.height() * r));
     if (s == QSize(platform_.screen_logical_width(), platform_.screen_logical_height()))
         pixels = QSize(platform_.screen_width(), platform_.screen_height());
-    const int width = editor_.controls.client_width();
+    const int width = editor_.controls().client_width();
     execute([&] { editor_.resize(s.width(), s.height(), pixels.width(), pixels.height()); });
     // A new layout, or a new scale (the fonts' floor is in device pixels): the fonts follow.
-    if (editor_.controls.client_width() != width || r != font_ratio_) apply_fonts();
+    if (editor_.controls().client_width() != width || r != font_ratio_) apply_fonts();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
@@ -564,7 +564,7 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
             e->isInputEvent() || t == QEvent::Close || (t == QEvent::Resize && o == this);
         if (is_ours(w) && wait) {
             if (keyboard) return true;
-            const QWidget* stop = widget(editor_.controls.stop_button);
+            const QWidget* stop = widget(editor_.controls().stop_button);
             const bool to_stop =
                 w == stop && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease);
             if (!to_stop) {
@@ -639,7 +639,7 @@ bool MainWindow::key(QKeyEvent& k, QWidget* receiver) {
         execute([&] { editor_.key_down(code, key_modifiers(k), k.isAutoRepeat()); });
     // Up and Down step the arrows of the number field that has the focus.
     if (code == keys::up || code == keys::down) {
-        for (const PanelControls::NumberField& n : editor_.controls.number_fields()) {
+        for (const PanelControls::NumberField& n : editor_.controls().number_fields()) {
             if (widget(n.field) != receiver) continue;
             execute([&n, code] { n.arrows.step(code == keys::up ? +1 : -1); });
             return true;
@@ -652,7 +652,7 @@ bool MainWindow::key(QKeyEvent& k, QWidget* receiver) {
         execute([&] { editor_.character_typed(ch); });
         if (ch == 0) return true;  // swallowed: the control receives nothing
     }
-    for (const PanelControls::NumberField& n : editor_.controls.number_fields()) {
+    for (const PanelControls::NumberField& n : editor_.controls().number_fields()) {
         if (widget(n.field) != receiver || !n.field.on_character) continue;
         execute([&] { n.field.on_character(ch); });
         if (ch == 0) return true;

@@ -16,10 +16,10 @@ protected:
 
 TEST_F(RandomColours, NormalAndGreyNeverReach255) {
     for (ColourType type : {ColourType::normal, ColourType::grey}) {
-        e.controls.colour_type_choice.click_select(type);
+        e.controls().colour_type_choice.click_select(type);
         int mini = 255, maxi = 0;
         for (int i = 0; i < 20000; ++i) {
-            const Colour c = e.colours.random_colour();
+            const Colour c = e.rooms().colours.random_colour();
             const int r = red_of(c), g = green_of(c), b = blue_of(c);
             if (type == ColourType::grey) {
                 EXPECT_EQ(r, g);
@@ -35,10 +35,10 @@ TEST_F(RandomColours, NormalAndGreyNeverReach255) {
 }
 
 TEST_F(RandomColours, VividHasABrightAndADarkChannelInEachOfSixFamilies) {
-    e.controls.colour_type_choice.click_select(ColourType::vivid);
+    e.controls().colour_type_choice.click_select(ColourType::vivid);
     std::set<int> families;
     for (int i = 0; i < 5000; ++i) {
-        const Colour c = e.colours.random_colour();
+        const Colour c = e.rooms().colours.random_colour();
         int bright_count = 0, dark_count = 0, family = 0;
         for (int k = 0; k < 3; ++k) {
             const int v = (c >> (8 * k)) & 0xFF;
@@ -58,12 +58,12 @@ TEST_F(RandomColours, VividHasABrightAndADarkChannelInEachOfSixFamilies) {
 }
 
 TEST_F(RandomColours, GradientStaysBelowTheOrigin) {
-    e.controls.colour_type_choice.click_select(ColourType::gradient);
+    e.controls().colour_type_choice.click_select(ColourType::gradient);
     for (Colour origin : {colours::red, colours::black, rgb(10, 20, 30)}) {
-        e.controls.gradient_origin_button.set_colour(origin);
+        e.controls().gradient_origin_button.set_colour(origin);
         int max_red = 0;
         for (int i = 0; i < 3000; ++i) {
-            const Colour c = e.colours.random_colour();
+            const Colour c = e.rooms().colours.random_colour();
             if (origin == colours::black) {
                 EXPECT_EQ(c, colours::black);
                 continue;
@@ -81,11 +81,11 @@ TEST_F(RandomColours, GradientStaysBelowTheOrigin) {
 
 TEST_F(RandomColours, OriginColourFromTheSharedDialog) {
     pf.colours = {std::nullopt, 0x123456};
-    e.controls.gradient_origin_button.click();
-    EXPECT_EQ(e.controls.gradient_origin_button.colour(), colours::red);
-    e.controls.gradient_origin_button.click();
-    EXPECT_EQ(e.controls.gradient_origin_button.colour(), 0x123456u);
-    EXPECT_EQ(e.colour_dialog.last, 0x123456u);
+    e.controls().gradient_origin_button.click();
+    EXPECT_EQ(e.controls().gradient_origin_button.colour(), colours::red);
+    e.controls().gradient_origin_button.click();
+    EXPECT_EQ(e.controls().gradient_origin_button.colour(), 0x123456u);
+    EXPECT_EQ(e.rooms().colour_dialog.last, 0x123456u);
 }
 
 }  // namespace

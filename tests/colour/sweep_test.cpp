@@ -23,20 +23,21 @@ protected:
     // A checkerboard: a surface fill there changes one pixel, so the changed pixels are the
     // sample points.
     void checkerboard() {
-        for (int y = 0; y < e.image.height(); ++y)
-            for (int x = 0; x < e.image.width(); ++x) e.image.set_pixel(x, y, (x + y) % 2 ? A : B);
+        for (int y = 0; y < e.rooms().image.height(); ++y)
+            for (int x = 0; x < e.rooms().image.width(); ++x)
+                e.rooms().image.set_pixel(x, y, (x + y) % 2 ? A : B);
     }
     std::vector<std::pair<int, int>> changes() const {
         std::vector<std::pair<int, int>> r;
-        for (int y = 0; y < e.image.height(); ++y)
-            for (int x = 0; x < e.image.width(); ++x)
-                if (e.image.pixel(x, y) != ((x + y) % 2 ? A : B)) r.push_back({x, y});
+        for (int y = 0; y < e.picture().height(); ++y)
+            for (int x = 0; x < e.picture().width(); ++x)
+                if (e.picture().pixel(x, y) != ((x + y) % 2 ? A : B)) r.push_back({x, y});
         return r;
     }
 };
 
 TEST_F(ColouringSweepTest, GridSweepSamplesAGridFromThePointer) {
-    e.controls.symmetry_choice.click_select(Symmetry::single);
+    e.controls().symmetry_choice.click_select(Symmetry::single);
     checkerboard();
     e.run_sweep();
     const auto c = changes();
@@ -48,45 +49,46 @@ TEST_F(ColouringSweepTest, GridSweepSamplesAGridFromThePointer) {
     for (int y = 53 % step; y < 300; y += step)
         for (int x = 37 % step; x < 400; x += step) expected.push_back({x, y});
     EXPECT_EQ(c, expected);
-    EXPECT_EQ(e.controls.progress_x.caption(), "100 %");
-    EXPECT_EQ(e.controls.progress_y.caption(), "100 %");
-    EXPECT_EQ(e.history.current, 0);
+    EXPECT_EQ(e.controls().progress_x.caption(), "100 %");
+    EXPECT_EQ(e.controls().progress_y.caption(), "100 %");
+    EXPECT_EQ(e.rooms().history.current, 0);
     EXPECT_EQ(pf.key_drops, 1);
     EXPECT_EQ(pf.cursor, Cursor::arrow);
-    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::draw);
+    EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::draw);
 }
 
 TEST_F(ColouringSweepTest, GridPointsOnThePenColourAreSkipped) {
-    e.controls.symmetry_choice.click_select(Symmetry::vertical_mirror);
+    e.controls().symmetry_choice.click_select(Symmetry::vertical_mirror);
     set_seed(8);
     const int step = 100 + random_below(50);
     set_seed(8);
-    e.image.set_brush_colour(colours::black);
-    e.image.fill_rect({0, 0, 400, 300});
-    e.image.set_pixel(37 % step, 53 % step, e.colours.pen);
+    e.rooms().image.set_brush_colour(colours::black);
+    e.rooms().image.fill_rect({0, 0, 400, 300});
+    e.rooms().image.set_pixel(37 % step, 53 % step, e.rooms().colours.pen);
     e.run_sweep();
-    EXPECT_EQ(e.image.pixel(37 % step, 53 % step), e.colours.pen);
-    EXPECT_NE(e.image.pixel(37 % step + 1, 53 % step), colours::black);  // filled by a later point
+    EXPECT_EQ(e.rooms().image.pixel(37 % step, 53 % step), e.rooms().colours.pen);
+    EXPECT_NE(e.rooms().image.pixel(37 % step + 1, 53 % step),
+              colours::black);  // filled by a later point
 }
 
 TEST_F(ColouringSweepTest, RowSweepNearTheCentre) {
-    e.controls.symmetry_choice.click_select(Symmetry::rosette);
-    e.controls.petals_field.type_text("1");
+    e.controls().symmetry_choice.click_select(Symmetry::rosette);
+    e.controls().petals_field.type_text("1");
     checkerboard();
     e.run_sweep();
     const int y = 150 - 53 % 25;
     std::vector<std::pair<int, int>> expected;
     for (int x = 37 % 25; x < 400; x += 25) expected.push_back({x, y});
     EXPECT_EQ(changes(), expected);
-    EXPECT_EQ(e.controls.progress_y.caption(), "100 %");
-    EXPECT_EQ(e.controls.progress_x.caption(), progress_text(37 % 25 + 25 * 16, 410));
+    EXPECT_EQ(e.controls().progress_y.caption(), "100 %");
+    EXPECT_EQ(e.controls().progress_x.caption(), progress_text(37 % 25 + 25 * 16, 410));
     EXPECT_GE(pf.repaints, 1);
     // The paint colour is the one read back at the last point.
-    EXPECT_EQ(e.colours.paint, e.image.pixel(387, y));
+    EXPECT_EQ(e.rooms().colours.paint, e.rooms().image.pixel(387, y));
     // A last point outside the picture reads back no colour: the colour used stays.
     pf.pointer_at = {0, 53};
     e.run_sweep();
-    EXPECT_EQ(e.colours.paint, e.controls.paint_colour_button.colour());
+    EXPECT_EQ(e.rooms().colours.paint, e.controls().paint_colour_button.colour());
 }
 
 struct SelectionsCase {
@@ -112,25 +114,25 @@ TEST_F(ColouringSweepTest, SelectionsAreSetForTheSweepAndRestoredAfterIt) {
          PaintMode::fill_until, ColourSource::random, StrokeKind::freehand, true},
     };
     for (const auto& c : cases) {
-        e.controls.symmetry_choice.click_select(Symmetry::single);
-        e.controls.stroke_kind_choice.click_select(c.type);
-        e.controls.paint_colour_choice.click_select(c.paint_source);
-        e.controls.paint_mode_choice.click_select(c.paint_mode);
-        e.controls.stroke_kind_choice.click_select(c.type);
-        ASSERT_EQ(e.controls.paint_mode_choice.value(), c.paint_mode) << c.name;
+        e.controls().symmetry_choice.click_select(Symmetry::single);
+        e.controls().stroke_kind_choice.click_select(c.type);
+        e.controls().paint_colour_choice.click_select(c.paint_source);
+        e.controls().paint_mode_choice.click_select(c.paint_mode);
+        e.controls().stroke_kind_choice.click_select(c.type);
+        ASSERT_EQ(e.controls().paint_mode_choice.value(), c.paint_mode) << c.name;
         checkerboard();
         e.run_sweep();
-        EXPECT_EQ(e.controls.paint_mode_choice.value(), c.paint_mode_after) << c.name;
-        EXPECT_EQ(e.controls.paint_colour_choice.value(), c.paint_source_after) << c.name;
-        EXPECT_EQ(e.controls.stroke_kind_choice.value(), c.kind_after) << c.name;
+        EXPECT_EQ(e.controls().paint_mode_choice.value(), c.paint_mode_after) << c.name;
+        EXPECT_EQ(e.controls().paint_colour_choice.value(), c.paint_source_after) << c.name;
+        EXPECT_EQ(e.controls().stroke_kind_choice.value(), c.kind_after) << c.name;
         EXPECT_EQ(changes().empty(), !c.fill) << c.name;
     }
 }
 
 TEST_F(ColouringSweepTest, StopReachesBothSweepsAfterEveryPoint) {
     for (Symmetry symmetry : {Symmetry::rosette, Symmetry::single}) {
-        e.controls.symmetry_choice.click_select(symmetry);
-        e.controls.petals_field.type_text("1");
+        e.controls().symmetry_choice.click_select(symmetry);
+        e.controls().petals_field.type_text("1");
         pf.during_sweep = nullptr;
         pf.stops_handled = 0;
         e.run_sweep();
@@ -140,16 +142,16 @@ TEST_F(ColouringSweepTest, StopReachesBothSweepsAfterEveryPoint) {
             int seen = 0;
             pf.stops_handled = 0;
             pf.key_drops = 0;
-            const int history = e.history.last;
+            const int history = e.rooms().history.last;
             pf.during_sweep = [&] {
-                if (++seen == k) e.controls.stop_button.click();
+                if (++seen == k) e.controls().stop_button.click();
             };
             e.run_sweep();
             EXPECT_EQ(pf.stops_handled, k) << "symmetry " << int(symmetry);
-            EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::draw);
-            EXPECT_EQ(e.history.last, std::min(history + 1, 9));
+            EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::draw);
+            EXPECT_EQ(e.rooms().history.last, std::min(history + 1, 9));
             EXPECT_EQ(pf.key_drops, 1);
-            EXPECT_TRUE(e.sweep.stop_requested);
+            EXPECT_TRUE(e.rooms().sweep.stop_requested);
         }
     }
 }

@@ -478,9 +478,9 @@ TEST_F(EndToEnd, UnderAWindowManagerItFollowsTheScreenAndClosesWithTheQuestion) 
     p.directory = dir.path();
     Editor plan(p);
     plan.start();
-    const Control& quit = plan.controls.quit_button;
+    const Control& quit = plan.controls().quit_button;
     const int x = quit.left() + quit.width() / 2;
-    const int y = plan.controls.tool_panel.top() + quit.top() + quit.height() / 2;
+    const int y = plan.controls().tool_panel.top() + quit.top() + quit.height() / 2;
     xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     ASSERT_TRUE(window("Confirmation", 15s)) << "Quit is not where the panel shows it";
     answer_yes();

@@ -20,54 +20,54 @@ protected:
 TEST_F(StartUp, CreationGivesTheStartValues) {
     e.start();
     EXPECT_EQ(pf.full_screen_calls, 1);
-    EXPECT_EQ(e.image.width(), 1920);
-    EXPECT_EQ(e.image.height(), 1080);
-    EXPECT_EQ(test::span_count(e.image, colours::black), 1920 * 1080);
-    EXPECT_EQ(e.renderer.centre.x, 960);
-    EXPECT_EQ(e.renderer.centre.y, 540);
-    EXPECT_EQ(e.controls.pen_colour_button.colour(), colours::green);
-    EXPECT_EQ(e.controls.pen_swatch.colour(), colours::green);
-    EXPECT_EQ(e.controls.paint_colour_button.colour(), colours::aqua);
+    EXPECT_EQ(e.rooms().image.width(), 1920);
+    EXPECT_EQ(e.rooms().image.height(), 1080);
+    EXPECT_EQ(test::span_count(e.rooms().image, colours::black), 1920 * 1080);
+    EXPECT_EQ(e.rooms().renderer.centre.x, 960);
+    EXPECT_EQ(e.rooms().renderer.centre.y, 540);
+    EXPECT_EQ(e.controls().pen_colour_button.colour(), colours::green);
+    EXPECT_EQ(e.controls().pen_swatch.colour(), colours::green);
+    EXPECT_EQ(e.controls().paint_colour_button.colour(), colours::aqua);
     // The tool panel docked at the bottom in the menu colour; its home is its top edge.
-    EXPECT_EQ(e.controls.tool_panel.alignment(), Alignment::bottom);
-    EXPECT_EQ(e.controls.tool_panel.colour(), 0x4080FFu);
-    EXPECT_EQ(e.controls.tool_panel.top(), 1080 - 132);
-    EXPECT_EQ(e.controls.tool_panel.width(), 1920);
-    EXPECT_EQ(e.auto_hide.home_top, 1080 - 132);
-    EXPECT_EQ(e.controls.picture_area_height(), 1080 - 132);
+    EXPECT_EQ(e.controls().tool_panel.alignment(), Alignment::bottom);
+    EXPECT_EQ(e.controls().tool_panel.colour(), 0x4080FFu);
+    EXPECT_EQ(e.controls().tool_panel.top(), 1080 - 132);
+    EXPECT_EQ(e.controls().tool_panel.width(), 1920);
+    EXPECT_EQ(e.rooms().auto_hide.home_top, 1080 - 132);
+    EXPECT_EQ(e.controls().picture_area_height(), 1080 - 132);
     for (const Control* p : std::initializer_list<const Control*>{
-             &e.controls.quit_button, &e.controls.centre_button, &e.controls.menu_colour_button,
-             &e.controls.open_button, &e.controls.save_button, &e.controls.sweep_button,
-             &e.controls.previous_button, &e.controls.next_button, &e.controls.help_button,
-             &e.controls.stop_button, &e.controls.help_panel})
+             &e.controls().quit_button, &e.controls().centre_button,
+             &e.controls().menu_colour_button, &e.controls().open_button, &e.controls().save_button,
+             &e.controls().sweep_button, &e.controls().previous_button, &e.controls().next_button,
+             &e.controls().help_button, &e.controls().stop_button, &e.controls().help_panel})
         EXPECT_EQ(p->colour(), 0xBEE496u) << p->name();
-    EXPECT_EQ(e.controls.gradient_origin_button.colour(), colours::red);
-    EXPECT_EQ(e.controls.help_panel.left(), (1920 - 401) / 2);
-    EXPECT_EQ(e.controls.help_panel.top(), (1080 - 385) / 2);
-    EXPECT_FALSE(e.controls.help_panel.visible());
-    EXPECT_EQ(e.controls.centre_prompt.caption(), "");
+    EXPECT_EQ(e.controls().gradient_origin_button.colour(), colours::red);
+    EXPECT_EQ(e.controls().help_panel.left(), (1920 - 401) / 2);
+    EXPECT_EQ(e.controls().help_panel.top(), (1080 - 385) / 2);
+    EXPECT_FALSE(e.controls().help_panel.visible());
+    EXPECT_EQ(e.controls().centre_prompt.caption(), "");
     for (const OptionGroup* g : std::initializer_list<const OptionGroup*>{
-             &e.controls.pen_colour_choice, &e.controls.paint_colour_choice,
-             &e.controls.symmetry_choice, &e.controls.stroke_kind_choice,
-             &e.controls.paint_mode_choice, &e.controls.colour_type_choice})
+             &e.controls().pen_colour_choice, &e.controls().paint_colour_choice,
+             &e.controls().symmetry_choice, &e.controls().stroke_kind_choice,
+             &e.controls().paint_mode_choice, &e.controls().colour_type_choice})
         EXPECT_EQ(g->index(), 0) << g->name();
-    EXPECT_EQ(e.controls.pen_mode_list.index(), 0);
-    EXPECT_EQ(e.colours.mode, PenMode::copy);
-    EXPECT_EQ(e.history.current, -1);
-    EXPECT_EQ(e.history.last, -1);
-    EXPECT_EQ(e.controls.counters_before_trace.caption(), "-1/-1");
-    EXPECT_EQ(e.controls.counters_after_trace.caption(), " -> -1/-1");
-    EXPECT_FALSE(e.controls.counters_before_trace.visible());
-    EXPECT_EQ(e.program_directory, dir.path());
-    EXPECT_EQ(e.controls.directory_label.caption(), dir.path());
-    EXPECT_EQ(e.renderer.painter().clone_count, 1);
-    EXPECT_EQ(e.curve.mark.x, -50);
-    EXPECT_EQ(e.curve.sines[0], 0.0L);
-    EXPECT_EQ(e.curve.sines[181], 1.0L);
-    EXPECT_EQ(e.curve.cosines[0], 1.0L);
-    EXPECT_LT(e.curve.cosines[181], 1e-18L);
-    EXPECT_NEAR(static_cast<double>(e.curve.sines[90]), std::sin(90 * 3.141592653589793 / 362),
-                1e-15);
+    EXPECT_EQ(e.controls().pen_mode_list.index(), 0);
+    EXPECT_EQ(e.rooms().colours.mode, PenMode::copy);
+    EXPECT_EQ(e.rooms().history.current, -1);
+    EXPECT_EQ(e.rooms().history.last, -1);
+    EXPECT_EQ(e.controls().counters_before_trace.caption(), "-1/-1");
+    EXPECT_EQ(e.controls().counters_after_trace.caption(), " -> -1/-1");
+    EXPECT_FALSE(e.controls().counters_before_trace.visible());
+    EXPECT_EQ(e.rooms().program_directory, dir.path());
+    EXPECT_EQ(e.controls().directory_label.caption(), dir.path());
+    EXPECT_EQ(e.rooms().renderer.painter().clone_count, 1);
+    EXPECT_EQ(e.rooms().curve.mark.x, -50);
+    EXPECT_EQ(e.rooms().curve.sines[0], 0.0L);
+    EXPECT_EQ(e.rooms().curve.sines[181], 1.0L);
+    EXPECT_EQ(e.rooms().curve.cosines[0], 1.0L);
+    EXPECT_LT(e.rooms().curve.cosines[181], 1e-18L);
+    EXPECT_NEAR(static_cast<double>(e.rooms().curve.sines[90]),
+                std::sin(90 * 3.141592653589793 / 362), 1e-15);
 }
 
 TEST_F(StartUp, CustomColoursAToP) {
@@ -77,12 +77,12 @@ TEST_F(StartUp, CustomColoursAToP) {
         "ColorE=E1EAFD", "ColorF=FDE1EC", "ColorG=FDE1FB", "ColorH=DDF5FF",
         "ColorI=4080FF", "ColorJ=8AF0FF", "ColorK=FFC164", "ColorL=FFC46A",
         "ColorM=ADC6FA", "ColorN=FBC8DC", "ColorO=F9FBB7", "ColorP=B0D8F5"};
-    EXPECT_EQ(e.colour_dialog.custom_colours, expected);
-    EXPECT_EQ(e.colour_dialog.custom_values()[3], rgb(179, 224, 255));
+    EXPECT_EQ(e.rooms().colour_dialog.custom_colours, expected);
+    EXPECT_EQ(e.rooms().colour_dialog.custom_values()[3], rgb(179, 224, 255));
     // The dialog opens on the colour chosen last in it.
     pf.colours = {0x112233, std::nullopt};
-    EXPECT_EQ(e.colour_dialog.open(), 0x112233u);
-    EXPECT_EQ(e.colour_dialog.open(), std::nullopt);
+    EXPECT_EQ(e.rooms().colour_dialog.open(), 0x112233u);
+    EXPECT_EQ(e.rooms().colour_dialog.open(), std::nullopt);
     EXPECT_EQ(pf.initial_colours, (std::vector<Colour>{colours::black, 0x112233}));
     EXPECT_EQ(pf.custom_colours.back().size(), 16u);
 }
@@ -95,14 +95,14 @@ TEST_F(StartUp, ToolPanelContentIsCentredOnTheScreen) {
         p.directory = dir.path();
         Editor ed(p);
         ed.start();
-        EXPECT_EQ(ed.controls.new_black_button.left(), 8 + offset) << width;
-        EXPECT_EQ(ed.controls.menu_colour_button.left(), 1294 + offset) << width;
-        EXPECT_EQ(ed.controls.counters_after_trace.left(), 1302 + offset) << width;
-        EXPECT_EQ(ed.controls.pen_mode_list.left(), 677 + offset) << width;
-        EXPECT_EQ(ed.controls.shadow_width_arrows.left(), 334 + offset) << width;
-        EXPECT_EQ(ed.controls.centre_button.top(), 22) << width;
-        EXPECT_EQ(ed.controls.tool_panel.height(), 132) << width;
-        EXPECT_EQ(ed.controls.tool_panel.children.size(), 54u);
+        EXPECT_EQ(ed.controls().new_black_button.left(), 8 + offset) << width;
+        EXPECT_EQ(ed.controls().menu_colour_button.left(), 1294 + offset) << width;
+        EXPECT_EQ(ed.controls().counters_after_trace.left(), 1302 + offset) << width;
+        EXPECT_EQ(ed.controls().pen_mode_list.left(), 677 + offset) << width;
+        EXPECT_EQ(ed.controls().shadow_width_arrows.left(), 334 + offset) << width;
+        EXPECT_EQ(ed.controls().centre_button.top(), 22) << width;
+        EXPECT_EQ(ed.controls().tool_panel.height(), 132) << width;
+        EXPECT_EQ(ed.controls().tool_panel.children.size(), 54u);
     }
 }
 
@@ -115,10 +115,10 @@ TEST_F(StartUp, OnANarrowerScreenTheToolPanelIsScaledDownWhole) {
         Editor ed(p);
         ed.start();
         const double k = width / 1377.0;
-        const auto& c = ed.controls;
+        const auto& c = ed.controls();
         EXPECT_EQ(c.tool_panel.height(), std::lround(132 * k)) << width;
         EXPECT_EQ(c.tool_panel.top(), 600 - std::lround(132 * k)) << width;
-        EXPECT_EQ(ed.auto_hide.home_top, c.tool_panel.top()) << width;
+        EXPECT_EQ(ed.rooms().auto_hide.home_top, c.tool_panel.top()) << width;
         EXPECT_EQ(c.centre_button.left(), std::lround(749 * k)) << width;
         EXPECT_EQ(c.centre_button.width(), std::lround(56 * k)) << width;
         EXPECT_EQ(c.petals_field.font.height, std::lround(21 * k)) << width;
@@ -134,39 +134,39 @@ TEST_F(StartUp, OddScreenAndQuitPointer) {
     pf.width = 1365;
     pf.height = 767;
     e.start();
-    EXPECT_EQ(e.renderer.centre.x, 682);
-    EXPECT_EQ(e.renderer.centre.y, 383);
+    EXPECT_EQ(e.rooms().renderer.centre.x, 682);
+    EXPECT_EQ(e.rooms().renderer.centre.y, 383);
     e.ask_to_quit();
     EXPECT_EQ(pf.pointer_at, (Point{632, 383}));
 }
 
 TEST_F(StartUp, HelpPanelShownAndHidden) {
     e.start();
-    e.controls.help_button.click();
-    EXPECT_TRUE(e.controls.help_panel.visible());
-    e.controls.help_button.click();
-    EXPECT_FALSE(e.controls.help_panel.visible());
+    e.controls().help_button.click();
+    EXPECT_TRUE(e.controls().help_panel.visible());
+    e.controls().help_button.click();
+    EXPECT_FALSE(e.controls().help_panel.visible());
     e.toggle_help();
-    e.controls.close_help_button.click();
-    EXPECT_FALSE(e.controls.help_panel.visible());
-    EXPECT_EQ(e.controls.help_text_area.lines.size(), 23u);
-    EXPECT_EQ(e.controls.help_text_area.lines[0], "  Echap ou F1=> sortie");
+    e.controls().close_help_button.click();
+    EXPECT_FALSE(e.controls().help_panel.visible());
+    EXPECT_EQ(e.controls().help_text_area.lines.size(), 23u);
+    EXPECT_EQ(e.controls().help_text_area.lines[0], "  Echap ou F1=> sortie");
     // The help says what w and x do: the thickness steps by 4, up with w, down with x.
-    EXPECT_EQ(e.controls.help_text_area.lines[21], "  w,W  => taille crayon + 4");
-    EXPECT_EQ(e.controls.help_text_area.lines[22], "  x,X   => taille crayon - 4");
-    e.controls.tool_panel.set_visible(false);
-    e.controls.thickness_field.type_text("10");
+    EXPECT_EQ(e.controls().help_text_area.lines[21], "  w,W  => taille crayon + 4");
+    EXPECT_EQ(e.controls().help_text_area.lines[22], "  x,X   => taille crayon - 4");
+    e.controls().tool_panel.set_visible(false);
+    e.controls().thickness_field.type_text("10");
     for (auto [c, after] :
          std::vector<std::pair<char, std::string>>{{'w', "14"}, {'x', "10"}, {'x', "6"}}) {
         e.character_typed(c);
-        EXPECT_EQ(e.controls.thickness_field.text(), after);
+        EXPECT_EQ(e.controls().thickness_field.text(), after);
     }
 }
 
 TEST_F(StartUp, TheMelodysDiagnosticsGoToStandardOutput) {
     e.start();
     testing::internal::CaptureStdout();
-    e.music.tone(440, 0, 0.5);  // an empty tone: the one line the synthesiser writes
+    e.rooms().music.tone(440, 0, 0.5);  // an empty tone: the one line the synthesiser writes
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: No audio has been created yet.\n");
 }
 
@@ -184,7 +184,7 @@ TEST_F(StartUp, ANewScreenSizeLaysEverythingOutForIt) {
         p.directory = dir.path();
         Editor ed(p);
         ed.start();
-        ed.renderer.centre = {10, 20};  // a centre the user chose
+        ed.rooms().renderer.centre = {10, 20};  // a centre the user chose
         p.width = c.l1;
         p.height = c.h1;
         ed.resize(c.l1, c.h1);
@@ -195,8 +195,8 @@ TEST_F(StartUp, ANewScreenSizeLaysEverythingOutForIt) {
         q.directory = dir.path();
         Editor fresh(q);
         fresh.start();
-        const auto& a = ed.controls.tool_panel;
-        const auto& b = fresh.controls.tool_panel;
+        const auto& a = ed.controls().tool_panel;
+        const auto& b = fresh.controls().tool_panel;
         EXPECT_EQ(a.top(), b.top()) << what;
         EXPECT_EQ(a.width(), c.l1) << what;
         EXPECT_EQ(a.height(), b.height()) << what;
@@ -209,12 +209,12 @@ TEST_F(StartUp, ANewScreenSizeLaysEverythingOutForIt) {
             EXPECT_EQ(x.height(), y.height()) << x.name() << " " << what;
             EXPECT_EQ(x.font.height, y.font.height) << x.name() << " " << what;
         }
-        EXPECT_EQ(ed.auto_hide.home_top, fresh.auto_hide.home_top) << what;
-        EXPECT_EQ(ed.renderer.centre, (Point{c.l1 / 2, c.h1 / 2})) << what;
-        EXPECT_EQ(ed.controls.help_panel.left(), fresh.controls.help_panel.left()) << what;
-        EXPECT_EQ(ed.controls.help_panel.top(), fresh.controls.help_panel.top()) << what;
-        EXPECT_EQ(ed.image.width(), c.l1) << what;
-        EXPECT_EQ(ed.image.height(), c.h1) << what;
+        EXPECT_EQ(ed.rooms().auto_hide.home_top, fresh.rooms().auto_hide.home_top) << what;
+        EXPECT_EQ(ed.rooms().renderer.centre, (Point{c.l1 / 2, c.h1 / 2})) << what;
+        EXPECT_EQ(ed.controls().help_panel.left(), fresh.controls().help_panel.left()) << what;
+        EXPECT_EQ(ed.controls().help_panel.top(), fresh.controls().help_panel.top()) << what;
+        EXPECT_EQ(ed.rooms().image.width(), c.l1) << what;
+        EXPECT_EQ(ed.rooms().image.height(), c.h1) << what;
         // The quit question's pointer goes to the new middle.
         ed.ask_to_quit();
         EXPECT_EQ(p.pointer_at, (Point{c.l1 / 2 - 50, c.h1 / 2})) << what;
@@ -225,7 +225,7 @@ TEST_F(StartUp, APanelThatSlidOutOfSightStaysOutOfSightOnANewScreen) {
     pf.width = 1920;
     pf.height = 1080;
     e.start();
-    auto& p = e.controls.tool_panel;
+    auto& p = e.controls().tool_panel;
     p.set_alignment(Alignment::none);
     p.set_top(1080);
     pf.width = 1280;
@@ -233,10 +233,10 @@ TEST_F(StartUp, APanelThatSlidOutOfSightStaysOutOfSightOnANewScreen) {
     e.resize(1280, 720);
     EXPECT_TRUE(p.visible());
     EXPECT_EQ(p.top(), 720);
-    EXPECT_EQ(e.controls.picture_area_height(), 720);
-    e.auto_hide.toggle();  // brought home: the new home
+    EXPECT_EQ(e.controls().picture_area_height(), 720);
+    e.rooms().auto_hide.toggle();  // brought home: the new home
     EXPECT_EQ(p.top(), 720 - p.height());
-    EXPECT_EQ(e.auto_hide.home_top, 720 - p.height());
+    EXPECT_EQ(e.rooms().auto_hide.home_top, 720 - p.height());
 }
 
 }  // namespace

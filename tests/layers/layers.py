@@ -7,7 +7,9 @@ climbs.
 
 The floors, lowest first. A file may include files of its own folder, of its floor and of
 the floors below; never of a floor above. A folder of src/ missing from the floors fails
-too: a new folder is given its floor here.
+too: a new folder is given its floor here. Above the editor, the view and the program reach
+it only through its entry points and control models, never through its rooms (`rooms()`,
+which tests and benchmarks use).
 """
 import os
 import re
@@ -26,6 +28,8 @@ FLOORS = [
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+ROOMS = re.compile(r'\brooms\s*\(\s*\)')
+ABOVE_THE_EDITOR = ("window", "app")
 
 
 def floor_of(folder):
@@ -57,6 +61,9 @@ def check(repo):
                 rel = os.path.relpath(path, repo)
                 with open(path, encoding="utf-8") as f:
                     for n, line in enumerate(f, 1):
+                        if folder in ABOVE_THE_EDITOR and ROOMS.search(line):
+                            problems.append("%s:%d: %s/ reaches into the editor's rooms" %
+                                            (rel, n, folder))
                         m = INCLUDE.match(line)
                         if not m or "/" not in m.group(1):
                             continue

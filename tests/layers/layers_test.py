@@ -47,6 +47,16 @@ class Layers(unittest.TestCase):
             "src/symmetry/renderer.h:3: symmetry/ includes tools/gestures.h, a floor above it",
         ])
 
+    def test_the_view_never_reaches_into_the_editors_rooms(self):
+        code, out = run(tree({
+            "src/window/main_window.cpp": 'void f(Editor& e) {\n  e.controls().x;\n'
+                                          '  e.rooms().history.next();\n}\n',
+            "src/editor/editor.h": 'Rooms rooms() { return {}; }\n',
+        }))
+        self.assertEqual(code, 1)
+        self.assertEqual(out.splitlines(), [
+            "src/window/main_window.cpp:3: window/ reaches into the editor's rooms"])
+
     def test_a_folder_without_a_floor_fails(self):
         code, out = run(tree({"src/extras/thing.h": '#include "base/colour.h"\n'}))
         self.assertEqual(code, 1)

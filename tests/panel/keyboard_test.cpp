@@ -21,7 +21,7 @@ protected:
     std::ostringstream output;
     void SetUp() override {
         start(160, 200);
-        e.music.set_output(output);
+        e.rooms().music.set_output(output);
     }
     void key(std::uint16_t code, Modifiers m = {}) { e.key_down(code, m); }
     char character(char c) {
@@ -34,103 +34,103 @@ TEST_F(KeyboardCommands, EscapeF12AndF1FollowTheOrderOfTheTests) {
     e.toggle_help();
     key(27);  // help shown: only hidden, nothing asked
     EXPECT_TRUE(pf.questions.empty());
-    EXPECT_FALSE(e.controls.help_panel.visible());
+    EXPECT_FALSE(e.controls().help_panel.visible());
     key(27);  // help hidden: the quit question
     EXPECT_EQ(pf.questions.size(), 1u);
     EXPECT_EQ(pf.ends, 0);
     e.toggle_help();
     key(123);  // F12 with the help shown: nothing
     EXPECT_EQ(pf.questions.size(), 1u);
-    EXPECT_TRUE(e.controls.help_panel.visible());
+    EXPECT_TRUE(e.controls().help_panel.visible());
     e.toggle_help();
     pf.answers = {true};
     key(123);
     EXPECT_EQ(pf.ends, 1);
     // F1: "peind tant que" and the help shown; again: help hidden, the choice stays.
     key(112);
-    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
-    EXPECT_TRUE(e.controls.help_panel.visible());
+    EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
+    EXPECT_TRUE(e.controls().help_panel.visible());
     key(112);
-    EXPECT_FALSE(e.controls.help_panel.visible());
-    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
+    EXPECT_FALSE(e.controls().help_panel.visible());
+    EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
 }
 
 TEST_F(KeyboardCommands, NewPictureAndCtrl) {
     const Modifiers nothing_held, shift{.shift = true}, ctrl{.ctrl = true};
     for (Modifiers m : {nothing_held, shift, ctrl}) {
-        e.image.set_pixel(3, 3, colours::red);
-        e.gestures.centre_pick = false;
+        e.rooms().image.set_pixel(3, 3, colours::red);
+        e.rooms().gestures.centre_pick = false;
         key(69, m);
-        EXPECT_EQ(e.image.pixel(3, 3), colours::black);
-        EXPECT_EQ(e.gestures.centre_pick, m == ctrl);
+        EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::black);
+        EXPECT_EQ(e.rooms().gestures.centre_pick, m == ctrl);
     }
-    e.gestures.centre_pick = false;
-    e.image.set_pixel(3, 3, colours::red);
+    e.rooms().gestures.centre_pick = false;
+    e.rooms().image.set_pixel(3, 3, colours::red);
     key(101);  // keypad 5
-    EXPECT_EQ(e.image.pixel(3, 3), colours::black);
+    EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::black);
     // Ctrl alone picks the centre in drawing mode; with Alt (or AltGr) it does not.
-    e.controls.paint_mode_choice.click_select(PaintMode::fill_while);
+    e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
     key(17, Modifiers{.alt = true, .ctrl = true});
-    EXPECT_FALSE(e.gestures.centre_pick);
-    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
+    EXPECT_FALSE(e.rooms().gestures.centre_pick);
+    EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
     key(17, ctrl);
-    EXPECT_TRUE(e.gestures.centre_pick);
+    EXPECT_TRUE(e.rooms().gestures.centre_pick);
     EXPECT_EQ(pf.cursor, Cursor::cross);
-    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::draw);
+    EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::draw);
 }
 
 TEST_F(KeyboardCommands, CommandKeysAndTheirKeypadTwins) {
     key(67);
-    EXPECT_EQ(e.controls.centre_prompt.caption(), "clik au centre");
-    e.gestures.centre_pick = false;
-    e.controls.centre_prompt.set_caption("");
+    EXPECT_EQ(e.controls().centre_prompt.caption(), "clik au centre");
+    e.rooms().gestures.centre_pick = false;
+    e.controls().centre_prompt.set_caption("");
     key(99);
-    EXPECT_TRUE(e.gestures.centre_pick);
+    EXPECT_TRUE(e.rooms().gestures.centre_pick);
     key(80);
-    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
+    EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
     key(75);
-    EXPECT_EQ(e.history.current, 0);
+    EXPECT_EQ(e.rooms().history.current, 0);
     EXPECT_EQ(pf.key_drops, 1);
     key(107);
-    EXPECT_EQ(e.history.current, 1);
+    EXPECT_EQ(e.rooms().history.current, 1);
     key(119);
-    EXPECT_EQ(e.history.current, 0);
+    EXPECT_EQ(e.rooms().history.current, 0);
     key(37);
-    EXPECT_EQ(e.history.current, 1);
+    EXPECT_EQ(e.rooms().history.current, 1);
     key(120);
-    EXPECT_EQ(e.history.current, 0);
+    EXPECT_EQ(e.rooms().history.current, 0);
     key(39);
-    EXPECT_EQ(e.history.current, 1);
+    EXPECT_EQ(e.rooms().history.current, 1);
     // The melody plays on its own thread: what it played is read once it is over.
     const std::size_t before = pf.output.buffers.size();
     key(77);
-    e.music.wait();
+    e.rooms().music.wait();
     const std::size_t melody = pf.output.buffers.size() - before;
     EXPECT_GE(melody, 10u);
     EXPECT_LE(melody, 39u);
     key(109);
-    e.music.wait();
+    e.rooms().music.wait();
     EXPECT_GE(pf.output.buffers.size() - before - melody, 10u);
 }
 
 TEST_F(KeyboardCommands, SpaceTogglesThePanelAndItsCharacterFollowsIt) {
-    e.controls.focus_trap.type_text("piège à focus");
+    e.controls().focus_trap.type_text("piège à focus");
     key(32);
-    EXPECT_FALSE(e.controls.tool_panel.visible());
-    EXPECT_EQ(e.controls.focus_trap.text(), "");
+    EXPECT_FALSE(e.controls().tool_panel.visible());
+    EXPECT_EQ(e.controls().focus_trap.text(), "");
     EXPECT_EQ(character(' '), 0);  // the panel is hidden: swallowed
     key(32);
-    EXPECT_TRUE(e.controls.tool_panel.visible());
-    EXPECT_EQ(e.controls.tool_panel.top(), e.auto_hide.home_top);
+    EXPECT_TRUE(e.controls().tool_panel.visible());
+    EXPECT_EQ(e.controls().tool_panel.top(), e.rooms().auto_hide.home_top);
     EXPECT_EQ(character(' '), ' ');
 }
 
 TEST_F(KeyboardCommands, CharactersChoosePenModesOnlyWhileThePanelIsOutOfSight) {
     EXPECT_EQ(character('5'), '5');
-    EXPECT_EQ(e.colours.mode, PenMode::copy);
+    EXPECT_EQ(e.rooms().colours.mode, PenMode::copy);
     EXPECT_EQ(character('w'), 'w');
-    EXPECT_EQ(e.controls.thickness_field.text(), "1");
-    e.controls.tool_panel.set_visible(false);
+    EXPECT_EQ(e.controls().thickness_field.text(), "1");
+    e.controls().tool_panel.set_visible(false);
     const std::vector<std::pair<unsigned char, PenMode>> cases = {
         {'&', PenMode::copy},          {'1', PenMode::copy},           {233, PenMode::merge},
         {'"', PenMode::mask},          {'\'', PenMode::merge_not_pen}, {'(', PenMode::xor_pen},
@@ -139,42 +139,42 @@ TEST_F(KeyboardCommands, CharactersChoosePenModesOnlyWhileThePanelIsOutOfSight) 
         {'q', PenMode::merge_pen_not}, {'S', PenMode::mask_pen_not},   {'d', PenMode::mask_not_pen},
         {'F', PenMode::not_merge},     {'g', PenMode::not_mask},       {'H', PenMode::not_xor_pen}};
     for (auto [c, mode] : cases) {
-        e.auto_hide.armed = true;
+        e.rooms().auto_hide.armed = true;
         EXPECT_EQ(character(static_cast<char>(c)), 0) << int(c);
-        EXPECT_EQ(e.colours.mode, mode) << int(c);
-        EXPECT_EQ(e.image.pen_mode(), mode) << int(c);
-        EXPECT_FALSE(e.auto_hide.armed);
+        EXPECT_EQ(e.rooms().colours.mode, mode) << int(c);
+        EXPECT_EQ(e.rooms().image.pen_mode(), mode) << int(c);
+        EXPECT_FALSE(e.rooms().auto_hide.armed);
     }
     EXPECT_EQ(character('z'), 0);
-    EXPECT_EQ(e.colours.mode, PenMode::not_xor_pen);
+    EXPECT_EQ(e.rooms().colours.mode, PenMode::not_xor_pen);
     // Slid down out of sight, the panel is visible yet the characters act.
-    e.controls.tool_panel.set_visible(true);
-    e.controls.tool_panel.set_alignment(Alignment::none);
-    e.controls.tool_panel.set_top(pf.height);
+    e.controls().tool_panel.set_visible(true);
+    e.controls().tool_panel.set_alignment(Alignment::none);
+    e.controls().tool_panel.set_top(pf.height);
     EXPECT_EQ(character('1'), 0);
-    EXPECT_EQ(e.colours.mode, PenMode::copy);
+    EXPECT_EQ(e.rooms().colours.mode, PenMode::copy);
 }
 
 TEST_F(KeyboardCommands, ThicknessStepsOfFour) {
-    e.controls.tool_panel.set_visible(false);
+    e.controls().tool_panel.set_visible(false);
     for (auto [before, c, after] : std::vector<std::tuple<const char*, char, const char*>>{
              {"1", 'X', "1"}, {"6", 'x', "2"}, {"98", 'W', "102"}, {"5", 'w', "9"}}) {
-        e.controls.thickness_field.type_text(before);
+        e.controls().thickness_field.type_text(before);
         character(c);
-        EXPECT_EQ(e.controls.thickness_field.text(), after) << before << c;
+        EXPECT_EQ(e.controls().thickness_field.text(), after) << before << c;
     }
-    e.controls.thickness_field.type_text("abc");
+    e.controls().thickness_field.type_text("abc");
     try {
         character('x');
         ADD_FAILURE();
     } catch (const Error& err) {
         EXPECT_EQ(std::string(err.what()), "'abc' n'est pas une valeur entière correcte");
     }
-    EXPECT_EQ(e.controls.thickness_field.text(), "abc");
+    EXPECT_EQ(e.controls().thickness_field.text(), "abc");
 }
 
 TEST_F(KeyboardCommands, NumberFieldsDropTheSpace) {
-    for (const PanelControls::NumberField& n : e.controls.number_fields()) {
+    for (const PanelControls::NumberField& n : e.controls().number_fields()) {
         char c = ' ';
         n.field.on_character(c);
         EXPECT_EQ(c, 0) << n.field.name();
@@ -185,73 +185,73 @@ TEST_F(KeyboardCommands, NumberFieldsDropTheSpace) {
 }
 
 TEST_F(KeyboardCommands, CtrlZAndCtrlShiftZStepTheHistoryAsTheHintsSay) {
-    EXPECT_EQ(e.controls.previous_button.hint, "Ctrl + Z");
-    EXPECT_EQ(e.controls.next_button.hint, "Ctrl +Maj + Z");
-    for (int i = 0; i < 3; ++i) e.history.snapshot();
-    ASSERT_EQ(e.history.current, 2);
+    EXPECT_EQ(e.controls().previous_button.hint, "Ctrl + Z");
+    EXPECT_EQ(e.controls().next_button.hint, "Ctrl +Maj + Z");
+    for (int i = 0; i < 3; ++i) e.rooms().history.snapshot();
+    ASSERT_EQ(e.rooms().history.current, 2);
     const Modifiers ctrl{.ctrl = true}, ctrl_shift{.shift = true, .ctrl = true};
     // As a keyboard sends it: Ctrl goes down first (and arms the centre), then Z.
     key(17, ctrl);
-    EXPECT_TRUE(e.gestures.centre_pick);
+    EXPECT_TRUE(e.rooms().gestures.centre_pick);
     key(90, ctrl);
-    EXPECT_EQ(e.history.current, 1);
-    EXPECT_FALSE(e.gestures.centre_pick);  // Ctrl+Z leaves no centre choice behind
+    EXPECT_EQ(e.rooms().history.current, 1);
+    EXPECT_FALSE(e.rooms().gestures.centre_pick);  // Ctrl+Z leaves no centre choice behind
     EXPECT_EQ(pf.cursor, Cursor::arrow);
     key(90, ctrl);
-    EXPECT_EQ(e.history.current, 0);
+    EXPECT_EQ(e.rooms().history.current, 0);
     key(16, ctrl_shift);
     key(90, ctrl_shift);
-    EXPECT_EQ(e.history.current, 1);
+    EXPECT_EQ(e.rooms().history.current, 1);
     // A centre choice the C key armed stays.
     key(67);
     key(17, ctrl);
     key(90, ctrl);
-    EXPECT_TRUE(e.gestures.centre_pick);
-    EXPECT_EQ(e.history.current, 0);
+    EXPECT_TRUE(e.rooms().gestures.centre_pick);
+    EXPECT_EQ(e.rooms().history.current, 0);
     // Ctrl+Alt+Z (AltGr) is no history step; plain Z nothing at all.
     key(90, Modifiers{.alt = true, .ctrl = true});
     key(90);
-    EXPECT_EQ(e.history.current, 0);
+    EXPECT_EQ(e.rooms().history.current, 0);
 }
 
 TEST_F(KeyboardCommands, AHeldKeyRepeatsNoCommandThatChangesThePicture) {
     auto repeat = [&](std::uint16_t code, Modifiers m = {}) { e.key_down(code, m, true); };
     // E, keypad 5: no new picture.
     for (std::uint16_t code : {69, 101}) {
-        e.image.set_pixel(3, 3, colours::red);
+        e.rooms().image.set_pixel(3, 3, colours::red);
         repeat(code);
-        EXPECT_EQ(e.image.pixel(3, 3), colours::red) << code;
+        EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::red) << code;
     }
     // K, keypad +: no sweep, no history picture.
     for (std::uint16_t code : {75, 107}) {
         repeat(code);
-        EXPECT_EQ(e.history.last, -1) << code;
+        EXPECT_EQ(e.rooms().history.last, -1) << code;
         EXPECT_EQ(pf.key_drops, 0) << code;
     }
     // The history steps: F8, F9, the arrows, Ctrl+Z, Ctrl+Shift+Z.
-    for (int i = 0; i < 3; ++i) e.history.snapshot();
-    e.history.previous();
-    ASSERT_EQ(e.history.current, 1);
+    for (int i = 0; i < 3; ++i) e.rooms().history.snapshot();
+    e.rooms().history.previous();
+    ASSERT_EQ(e.rooms().history.current, 1);
     const Modifiers ctrl{.ctrl = true}, ctrl_shift{.shift = true, .ctrl = true};
     for (auto [code, m] : std::vector<std::pair<std::uint16_t, Modifiers>>{
              {119, {}}, {120, {}}, {37, {}}, {39, {}}, {90, ctrl}, {90, ctrl_shift}}) {
         repeat(code, m);
-        EXPECT_EQ(e.history.current, 1) << code;
+        EXPECT_EQ(e.rooms().history.current, 1) << code;
     }
     // The others repeat as before: space, C, P, the centre by Ctrl.
     repeat(32);
-    EXPECT_FALSE(e.controls.tool_panel.visible());
+    EXPECT_FALSE(e.controls().tool_panel.visible());
     repeat(32);
-    EXPECT_TRUE(e.controls.tool_panel.visible());
+    EXPECT_TRUE(e.controls().tool_panel.visible());
     repeat(67);
-    EXPECT_TRUE(e.gestures.centre_pick);
+    EXPECT_TRUE(e.rooms().gestures.centre_pick);
     repeat(80);
-    EXPECT_EQ(e.controls.paint_mode_choice.value(), PaintMode::fill_while);
+    EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
     // A first press of each still acts.
     key(69);
-    EXPECT_EQ(e.image.pixel(3, 3), colours::black);
+    EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::black);
     key(119);
-    EXPECT_EQ(e.history.current, 0);
+    EXPECT_EQ(e.rooms().history.current, 0);
 }
 
 TEST_F(KeyboardCommands, FieldsTheUserTypesIntoKeepTheirKeys) {
@@ -263,7 +263,7 @@ TEST_F(KeyboardCommands, FieldsTheUserTypesIntoKeepTheirKeys) {
         EXPECT_FALSE(Keyboard::command_while_typing(code)) << code;
     // Which fields take typing: the generic name, the spiral factor (the one number field the
     // user types into), the help text; not the focus trap, not a read-only field.
-    const auto& c = e.controls;
+    const auto& c = e.controls();
     EXPECT_TRUE(e.takes_typing(c.generic_name_field));
     EXPECT_TRUE(e.takes_typing(c.factor_field));
     EXPECT_TRUE(e.takes_typing(c.help_text_area));
@@ -289,22 +289,22 @@ TEST_F(KeyboardCommands, TheMelodyPlaysWhileTheWindowGoesOnAndANewOneReplacesIt)
     p.directory = dir.path();
     Editor ed(p);
     ed.start();
-    ed.music.set_output(output);
+    ed.rooms().music.set_output(output);
     const auto start = steady_clock::now();
     ed.key_down(77, {});
     EXPECT_LT(steady_clock::now() - start, milliseconds(400)) << "M held the window";
     ASSERT_TRUE(tone.wait_for_tones(1));
     // While the first tone plays, a stroke draws.
-    ed.controls.symmetry_choice.click_select(Symmetry::single);
-    ed.controls.thickness_field.type_text("1");
+    ed.controls().symmetry_choice.click_select(Symmetry::single);
+    ed.controls().thickness_field.type_text("1");
     ed.on_press(MouseButton::left, 10, 10);
     ed.on_move(40, 10);
     ed.on_release(MouseButton::left, 40, 10);
-    EXPECT_NE(ed.image.pixel(20, 10), colours::black);
+    EXPECT_NE(ed.rooms().image.pixel(20, 10), colours::black);
     // A second M: the first melody ends with its tone, the second plays whole.
     ed.key_down(77, {});
     tone.release_tones();
-    ed.music.wait();
+    ed.rooms().music.wait();
     const auto buffers = tone.buffers();
     ASSERT_EQ(buffers.size(), 1 + n);
     EXPECT_EQ(buffers[0], reference.buffers[0]);
@@ -321,7 +321,7 @@ TEST_F(KeyboardCommands, TheEndOfTheProgramStopsTheMelody) {
         p.directory = dir.path();
         Editor ed(p);
         ed.start();
-        ed.music.set_output(output);
+        ed.rooms().music.set_output(output);
         ed.key_down(77, {});
         ASSERT_TRUE(tone.wait_for_tones(1));
     }  // the editor goes with the window: the tone playing ends, no other follows

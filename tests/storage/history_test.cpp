@@ -29,31 +29,31 @@ protected:
     void play(const std::string& ops) {
         for (char op : ops) {
             if (op == 'w') {
-                e.image.set_pixel(0, 0, static_cast<Colour>(++snapshots_));
-                e.history.snapshot();
+                e.rooms().image.set_pixel(0, 0, static_cast<Colour>(++snapshots_));
+                e.rooms().history.snapshot();
             } else if (op == 'b') {
-                e.history.previous();
+                e.rooms().history.previous();
             } else {
-                e.history.next();
+                e.rooms().history.next();
             }
         }
     }
-    Colour mark() const { return e.image.pixel(0, 0); }
-    std::pair<int, int> counters() const { return {e.history.current, e.history.last}; }
+    Colour mark() const { return e.picture().pixel(0, 0); }
+    std::pair<int, int> counters() { return {e.rooms().history.current, e.rooms().history.last}; }
     int snapshots_ = 0;
 };
 
 TEST_F(PictureHistory, FirstSnapshotWritesTheFirstFileAndTheLabels) {
     play("w");
     EXPECT_EQ(counters(), std::make_pair(0, 0));
-    EXPECT_EQ(e.history.current_file, dir.file("~100.bmp"));
+    EXPECT_EQ(e.rooms().history.current_file, dir.file("~100.bmp"));
     EXPECT_FALSE(contents(dir.file("~100.bmp")).empty());
-    EXPECT_EQ(e.controls.counters_before_trace.caption(), "-1/-1");
-    EXPECT_EQ(e.controls.counters_after_trace.caption(), " -> 0/0");
-    EXPECT_EQ(e.controls.history_file_trace.caption(), "save " + dir.file("~100.bmp"));
+    EXPECT_EQ(e.controls().counters_before_trace.caption(), "-1/-1");
+    EXPECT_EQ(e.controls().counters_after_trace.caption(), " -> 0/0");
+    EXPECT_EQ(e.controls().history_file_trace.caption(), "save " + dir.file("~100.bmp"));
     play("b");
-    EXPECT_EQ(e.controls.counters_before_trace.caption(), "0/0");
-    EXPECT_EQ(e.controls.counters_after_trace.caption(), "!! -> 0/0");
+    EXPECT_EQ(e.controls().counters_before_trace.caption(), "0/0");
+    EXPECT_EQ(e.controls().counters_after_trace.caption(), "!! -> 0/0");
 }
 
 struct StepCase {
@@ -71,8 +71,8 @@ TEST_F(PictureHistory, CounterSequences) {
     };
     for (const auto& c : cases) {
         test::TempDir d;
-        e.history.directory = d.path();
-        e.history.current = e.history.last = -1;
+        e.rooms().history.directory = d.path();
+        e.rooms().history.current = e.rooms().history.last = -1;
         snapshots_ = 0;
         play(c.preparation);
         for (std::size_t i = 0; i < c.counters.size(); ++i) {
@@ -88,8 +88,8 @@ TEST_F(PictureHistory, TheEleventhSnapshotOverwritesTheFirstFile) {
     EXPECT_EQ(counters(), std::make_pair(9, 9));
     play("w");
     EXPECT_EQ(counters(), std::make_pair(0, 9));
-    EXPECT_EQ(read_bmp(e.history.file(0)).pixel(0, 0), 11u);
-    EXPECT_EQ(read_bmp(e.history.file(9)).pixel(0, 0), 10u);
+    EXPECT_EQ(read_bmp(e.rooms().history.file(0)).pixel(0, 0), 11u);
+    EXPECT_EQ(read_bmp(e.rooms().history.file(9)).pixel(0, 0), 10u);
 }
 
 TEST_F(PictureHistory, SteppingBeforeAnySnapshot) {
@@ -97,31 +97,31 @@ TEST_F(PictureHistory, SteppingBeforeAnySnapshot) {
     write_bmp(old_picture, dir.file("~100.bmp"));  // left by an earlier run
     play("b");
     EXPECT_EQ(counters(), std::make_pair(-1, -1));
-    EXPECT_EQ(e.history.current_file, dir.file("~99.bmp"));
-    EXPECT_EQ(test::span_count(e.image, colours::black), 64 * 48);
+    EXPECT_EQ(e.rooms().history.current_file, dir.file("~99.bmp"));
+    EXPECT_EQ(test::span_count(e.rooms().image, colours::black), 64 * 48);
     play("f");
     EXPECT_EQ(counters(), std::make_pair(0, -1));
-    EXPECT_EQ(test::span_count(e.image, colours::red), 64 * 48);
+    EXPECT_EQ(test::span_count(e.rooms().image, colours::red), 64 * 48);
     play("w");
     EXPECT_EQ(counters(), std::make_pair(1, 0));
 }
 
 TEST_F(PictureHistory, PicturesReadBackPixelForPixel) {
     const Picture original = test::random_picture(64, 48, 5);
-    e.image.draw(0, 0, original);
-    e.history.snapshot();
-    e.image.set_brush_colour(colours::white);
-    e.image.fill_rect({0, 0, 64, 48});
-    e.history.previous();
-    EXPECT_EQ(test::differences(e.image, original), 0);
+    e.rooms().image.draw(0, 0, original);
+    e.rooms().history.snapshot();
+    e.rooms().image.set_brush_colour(colours::white);
+    e.rooms().image.fill_rect({0, 0, 64, 48});
+    e.rooms().history.previous();
+    EXPECT_EQ(test::differences(e.rooms().image, original), 0);
     // A smaller stored picture covers only the top-left part.
-    write_bmp(Picture(10, 6, colours::aqua), e.history.file(0));
-    e.image.fill_rect({0, 0, 64, 48});
-    e.controls.next_button.click();
-    EXPECT_EQ(test::span_count(e.image, colours::aqua), 60);
-    EXPECT_EQ(e.image.pixel(9, 5), colours::aqua);
-    EXPECT_EQ(e.image.pixel(10, 5), colours::white);
-    EXPECT_EQ(e.image.width(), 64);
+    write_bmp(Picture(10, 6, colours::aqua), e.rooms().history.file(0));
+    e.rooms().image.fill_rect({0, 0, 64, 48});
+    e.controls().next_button.click();
+    EXPECT_EQ(test::span_count(e.rooms().image, colours::aqua), 60);
+    EXPECT_EQ(e.rooms().image.pixel(9, 5), colours::aqua);
+    EXPECT_EQ(e.rooms().image.pixel(10, 5), colours::white);
+    EXPECT_EQ(e.rooms().image.width(), 64);
 }
 
 std::string bmp_bytes(int w, int h) {
@@ -149,16 +149,16 @@ TEST_F(PictureHistory, FilesThatAreNotReadableBmpsChangeNothing) {
     };
     for (const auto& [name, bytes] : cases) {
         write(dir.file("~100.bmp"), bytes);
-        e.image.set_pixel(3, 3, colours::red);
-        e.history.current = -1;
+        e.rooms().image.set_pixel(3, 3, colours::red);
+        e.rooms().history.current = -1;
         try {
-            e.history.next();
+            e.rooms().history.next();
             ADD_FAILURE() << name << " was read";
         } catch (const Error& err) {
             EXPECT_EQ(std::string(err.what()), "Image bitmap incorrecte") << name;
         }
-        EXPECT_EQ(e.image.pixel(3, 3), colours::red) << name;
-        EXPECT_EQ(test::span_count(e.image, colours::black), 64 * 48 - 1) << name;
+        EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::red) << name;
+        EXPECT_EQ(test::span_count(e.rooms().image, colours::black), 64 * 48 - 1) << name;
     }
 }
 
@@ -179,21 +179,21 @@ TEST(Bmp, EveryDepthAndCompressionOfTheSeedCorpusReads) {
 }
 
 TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsStillEndsTheStroke) {
-    e.controls.symmetry_choice.click_select(Symmetry::single);
-    e.history.directory = dir.file("absent/");
-    const Colour before = e.colours.pen;
+    e.controls().symmetry_choice.click_select(Symmetry::single);
+    e.rooms().history.directory = dir.file("absent/");
+    const Colour before = e.rooms().colours.pen;
     e.on_press(MouseButton::left, 10, 10);
     e.on_move(20, 10);
     EXPECT_THROW(e.on_release(MouseButton::left, 20, 10), Error);
     // The bookkeeping of the release is done all the same: the stroke is over, a new random
     // pen colour drawn, the auto-hide armed.
-    EXPECT_FALSE(e.gestures.stroke_held);
-    EXPECT_NE(e.colours.pen, before);
-    EXPECT_TRUE(e.auto_hide.armed);
+    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    EXPECT_NE(e.rooms().colours.pen, before);
+    EXPECT_TRUE(e.rooms().auto_hide.armed);
     // A move without a button draws nothing.
-    const Picture image = e.image;
+    const Picture image = e.rooms().image;
     e.on_move(60, 40);
-    EXPECT_EQ(test::differences(e.image, image), 0);
+    EXPECT_EQ(test::differences(e.rooms().image, image), 0);
 }
 
 TEST_F(PictureHistory, AFailedSnapshotLeavesTheRingInStep) {
@@ -227,9 +227,9 @@ TEST_F(PictureHistory, AFailedSnapshotLeavesTheRingInStep) {
 }
 
 TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
-    e.history.directory = dir.file("absent/");
+    e.rooms().history.directory = dir.file("absent/");
     try {
-        e.history.snapshot();
+        e.rooms().history.snapshot();
         ADD_FAILURE();
     } catch (const Error& err) {
         EXPECT_EQ(std::string(err.what()),
@@ -237,22 +237,22 @@ TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
     }
     // The counters move only once a picture is written; the file looked for is traced.
     EXPECT_EQ(counters(), std::make_pair(-1, -1));
-    EXPECT_EQ(e.controls.history_file_trace.caption(), "save " + dir.file("absent/~100.bmp"));
-    EXPECT_EQ(e.controls.counters_after_trace.caption(), " -> -1/-1");
+    EXPECT_EQ(e.controls().history_file_trace.caption(), "save " + dir.file("absent/~100.bmp"));
+    EXPECT_EQ(e.controls().counters_after_trace.caption(), " -> -1/-1");
 
     // In a read-only directory the picture already there stays whole.
-    e.history.directory = dir.path();
-    e.history.current = e.history.last = -1;
-    e.history.snapshot();
+    e.rooms().history.directory = dir.path();
+    e.rooms().history.current = e.rooms().history.last = -1;
+    e.rooms().history.snapshot();
     const std::string before = contents(dir.file("~100.bmp"));
     ::chmod(dir.path().c_str(), 0555);
-    e.history.current = -1;
-    e.image.set_pixel(1, 1, colours::white);
+    e.rooms().history.current = -1;
+    e.rooms().image.set_pixel(1, 1, colours::white);
     EXPECT_EXIT(
         {
             test::without_privileges();
             try {
-                e.history.snapshot();
+                e.rooms().history.snapshot();
             } catch (const Error&) {
                 ::_exit(contents(dir.file("~100.bmp")) == before ? 0 : 1);
             }

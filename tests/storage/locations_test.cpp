@@ -106,7 +106,7 @@ TEST_F(FileLocations, AnInstalledProgramDrawsSavesItsHistoryAndItsSettings) {
             pf.answers = {true};
             e.ask_to_quit();
             const bool ok = pf.messages.empty() &&
-                            e.controls.directory_label.caption() == home_dir + "/" &&
+                            e.controls().directory_label.caption() == home_dir + "/" &&
                             !contents(dir.file("etat/velimo/~100.bmp")).empty() &&
                             contents(dir.file("config/velimo/velimo.prm")).size() > 20 &&
                             !std::filesystem::exists(program + "~100.bmp");
@@ -132,7 +132,7 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
             if (pf.messages != std::vector<std::string>{dir.file("velimo.prm") +
                                                         " n'est pas un fichier ordinaire"})
                 ::_exit(1);
-            if (e.controls.thickness_field.text() != "10") ::_exit(2);
+            if (e.controls().thickness_field.text() != "10") ::_exit(2);
             // A stroke's history picture: the Part's message.
             e.on_press(MouseButton::left, 10, 10);
             try {
@@ -143,10 +143,10 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
                     ::_exit(4);
             }
             // F9 onto the pipe at ~101.bmp.
-            e.history.current = 0;
-            e.history.last = 1;
+            e.rooms().history.current = 0;
+            e.rooms().history.last = 1;
             try {
-                e.history.next();
+                e.rooms().history.next();
                 ::_exit(5);
             } catch (const Error& err) {
                 if (err.text() != dir.file("~101.bmp") + " n'est pas un fichier ordinaire")
@@ -155,7 +155,7 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
             // Saving and opening.
             pf.save_paths = {dir.file("dessin.bmp")};
             try {
-                e.controls.save_button.click();
+                e.controls().save_button.click();
                 ::_exit(7);
             } catch (const Error& err) {
                 if (err.text() != "Impossible de créer le fichier " + dir.file("dessin.bmp"))
@@ -163,7 +163,7 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
             }
             pf.open_paths = {dir.file("dessin.bmp")};
             try {
-                e.controls.open_button.click();
+                e.controls().open_button.click();
                 ::_exit(9);
             } catch (const Error&) {
             }
@@ -278,9 +278,9 @@ TEST_F(FileLocations, AHistoryDirectoryThatCannotBeMadeIsSaidOnceAndDrawingGoesO
                     e.key_down(keys::f8, {});
                     e.key_down(keys::f9, {});
                 }
-                e.controls.stroke_kind_choice.click_select(StrokeKind::elliptic_curve);
+                e.controls().stroke_kind_choice.click_select(StrokeKind::elliptic_curve);
                 e.on_press(MouseButton::left, 10, 10);
-                e.controls.stroke_kind_choice.click_select(StrokeKind::freehand);
+                e.controls().stroke_kind_choice.click_select(StrokeKind::freehand);
                 e.run_sweep();
             } catch (const Error& err) {
                 std::fprintf(stderr, "%s\n", err.text().c_str());
@@ -294,10 +294,10 @@ TEST_F(FileLocations, AHistoryDirectoryThatCannotBeMadeIsSaidOnceAndDrawingGoesO
             e.on_release(MouseButton::left, 10, 10);
             if (std::filesystem::exists(history)) ::_exit(3);
             pf.save_paths = {std::nullopt};
-            e.controls.save_button.click();
+            e.controls().save_button.click();
             e.on_press(MouseButton::left, 10, 10);
             e.on_release(MouseButton::left, 10, 10);
-            const std::string& written = e.history.current_file;
+            const std::string& written = e.rooms().history.current_file;
             ::_exit(written.rfind(history + "~10", 0) == 0 && std::filesystem::exists(written) &&
                             pf.messages.size() == 2  // and the save's " n'existe pas!"
                         ? 0
@@ -322,16 +322,16 @@ TEST_F(FileLocations, AHomeThatIsNotUtf8HoldsTheSettingsAndTheHistory) {
                 e.on_activation();
                 e.on_press(MouseButton::left, 10, 10);
                 e.on_release(MouseButton::left, 20, 15);
-                e.controls.thickness_field.type_text("7");
+                e.controls().thickness_field.type_text("7");
                 pf.answers = {true};
                 e.ask_to_quit();
             }
             Editor e(pf);
             e.start();
             e.on_activation();
-            const bool ok = e.settings.path() == home_dir + "/.config/velimo/velimo.prm" &&
-                            e.controls.thickness_field.text() == "7" &&
-                            e.controls.directory_label.caption() == home_dir + "/" &&
+            const bool ok = e.rooms().settings.path() == home_dir + "/.config/velimo/velimo.prm" &&
+                            e.controls().thickness_field.text() == "7" &&
+                            e.controls().directory_label.caption() == home_dir + "/" &&
                             std::filesystem::exists(home_dir + "/.local/state/velimo/~100.bmp");
             ::_exit(ok ? 0 : 1);
         },

@@ -133,10 +133,10 @@ TEST_F(LargePng, PicturesUpToTheLargestSizeOpenAtTheTopLeftAndLargerOnesAreSaidT
     const std::string path = dir.file("photo.png");
     test::write_bytes(path, test::repeated_png(8000, 6000, 8, 2, false, row_height, 6000));
     pf.open_paths = {path};
-    e.controls.open_button.click();
+    e.controls().open_button.click();
     int wrong = 0;
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 60; ++x) wrong += e.image.pixel(x, y) != expected(x);
+        for (int x = 0; x < 60; ++x) wrong += e.rooms().image.pixel(x, y) != expected(x);
     EXPECT_EQ(wrong, 0);
     // On a screen's worth: every column and row kept is right.
     const auto screen = test::open(path, colours::black, {1920, 1080});

@@ -25,7 +25,7 @@ protected:
     test::TempDir images;
     void SetUp() override {
         start(60, 40);
-        e.controls.directory_label.set_caption(images.path());
+        e.controls().directory_label.set_caption(images.path());
     }
 };
 
@@ -42,14 +42,14 @@ TEST_F(SavingAndOpening, FreeNamesFillTheGapsFirst) {
     };
     for (const auto& c : cases) {
         test::TempDir d;
-        e.controls.directory_label.set_caption(d.path());
+        e.controls().directory_label.set_caption(d.path());
         for (const auto& f : c.files) write(d.file(f), "x");
-        EXPECT_EQ(e.saved_pictures.free_name(c.generic), c.expected);
+        EXPECT_EQ(e.rooms().saved_pictures.free_name(c.generic), c.expected);
     }
     EXPECT_TRUE(pf.messages.empty());
     // A free generic name is proposed after a message naming the path tested.
-    e.controls.directory_label.set_caption(images.path());
-    EXPECT_EQ(e.saved_pictures.free_name("image.bmp"), "image.bmp");
+    e.controls().directory_label.set_caption(images.path());
+    EXPECT_EQ(e.rooms().saved_pictures.free_name("image.bmp"), "image.bmp");
     EXPECT_EQ(pf.messages, (std::vector<std::string>{images.file("image.bmp") + " n'existe pas!"}));
 }
 
@@ -57,9 +57,9 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     write(images.file("image.bmp"), "x");
     test::TempDir other;
     pf.save_paths = {other.file("dessin")};
-    e.auto_hide.armed = true;
-    e.image.set_pixel(5, 6, colours::red);
-    e.controls.save_button.click();
+    e.rooms().auto_hide.armed = true;
+    e.rooms().image.set_pixel(5, 6, colours::red);
+    e.controls().save_button.click();
     ASSERT_EQ(pf.saves.size(), 1u);
     const SaveDialog& d = pf.saves[0];
     EXPECT_EQ(d.initial_directory, images.path());
@@ -69,37 +69,37 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     EXPECT_EQ(d.title, " enregistre l'image image_1.bmp");
     // No "." anywhere in the path: ".bmp" is added.
     EXPECT_EQ(read_bmp(other.file("dessin.bmp")).pixel(5, 6), colours::red);
-    EXPECT_EQ(e.controls.directory_label.caption(), other.path());
-    EXPECT_FALSE(e.auto_hide.armed);
+    EXPECT_EQ(e.controls().directory_label.caption(), other.path());
+    EXPECT_FALSE(e.rooms().auto_hide.armed);
 
     // A "." in a directory only, and another extension: the path is kept, the data is BMP.
     const std::string with_dot = other.file("v1.0");
     ::mkdir(with_dot.c_str(), 0755);
     pf.save_paths = {with_dot + "/croquis", other.file("essai.jpg")};
-    e.controls.save_button.click();
-    e.controls.save_button.click();
+    e.controls().save_button.click();
+    e.controls().save_button.click();
     EXPECT_EQ(read_bmp(with_dot + "/croquis").width(), 60);
     EXPECT_EQ(contents(other.file("essai.jpg")).substr(0, 2), "BM");
 
     // Cancelled: nothing saved, the directory kept, the auto-hide disarmed all the same.
-    e.auto_hide.armed = true;
-    e.controls.save_button.click();
-    EXPECT_EQ(e.controls.directory_label.caption(), other.path());
-    EXPECT_FALSE(e.auto_hide.armed);
+    e.rooms().auto_hide.armed = true;
+    e.controls().save_button.click();
+    EXPECT_EQ(e.controls().directory_label.caption(), other.path());
+    EXPECT_FALSE(e.rooms().auto_hide.armed);
 }
 
 TEST_F(SavingAndOpening, AFailedSaveIsReportedAndChangesNothing) {
     pf.save_paths = {images.file("absent/image.bmp")};
-    e.auto_hide.armed = true;
+    e.rooms().auto_hide.armed = true;
     try {
-        e.controls.save_button.click();
+        e.controls().save_button.click();
         ADD_FAILURE();
     } catch (const Error& err) {
         EXPECT_EQ(std::string(err.what()),
                   "Impossible de créer le fichier " + images.file("absent/image.bmp"));
     }
-    EXPECT_EQ(e.controls.directory_label.caption(), images.path());
-    EXPECT_TRUE(e.auto_hide.armed);
+    EXPECT_EQ(e.controls().directory_label.caption(), images.path());
+    EXPECT_TRUE(e.rooms().auto_hide.armed);
     // Over a picture in a read-only directory: the old file stays whole.
     write_bmp(Picture(8, 8, colours::aqua), images.file("ancien.bmp"));
     const std::string before = contents(images.file("ancien.bmp"));
@@ -109,7 +109,7 @@ TEST_F(SavingAndOpening, AFailedSaveIsReportedAndChangesNothing) {
         {
             test::without_privileges();
             try {
-                e.controls.save_button.click();
+                e.controls().save_button.click();
             } catch (const Error&) {
                 ::_exit(contents(images.file("ancien.bmp")) == before ? 0 : 1);
             }
@@ -124,45 +124,45 @@ TEST_F(SavingAndOpening, OpenDrawsTheFileAtTheTopLeftAndKeepsTheSize) {
     write(images.file("faux.bmp"), "GIF89a pas une image");
     pf.open_paths = {images.file("petit.bmp"), std::nullopt, images.file("faux.bmp"),
                      images.file("grand.bmp")};
-    e.controls.open_button.click();
+    e.controls().open_button.click();
     EXPECT_EQ(pf.openings[0].initial_directory, images.path());
     EXPECT_EQ(pf.openings[0].default_extension, "bmp");
-    EXPECT_EQ(test::span_count(e.image, colours::aqua), 50);
-    e.controls.open_button.click();  // cancelled
-    EXPECT_EQ(test::span_count(e.image, colours::aqua), 50);
+    EXPECT_EQ(test::span_count(e.rooms().image, colours::aqua), 50);
+    e.controls().open_button.click();  // cancelled
+    EXPECT_EQ(test::span_count(e.rooms().image, colours::aqua), 50);
     try {
-        e.saved_pictures.open();
+        e.rooms().saved_pictures.open();
         ADD_FAILURE();
     } catch (const Error& err) {
         EXPECT_EQ(std::string(err.what()), "Image bitmap incorrecte");
     }
-    EXPECT_EQ(test::span_count(e.image, colours::aqua), 50);
-    e.controls.open_button.click();
-    EXPECT_EQ(test::span_count(e.image, colours::red), 60 * 40);
-    EXPECT_EQ(e.image.width(), 60);
-    EXPECT_EQ(e.history.last, -1);
-    EXPECT_EQ(e.controls.directory_label.caption(), images.path());
+    EXPECT_EQ(test::span_count(e.rooms().image, colours::aqua), 50);
+    e.controls().open_button.click();
+    EXPECT_EQ(test::span_count(e.rooms().image, colours::red), 60 * 40);
+    EXPECT_EQ(e.rooms().image.width(), 60);
+    EXPECT_EQ(e.rooms().history.last, -1);
+    EXPECT_EQ(e.controls().directory_label.caption(), images.path());
 }
 
 TEST_F(SavingAndOpening, PngBesideBmp) {
     const Picture paint_mode = test::random_picture(60, 40, 5);
-    e.image.draw(0, 0, paint_mode);
+    e.rooms().image.draw(0, 0, paint_mode);
     // A ".png" name in any case writes PNG, opaque, 8 bits per channel, read back pixel for
     // pixel; the free-name rule works for it too.
     write(images.file("dessin.png"), "x");
-    e.controls.generic_name_field.type_text("dessin.png");
+    e.controls().generic_name_field.type_text("dessin.png");
     pf.save_paths = {images.file("DESSIN_1.PNG")};
-    e.controls.save_button.click();
+    e.controls().save_button.click();
     EXPECT_EQ(pf.saves.back().file_name, "dessin_1.png");
     const std::string bytes = contents(images.file("DESSIN_1.PNG"));
     ASSERT_GT(bytes.size(), 26u);
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
     EXPECT_EQ(int(bytes[24]), 8);  // bit depth
     EXPECT_EQ(int(bytes[25]), 2);  // colour type: RGB, no alpha
-    e.image.draw(0, 0, Picture(60, 40, colours::black));
+    e.rooms().image.draw(0, 0, Picture(60, 40, colours::black));
     pf.open_paths = {images.file("DESSIN_1.PNG")};
-    e.controls.open_button.click();
-    EXPECT_EQ(test::differences(e.image, paint_mode), 0);
+    e.controls().open_button.click();
+    EXPECT_EQ(test::differences(e.rooms().image, paint_mode), 0);
     EXPECT_EQ(pf.openings.back().default_extension, "bmp");
 
     // A PNG with alpha opens as if drawn on the picture's background.
@@ -170,14 +170,14 @@ TEST_F(SavingAndOpening, PngBesideBmp) {
     transparent_picture.setPixel(0, 0, qRgba(255, 0, 0, 255));
     transparent_picture.setPixel(1, 0, qRgba(255, 0, 0, 0));
     ASSERT_TRUE(transparent_picture.save(QString::fromStdString(images.file("trou.png")), "PNG"));
-    e.sheet.background = colours::white;
+    e.rooms().sheet.background = colours::white;
     pf.open_paths = {images.file("trou.png")};
-    e.controls.open_button.click();
-    EXPECT_EQ(e.image.pixel(0, 0), colours::red);
-    EXPECT_EQ(e.image.pixel(1, 0), colours::white);
+    e.controls().open_button.click();
+    EXPECT_EQ(e.rooms().image.pixel(0, 0), colours::red);
+    EXPECT_EQ(e.rooms().image.pixel(1, 0), colours::white);
 
     // What does not read: each format its own message; a ".bmp" name keeps the old rules.
-    const Picture before = e.image;
+    const Picture before = e.rooms().image;
     write(images.file("faux.png"), "BM pas une image");
     std::filesystem::copy_file(images.file("trou.png"), images.file("png.bmp"));
     for (auto [name, message] :
@@ -186,13 +186,13 @@ TEST_F(SavingAndOpening, PngBesideBmp) {
                                                           {"png.bmp", "Image bitmap incorrecte"}}) {
         pf.open_paths = {images.file(name)};
         try {
-            e.controls.open_button.click();
+            e.controls().open_button.click();
             ADD_FAILURE() << name;
         } catch (const Error& err) {
             EXPECT_EQ(err.text(), message) << name;
         }
     }
-    EXPECT_EQ(test::differences(e.image, before), 0);
+    EXPECT_EQ(test::differences(e.rooms().image, before), 0);
 }
 
 }  // namespace

@@ -74,49 +74,49 @@ TEST_F(SettingsFile, ReadingAppliesEachLineOrItsDefault) {
     for (const auto& c : cases) {
         std::remove(prm.c_str());
         if (!c.file.empty()) write(prm, c.file);
-        e.settings.load();
-        EXPECT_EQ(e.controls.thickness_field.text(), c.thickness) << c.name;
-        EXPECT_EQ(e.controls.stroke_kind_choice.index(), c.type) << c.name;
-        EXPECT_EQ(e.controls.symmetry_choice.index(), c.symmetry) << c.name;
-        EXPECT_EQ(e.controls.auto_hide_box.checked(), c.auto_hide) << c.name;
-        EXPECT_EQ(e.controls.tool_panel.colour(), c.colour) << c.name;
-        EXPECT_EQ(e.controls.directory_label.caption(),
+        e.rooms().settings.load();
+        EXPECT_EQ(e.controls().thickness_field.text(), c.thickness) << c.name;
+        EXPECT_EQ(e.controls().stroke_kind_choice.index(), c.type) << c.name;
+        EXPECT_EQ(e.controls().symmetry_choice.index(), c.symmetry) << c.name;
+        EXPECT_EQ(e.controls().auto_hide_box.checked(), c.auto_hide) << c.name;
+        EXPECT_EQ(e.controls().tool_panel.colour(), c.colour) << c.name;
+        EXPECT_EQ(e.controls().directory_label.caption(),
                   c.directory.empty() ? dir.path() : c.directory)
             << c.name;
-        EXPECT_EQ(e.controls.generic_name_field.text(), c.generic_name) << c.name;
+        EXPECT_EQ(e.controls().generic_name_field.text(), c.generic_name) << c.name;
     }
 }
 
 TEST_F(SettingsFile, ANonIntegerLineStopsTheReadingAndTheActivation) {
     write(prm, lines({"4", "2", "1", "true", "abc", "/ailleurs/", "autre.bmp"}));
-    const Colour before = e.controls.tool_panel.colour();
+    const Colour before = e.controls().tool_panel.colour();
     try {
         e.on_activation();
         ADD_FAILURE() << "no error";
     } catch (const Error& err) {
         EXPECT_EQ(std::string(err.what()), "'abc' n'est pas une valeur entière correcte");
     }
-    EXPECT_EQ(e.controls.thickness_field.text(), "4");
-    EXPECT_EQ(e.controls.stroke_kind_choice.value(), StrokeKind::fan);
-    EXPECT_EQ(e.controls.symmetry_choice.value(), Symmetry::stained_glass);
-    EXPECT_TRUE(e.controls.auto_hide_box.checked());
-    EXPECT_EQ(e.controls.tool_panel.colour(), before);
-    EXPECT_EQ(e.controls.directory_label.caption(), dir.path());
-    EXPECT_EQ(e.controls.generic_name_field.text(), "image.bmp");
+    EXPECT_EQ(e.controls().thickness_field.text(), "4");
+    EXPECT_EQ(e.controls().stroke_kind_choice.value(), StrokeKind::fan);
+    EXPECT_EQ(e.controls().symmetry_choice.value(), Symmetry::stained_glass);
+    EXPECT_TRUE(e.controls().auto_hide_box.checked());
+    EXPECT_EQ(e.controls().tool_panel.colour(), before);
+    EXPECT_EQ(e.controls().directory_label.caption(), dir.path());
+    EXPECT_EQ(e.controls().generic_name_field.text(), "image.bmp");
     EXPECT_EQ(pf.focus, nullptr);
 
     std::remove(prm.c_str());
     e.on_activation();
-    EXPECT_EQ(pf.focus, &e.controls.focus_trap);
+    EXPECT_EQ(pf.focus, &e.controls().focus_trap);
 }
 
 TEST_F(SettingsFile, AConfirmedQuitWritesTheTwentyLines) {
-    e.controls.thickness_field.type_text("3");
-    e.controls.stroke_kind_choice.click_select(StrokeKind::lines);
-    e.controls.symmetry_choice.click_select(Symmetry::quarters);
-    e.controls.auto_hide_box.click_check(true);
-    e.controls.tool_panel.set_colour(0x4080FF);
-    e.controls.directory_label.set_caption("/home/moi/dessins/");
+    e.controls().thickness_field.type_text("3");
+    e.controls().stroke_kind_choice.click_select(StrokeKind::lines);
+    e.controls().symmetry_choice.click_select(Symmetry::quarters);
+    e.controls().auto_hide_box.click_check(true);
+    e.controls().tool_panel.set_colour(0x4080FF);
+    e.controls().directory_label.set_caption("/home/moi/dessins/");
     pf.answers = {false};
     e.ask_to_quit();
     EXPECT_EQ(pf.questions, (std::vector<std::string>{"Confirmation: Quitter ?"}));
@@ -124,7 +124,7 @@ TEST_F(SettingsFile, AConfirmedQuitWritesTheTwentyLines) {
     EXPECT_EQ(pf.ends, 0);
     EXPECT_EQ(contents(prm), "");
     pf.answers = {true};
-    e.controls.quit_button.click();
+    e.controls().quit_button.click();
     EXPECT_EQ(pf.ends, 1);
     EXPECT_EQ(contents(prm),
               "3\r\n1\r\n3\r\ntrue\r\n4227327\r\n/home/moi/dessins/\r\nimage.bmp\r\n"
@@ -135,14 +135,14 @@ TEST_F(SettingsFile, WritingKeepsTheUserLinesAndDropsThoseAfterTheTwentieth) {
     std::vector<std::string> l;
     for (int i = 1; i <= 25; ++i) l.push_back("ligne " + std::to_string(i));
     write(prm, lines(l, 25));
-    e.settings.write("neuf", prm, 2);
+    e.rooms().settings.write("neuf", prm, 2);
     l[1] = "neuf";
     l.resize(20);
     EXPECT_EQ(contents(prm), lines(l));
 
     // A short file grows to 20 lines.
     write(prm, "a\r\nb\r\nc\r\n");
-    e.settings.save();
+    e.rooms().settings.save();
     EXPECT_EQ(read_line(prm, 7), "image.bmp");
     EXPECT_EQ(read_line(prm, 20), "");
     const std::string written = contents(prm);
@@ -158,8 +158,8 @@ TEST_F(SettingsFile, SpareLinesGoBackByteForByte) {
     l[12] = "n\xc3";          // a cut UTF-8 sequence
     l[19] = "d\xc3\xa9j\xc3\xa0";
     write(prm, lines(l));
-    e.settings.load();
-    e.settings.save();
+    e.rooms().settings.load();
+    e.rooms().settings.save();
     for (int n : {8, 13, 20}) {
         std::vector<std::string> after;
         std::istringstream f(contents(prm));
@@ -175,28 +175,28 @@ TEST_F(SettingsFile, NoValueIsWrittenThatWouldReadBackAsAnother) {
     write(prm, lines({"3", "1", "3", "true", "4227327", "/ancien/", "a.bmp"}));
     for (const std::string& dir_text :
          {dir.path() + "a\nb/", dir.path() + "a\r", dir.path() + "a\r\nb/"}) {
-        e.controls.directory_label.set_caption(dir_text);
-        e.controls.generic_name_field.type_text("b.bmp");
-        e.settings.save();
+        e.controls().directory_label.set_caption(dir_text);
+        e.controls().generic_name_field.type_text("b.bmp");
+        e.rooms().settings.save();
         const std::string after = contents(prm);
         EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 20);
         EXPECT_EQ(read_line(prm, 6), "/ancien/");
         EXPECT_EQ(read_line(prm, 7), "b.bmp");
-        e.settings.load();
-        EXPECT_EQ(e.controls.directory_label.caption(), "/ancien/");
+        e.rooms().settings.load();
+        EXPECT_EQ(e.controls().directory_label.caption(), "/ancien/");
     }
     // A directory whose name is not UTF-8 reads back byte for byte.
     const std::string latin1 = dir.path() + "r\xe9p\xe9rtoire/";
-    e.controls.directory_label.set_caption(latin1);
-    e.settings.save();
-    e.controls.directory_label.set_caption("/autre/");
-    e.settings.load();
-    EXPECT_EQ(e.controls.directory_label.caption(), latin1);
+    e.controls().directory_label.set_caption(latin1);
+    e.rooms().settings.save();
+    e.controls().directory_label.set_caption("/autre/");
+    e.rooms().settings.load();
+    EXPECT_EQ(e.controls().directory_label.caption(), latin1);
 }
 
 TEST_F(SettingsFile, AParameterAboveTwentyIsReportedAndNothingIsWritten) {
     write(prm, "x\r\n");
-    e.settings.write("v", prm, 21);
+    e.rooms().settings.write("v", prm, 21);
     EXPECT_EQ(
         pf.messages,
         (std::vector<std::string>{" max_parametre = 20\n augmenter ce nombre dans le source..."}));
@@ -248,19 +248,19 @@ TEST_F(SettingsFile, HostileFilesGiveTheMessageOrTheDefaultsAndLoseNothing) {
     for (const auto& c : cases) {
         write(prm, c.file);
         try {
-            e.settings.load();
+            e.rooms().settings.load();
             EXPECT_EQ(c.error, "") << c.name;
         } catch (const Error& err) {
             EXPECT_EQ(err.text(), c.error) << c.name;
         }
         // Writing the parameters back keeps the spare lines and never grows the file.
-        e.settings.save();
+        e.rooms().settings.save();
         const std::string after = contents(prm);
-        EXPECT_EQ(read_line(prm, 1), e.controls.thickness_field.text()) << c.name;
+        EXPECT_EQ(read_line(prm, 1), e.controls().thickness_field.text()) << c.name;
         EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 20) << c.name;
         if (c.name == std::string("invalid UTF-8")) {
-            EXPECT_EQ(e.controls.directory_label.caption(), "/r\xe9p/\xff\xfe") << c.name;
-            EXPECT_EQ(raw_line(prm, 6), e.controls.directory_label.caption());
+            EXPECT_EQ(e.controls().directory_label.caption(), "/r\xe9p/\xff\xfe") << c.name;
+            EXPECT_EQ(raw_line(prm, 6), e.controls().directory_label.caption());
         }
         if (c.name == std::string("10 000 lines")) {
             EXPECT_EQ(read_line(prm, 20), "ligne 19");
@@ -271,7 +271,7 @@ TEST_F(SettingsFile, HostileFilesGiveTheMessageOrTheDefaultsAndLoseNothing) {
                                              std::string(read_line(prm, 1).size() - 1, '7'));
         }
     }
-    EXPECT_EQ(e.controls.thickness_field.text().size(), 1u);  // the last file's thickness
+    EXPECT_EQ(e.controls().thickness_field.text().size(), 1u);  // the last file's thickness
 }
 
 TEST(SettingsText, BooleansAndLines) {

@@ -30,9 +30,9 @@ protected:
     void picture(int w, int h) {
         set_seed(1);
         e.resize(w, h);
-        e.renderer.centre.x = w / 2;
-        e.renderer.centre.y = h / 2;
-        e.controls.thickness_field.type_text("1");
+        e.rooms().renderer.centre.x = w / 2;
+        e.rooms().renderer.centre.y = h / 2;
+        e.controls().thickness_field.type_text("1");
     }
 };
 

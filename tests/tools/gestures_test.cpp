@@ -26,13 +26,13 @@ protected:
     void SetUp() override {
         start(200, 160);
         set_seed(3);
-        e.controls.thickness_field.type_text("1");
+        e.controls().thickness_field.type_text("1");
         // A background of random colours: any pixel left over by a rubber band shows.
         background = test::random_picture(200, 160, 9);
-        e.image.draw(0, 0, background);
+        e.rooms().image.draw(0, 0, background);
     }
-    void type(StrokeKind t) { e.controls.stroke_kind_choice.click_select(t); }
-    void symmetry(Symmetry s) { e.controls.symmetry_choice.click_select(s); }
+    void type(StrokeKind t) { e.controls().stroke_kind_choice.click_select(t); }
+    void symmetry(Symmetry s) { e.controls().symmetry_choice.click_select(s); }
     void click(MouseButton button, int x, int y) {
         e.on_press(button, x, y);
         e.on_release(button, x, y);
@@ -42,33 +42,33 @@ protected:
 TEST_F(StrokeGestures, APressAndReleaseWithoutMoveDrawsNothingButEndsAStroke) {
     for (StrokeKind t : {StrokeKind::freehand, StrokeKind::fan, StrokeKind::dots}) {
         type(t);
-        const int before = e.history.last;
-        const Colour colour = e.colours.pen;
+        const int before = e.rooms().history.last;
+        const Colour colour = e.rooms().colours.pen;
         click(MouseButton::left, 50, 60);
-        EXPECT_EQ(differences(e.image, background), 0) << int(t);
-        EXPECT_EQ(e.history.last, before + 1) << int(t);
-        EXPECT_EQ(e.colours.previous_pen, colour) << int(t);
-        EXPECT_NE(e.colours.pen, colour) << int(t);
-        EXPECT_EQ(e.controls.pen_colour_button.colour(), e.colours.pen);
-        EXPECT_EQ(e.controls.pen_swatch.colour(), e.colours.pen);
-        EXPECT_FALSE(e.gestures.stroke_held);
+        EXPECT_EQ(differences(e.rooms().image, background), 0) << int(t);
+        EXPECT_EQ(e.rooms().history.last, before + 1) << int(t);
+        EXPECT_EQ(e.rooms().colours.previous_pen, colour) << int(t);
+        EXPECT_NE(e.rooms().colours.pen, colour) << int(t);
+        EXPECT_EQ(e.controls().pen_colour_button.colour(), e.rooms().colours.pen);
+        EXPECT_EQ(e.controls().pen_swatch.colour(), e.rooms().colours.pen);
+        EXPECT_FALSE(e.rooms().gestures.stroke_held);
     }
 }
 
 TEST_F(StrokeGestures, TheRubberBandLeavesNoTraceAndTheFinalLineIsPmCopy) {
     symmetry(Symmetry::rosette);  // 24 petals
     type(StrokeKind::lines);
-    e.controls.pen_mode_list.set_index_silently(4);
-    e.controls.pen_mode_list.click();  // PenMode::xor_pen chosen: the final line ignores it
+    e.controls().pen_mode_list.set_index_silently(4);
+    e.controls().pen_mode_list.click();  // PenMode::xor_pen chosen: the final line ignores it
     e.on_press(MouseButton::left, 120, 90);
     for (auto [x, y] : std::vector<std::pair<int, int>>{{125, 95}, {140, 70}, {60, 100}})
         e.on_move(x, y);
-    EXPECT_GT(differences(e.image, background), 0);
+    EXPECT_GT(differences(e.rooms().image, background), 0);
     e.on_press(MouseButton::middle, 60, 100);  // cancel
-    EXPECT_EQ(differences(e.image, background), 0);
-    EXPECT_FALSE(e.gestures.line_pending);
+    EXPECT_EQ(differences(e.rooms().image, background), 0);
+    EXPECT_FALSE(e.rooms().gestures.line_pending);
     e.on_press(MouseButton::middle, 60, 100);  // nothing left to cancel: nothing drawn
-    EXPECT_EQ(differences(e.image, background), 0);
+    EXPECT_EQ(differences(e.rooms().image, background), 0);
 
     symmetry(Symmetry::single);
     e.on_press(MouseButton::left, 20, 30);
@@ -76,17 +76,17 @@ TEST_F(StrokeGestures, TheRubberBandLeavesNoTraceAndTheFinalLineIsPmCopy) {
     e.on_move(90, 50);
     e.on_press(MouseButton::left, 90, 50);
     Picture expected = background;
-    expected.set_pen_colour(e.colours.pen);
+    expected.set_pen_colour(e.rooms().colours.pen);
     expected.move_to(20, 30);
     expected.line_to(90, 50);
-    EXPECT_EQ(differences(e.image, expected), 0);
-    EXPECT_FALSE(e.gestures.line_pending);
+    EXPECT_EQ(differences(e.rooms().image, expected), 0);
+    EXPECT_FALSE(e.rooms().gestures.line_pending);
 }
 
 TEST_F(StrokeGestures, RightButtonInTheLineKinds) {
     symmetry(Symmetry::single);
     // A chosen pen colour: a release between the two presses would draw a new random one.
-    e.controls.pen_colour_choice.click_select(ColourSource::chosen);
+    e.controls().pen_colour_choice.click_select(ColourSource::chosen);
     // Kind 1: a right press cancels the band and its release does not toggle the panel.
     type(StrokeKind::lines);
     e.on_press(MouseButton::left, 20, 30);
@@ -94,33 +94,33 @@ TEST_F(StrokeGestures, RightButtonInTheLineKinds) {
     e.on_move(60, 70);
     e.on_press(MouseButton::right, 60, 70);
     e.on_release(MouseButton::right, 60, 70);
-    EXPECT_EQ(differences(e.image, background), 0);
-    EXPECT_TRUE(e.controls.tool_panel.visible());
+    EXPECT_EQ(differences(e.rooms().image, background), 0);
+    EXPECT_TRUE(e.controls().tool_panel.visible());
     // Kind 4: the right button neither cancels nor toggles; the middle one cancels.
     type(StrokeKind::lozenges);
     e.on_press(MouseButton::left, 20, 30);
     e.on_move(60, 70);
     e.on_press(MouseButton::right, 60, 70);
     e.on_release(MouseButton::right, 60, 70);
-    EXPECT_TRUE(e.gestures.line_pending);
-    EXPECT_TRUE(e.controls.tool_panel.visible());
+    EXPECT_TRUE(e.rooms().gestures.line_pending);
+    EXPECT_TRUE(e.controls().tool_panel.visible());
     e.on_press(MouseButton::middle, 60, 70);
-    EXPECT_FALSE(e.gestures.line_pending);
-    EXPECT_EQ(differences(e.image, background), 0);
+    EXPECT_FALSE(e.rooms().gestures.line_pending);
+    EXPECT_EQ(differences(e.rooms().image, background), 0);
 }
 
 TEST_F(StrokeGestures, RightButtonInKindsZeroTwoThreeTogglesThePanel) {
     for (StrokeKind t : {StrokeKind::freehand, StrokeKind::fan, StrokeKind::dots}) {
         type(t);
-        const int before = e.history.last;
+        const int before = e.rooms().history.last;
         e.on_press(MouseButton::right, 50, 50);
         e.on_move(80, 90);
         e.on_release(MouseButton::right, 80, 90);
-        EXPECT_EQ(differences(e.image, background), 0) << int(t);
-        EXPECT_EQ(e.history.last, before + 1);
-        EXPECT_FALSE(e.controls.tool_panel.visible()) << int(t);
-        EXPECT_FALSE(e.auto_hide.armed);
-        e.auto_hide.toggle();
+        EXPECT_EQ(differences(e.rooms().image, background), 0) << int(t);
+        EXPECT_EQ(e.rooms().history.last, before + 1);
+        EXPECT_FALSE(e.controls().tool_panel.visible()) << int(t);
+        EXPECT_FALSE(e.rooms().auto_hide.armed);
+        e.rooms().auto_hide.toggle();
     }
 }
 
@@ -129,21 +129,21 @@ TEST_F(StrokeGestures, FanSegmentsAllStartAtThePressPoint) {
     type(StrokeKind::fan);
     e.on_press(MouseButton::left, 100, 80);
     Picture expected = background;
-    expected.set_pen_colour(e.colours.pen);
+    expected.set_pen_colour(e.rooms().colours.pen);
     for (auto [x, y] : std::vector<std::pair<int, int>>{{150, 80}, {120, 20}, {40, 140}}) {
         e.on_move(x, y);
         expected.move_to(100, 80);
         expected.line_to(x, y);
     }
-    EXPECT_EQ(differences(e.image, expected), 0);
+    EXPECT_EQ(differences(e.rooms().image, expected), 0);
 }
 
 TEST_F(StrokeGestures, PointsPutOneUnrepeatedDotPerMoveWithTheCanvasPen) {
     symmetry(Symmetry::rosette);
     type(StrokeKind::dots);
-    e.image.set_pen_colour(colours::white);
-    e.image.set_brush_colour(colours::red);
-    e.image.set_pen_width(1);
+    e.rooms().image.set_pen_colour(colours::white);
+    e.rooms().image.set_brush_colour(colours::red);
+    e.rooms().image.set_pen_width(1);
     e.on_press(MouseButton::left, 30, 30);
     e.on_move(40, 40);
     e.on_move(60, 40);
@@ -152,77 +152,77 @@ TEST_F(StrokeGestures, PointsPutOneUnrepeatedDotPerMoveWithTheCanvasPen) {
     expected.set_brush_colour(colours::red);
     expected.ellipse(38, 38, 42, 42);
     expected.ellipse(58, 38, 62, 42);
-    EXPECT_EQ(differences(e.image, expected), 0);
-    EXPECT_EQ(e.renderer.painter().images_painted(), 0);
+    EXPECT_EQ(differences(e.rooms().image, expected), 0);
+    EXPECT_EQ(e.rooms().renderer.painter().images_painted(), 0);
 }
 
 TEST_F(StrokeGestures, PaintModesFillAtThePressAndItsImagesAndMovesDrawNothing) {
-    e.image.set_brush_colour(colours::black);
-    e.image.fill_rect({0, 0, 200, 160});
+    e.rooms().image.set_brush_colour(colours::black);
+    e.rooms().image.fill_rect({0, 0, 200, 160});
     symmetry(Symmetry::quarters);  // four quarters around (100, 80)
     type(StrokeKind::freehand);
-    e.controls.paint_mode_choice.click_select(PaintMode::fill_while);
-    e.colours.paint = colours::aqua;
-    e.image.set_pen_colour(colours::white);
-    e.image.move_to(0, 40);  // a white line splits the picture into bands
-    e.image.line_to(200, 40);
+    e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
+    e.rooms().colours.paint = colours::aqua;
+    e.rooms().image.set_pen_colour(colours::white);
+    e.rooms().image.move_to(0, 40);  // a white line splits the picture into bands
+    e.rooms().image.line_to(200, 40);
     e.on_press(MouseButton::left, 10, 10);
     // The four images: (10,10) and (190,10) in the top band, (190,150), (10,150) below.
-    EXPECT_EQ(e.image.pixel(10, 10), colours::aqua);
-    EXPECT_EQ(e.image.pixel(10, 150), colours::aqua);
-    EXPECT_EQ(span_count(e.image, colours::aqua), 200 * 160 - 200);
-    const Picture after = e.image;
+    EXPECT_EQ(e.rooms().image.pixel(10, 10), colours::aqua);
+    EXPECT_EQ(e.rooms().image.pixel(10, 150), colours::aqua);
+    EXPECT_EQ(span_count(e.rooms().image, colours::aqua), 200 * 160 - 200);
+    const Picture after = e.rooms().image;
     e.on_move(30, 30);
     e.on_move(60, 30);
-    EXPECT_EQ(differences(e.image, after), 0);
+    EXPECT_EQ(differences(e.rooms().image, after), 0);
     // The release draws the next random paint colour.
     e.on_release(MouseButton::left, 60, 30);
-    EXPECT_NE(e.colours.paint, colours::aqua);
-    EXPECT_EQ(e.controls.paint_colour_button.colour(), e.colours.paint);
+    EXPECT_NE(e.rooms().colours.paint, colours::aqua);
+    EXPECT_EQ(e.controls().paint_colour_button.colour(), e.rooms().colours.paint);
 }
 
 TEST_F(StrokeGestures, CentrePick) {
     type(StrokeKind::freehand);
-    e.auto_hide.armed = true;
-    e.controls.centre_button.click();
-    EXPECT_EQ(e.controls.centre_prompt.caption(), "clik au centre");
+    e.rooms().auto_hide.armed = true;
+    e.controls().centre_button.click();
+    EXPECT_EQ(e.controls().centre_prompt.caption(), "clik au centre");
     EXPECT_EQ(pf.cursor, Cursor::cross);
-    EXPECT_FALSE(e.auto_hide.armed);
+    EXPECT_FALSE(e.rooms().auto_hide.armed);
     e.on_press(MouseButton::left, 33, 44);
     e.on_move(50, 60);
-    EXPECT_EQ(e.renderer.centre.x, 33);
-    EXPECT_EQ(e.renderer.centre.y, 44);
-    EXPECT_EQ(differences(e.image, background), 0);
+    EXPECT_EQ(e.rooms().renderer.centre.x, 33);
+    EXPECT_EQ(e.rooms().renderer.centre.y, 44);
+    EXPECT_EQ(differences(e.rooms().image, background), 0);
     e.on_release(MouseButton::left, 50, 60);
-    EXPECT_FALSE(e.gestures.centre_pick);
-    EXPECT_EQ(e.controls.centre_prompt.caption(), "");
+    EXPECT_FALSE(e.rooms().gestures.centre_pick);
+    EXPECT_EQ(e.controls().centre_prompt.caption(), "");
     EXPECT_EQ(pf.cursor, Cursor::arrow);
     // In the curve kind the release goes to the curve tool: the pick stays pending.
     type(StrokeKind::elliptic_curve);
     e.arm_centre_pick();
     click(MouseButton::left, 70, 80);
-    EXPECT_TRUE(e.gestures.centre_pick);
-    EXPECT_EQ(e.controls.centre_prompt.caption(), "clik au centre");
+    EXPECT_TRUE(e.rooms().gestures.centre_pick);
+    EXPECT_EQ(e.controls().centre_prompt.caption(), "clik au centre");
     e.on_press(MouseButton::left, 71, 81);
-    EXPECT_EQ(e.renderer.centre.x, 71);
-    EXPECT_EQ(e.curve.point_count, 0);
+    EXPECT_EQ(e.rooms().renderer.centre.x, 71);
+    EXPECT_EQ(e.rooms().curve.point_count, 0);
 }
 
 TEST_F(StrokeGestures, ALeftReleaseWithThePanelAtHomeArmsTheAutoHide) {
     type(StrokeKind::freehand);
     click(MouseButton::middle, 10, 10);
-    EXPECT_FALSE(e.auto_hide.armed);
+    EXPECT_FALSE(e.rooms().auto_hide.armed);
     click(MouseButton::left, 10, 10);
-    EXPECT_TRUE(e.auto_hide.armed);
-    e.auto_hide.disarm();
-    e.controls.tool_panel.set_alignment(Alignment::none);
-    e.controls.tool_panel.set_top(e.auto_hide.home_top + 5);
+    EXPECT_TRUE(e.rooms().auto_hide.armed);
+    e.rooms().auto_hide.disarm();
+    e.controls().tool_panel.set_alignment(Alignment::none);
+    e.controls().tool_panel.set_top(e.rooms().auto_hide.home_top + 5);
     click(MouseButton::left, 10, 10);
-    EXPECT_FALSE(e.auto_hide.armed);
-    e.controls.tool_panel.set_top(e.auto_hide.home_top);
-    e.controls.tool_panel.set_visible(false);
+    EXPECT_FALSE(e.rooms().auto_hide.armed);
+    e.controls().tool_panel.set_top(e.rooms().auto_hide.home_top);
+    e.controls().tool_panel.set_visible(false);
     click(MouseButton::left, 10, 10);
-    EXPECT_FALSE(e.auto_hide.armed);
+    EXPECT_FALSE(e.rooms().auto_hide.armed);
 }
 
 TEST_F(StrokeGestures, FreehandFollowsThePointer) {
@@ -232,23 +232,23 @@ TEST_F(StrokeGestures, FreehandFollowsThePointer) {
     e.on_move(30, 10);
     e.on_move(30, 50);
     Picture expected = background;
-    expected.set_pen_colour(e.colours.pen);
+    expected.set_pen_colour(e.rooms().colours.pen);
     expected.move_to(10, 10);
     expected.line_to(30, 10);
     expected.line_to(30, 50);
-    EXPECT_EQ(differences(e.image, expected), 0);
-    EXPECT_EQ(e.gestures.start, (Point{30, 50}));
-    EXPECT_EQ(e.gestures.pointer.x, 30);
+    EXPECT_EQ(differences(e.rooms().image, expected), 0);
+    EXPECT_EQ(e.rooms().gestures.start, (Point{30, 50}));
+    EXPECT_EQ(e.rooms().gestures.pointer.x, 30);
 }
 
 TEST_F(StrokeGestures, TheCentreMarkShowsOnlyWhileTheCentreIsChosenAndNeverInThePicture) {
     EXPECT_FALSE(e.centre_mark().visible);  // nothing at start
     symmetry(Symmetry::rosette);
-    e.controls.petals_field.type_text("6");
+    e.controls().petals_field.type_text("6");
     e.arm_centre_pick();
     CentreMark m = e.centre_mark();
     EXPECT_TRUE(m.visible);
-    EXPECT_EQ(m.centre, e.renderer.centre);
+    EXPECT_EQ(m.centre, e.rooms().renderer.centre);
     EXPECT_EQ(m.rays, 6);
     // The axes follow the symmetry.
     const std::vector<std::tuple<Symmetry, int, bool, bool, bool>> axes = {
@@ -267,13 +267,13 @@ TEST_F(StrokeGestures, TheCentreMarkShowsOnlyWhileTheCentreIsChosenAndNeverInThe
     }
     // The click sets the centre; the release ends the choice and the mark; the history
     // picture is the picture as it was, with no mark in it.
-    const Picture before = e.image;
+    const Picture before = e.rooms().image;
     e.on_press(MouseButton::left, 33, 44);
     EXPECT_EQ(e.centre_mark().centre, (Point{33, 44}));
     e.on_release(MouseButton::left, 33, 44);
     EXPECT_FALSE(e.centre_mark().visible);
-    EXPECT_EQ(differences(read_bmp(e.history.current_file), before), 0);
-    EXPECT_EQ(differences(e.image, before), 0);
+    EXPECT_EQ(differences(read_bmp(e.rooms().history.current_file), before), 0);
+    EXPECT_EQ(differences(e.rooms().image, before), 0);
 }
 
 // ---- Strokes that end without their release ----
@@ -283,69 +283,71 @@ TEST_F(StrokeGestures, AModalBoxEndsTheStrokeItInterrupts) {
     // shown (the box takes the release), the answer is no.
     symmetry(Symmetry::single);
     type(StrokeKind::freehand);
-    const int before = e.history.last;
+    const int before = e.rooms().history.last;
     e.on_press(MouseButton::left, 20, 20);
     e.on_move(60, 20);
-    const Picture stroke = e.image;
+    const Picture stroke = e.rooms().image;
     pf.answers = {false};
     e.key_down(27, {});
     ASSERT_EQ(pf.questions.size(), 1u);
-    EXPECT_FALSE(e.gestures.stroke_held);
+    EXPECT_FALSE(e.rooms().gestures.stroke_held);
     // The stroke's history picture, written as its release would have.
-    EXPECT_EQ(e.history.last, before + 1);
-    EXPECT_EQ(differences(read_bmp(e.history.current_file), stroke), 0);
+    EXPECT_EQ(e.rooms().history.last, before + 1);
+    EXPECT_EQ(differences(read_bmp(e.rooms().history.current_file), stroke), 0);
     // The pointer then draws nothing.
     e.on_move(60, 90);
     e.on_move(150, 90);
-    EXPECT_EQ(differences(e.image, stroke), 0);
+    EXPECT_EQ(differences(e.rooms().image, stroke), 0);
     // Every box the parts open does the same: a message, the dialogs.
-    for (auto open : std::vector<std::function<void()>>{
-             [&] { e.platform.message("m"); }, [&] { e.platform.choose_colour(0, {}); },
-             [&] { e.platform.save_dialog({}); }, [&] { e.platform.open_dialog({}); }}) {
+    for (auto open :
+         std::vector<std::function<void()>>{[&] { e.rooms().platform.message("m"); },
+                                            [&] { e.rooms().platform.choose_colour(0, {}); },
+                                            [&] { e.rooms().platform.save_dialog({}); },
+                                            [&] { e.rooms().platform.open_dialog({}); }}) {
         e.on_press(MouseButton::left, 30, 30);
-        const int n = e.history.last;
+        const int n = e.rooms().history.last;
         open();
-        EXPECT_FALSE(e.gestures.stroke_held);
-        EXPECT_EQ(e.history.last, std::min(n + 1, 9));
+        EXPECT_FALSE(e.rooms().gestures.stroke_held);
+        EXPECT_EQ(e.rooms().history.last, std::min(n + 1, 9));
     }
 }
 
 TEST_F(StrokeGestures, AMoveWithNoButtonHeldEndsAStrokeWhoseReleaseWentElsewhere) {
     symmetry(Symmetry::single);
     type(StrokeKind::fan);
-    e.controls.pen_colour_choice.click_select(ColourSource::random);
-    const int before = e.history.last;
+    e.controls().pen_colour_choice.click_select(ColourSource::random);
+    const int before = e.rooms().history.last;
     e.on_press(MouseButton::left, 100, 80);
     e.on_move(150, 80);
-    const Picture stroke = e.image;
-    const Colour colour = e.colours.pen;
+    const Picture stroke = e.rooms().image;
+    const Colour colour = e.rooms().colours.pen;
     e.on_move(120, 20, false);
-    EXPECT_FALSE(e.gestures.stroke_held);
-    EXPECT_EQ(differences(e.image, stroke), 0);
-    EXPECT_EQ(e.history.last, before + 1);
-    EXPECT_EQ(differences(read_bmp(e.history.current_file), stroke), 0);
-    EXPECT_NE(e.colours.pen, colour);  // the next random colour, as after a release
+    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    EXPECT_EQ(differences(e.rooms().image, stroke), 0);
+    EXPECT_EQ(e.rooms().history.last, before + 1);
+    EXPECT_EQ(differences(read_bmp(e.rooms().history.current_file), stroke), 0);
+    EXPECT_NE(e.rooms().colours.pen, colour);  // the next random colour, as after a release
     // No button went up: the panel neither toggles nor arms.
-    EXPECT_TRUE(e.controls.tool_panel.visible());
-    EXPECT_FALSE(e.auto_hide.armed);
+    EXPECT_TRUE(e.controls().tool_panel.visible());
+    EXPECT_FALSE(e.rooms().auto_hide.armed);
     // Moves with no stroke write nothing more; a line's rubber band still follows them.
     e.on_move(130, 30, false);
-    EXPECT_EQ(e.history.last, before + 1);
+    EXPECT_EQ(e.rooms().history.last, before + 1);
     type(StrokeKind::lines);
     click(MouseButton::left, 20, 20);
     e.on_move(60, 70, false);
-    EXPECT_TRUE(e.gestures.line_pending);
-    EXPECT_TRUE(e.gestures.rubber_band_shown());
+    EXPECT_TRUE(e.rooms().gestures.line_pending);
+    EXPECT_TRUE(e.rooms().gestures.rubber_band_shown());
 }
 
 TEST_F(StrokeGestures, AFailureDuringAStrokeEndsItAndIsReportedOnce) {
     // A spiral factor that does not read (the settings file can put anything there).
     symmetry(Symmetry::rosette);
-    e.controls.spiral_box.click_check(true);
-    e.controls.factor_field.type_text("abc");
+    e.controls().spiral_box.click_check(true);
+    e.controls().factor_field.type_text("abc");
     for (StrokeKind t : {StrokeKind::freehand, StrokeKind::lines}) {
         type(t);
-        const int before = e.history.last;
+        const int before = e.rooms().history.last;
         e.on_press(MouseButton::left, 50, 50);
         int failures = 0;
         for (int x = 60; x < 100; x += 10) {
@@ -358,36 +360,36 @@ TEST_F(StrokeGestures, AFailureDuringAStrokeEndsItAndIsReportedOnce) {
             }
         }
         EXPECT_EQ(failures, 1) << int(t);
-        EXPECT_FALSE(e.gestures.stroke_held) << int(t);
-        EXPECT_FALSE(e.gestures.line_pending) << int(t);
-        EXPECT_EQ(e.history.last, before + 1) << int(t);
-        EXPECT_EQ(differences(e.image, background), 0) << int(t);
+        EXPECT_FALSE(e.rooms().gestures.stroke_held) << int(t);
+        EXPECT_FALSE(e.rooms().gestures.line_pending) << int(t);
+        EXPECT_EQ(e.rooms().history.last, before + 1) << int(t);
+        EXPECT_EQ(differences(e.rooms().image, background), 0) << int(t);
         e.on_release(MouseButton::left, 90, 60);
     }
     // A fill that fails at the press: the stroke ends there too.
     type(StrokeKind::freehand);
-    e.controls.paint_mode_choice.click_select(PaintMode::fill_while);
+    e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
     EXPECT_THROW(e.on_press(MouseButton::left, 50, 50), Error);
-    EXPECT_FALSE(e.gestures.stroke_held);
+    EXPECT_FALSE(e.rooms().gestures.stroke_held);
 }
 
 TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
     symmetry(Symmetry::rosette);  // 24 petals around (100, 80)
     type(StrokeKind::freehand);
-    const int before = e.history.last;
+    const int before = e.rooms().history.last;
     e.on_press(MouseButton::left, 150, 80);
     e.on_move(160, 85);
-    const Picture stroke = e.image;
+    const Picture stroke = e.rooms().image;
     e.key_down(69, {});  // E, the button still held
-    EXPECT_FALSE(e.gestures.stroke_held);
-    EXPECT_EQ(e.history.last, before + 1);
-    EXPECT_EQ(differences(read_bmp(e.history.current_file), stroke), 0);
+    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    EXPECT_EQ(e.rooms().history.last, before + 1);
+    EXPECT_EQ(differences(read_bmp(e.rooms().history.current_file), stroke), 0);
     // The new picture moved the pointer to the centre: that move draws no star into it.
-    const Picture empty = e.image;
+    const Picture empty = e.rooms().image;
     EXPECT_EQ(test::span_count(empty, colours::black), 200 * 160);
     e.on_move(pf.pointer_at.x, pf.pointer_at.y);
     e.on_move(130, 40);
-    EXPECT_EQ(differences(e.image, empty), 0);
+    EXPECT_EQ(differences(e.rooms().image, empty), 0);
     e.on_release(MouseButton::left, 130, 40);
 
     // A line's rubber band goes with the old picture: the new one gets none of it.
@@ -395,24 +397,24 @@ TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
     click(MouseButton::left, 20, 20);
     e.on_move(60, 70);
     e.new_picture();
-    EXPECT_FALSE(e.gestures.line_pending);
+    EXPECT_FALSE(e.rooms().gestures.line_pending);
     e.on_move(90, 30);
-    EXPECT_EQ(test::span_count(e.image, colours::black), 200 * 160);
+    EXPECT_EQ(test::span_count(e.rooms().image, colours::black), 200 * 160);
 
     // A curve in progress ends as a right release would: rubber arc and mark off, the curve
     // into the history, nothing of it on the new picture.
-    e.image.draw(0, 0, background);
+    e.rooms().image.draw(0, 0, background);
     type(StrokeKind::elliptic_curve);
     for (Point p : {Point{40, 120}, Point{40, 40}, Point{120, 40}}) {
         e.on_move(p.x, p.y);
         click(MouseButton::left, p.x, p.y);
     }
     e.on_move(150, 90);
-    const int curve = e.history.last;
+    const int curve = e.rooms().history.last;
     e.new_picture();
-    EXPECT_EQ(e.curve.point_count, 0);
-    EXPECT_EQ(e.history.last, curve + 1);
-    const Picture arc = read_bmp(e.history.current_file);
+    EXPECT_EQ(e.rooms().curve.point_count, 0);
+    EXPECT_EQ(e.rooms().history.last, curve + 1);
+    const Picture arc = read_bmp(e.rooms().history.current_file);
     Picture expected = background;
     {
         test::FakePlatform p;
@@ -421,14 +423,15 @@ TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
         p.directory = dir.path();
         Editor alone(p);
         alone.start();
-        alone.image.draw(0, 0, background);
-        alone.curve.arc({40, 120}, {40, 40}, {120, 40}, PenMode::copy, e.colours.pen,
-                        read_integer(e.controls.thickness_field.text()), alone.stroke_settings());
-        expected = alone.image;
+        alone.rooms().image.draw(0, 0, background);
+        alone.rooms().curve.arc(
+            {40, 120}, {40, 40}, {120, 40}, PenMode::copy, e.rooms().colours.pen,
+            read_integer(e.controls().thickness_field.text()), alone.stroke_settings());
+        expected = alone.rooms().image;
     }
     EXPECT_EQ(differences(arc, expected), 0);
     e.on_move(60, 60);
-    EXPECT_EQ(test::span_count(e.image, colours::black), 200 * 160);
+    EXPECT_EQ(test::span_count(e.rooms().image, colours::black), 200 * 160);
 }
 
 // ---- Rubber bands taken off as they were drawn ----
@@ -439,27 +442,27 @@ TEST_F(StrokeGestures, ARubberBandComesOffWithWhatItWasDrawnWith) {
         std::function<void()> change;  // between two moves of the band
     };
     const std::vector<Case> cases = {
-        {"petal count", [&] { e.controls.petals_field.type_text("12"); }},
-        {"symmetry", [&] { e.controls.symmetry_choice.click_select(Symmetry::stained_glass); }},
-        {"pen colour", [&] { e.colours.pen = 0x123456; }},
-        {"thickness", [&] { e.controls.thickness_field.type_text("5"); }},
+        {"petal count", [&] { e.controls().petals_field.type_text("12"); }},
+        {"symmetry", [&] { e.controls().symmetry_choice.click_select(Symmetry::stained_glass); }},
+        {"pen colour", [&] { e.rooms().colours.pen = 0x123456; }},
+        {"thickness", [&] { e.controls().thickness_field.type_text("5"); }},
         {"centre",
          [&] {
-             e.renderer.centre = {70, 30};
+             e.rooms().renderer.centre = {70, 30};
          }},
-        {"random thickness", [&] { e.controls.random_width_box.click_check(true); }},
+        {"random thickness", [&] { e.controls().random_width_box.click_check(true); }},
     };
-    e.controls.pen_colour_choice.click_select(ColourSource::chosen);
+    e.controls().pen_colour_choice.click_select(ColourSource::chosen);
     for (const Case& c : cases) {
-        e.image.draw(0, 0, background);
+        e.rooms().image.draw(0, 0, background);
         symmetry(Symmetry::rosette);
-        e.controls.petals_field.type_text("24");
-        e.controls.thickness_field.type_text("1");
-        e.controls.random_width_box.click_check(false);
-        e.colours.pen = colours::green;
-        e.renderer.centre = {100, 80};
+        e.controls().petals_field.type_text("24");
+        e.controls().thickness_field.type_text("1");
+        e.controls().random_width_box.click_check(false);
+        e.rooms().colours.pen = colours::green;
+        e.rooms().renderer.centre = {100, 80};
         type(StrokeKind::lines);
-        const int before = e.history.last;
+        const int before = e.rooms().history.last;
         click(MouseButton::left, 120, 90);
         e.on_move(140, 70);
         c.change();
@@ -467,32 +470,32 @@ TEST_F(StrokeGestures, ARubberBandComesOffWithWhatItWasDrawnWith) {
         e.on_move(70, 110);
         // Cancelled with a right click: nothing of the bands stays, nor in the history.
         click(MouseButton::right, 70, 110);
-        EXPECT_EQ(differences(e.image, background), 0) << c.what;
-        EXPECT_EQ(e.history.last, std::min(before + 2, 9)) << c.what;
-        EXPECT_EQ(differences(read_bmp(e.history.current_file), background), 0) << c.what;
+        EXPECT_EQ(differences(e.rooms().image, background), 0) << c.what;
+        EXPECT_EQ(e.rooms().history.last, std::min(before + 2, 9)) << c.what;
+        EXPECT_EQ(differences(read_bmp(e.rooms().history.current_file), background), 0) << c.what;
     }
 }
 
 TEST_F(StrokeGestures, ALineWithoutAMoveBetweenItsPressesRunsFromItsFirstEnd) {
     symmetry(Symmetry::single);
-    e.controls.pen_colour_choice.click_select(ColourSource::chosen);
+    e.controls().pen_colour_choice.click_select(ColourSource::chosen);
     type(StrokeKind::lines);
     click(MouseButton::left, 10, 10);  // an earlier line, to leave an old band's ends
     e.on_move(100, 100);
     click(MouseButton::left, 100, 100);
-    e.image.draw(0, 0, background);
+    e.rooms().image.draw(0, 0, background);
     click(MouseButton::left, 20, 30);
     click(MouseButton::left, 90, 50);
     Picture expected = background;
-    expected.set_pen_colour(e.colours.pen);
+    expected.set_pen_colour(e.rooms().colours.pen);
     expected.move_to(20, 30);
     expected.line_to(90, 50);
-    EXPECT_EQ(differences(e.image, expected), 0);
+    EXPECT_EQ(differences(e.rooms().image, expected), 0);
     // Cancelled before any move: there is no band to take off.
-    e.image.draw(0, 0, background);
+    e.rooms().image.draw(0, 0, background);
     click(MouseButton::left, 40, 40);
     click(MouseButton::right, 40, 40);
-    EXPECT_EQ(differences(e.image, background), 0);
+    EXPECT_EQ(differences(e.rooms().image, background), 0);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ private slots:
         Editor& e = window_->editor();
         const QRect screen(0, 0, pf_->screen_logical_width(), pf_->screen_logical_height());
         QCOMPARE(window_->size(), screen.size());
-        for (Control* c : e.controls.tool_panel.children) {
+        for (Control* c : e.controls().tool_panel.children) {
             QWidget* w = window_->widget(*c);
             if (!w->isVisible()) continue;  // the hidden trace labels
             const QRect g(w->mapTo(window_.get(), QPoint(0, 0)), w->size());
@@ -82,7 +82,7 @@ private slots:
     void eachCaptionFitsItsBox() {
         Editor& e = window_->editor();
         const PanelControls design;  // the captions as designed
-        const auto& children = e.controls.tool_panel.children;
+        const auto& children = e.controls().tool_panel.children;
         for (std::size_t i = 0; i < children.size(); ++i) {
             const Control& c = *children[i];
             QWidget* w = window_->widget(c);
@@ -96,7 +96,7 @@ private slots:
 
     void eachOptionIsBelowItsFrameLine() {
         Editor& e = window_->editor();
-        for (Control* c : e.controls.tool_panel.children) {
+        for (Control* c : e.controls().tool_panel.children) {
             if (c->kind() == ControlKind::check_box) {
                 auto* b = static_cast<QCheckBox*>(window_->widget(*c));
                 QVERIFY2(indicator(b, QStyle::PM_IndicatorHeight) <= b->height(),
@@ -139,23 +139,23 @@ private slots:
     void aThicknessOneLineIsOneScreenPixel() {
         Editor& e = window_->editor();
         const qreal r = window_->devicePixelRatioF();
-        QCOMPARE(e.image.width(), width_);
-        QCOMPARE(e.image.height(), height_);
-        e.controls.symmetry_choice.click_select(Symmetry::single);
-        e.controls.pen_colour_choice.click_select(ColourSource::chosen);
-        e.controls.thickness_field.type_text("1");
-        e.colours.pen = colours::white;
+        QCOMPARE(e.rooms().image.width(), width_);
+        QCOMPARE(e.rooms().image.height(), height_);
+        e.controls().symmetry_choice.click_select(Symmetry::single);
+        e.controls().pen_colour_choice.click_select(ColourSource::chosen);
+        e.controls().thickness_field.type_text("1");
+        e.rooms().colours.pen = colours::white;
         QWidget* view = window_->picture_view();
         // Logical positions that are device pixels' corners.
         const QPointF a(100, 60), b(220, 60);
         stroke(view, a, b);
         const int x0 = qRound(a.x() * r), x1 = qRound(b.x() * r), y = qRound(a.y() * r);
         for (int x = x0; x < x1; ++x) {
-            QCOMPARE(e.image.pixel(x, y), colours::white);
-            QCOMPARE(e.image.pixel(x, y - 1), colours::black);
-            QCOMPARE(e.image.pixel(x, y + 1), colours::black);
+            QCOMPARE(e.rooms().image.pixel(x, y), colours::white);
+            QCOMPARE(e.rooms().image.pixel(x, y - 1), colours::black);
+            QCOMPARE(e.rooms().image.pixel(x, y + 1), colours::black);
         }
-        QCOMPARE(e.image.pixel(x1, y), colours::black);  // a thin line leaves its end out
+        QCOMPARE(e.rooms().image.pixel(x1, y), colours::black);  // a thin line leaves its end out
         // On screen, one to one: the grab of the picture at the device's resolution (at a
         // fractional scale the widget's whole logical pixels may reach one device pixel
         // beyond the screen).
@@ -178,9 +178,9 @@ private slots:
 
     void pointerMovesAreInScreenPixels() {
         Editor& e = window_->editor();
-        e.controls.new_black_button.click();
+        e.controls().new_black_button.click();
         QCOMPARE(pf_->pointer_at, (Point{width_ / 2, height_ / 2}));
-        QCOMPARE(e.renderer.centre, (Point{width_ / 2, height_ / 2}));
+        QCOMPARE(e.rooms().renderer.centre, (Point{width_ / 2, height_ / 2}));
     }
 };
 

@@ -116,55 +116,55 @@ private slots:
         QFETCH(int, offset);
         start(width, 768);
         Editor& e = window_under_test_->editor();
-        QCOMPARE(static_cast<int>(e.controls.tool_panel.children.size()), 54);
-        for (Control* c : e.controls.tool_panel.children) {
+        QCOMPARE(static_cast<int>(e.controls().tool_panel.children.size()), 54);
+        for (Control* c : e.controls().tool_panel.children) {
             QWidget* widget = window_under_test_->widget(*c);
             QVERIFY2(widget != nullptr, c->name().c_str());
             QCOMPARE(widget->parentWidget()->objectName(), QString("tool_panel"));
             QCOMPARE(widget->x(), c->left());
         }
-        QCOMPARE(window_under_test_->widget(e.controls.centre_button)->geometry(),
+        QCOMPARE(window_under_test_->widget(e.controls().centre_button)->geometry(),
                  QRect(749 + offset, 22, 56, 29));
-        QCOMPARE(window_under_test_->widget(e.controls.petals_field)->geometry(),
+        QCOMPARE(window_under_test_->widget(e.controls().petals_field)->geometry(),
                  QRect(676 + offset, 20, 34, 32));
-        QCOMPARE(window_under_test_->widget(e.controls.pen_mode_list)->geometry(),
+        QCOMPARE(window_under_test_->widget(e.controls().pen_mode_list)->geometry(),
                  QRect(677 + offset, 55, 684, 21));
-        QCOMPARE(window_under_test_->widget(e.controls.version_label)->pos(),
+        QCOMPARE(window_under_test_->widget(e.controls().version_label)->pos(),
                  QPoint(9 + offset, 114));
-        QCOMPARE(window_under_test_->widget(e.controls.tool_panel)->geometry(),
+        QCOMPARE(window_under_test_->widget(e.controls().tool_panel)->geometry(),
                  QRect(0, 768 - 132, width, 132));
-        QCOMPARE(w<QLabel>(e.controls.petals_caption)->text(), QString("nb de pétales"));
-        QCOMPARE(w<QLabel>(e.controls.spiral_caption)->text(), QString("tour(s) f ="));
-        QCOMPARE(w<QGroupBox>(e.controls.symmetry_choice)->title(), QString("Symétrie"));
-        QCOMPARE(w<QGroupBox>(e.controls.pen_colour_choice)->title(), QString("Couleur  crayon"));
-        QCOMPARE(w<QCheckBox>(e.controls.auto_hide_box)->text(),
+        QCOMPARE(w<QLabel>(e.controls().petals_caption)->text(), QString("nb de pétales"));
+        QCOMPARE(w<QLabel>(e.controls().spiral_caption)->text(), QString("tour(s) f ="));
+        QCOMPARE(w<QGroupBox>(e.controls().symmetry_choice)->title(), QString("Symétrie"));
+        QCOMPARE(w<QGroupBox>(e.controls().pen_colour_choice)->title(), QString("Couleur  crayon"));
+        QCOMPARE(w<QCheckBox>(e.controls().auto_hide_box)->text(),
                  QString("Menu disparait automatiquement"));
-        QCOMPARE(w<QLineEdit>(e.controls.focus_trap)->text(), QString("piège à focus"));
-        QCOMPARE(w<QComboBox>(e.controls.pen_mode_list)->count(), 16);
-        QCOMPARE(w<QComboBox>(e.controls.pen_mode_list)->maxVisibleItems(), 16);
-        QCOMPARE(w<QComboBox>(e.controls.pen_mode_list)->itemText(15).right(2), QString("x}"));
-        QCOMPARE(window_under_test_->widget(e.controls.sweep_button)->toolTip(),
+        QCOMPARE(w<QLineEdit>(e.controls().focus_trap)->text(), QString("piège à focus"));
+        QCOMPARE(w<QComboBox>(e.controls().pen_mode_list)->count(), 16);
+        QCOMPARE(w<QComboBox>(e.controls().pen_mode_list)->maxVisibleItems(), 16);
+        QCOMPARE(w<QComboBox>(e.controls().pen_mode_list)->itemText(15).right(2), QString("x}"));
+        QCOMPARE(window_under_test_->widget(e.controls().sweep_button)->toolTip(),
                  QString("coloriage aléatoire"));
-        QCOMPARE(window_under_test_->widget(e.controls.save_button)->toolTip(), QString());
+        QCOMPARE(window_under_test_->widget(e.controls().save_button)->toolTip(), QString());
     }
 
     void startValues() {
         start(1920, 1080);
         Editor& e = window_under_test_->editor();
         for (const OptionGroup* g : std::initializer_list<const OptionGroup*>{
-                 &e.controls.pen_colour_choice, &e.controls.paint_colour_choice,
-                 &e.controls.symmetry_choice, &e.controls.stroke_kind_choice,
-                 &e.controls.paint_mode_choice}) {
+                 &e.controls().pen_colour_choice, &e.controls().paint_colour_choice,
+                 &e.controls().symmetry_choice, &e.controls().stroke_kind_choice,
+                 &e.controls().paint_mode_choice}) {
             auto* group = qobject_cast<OptionsView*>(window_under_test_->widget(*g));
             QVERIFY(group->button(0)->isChecked());
             QVERIFY(!group->button(1)->isChecked());
         }
-        QCOMPARE(w<QComboBox>(e.controls.pen_mode_list)->currentIndex(), 0);
-        QCOMPARE(w<QLabel>(e.controls.centre_prompt)->text(), QString());
-        QVERIFY(!window_under_test_->widget(e.controls.counters_before_trace)->isVisible());
-        QCOMPARE(w<QLabel>(e.controls.counters_before_trace)->text(), QString("-1/-1"));
-        QCOMPARE(w<QLineEdit>(e.controls.thickness_field)->text(), QString("10"));
-        QCOMPARE(w<QLabel>(e.controls.directory_label)->text(),
+        QCOMPARE(w<QComboBox>(e.controls().pen_mode_list)->currentIndex(), 0);
+        QCOMPARE(w<QLabel>(e.controls().centre_prompt)->text(), QString());
+        QVERIFY(!window_under_test_->widget(e.controls().counters_before_trace)->isVisible());
+        QCOMPARE(w<QLabel>(e.controls().counters_before_trace)->text(), QString("-1/-1"));
+        QCOMPARE(w<QLineEdit>(e.controls().thickness_field)->text(), QString("10"));
+        QCOMPARE(w<QLabel>(e.controls().directory_label)->text(),
                  QString::fromStdString(dir_->path()));
         QVERIFY(!window_under_test_->help_panel()->isVisible());
         // The picture fills the window; its area ends above the docked tool panel.
@@ -177,7 +177,7 @@ private slots:
     void helpAndX() {
         start(1920, 1080);
         Editor& e = window_under_test_->editor();
-        QWidget* help = window_under_test_->widget(e.controls.help_button);
+        QWidget* help = window_under_test_->widget(e.controls().help_button);
         QTest::mouseClick(help, Qt::LeftButton);
         QVERIFY(window_under_test_->help_panel()->isVisible());
         QCOMPARE(window_under_test_->help_panel()->geometry(),
@@ -185,15 +185,16 @@ private slots:
         QTest::mouseClick(help, Qt::LeftButton);
         QVERIFY(!window_under_test_->help_panel()->isVisible());
         QTest::mouseClick(help, Qt::LeftButton);
-        QTest::mouseClick(window_under_test_->widget(e.controls.close_help_button), Qt::LeftButton);
+        QTest::mouseClick(window_under_test_->widget(e.controls().close_help_button),
+                          Qt::LeftButton);
         QVERIFY(!window_under_test_->help_panel()->isVisible());
-        QVERIFY(!e.controls.help_panel.visible());
+        QVERIFY(!e.controls().help_panel.visible());
     }
 
     void onlyControlsWithAHintShowOne() {
         start(1920, 1080);
         Editor& e = window_under_test_->editor();
-        QVERIFY(e.controls.tool_panel.hint_enabled());
+        QVERIFY(e.controls().tool_panel.hint_enabled());
         // Qt hands a hint request that a widget does not answer on to its parents: count the
         // requests that reach the tool panel, whose own hint would then show.
         struct Counter : QObject {
@@ -203,7 +204,7 @@ private slots:
                 return false;
             }
         } counter;
-        QWidget* panel = window_under_test_->widget(e.controls.tool_panel);
+        QWidget* panel = window_under_test_->widget(e.controls().tool_panel);
         panel->installEventFilter(&counter);
         auto reaches_the_panel = [&](QWidget* target) {
             counter.requests = 0;
@@ -214,15 +215,15 @@ private slots:
         };
         QVERIFY(reaches_the_panel(panel));
         QCOMPARE(QToolTip::text(), QString("click droit pour changer la couleur  du menu "));
-        QVERIFY(!reaches_the_panel(window_under_test_->widget(e.controls.sweep_button)));
+        QVERIFY(!reaches_the_panel(window_under_test_->widget(e.controls().sweep_button)));
         QCOMPARE(QToolTip::text(), QString("coloriage aléatoire"));
         // No hint of their own: nothing, not the panel's.
         auto* symmetry =
-            qobject_cast<OptionsView*>(window_under_test_->widget(e.controls.symmetry_choice));
+            qobject_cast<OptionsView*>(window_under_test_->widget(e.controls().symmetry_choice));
         for (QWidget* without :
-             {window_under_test_->widget(e.controls.new_black_button),
-              window_under_test_->widget(e.controls.quit_button),
-              window_under_test_->widget(e.controls.petals_caption),
+             {window_under_test_->widget(e.controls().new_black_button),
+              window_under_test_->widget(e.controls().quit_button),
+              window_under_test_->widget(e.controls().petals_caption),
               static_cast<QWidget*>(symmetry), static_cast<QWidget*>(symmetry->button(2))})
             QVERIFY2(!reaches_the_panel(without), qPrintable(without->objectName()));
         panel->removeEventFilter(&counter);
@@ -233,7 +234,7 @@ private slots:
         start(1920, 1080);
         Editor& e = window_under_test_->editor();
         const PanelControls design;  // the captions as designed, before start-up
-        const auto& children = e.controls.tool_panel.children;
+        const auto& children = e.controls().tool_panel.children;
         for (std::size_t i = 0; i < children.size(); ++i) {
             const Control& c = *children[i];
             const Control& d = *design.tool_panel.children[i];
@@ -281,7 +282,7 @@ private slots:
     void customColours() {
         start(1920, 1080);
         QtPlatform::apply_custom_colours(
-            window_under_test_->editor().colour_dialog.custom_values());
+            window_under_test_->editor().rooms().colour_dialog.custom_values());
         const QRgb expected[16] = {
             qRgb(255, 128, 64),  qRgb(231, 254, 218), qRgb(255, 250, 217), qRgb(179, 224, 255),
             qRgb(253, 234, 225), qRgb(236, 225, 253), qRgb(251, 225, 253), qRgb(255, 245, 221),
@@ -304,45 +305,45 @@ private slots:
     void theUsersClicksGoThroughTheModels() {
         start(1920, 1080);
         Editor& e = window_under_test_->editor();
-        auto* shadow1 = w<QCheckBox>(e.controls.shadow_1_box);
-        auto* shadow2 = w<QCheckBox>(e.controls.shadow_2_box);
+        auto* shadow1 = w<QCheckBox>(e.controls().shadow_1_box);
+        auto* shadow2 = w<QCheckBox>(e.controls().shadow_2_box);
         QTest::mouseClick(shadow1, Qt::LeftButton);
-        QVERIFY(e.controls.shadow_1_box.checked());
+        QVERIFY(e.controls().shadow_1_box.checked());
         QTest::mouseClick(shadow2, Qt::LeftButton);
-        QVERIFY(e.controls.shadow_2_box.checked());
-        QVERIFY(!e.controls.shadow_1_box.checked());
+        QVERIFY(e.controls().shadow_2_box.checked());
+        QVERIFY(!e.controls().shadow_1_box.checked());
         QVERIFY(!shadow1->isChecked());
         // An up-down arrow writes its field and runs the clone handlers.
-        auto* arrows = window_under_test_->widget(e.controls.clones_arrows);
+        auto* arrows = window_under_test_->widget(e.controls().clones_arrows);
         QTest::mouseClick(arrows->findChildren<QToolButton*>().at(0), Qt::LeftButton);
-        QCOMPARE(w<QLineEdit>(e.controls.clones_field)->text(), QString("2"));
-        QCOMPARE(e.renderer.painter().clone_count, 2);
+        QCOMPARE(w<QLineEdit>(e.controls().clones_field)->text(), QString("2"));
+        QCOMPARE(e.rooms().renderer.painter().clone_count, 2);
     }
 
     void thePointerDrawsOnThePicture() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
-        e.controls.symmetry_choice.click_select(Symmetry::single);
-        e.controls.pen_colour_choice.click_select(ColourSource::chosen);
-        e.controls.thickness_field.type_text("1");
+        e.controls().symmetry_choice.click_select(Symmetry::single);
+        e.controls().pen_colour_choice.click_select(ColourSource::chosen);
+        e.controls().thickness_field.type_text("1");
         QWidget* view = window_under_test_->picture_view();
         QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
         QMouseEvent move(QEvent::MouseMove, QPointF(150, 120), QPointF(150, 120), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &move);
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
-        QCOMPARE(e.image.pixel(100, 100), colours::green);
-        QCOMPARE(e.history.current, 0);
+        QCOMPARE(e.rooms().image.pixel(100, 100), colours::green);
+        QCOMPARE(e.rooms().history.current, 0);
         // The picture on screen is the picture in memory.
         const QImage seen = view->grab(QRect(95, 95, 60, 30)).toImage();
         QCOMPARE(QColor(seen.pixel(5, 5)), QColor(0, 128, 0));
         QCOMPARE(QColor(seen.pixel(0, 0)), QColor(0, 0, 0));
         // The centre pick shows the cross and its prompt.
-        QTest::mouseClick(window_under_test_->widget(e.controls.centre_button), Qt::LeftButton);
-        QCOMPARE(w<QLabel>(e.controls.centre_prompt)->text(), QString("clik au centre"));
+        QTest::mouseClick(window_under_test_->widget(e.controls().centre_button), Qt::LeftButton);
+        QCOMPARE(w<QLabel>(e.controls().centre_prompt)->text(), QString("clik au centre"));
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
-        QCOMPARE(e.renderer.centre.x, 10);
+        QCOMPARE(e.rooms().renderer.centre.x, 10);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
@@ -350,23 +351,23 @@ private slots:
         start(640, 480);
         Editor& e = window_under_test_->editor();
         QWidget* view = window_under_test_->picture_view();
-        const Point c = e.renderer.centre;
+        const Point c = e.rooms().renderer.centre;
         auto seen = [&](int x, int y) {
             QCoreApplication::processEvents();
             return QColor(view->grab().toImage().pixel(x, y));
         };
         QCOMPARE(seen(c.x + 8, c.y), QColor(Qt::black));  // nothing at start
-        QTest::mouseClick(window_under_test_->widget(e.controls.centre_button), Qt::LeftButton);
+        QTest::mouseClick(window_under_test_->widget(e.controls().centre_button), Qt::LeftButton);
         // The ring around the centre and a ray straight down, two-toned.
         QVERIFY(seen(c.x + 8, c.y) != QColor(Qt::black));
         QVERIFY(seen(c.x, c.y + 100) != QColor(Qt::black));
-        QCOMPARE(e.image.pixel(c.x + 8, c.y), colours::black);
-        QCOMPARE(e.image.pixel(c.x, c.y + 100), colours::black);
+        QCOMPARE(e.rooms().image.pixel(c.x + 8, c.y), colours::black);
+        QCOMPARE(e.rooms().image.pixel(c.x, c.y + 100), colours::black);
         // The new centre clicked: gone.
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
         QCOMPARE(seen(c.x + 8, c.y), QColor(Qt::black));
         QCOMPARE(seen(108, 80), QColor(Qt::black));
-        QCOMPARE(e.renderer.centre, (Point{100, 80}));
+        QCOMPARE(e.rooms().renderer.centre, (Point{100, 80}));
     }
 
     void thePictureReachesQtOpaque() {
@@ -438,49 +439,49 @@ private slots:
         start(640, 480);
         Editor& e = window_under_test_->editor();
         // The focus trap holds the focus: every key is a command first.
-        auto* trap = w<QLineEdit>(e.controls.focus_trap);
+        auto* trap = w<QLineEdit>(e.controls().focus_trap);
         trap->setFocus();
         trap->setText("abc");
         trap->setCursorPosition(3);
-        e.image.set_pixel(5, 5, colours::red);
+        e.rooms().image.set_pixel(5, 5, colours::red);
         QTest::keyClick(trap, Qt::Key_E, Qt::NoModifier);
-        QCOMPARE(e.image.pixel(5, 5), colours::black);  // E: a new picture
+        QCOMPARE(e.rooms().image.pixel(5, 5), colours::black);  // E: a new picture
         QCOMPARE(trap->text(), QString("abce"));
         // Space: the panel goes, its character is consumed; the next characters choose
         // pen modes and never reach the field.
         QTest::keyClick(trap, Qt::Key_Space, Qt::NoModifier, ' ');
-        QVERIFY(!e.controls.tool_panel.visible());
+        QVERIFY(!e.controls().tool_panel.visible());
         QTest::keyClick(trap, Qt::Key_5, Qt::NoModifier);
-        QCOMPARE(e.colours.mode, PenMode::xor_pen);
+        QCOMPARE(e.rooms().colours.mode, PenMode::xor_pen);
         QTest::keyClick(trap, Qt::Key_W, Qt::NoModifier);
-        QCOMPARE(e.controls.thickness_field.text(), std::string("14"));
+        QCOMPARE(e.controls().thickness_field.text(), std::string("14"));
         QCOMPARE(trap->text(), QString(""));  // the toggle emptied the trap
         QTest::keyClick(trap, Qt::Key_Space, Qt::NoModifier, ' ');
-        QVERIFY(e.controls.tool_panel.visible());
+        QVERIFY(e.controls().tool_panel.visible());
         // The panel back: the space reaches the field this time.
         QCOMPARE(trap->text(), QString(" "));
         // A number field drops the space and steps with the arrows.
-        auto* factor = w<QLineEdit>(e.controls.factor_field);
+        auto* factor = w<QLineEdit>(e.controls().factor_field);
         factor->setFocus();
         QTest::keyClick(factor, Qt::Key_Up);
-        QCOMPARE(e.controls.factor_field.text(), std::string("976"));
+        QCOMPARE(e.controls().factor_field.text(), std::string("976"));
         QCOMPARE(factor->text(), QString("976"));
         QTest::keyClick(factor, Qt::Key_Space, Qt::NoModifier, ' ');
         QCOMPARE(factor->text(), QString("976"));
-        QVERIFY(e.controls.tool_panel.visible());
+        QVERIFY(e.controls().tool_panel.visible());
     }
 
     void typingIntoAFieldRunsNoCommand() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
-        e.controls.symmetry_choice.click_select(Symmetry::single);
-        auto* name = w<QLineEdit>(e.controls.generic_name_field);
+        e.controls().symmetry_choice.click_select(Symmetry::single);
+        auto* name = w<QLineEdit>(e.controls().generic_name_field);
         name->setFocus();
         name->selectAll();
-        e.image.set_pixel(5, 5, colours::red);
-        for (int i = 0; i < 3; ++i) e.history.snapshot();
-        e.history.previous();
-        const int current = e.history.current;
+        e.rooms().image.set_pixel(5, 5, colours::red);
+        for (int i = 0; i < 3; ++i) e.rooms().history.snapshot();
+        e.rooms().history.previous();
+        const int current = e.rooms().history.current;
         // Typed as a person types a name: e (new picture), p (paint), m, k, c, space (the
         // panel), the arrows (the history), Backspace and Delete, Ctrl (the centre), Ctrl+Z,
         // Ctrl+A, the keypad's + and 5.
@@ -499,38 +500,38 @@ private slots:
         QCOMPARE(name->text(), QString("fleur.pngk+5"));
         QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);  // the field's own undo
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(e.image.pixel(5, 5), colours::red);
-        QCOMPARE(e.controls.paint_mode_choice.value(), PaintMode::draw);
-        QVERIFY(e.controls.tool_panel.visible());
-        QCOMPARE(e.history.current, current);
-        QVERIFY(!e.gestures.centre_pick);
-        QCOMPARE(e.controls.centre_prompt.caption(), std::string());
+        QCOMPARE(e.rooms().image.pixel(5, 5), colours::red);
+        QCOMPARE(e.controls().paint_mode_choice.value(), PaintMode::draw);
+        QVERIFY(e.controls().tool_panel.visible());
+        QCOMPARE(e.rooms().history.current, current);
+        QVERIFY(!e.rooms().gestures.centre_pick);
+        QCOMPARE(e.controls().centre_prompt.caption(), std::string());
         QCOMPARE(pf_->output.buffers.size(), std::size_t(0));  // no melody
-        QCOMPARE(e.controls.generic_name_field.text(), name->text().toStdString());
+        QCOMPARE(e.controls().generic_name_field.text(), name->text().toStdString());
         // Escape, the F-keys and Return keep their commands.
         QTest::keyClick(name, Qt::Key_F8);
-        QCOMPARE(e.history.current, current - 1);
+        QCOMPARE(e.rooms().history.current, current - 1);
         QTest::keyClick(name, Qt::Key_Escape);
         QCOMPARE(pf_->questions.size(), std::size_t(1));
         // The spiral factor, the number field the user types into.
-        auto* factor = w<QLineEdit>(e.controls.factor_field);
+        auto* factor = w<QLineEdit>(e.controls().factor_field);
         factor->setFocus();
         factor->setCursorPosition(3);
         QTest::keyClick(factor, Qt::Key_Backspace);
         QTest::keyClick(factor, Qt::Key_Left);
         QTest::keyClicks(factor, "8");
         QCOMPARE(factor->text(), QString("987"));
-        QCOMPARE(e.controls.factor_field.text(), std::string("987"));
-        QCOMPARE(e.history.current, current - 1);
-        QCOMPARE(e.image.pixel(5, 5), colours::red);
+        QCOMPARE(e.controls().factor_field.text(), std::string("987"));
+        QCOMPARE(e.rooms().history.current, current - 1);
+        QCOMPARE(e.rooms().image.pixel(5, 5), colours::red);
         // The help text takes typing too.
         e.toggle_help();
         auto* help = window_under_test_->help_panel()->findChild<QPlainTextEdit*>();
         QVERIFY(help);
         help->setFocus();
         QTest::keyClicks(help, "e k");
-        QCOMPARE(e.image.pixel(5, 5), colours::red);
-        QVERIFY(e.controls.tool_panel.visible());
+        QCOMPARE(e.rooms().image.pixel(5, 5), colours::red);
+        QVERIFY(e.controls().tool_panel.visible());
     }
 
     void closingFromTheWindowManagerAsksTheQuestion() {
@@ -554,7 +555,7 @@ private slots:
         QCOMPARE(pf_->ends, 0);
         QVERIFY(!QFileInfo::exists(QString::fromStdString(dir_->file("velimo.prm"))));
         // Yes: the settings are written and the program ends, as with Escape.
-        e.controls.thickness_field.type_text("7");
+        e.controls().thickness_field.type_text("7");
         QCloseEvent yes_button;
         QApplication::sendEvent(window_under_test_.get(), &yes_button);
         QCOMPARE(pf_->ends, 1);
@@ -573,8 +574,8 @@ private slots:
     void aMoveWithoutAButtonEndsTheStroke() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
-        e.controls.symmetry_choice.click_select(Symmetry::single);
-        e.controls.thickness_field.type_text("1");
+        e.controls().symmetry_choice.click_select(Symmetry::single);
+        e.controls().thickness_field.type_text("1");
         QWidget* view = window_under_test_->picture_view();
         auto moved = [view](QPointF p, Qt::MouseButtons buttons) {
             QMouseEvent m(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, buttons,
@@ -583,57 +584,57 @@ private slots:
         };
         QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
         moved(QPointF(150, 100), Qt::LeftButton);
-        QCOMPARE(e.image.pixel(120, 100), colours::green);
+        QCOMPARE(e.rooms().image.pixel(120, 100), colours::green);
         // The release went to a box or to another window: the next move comes without it.
         moved(QPointF(150, 200), Qt::NoButton);
         moved(QPointF(300, 200), Qt::NoButton);
-        QCOMPARE(e.image.pixel(150, 150), colours::black);
-        QCOMPARE(e.image.pixel(200, 200), colours::black);
-        QVERIFY(!e.gestures.stroke_held);
-        QCOMPARE(e.history.current, 0);
+        QCOMPARE(e.rooms().image.pixel(150, 150), colours::black);
+        QCOMPARE(e.rooms().image.pixel(200, 200), colours::black);
+        QVERIFY(!e.rooms().gestures.stroke_held);
+        QCOMPARE(e.rooms().history.current, 0);
     }
 
     void aHeldKeyRepeatsNothingThatChangesThePicture() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
-        QWidget* trap = window_under_test_->widget(e.controls.focus_trap);
-        e.image.set_pixel(5, 5, colours::red);
+        QWidget* trap = window_under_test_->widget(e.controls().focus_trap);
+        e.rooms().image.set_pixel(5, 5, colours::red);
         // Held K and E: the first press acts, the repeats do not.
         QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
         QApplication::sendEvent(trap, &k);
-        QCOMPARE(e.history.current, 0);
+        QCOMPARE(e.rooms().history.current, 0);
         for (int i = 0; i < 3; ++i) {
             QKeyEvent again(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k", true);
             QApplication::sendEvent(trap, &again);
             QKeyEvent e_held(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e", true);
-            e.image.set_pixel(5, 5, colours::red);
+            e.rooms().image.set_pixel(5, 5, colours::red);
             QApplication::sendEvent(trap, &e_held);
-            QCOMPARE(e.image.pixel(5, 5), colours::red);
+            QCOMPARE(e.rooms().image.pixel(5, 5), colours::red);
         }
-        QCOMPARE(e.history.current, 0);
-        QCOMPARE(e.history.last, 0);
+        QCOMPARE(e.rooms().history.current, 0);
+        QCOMPARE(e.rooms().history.last, 0);
     }
 
     void ctrlZAndCtrlShiftZStepTheHistory() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
-        for (int i = 0; i < 3; ++i) e.history.snapshot();
-        QWidget* trap = window_under_test_->widget(e.controls.focus_trap);
+        for (int i = 0; i < 3; ++i) e.rooms().history.snapshot();
+        QWidget* trap = window_under_test_->widget(e.controls().focus_trap);
         QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
         QApplication::sendEvent(trap, &ctrl);
         QTest::keyClick(trap, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(e.history.current, 1);
-        QVERIFY(!e.gestures.centre_pick);
+        QCOMPARE(e.rooms().history.current, 1);
+        QVERIFY(!e.rooms().gestures.centre_pick);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QTest::keyClick(trap, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(e.history.current, 2);
+        QCOMPARE(e.rooms().history.current, 2);
     }
 
     void thePointerAtTheBottomBringsThePanelBack() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
-        auto& panel = e.controls.tool_panel;
-        const int home_dir = e.auto_hide.home_top;
+        auto& panel = e.controls().tool_panel;
+        const int home_dir = e.rooms().auto_hide.home_top;
         // Slid out of sight, as the auto-hide leaves it.
         panel.set_alignment(Alignment::none);
         panel.set_top(480);
@@ -658,45 +659,45 @@ private slots:
                              Case{0x7FFFFFF0ul, 0x7FFFFFF1ul, 0x8000EA60ul}}) {
             start(320, 240);
             Editor& e = window_under_test_->editor();
-            QWidget* trap = window_under_test_->widget(e.controls.focus_trap);
+            QWidget* trap = window_under_test_->widget(e.controls().focus_trap);
             QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
             k.setTimestamp(c.sweep);
             QApplication::sendEvent(trap, &k);
-            QCOMPARE(e.history.current, 0);
-            e.history.snapshot();
-            QCOMPARE(e.history.current, 1);
+            QCOMPARE(e.rooms().history.current, 0);
+            e.rooms().history.snapshot();
+            QCOMPARE(e.rooms().history.current, 1);
             QKeyEvent during(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
             during.setTimestamp(c.during);
             QApplication::sendEvent(trap, &during);
-            QCOMPARE(e.history.current, 1);  // pressed during the sweep: dropped
+            QCOMPARE(e.rooms().history.current, 1);  // pressed during the sweep: dropped
             QKeyEvent after(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
             after.setTimestamp(c.after);
             QApplication::sendEvent(trap, &after);
-            QCOMPARE(e.history.current, 0);
+            QCOMPARE(e.rooms().history.current, 0);
         }
     }
 
     void ctrlAloneChoosesTheCentre() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
-        QWidget* trap = window_under_test_->widget(e.controls.focus_trap);
+        QWidget* trap = window_under_test_->widget(e.controls().focus_trap);
         QKeyEvent ctrl_alt(QEvent::KeyPress, Qt::Key_Control,
                            Qt::ControlModifier | Qt::AltModifier);
         QApplication::sendEvent(trap, &ctrl_alt);
-        QVERIFY(!e.gestures.centre_pick);
+        QVERIFY(!e.rooms().gestures.centre_pick);
         QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
         QApplication::sendEvent(trap, &ctrl);
-        QVERIFY(e.gestures.centre_pick);
+        QVERIFY(e.rooms().gestures.centre_pick);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
-        e.platform.set_cursor(Cursor::arrow);
+        e.rooms().platform.set_cursor(Cursor::arrow);
     }
 
     void stopStopsTheSweepAndTheRestWaits() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
-        e.controls.symmetry_choice.click_select(Symmetry::single);
-        QWidget* stop = window_under_test_->widget(e.controls.stop_button);
-        QWidget* white = window_under_test_->widget(e.controls.new_white_button);
+        e.controls().symmetry_choice.click_select(Symmetry::single);
+        QWidget* stop = window_under_test_->widget(e.controls().stop_button);
+        QWidget* white = window_under_test_->widget(e.controls().new_white_button);
         // Clicks already waiting when the sweep starts: "stop" reaches it, "New" waits.
         for (QWidget* target : {white, stop}) {
             for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
@@ -709,22 +710,23 @@ private slots:
         }
         QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
         k.setTimestamp(1000);
-        QApplication::sendEvent(window_under_test_->widget(e.controls.focus_trap), &k);
-        QVERIFY(e.sweep.stop_requested);
-        QCOMPARE(e.sheet.background, colours::black);  // "New" had not acted during the sweep
-        QCOMPARE(e.history.current, 0);
+        QApplication::sendEvent(window_under_test_->widget(e.controls().focus_trap), &k);
+        QVERIFY(e.rooms().sweep.stop_requested);
+        QCOMPARE(e.rooms().sheet.background,
+                 colours::black);  // "New" had not acted during the sweep
+        QCOMPARE(e.rooms().history.current, 0);
         QCoreApplication::processEvents();
-        QCOMPARE(e.sheet.background, colours::white);  // and acts right after it
+        QCOMPARE(e.rooms().sheet.background, colours::white);  // and acts right after it
         // Keys pressed during the sweep are dropped; later ones act.
         QKeyEvent during(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         during.setTimestamp(1001);
-        QApplication::sendEvent(window_under_test_->widget(e.controls.focus_trap), &during);
-        QCOMPARE(e.history.current, 0);
+        QApplication::sendEvent(window_under_test_->widget(e.controls().focus_trap), &during);
+        QCOMPARE(e.rooms().history.current, 0);
         QKeyEvent after(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         after.setTimestamp(1000 + 60000);
-        QApplication::sendEvent(window_under_test_->widget(e.controls.focus_trap), &after);
-        QCOMPARE(e.history.current, -1 + 1);
-        QCOMPARE(e.controls.counters_after_trace.caption(), std::string("!! -> 0/0"));
+        QApplication::sendEvent(window_under_test_->widget(e.controls().focus_trap), &after);
+        QCOMPARE(e.rooms().history.current, -1 + 1);
+        QCOMPARE(e.controls().counters_after_trace.caption(), std::string("!! -> 0/0"));
     }
 };
 

@@ -87,7 +87,7 @@ struct Driver {
     int step = 0;
 
     void report(const std::string& what) {
-        PanelControls& c = e->controls;
+        PanelControls& c = e->controls();
         Hash ctl;
         control_state(ctl, c.tool_panel);
         for (const Control* k : c.tool_panel.children) control_state(ctl, *k);
@@ -105,15 +105,16 @@ struct Driver {
         plat.i(pf.key_drops);
         plat.i(pf.ends);
         plat.i(pf.stops_handled);
-        const Picture& p = e->image;
+        const Picture& p = e->rooms().image;
         std::printf(
             "%03d %-44s picture %016llx controls %016llx platform %016llx "
             "pen %06x paint "
             "%06x mode %d ring %d/%d width %d\n",
             step++, what.c_str(), static_cast<unsigned long long>(picture_hash(p)),
             static_cast<unsigned long long>(ctl.h), static_cast<unsigned long long>(plat.h),
-            e->colours.pen, e->colours.paint, static_cast<int>(e->colours.mode), e->history.current,
-            e->history.last, p.pen_width());
+            e->rooms().colours.pen, e->rooms().colours.paint,
+            static_cast<int>(e->rooms().colours.mode), e->rooms().history.current,
+            e->rooms().history.last, p.pen_width());
         for (const std::string& m : pf.messages) std::printf("    message: %s\n", m.c_str());
         pf.messages.clear();
     }
@@ -161,7 +162,7 @@ struct Driver {
         run([&] { b.click(); });
     }
     void mode_list(int i) {
-        DropDownList& l = e->controls.pen_mode_list;
+        DropDownList& l = e->controls().pen_mode_list;
         run([&] {
             if (i == l.index()) return;
             l.set_index_silently(i);
@@ -241,7 +242,7 @@ struct Driver {
         replace_clock(20240601);
         Editor editor(pf);
         e = &editor;
-        PanelControls& c = e->controls;
+        PanelControls& c = e->controls();
         run([&] { e->start(); });
         report("start");
         run([&] { e->on_activation(); });
@@ -498,7 +499,7 @@ struct Driver {
 
         // The melody.
         key(keys::letter_m);
-        e->music.wait();
+        e->rooms().music.wait();
         {
             Hash h;
             for (const auto& t : pf.output.buffers) {
