@@ -55,6 +55,7 @@ public:
     void give_focus(Control& c) override { p_.give_focus(c); }
     void repaint_picture() override { p_.repaint_picture(); }
     void handle_stop() override { p_.handle_stop(); }
+    void run_aside(const std::function<void()>& work) override { p_.run_aside(work); }
     void drop_keys() override { p_.drop_keys(); }
     void finish() override { p_.finish(); }
     AudioOutput& audio() override { return p_.audio(); }

@@ -63,8 +63,11 @@ void SavedPictures::open() {
     d.default_extension = "bmp";
     const auto chosen_path = platform_.open_dialog(d);
     if (!chosen_path) return;
-    const Picture bitmap =
-        read_picture(*chosen_path, background_, {image_.width(), image_.height()});
+    // A large picture takes seconds to decode: the window is painted meanwhile.
+    Picture bitmap;
+    const Crop crop{image_.width(), image_.height()};
+    const Colour background = background_;
+    platform_.run_aside([&] { bitmap = read_picture(*chosen_path, background, crop); });
     image_.draw(0, 0, bitmap);
 }
 

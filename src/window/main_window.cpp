@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +21,8 @@
 #include <QWindow>
 #include <QtMath>
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 #include "base/error.h"
 #include "panel/keyboard.h"
@@ -545,6 +548,29 @@ void MainWindow::handle_stop() {
     sweeping_ = false;
 }
 
+void MainWindow::run_aside(const std::function<void()>& work) {
+    QEventLoop loop;
+    std::exception_ptr error;
+    synchronise();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    running_aside_ = true;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // Left when the work is done, or early when the whole program ends: the work's own
+    // variables live on this stack, so it is waited for either way.
+    loop.exec();
+    worker.join();
+    running_aside_ = false;
+    QGuiApplication::restoreOverrideCursor();
+    if (error) std::rethrow_exception(error);
+}
+
 void MainWindow::drop_keys() {
     QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
     QCoreApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
@@ -558,15 +584,15 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
     QWidget* w = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
     const bool keyboard =
         t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
-    if (sweeping_) {
+    if (sweeping_ || running_aside_) {
         if ((o == &slow_timer_ || o == &fast_timer_) && t == QEvent::Timer) return true;
         const bool wait =
             e->isInputEvent() || t == QEvent::Close || (t == QEvent::Resize && o == this);
         if (is_ours(w) && wait) {
             if (keyboard) return true;
             const QWidget* stop = widget(editor_.controls().stop_button);
-            const bool to_stop =
-                w == stop && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease);
+            const bool to_stop = sweeping_ && w == stop &&
+                                 (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease);
             if (!to_stop) {
                 held_events_.emplace_back(o, std::unique_ptr<QEvent>(e->clone()));
                 return true;

@@ -272,6 +272,13 @@ void QtPlatform::repaint_picture() {
     if (window_) window_->repaint_picture();
 }
 
+void QtPlatform::run_aside(const std::function<void()>& work) {
+    if (window_)
+        window_->run_aside(work);
+    else
+        work();
+}
+
 void QtPlatform::handle_stop() {
     if (window_) window_->handle_stop();
 }

@@ -54,6 +54,7 @@ public:
     void give_focus(Control& c) override;
     void repaint_picture() override;
     void handle_stop() override;
+    void run_aside(const std::function<void()>& work) override;
     void drop_keys() override;
     void finish() override;
     AudioOutput& audio() override { return audio_; }

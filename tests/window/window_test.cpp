@@ -18,12 +18,17 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "base/error.h"
+#include "storage/picture_files.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 #include "window/keys.h"
@@ -690,6 +695,64 @@ private slots:
         QVERIFY(e.rooms().gestures.centre_pick);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
         e.rooms().platform.set_cursor(Cursor::arrow);
+    }
+
+    // A long read runs on another thread: the window keeps handling its events (it repaints)
+    // while the user's clicks wait for the end, and what the read throws is shown once.
+    void aLongReadLeavesTheWindowAlive() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        QWidget* white = window_under_test_->widget(e.controls().new_white_button);
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                white,
+                new QMouseEvent(t, QPointF(5, 5), white->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                                t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+        std::atomic<bool> loop_seen{false};
+        bool on_another_thread = false, background_black_meanwhile = false, wait_over = false;
+        QTimer::singleShot(20, [&] {
+            background_black_meanwhile = e.rooms().sheet.background == colours::black;
+            loop_seen = true;
+        });
+        const auto main_thread = std::this_thread::get_id();
+        window_under_test_->execute([&] {
+            window_under_test_->run_aside([&] {
+                on_another_thread = std::this_thread::get_id() != main_thread;
+                const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!loop_seen && std::chrono::steady_clock::now() < limit)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+            wait_over = true;
+            QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        });
+        QVERIFY(wait_over);
+        QVERIFY(on_another_thread);
+        QVERIFY(loop_seen);                   // the window's loop ran while the work did
+        QVERIFY(background_black_meanwhile);  // the click on "New" had not acted then
+        QCOMPARE(e.rooms().sheet.background, colours::black);
+        QCoreApplication::processEvents();
+        QCOMPARE(e.rooms().sheet.background, colours::white);  // and acts right after it
+
+        window_under_test_->execute([&] {
+            window_under_test_->run_aside(
+                [] { throw Error("EInvalidGraphic", "Image PNG incorrecte"); });
+        });
+        QCOMPARE(pf_->errors, std::vector<std::string>{"Image PNG incorrecte"});
+    }
+
+    // "Ouvrir" reads the picture aside and draws it.
+    void openReadsThePictureAside() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        const Picture p(8, 4, colours::red);
+        const std::string path = dir_->path() + "rouge.bmp";
+        write_picture(p, path, false);
+        pf_->open_paths.push_back(path);
+        QTest::mouseClick(window_under_test_->widget(e.controls().open_button), Qt::LeftButton);
+        QVERIFY(pf_->errors.empty());
+        QCOMPARE(e.rooms().image.pixel(7, 3), colours::red);
+        QCOMPARE(e.rooms().image.pixel(8, 3), colours::black);
     }
 
     void stopStopsTheSweepAndTheRestWaits() {
