@@ -199,7 +199,9 @@ void Editeur::choix_centre_au_ctrl() {
 
 void Editeur::lance_coloriage() {
     coloriage.lance();
+    // The sweep's picture is on the disk, after those before it, when the sweep ends.
     historique.instantane();
+    historique.attend();
     plateforme.vide_clavier();
 }
 

@@ -148,6 +148,7 @@ void Picture::line_to(int x, int y) {
     if (journal_)
         journal_->traits.push_back({pos_x_, pos_y_, x, y, pen_colour_, pen_width_, pen_mode_});
     if (pen_style_ != PenStyle::clear && w_ > 0 && h_ > 0) {
+        pix_.a_soi();
         if (pen_width_ <= 1)
             ligne_fine(pos_x_, pos_y_, x, y);
         else
@@ -306,7 +307,7 @@ void Picture::ligne_large(int x0, int y0, int x1, int y1, int largeur) {
             while (xr < w_ - 1 && capsule.contient(xr + 1, y)) ++xr;
             while (xr >= xl && !capsule.contient(xr, y)) --xr;
             if (xl > xr) continue;
-            std::uint32_t* row = ligne(int(y));
+            std::uint32_t* row = pixels_rangee(int(y));
             for (std::int64_t x = xl; x <= xr; ++x) row[x] = rop<M>(p, row[x]);
             gauche = std::min(gauche, int(xl));
             droite = std::max(droite, int(xr));
@@ -378,7 +379,7 @@ void Picture::ligne_large_rapide(int x0, int y0, int x1, int y1, int largeur, in
             if (xl > xr) return;
             // A half-open count and the colour in a local, so that the loop vectorises
             // without checking for aliasing.
-            std::uint32_t* d = ligne(y) + xl;
+            std::uint32_t* d = pixels_rangee(y) + xl;
             const int n = xr - xl + 1;
             const std::uint32_t couleur = p;
             for (int i = 0; i < n; ++i) d[i] = rop<M>(couleur, d[i]);
@@ -488,6 +489,7 @@ void Picture::ellipse(int x1, int y1, int x2, int y2) {
     using E = __int128;
     const std::int64_t a = std::int64_t(x2) - x1, b = std::int64_t(y2) - y1;
     if (a <= 0 || b <= 0 || w_ == 0 || h_ == 0) return;
+    pix_.a_soi();
     const bool contour = pen_style_ != PenStyle::clear;
     const bool interieur = brush_style_ != BrushStyle::clear;
     // Doubled radii of the outline's outer and inner ellipses: a pen of width pw is centred
@@ -508,7 +510,7 @@ void Picture::ellipse(int x1, int y1, int x2, int y2) {
         constexpr int M = decltype(m)::value;
         for (std::int64_t py = py_min; py <= py_max; ++py) {
             const E v = 2 * py + 1 - cy2;
-            std::uint32_t* row = ligne(int(py));
+            std::uint32_t* row = pixels_rangee(int(py));
             for (std::int64_t px = px_min; px <= px_max; ++px) {
                 const E u = 2 * px + 1 - cx2;
                 const E uo = u * bo, vo = v * ao;
@@ -579,6 +581,7 @@ void Picture::flood_fill(int x, int y, Couleur c, FillStyle style) {
     const std::uint32_t cible = en_pixel(c & 0xFFFFFF);
     if (journal_) journal_->remplissages.push_back({x, y, cible, style, brush_pixel_});
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    pix_.a_soi();
     const std::uint32_t* pix = pix_.data();
     const std::uint32_t depart = pix[static_cast<std::size_t>(y) * w_ + x];
     if (style == FillStyle::surface) {
@@ -603,12 +606,13 @@ void Picture::flood_fill(int x, int y, Couleur c, FillStyle style) {
 
 Couleur Picture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return couleur_invalide;
-    return de_pixel(pix_[static_cast<std::size_t>(y) * w_ + x]);
+    return de_pixel(pix_.data()[static_cast<std::size_t>(y) * w_ + x]);
 }
 
 void Picture::set_pixel(int x, int y, Couleur c) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-    pix_[static_cast<std::size_t>(y) * w_ + x] = en_pixel(c & 0xFFFFFF);
+    pix_.a_soi();
+    pix_.data()[static_cast<std::size_t>(y) * w_ + x] = en_pixel(c & 0xFFFFFF);
     salir(x, y, x + 1, y + 1);
 }
 
@@ -617,7 +621,9 @@ void Picture::fill_rect(const Rect& r) {
     const int l = std::max(r.left, 0), t = std::max(r.top, 0);
     const int rr = std::min(r.right, w_), b = std::min(r.bottom, h_);
     if (l >= rr || t >= b) return;
-    for (int y = t; y < b; ++y) std::fill(ligne(y) + l, ligne(y) + rr, brush_pixel_);
+    pix_.a_soi();
+    for (int y = t; y < b; ++y)
+        std::fill(pixels_rangee(y) + l, pixels_rangee(y) + rr, brush_pixel_);
     salir(l, t, rr, b);
 }
 
@@ -626,11 +632,20 @@ void Picture::draw(int x, int y, const Picture& src) {
     const std::int64_t r = std::min<std::int64_t>(w_, std::int64_t(x) + src.w_);
     const std::int64_t b = std::min<std::int64_t>(h_, std::int64_t(y) + src.h_);
     if (l >= r || t >= b) return;
+    pix_.a_soi();
     for (std::int64_t row = t; row < b; ++row) {
         const std::uint32_t* s = src.ligne(int(row - y)) + (l - x);
-        std::copy(s, s + (r - l), ligne(int(row)) + l);
+        std::copy(s, s + (r - l), pixels_rangee(int(row)) + l);
     }
     salir(int(l), int(t), int(r), int(b));
+}
+
+Picture Picture::partage() const {
+    Picture p;
+    p.w_ = w_;
+    p.h_ = h_;
+    p.pix_ = pix_.partage();
+    return p;
 }
 
 void Picture::assign(const Picture& src) {

@@ -13,6 +13,7 @@
 
 #include "engine/couleur.h"
 #include "engine/pen_mode.h"
+#include "engine/tampon_pixels.h"
 
 namespace velimo {
 
@@ -120,10 +121,17 @@ public:
 
     // The pixels, row after row, as 0xFFRRGGBB words.
     const std::uint32_t* bits() const { return pix_.data(); }
-    std::uint32_t* ligne(int y) { return pix_.data() + static_cast<std::size_t>(y) * w_; }
+    // A row to write into (the pixels become this picture's alone first).
+    std::uint32_t* ligne(int y) {
+        pix_.a_soi();
+        return pixels_rangee(y);
+    }
     const std::uint32_t* ligne(int y) const {
         return pix_.data() + static_cast<std::size_t>(y) * w_;
     }
+    // The same pixels without a copy, to be read on another thread while this picture goes
+    // on being drawn: whichever of the two is written to next copies them first.
+    Picture partage() const;
     bool operator==(const Picture& o) const { return w_ == o.w_ && h_ == o.h_ && pix_ == o.pix_; }
     // Lines and fills are recorded there from now on (nullptr: no more).
     void journalise(Journal* j) { journal_ = j; }
@@ -139,8 +147,12 @@ private:
     void remplit(int x, int y, Garde garde, bool avec_masque);
     void salir(int l, int t, int r, int b);
 
+    // A row, once the pixels are this picture's alone (every drawing operation makes them so
+    // as it starts).
+    std::uint32_t* pixels_rangee(int y) { return pix_.data() + static_cast<std::size_t>(y) * w_; }
+
     int w_ = 0, h_ = 0;
-    std::vector<std::uint32_t> pix_;
+    TamponPixels pix_;
     Couleur pen_colour_ = couleurs::noir;
     std::uint32_t pen_pixel_ = en_pixel(couleurs::noir);
     int pen_width_ = 1;

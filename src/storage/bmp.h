@@ -3,6 +3,8 @@
 // (every depth and compression of the format).
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@ namespace velimo {
 
 // The picture as the bytes of a BMP file.
 std::vector<char> encode_bmp(const Picture& image);
+// The same bytes handed to `sortie` in blocks of at most 256 KiB, in order.
+void produit_bmp(const Picture& image, const std::function<void(const void*, std::size_t)>& sortie);
 // Writes the picture as a BMP file, whole or not at all; raises "Impossible de créer le
 // fichier %s" when it cannot be written. With `synchronise` it reaches the disk before it
 // takes the old file's place.

@@ -271,6 +271,61 @@ TEST(Picture, PixelsFillRectDrawAndAssign) {
     EXPECT_EQ(p.brush_style(), BrushStyle::solid);
 }
 
+// A picture shared with a reader (the history's writer) keeps what the reader sees: every
+// operation that writes copies the pixels first, and only then.
+TEST(Picture, ASharedPictureIsCopiedByTheFirstOperationThatWrites) {
+    const Picture depart = picture_aleatoire(40, 30, 3);
+    using Operation = void (*)(Picture&);
+    const std::vector<std::pair<const char*, Operation>> operations = {
+        {"line",
+         [](Picture& p) {
+             p.move_to(0, 0);
+             p.line_to(39, 29);
+         }},
+        {"wide line",
+         [](Picture& p) {
+             p.set_pen_width(7);
+             p.move_to(0, 0);
+             p.line_to(39, 29);
+         }},
+        {"ellipse", [](Picture& p) { p.ellipse(2, 2, 30, 20); }},
+        {"surface fill", [](Picture& p) { p.flood_fill(5, 5, p.pixel(5, 5), FillStyle::surface); }},
+        {"border fill", [](Picture& p) { p.flood_fill(5, 5, 0x123456, FillStyle::border); }},
+        {"pixel", [](Picture& p) { p.set_pixel(1, 1, 0x123456); }},
+        {"rectangle",
+         [](Picture& p) {
+             p.fill_rect({0, 0, 40, 30});
+         }},
+        {"draw", [](Picture& p) { p.draw(3, 3, Picture(5, 5, 0x123456)); }},
+        {"row", [](Picture& p) { p.ligne(2)[2] = 0xFF123456u; }},
+    };
+    for (const auto& [nom, operation] : operations) {
+        Picture p = depart;
+        p.set_pen_colour(0x123456);
+        p.set_brush_colour(0x654321);
+        const Picture lue = p.partage();
+        EXPECT_EQ(lue.bits(), p.bits()) << nom << ": shared without a copy";
+        operation(p);
+        EXPECT_NE(lue.bits(), p.bits()) << nom;
+        EXPECT_GT(differences(p, depart), 0) << nom;
+        EXPECT_EQ(differences(lue, depart), 0) << nom;
+        // Alone again, the picture writes in place.
+        const std::uint32_t* pixels = p.bits();
+        operation(p);
+        EXPECT_EQ(p.bits(), pixels) << nom;
+    }
+    // Reading shares on; the reader let go, the holder left writes in place.
+    Picture p = depart;
+    const std::uint32_t* pixels = p.bits();
+    {
+        const Picture lue = p.partage();
+        EXPECT_EQ(p.pixel(3, 3), lue.pixel(3, 3));
+        EXPECT_TRUE(p == lue);
+    }
+    p.set_pixel(0, 0, couleurs::blanc);
+    EXPECT_EQ(p.bits(), pixels);
+}
+
 TEST(Picture, DirtyRectangleCoversWhatWasTouched) {
     Picture p(50, 50, couleurs::noir);
     p.take_dirty();

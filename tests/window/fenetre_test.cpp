@@ -326,6 +326,7 @@ private slots:
         QApplication::sendEvent(vue, &deplacement);
         QTest::mouseRelease(vue, Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
         QCOMPARE(e.image.pixel(100, 100), couleurs::vert);
+        e.historique.attend();  // the history picture is written away from the window's thread
         QCOMPARE(e.historique.courant, 0);
         // The picture on screen is the picture in memory.
         const QImage vu = vue->grab(QRect(95, 95, 60, 30)).toImage();
