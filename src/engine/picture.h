@@ -51,8 +51,16 @@ struct Journal {
         FillStyle style;
         std::uint32_t brosse;
     };
+    // A run of pixels a fill set, x1 excluded, and their colour.
+    struct Plage {
+        int y, x0, x1;
+        std::uint32_t couleur;
+    };
     std::vector<Trait> traits;
     std::vector<Remplissage> remplissages;
+    // The runs the fills set, in their order, when asked for.
+    bool avec_plages = false;
+    std::vector<Plage> plages;
 };
 
 class Picture {
@@ -115,7 +123,7 @@ public:
     Rect take_dirty();
     void salir_tout();
     // What was touched since the last take_dirty, finer than its bounding rectangle: the
-    // tiles of 32 × 32 pixels touched, joined along each row of tiles. A rosette's ring of
+    // tiles of 16 × 16 pixels touched, joined along each row of tiles. A rosette's ring of
     // strokes leaves its middle out. Takes the bounding rectangle too.
     std::vector<Rect> take_dirty_tiles();
 
@@ -137,14 +145,16 @@ public:
     void journalise(Journal* j) { journal_ = j; }
 
 private:
-    struct Graine {
-        int x, y;
+    // A run of the region already filled on row y, from xl to xr; the row y + dy is next.
+    struct Segment {
+        int y, xl, xr, dy;
     };
     void ligne_fine(int x0, int y0, int x1, int y1);
     void ligne_large(int x0, int y0, int x1, int y1, int largeur);
     void ligne_large_rapide(int x0, int y0, int x1, int y1, int largeur, int ymin, int ymax);
-    template <typename Garde>
-    void remplit(int x, int y, Garde garde, bool avec_masque);
+    // Fills the region of (x, y) as the rule tells it; the rectangle it touched.
+    template <typename Regle>
+    Rect remplit(int x, int y, const Regle& regle);
     void salir(int l, int t, int r, int b);
 
     // A row, once the pixels are this picture's alone (every drawing operation makes them so
@@ -163,13 +173,13 @@ private:
     BrushStyle brush_style_ = BrushStyle::solid;
     int pos_x_ = 0, pos_y_ = 0;
     Rect dirty_;
-    // One flag per tile of 32 × 32 pixels touched since the last take.
-    static constexpr int kTuile = 32;
+    // One flag per tile of 16 × 16 pixels touched since the last take.
+    static constexpr int kTuile = 16;
     std::vector<std::uint8_t> tuiles_;
     int tuiles_x_ = 0;
     Journal* journal_ = nullptr;
     // Scratch of the flood fill, kept between calls so that fills allocate nothing.
-    std::vector<Graine> pile_;
+    std::vector<Segment> pile_;
     std::vector<std::uint64_t> masque_;
 };
 
