@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/historique.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -96,6 +99,8 @@ struct Historique::Ecrivain {
     }
 
     void boucle() {
+        // Background work: the window's thread goes first when both want a processor.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
         std::unique_lock l(verrou);
         for (;;) {
             reveil.wait(l, [this] { return arret || !file.empty(); });
