@@ -200,8 +200,7 @@ void Editeur::choix_centre_au_ctrl() {
 void Editeur::lance_coloriage() {
     coloriage.lance();
     // The sweep's picture is on the disk, after those before it, when the sweep ends.
-    historique.instantane();
-    historique.attend();
+    historique.instantane_ecrite();
     plateforme.vide_clavier();
 }
 

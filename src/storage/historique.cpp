@@ -51,6 +51,8 @@ struct Historique::Ecrivain {
     std::condition_variable reveil;  // a picture to write, or the end
     std::condition_variable fini;    // nothing waiting, nothing being written
     std::deque<Travail> file;
+    // Pictures left out, let go on this thread rather than the window's.
+    std::vector<Travail> laisses;
     std::vector<Resultat> resultats;
     int dernier_ecrit = -1;  // the index of the last picture written (−1: none)
     bool occupe = false;
@@ -105,10 +107,13 @@ struct Historique::Ecrivain {
         for (;;) {
             reveil.wait(l, [this] { return arret || !file.empty(); });
             // Stopped: what waits is written all the same.
+            std::vector<Travail> a_lacher;
+            a_lacher.swap(laisses);
             if (file.empty()) return;
             Travail t = std::move(file.front());
             file.pop_front();
             l.unlock();
+            a_lacher.clear();
             traite(std::move(t));
             l.lock();
         }
@@ -224,6 +229,7 @@ void Historique::instantane() {
         if (!ici) {
             e.file.push_back(std::move(travail));
             if (static_cast<int>(e.file.size()) > kAttenteMaximale) {
+                e.laisses.push_back(std::move(e.file.front()));
                 e.file.pop_front();
                 e.resultats.push_back(Resultat{});
             }
@@ -242,6 +248,17 @@ void Historique::instantane() {
 
 void Historique::attend() {
     dit(releve(true));
+}
+
+void Historique::instantane_ecrite() {
+    std::vector<Erreur> echecs;
+    try {
+        instantane();
+    } catch (const Erreur& e) {
+        echecs.push_back(e);
+    }
+    for (Erreur& e : releve(true)) echecs.push_back(std::move(e));
+    dit(echecs);
 }
 
 void Historique::precedente() {

@@ -70,6 +70,9 @@ public:
     // Waits until every picture handed over is written, moves the counters, and raises the
     // failures not yet said.
     void attend();
+    // A snapshot that is on the disk when this returns, after every picture before it; the
+    // failures of all of them said at once.
+    void instantane_ecrite();
     // Pictures handed over whose result the window's thread has not taken yet.
     int en_attente() const { return en_vol_; }
     // Both wait for the writer first.

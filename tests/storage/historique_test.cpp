@@ -411,10 +411,10 @@ TEST_F(HistoryWriter, PicturesAreWrittenInTheirOrderAsTheyWereWrittenBefore) {
 
 TEST_F(HistoryWriter, AFailedWriteIsSaidOnceAtTheNextSnapshotAfterTheReleasesWork) {
     disque.refuse(0);
+    trait();  // held at the disk's door, to be refused
+    trait();  // nothing said: the first is not done
     disque.laisse(1);
-    trait();  // its picture will be refused: nothing said yet
-    trait();  // held at the disk's door: the writer is done with the first
-    disque.attend_arrivees(2);
+    disque.attend_arrivees(2);  // the second at the door: the writer is done with the first
     e.controles.case_masquage_auto.set_cochee(true);
     e.masquage.desarme();
     try {
@@ -438,8 +438,8 @@ TEST_F(HistoryWriter, AFailedWriteIsSaidOnceAtTheNextSnapshotAfterTheReleasesWor
 TEST_F(HistoryWriter, SeveralFailuresAreSaidTogetherAndTheRingStaysInStep) {
     disque.refuse(2);
     disque.refuse(3);
+    for (int i = 0; i < 5; ++i) trait();  // all held at the disk's door
     disque.laisse();
-    for (int i = 0; i < 5; ++i) trait();
     try {
         e.historique.attend();
         ADD_FAILURE() << "not said";
@@ -526,6 +526,31 @@ TEST_F(HistoryWriter, TheSweepsPictureIsOnTheDiskWhenTheSweepEnds) {
     EXPECT_EQ(e.historique.en_attente(), 0);
     EXPECT_EQ(compteurs(), std::make_pair(0, 0));
     EXPECT_EQ(test::differences(lit_bmp(dir.fichier("~100.bmp")), e.image), 0);
+}
+
+// A failure already known when the sweep ends is said together with the sweep's own picture
+// written: the sweep's picture is on the disk all the same.
+TEST_F(HistoryWriter, AFailureKnownBeforeTheSweepStillLeavesTheSweepsPictureOnTheDisk) {
+    disque.refuse(0);
+    trait();  // refused
+    trait();  // held at the disk's door once the first is done
+    disque.laisse(1);
+    disque.attend_arrivees(2);
+    std::thread plus_tard([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        disque.laisse();
+    });
+    try {
+        e.lance_coloriage();
+        ADD_FAILURE() << "not said";
+    } catch (const Erreur& err) {
+        EXPECT_EQ(err.texte(), "Impossible de créer le fichier " + dir.fichier("~100.bmp"));
+    }
+    plus_tard.join();
+    EXPECT_EQ(e.historique.en_attente(), 0);
+    EXPECT_EQ(compteurs(), std::make_pair(1, 1));
+    EXPECT_EQ(lit_bmp(dir.fichier("~100.bmp")).pixel(0, 0), 2u);
+    EXPECT_EQ(test::differences(lit_bmp(dir.fichier("~101.bmp")), e.image), 0);
 }
 
 TEST_F(HistoryWriter, ADiskFarBehindLeavesTheOldestWaitingPicturesOut) {
