@@ -7,7 +7,25 @@
 
 namespace velimo {
 
+namespace {
+// Blocks of at least a million pixels are worth keeping back.
+constexpr std::size_t kGrand = std::size_t(1) << 20;
+}  // namespace
+
+// The block kept back, taken and given with exchanges so that what one thread wrote into it
+// happens before another writes.
+static std::atomic<void*> g_reserve{nullptr};
+
 TamponPixels::Bloc* TamponPixels::nouveau_bloc(std::size_t n) {
+    if (n >= kGrand) {
+        if (Bloc* b = static_cast<Bloc*>(g_reserve.exchange(nullptr, std::memory_order_acq_rel))) {
+            if (b->n == n) {
+                b->detenteurs.store(1, std::memory_order_relaxed);
+                return b;
+            }
+            detruit(b);
+        }
+    }
     Bloc* b = new Bloc;
     // Left unset: every caller writes all of it at once.
     b->pixels = new (std::nothrow) std::uint32_t[n];
@@ -15,7 +33,13 @@ TamponPixels::Bloc* TamponPixels::nouveau_bloc(std::size_t n) {
         delete b;
         throw std::bad_alloc();
     }
+    b->n = n;
     return b;
+}
+
+void TamponPixels::detruit(Bloc* b) {
+    delete[] b->pixels;
+    delete b;
 }
 
 TamponPixels::TamponPixels(std::size_t n, std::uint32_t valeur) : n_(n) {
@@ -65,8 +89,12 @@ void TamponPixels::lache() {
     // The last holder frees the pixels; what the others read happens before (release), and
     // before the free (acquire).
     if (bloc_ && bloc_->detenteurs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        delete[] bloc_->pixels;
-        delete bloc_;
+        if (bloc_->n >= kGrand) {
+            if (void* ancien = g_reserve.exchange(bloc_, std::memory_order_acq_rel))
+                detruit(static_cast<Bloc*>(ancien));
+        } else {
+            detruit(bloc_);
+        }
     }
     bloc_ = nullptr;
     p_ = nullptr;

@@ -8,6 +8,10 @@
 // holder may be released on another thread; the release of the count by the other thread
 // happens before the writer's next write (acquire and release on the count), so the writer
 // never overwrites a pixel that another thread is still reading.
+//
+// The last large block let go is kept back for the next copy or picture of its size: mapping
+// tens of megabytes anew costs the kernel more than copying them, and a copy made while the
+// writer still reads the picture is taken at the start of a stroke.
 #pragma once
 
 #include <atomic>
@@ -46,8 +50,11 @@ private:
     struct Bloc {
         std::atomic<long> detenteurs{1};
         std::uint32_t* pixels = nullptr;
+        std::size_t n = 0;
     };
+    // A block of n pixels, left unset: the one kept back if it has that size.
     static Bloc* nouveau_bloc(std::size_t n);
+    static void detruit(Bloc* b);
     void lache();
     void copie_a_soi();
 
