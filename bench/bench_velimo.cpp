@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QImageReader>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -27,11 +28,14 @@
 #include <vector>
 
 #include "editor/editeur.h"
+#include "engine/erreur.h"
 #include "engine/hasard.h"
 #include "fenetre.h"
 #include "references.h"
 #include "storage/bmp.h"
+#include "storage/images.h"
 #include "support/fake_platform.h"
+#include "support/fichiers_images.h"
 #include "support/repertoire.h"
 
 using namespace velimo;
@@ -342,6 +346,62 @@ void wb_ref(benchmark::State& state) {
     for (auto _ : state) bench::ecrit_brut(b.dir.fichier("brut.bmp"), octets);
 }
 
+// ---- Opening pictures ----
+
+// The files the reading cases open, made once.
+struct Lectures {
+    test::RepertoireTemporaire dir;
+    std::string historique = dir.fichier("~100.bmp");
+    std::string png = dir.fichier("image.png");
+    std::string enorme = dir.fichier("enorme.bmp");
+    std::string bombe = dir.fichier("bombe.png");
+    std::string entrelacee = dir.fichier("entrelacee.png");
+    Lectures() {
+        const Picture p = image_regions(false);
+        ecrit_bmp(p, historique);
+        ecrit_image(p, png, false);
+        // 2 GB whose header claims 100000 x 100000 pixels.
+        test::fichier_creux(enorme, test::entete_bmp(100000, 100000, 24), std::uint64_t(2) << 30);
+        // 1000 x 1000 gray in 1 MB of file that inflates to 1 GB.
+        const std::string zeros(std::size_t(1) << 20, '\0');
+        test::ecrit_octets(bombe, test::png_repete(1000, 1000, 8, 0, false, zeros, 1024));
+        // The largest picture at its most costly: 16384 x 16384, 16-bit RGBA, interlaced, whose
+        // 2 GB of pixel data must all be inflated.
+        test::ecrit_octets(entrelacee, test::png_repete(16384, 16384, 16, 6, true, zeros, 2049));
+    }
+};
+Lectures& lectures() {
+    static Lectures l;
+    return l;
+}
+
+// A file drawn onto a 1920 x 1080 picture by the program's readers.
+void ouvre_nous(benchmark::State& state, const std::string Lectures::*fichier) {
+    const std::string chemin = lectures().*fichier;
+    Picture image(W, H);
+    for (auto _ : state) {
+        try {
+            image.draw(0, 0, lit_image(chemin, couleurs::noir, {W, H}));
+        } catch (const Erreur&) {
+        }
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
+// The same through Qt's reader, as the program read pictures before.
+void ouvre_qt(benchmark::State& state, const std::string Lectures::*fichier) {
+    const std::string chemin = lectures().*fichier;
+    Picture image(W, H);
+    for (auto _ : state) {
+        QImageReader lecteur(QString::fromStdString(chemin));
+        const QImage q = lecteur.read().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < std::min(H, q.height()); ++y)
+            std::memcpy(image.ligne(y), q.constScanLine(y),
+                        4 * std::size_t(std::min(W, q.width())));
+        benchmark::DoNotOptimize(image.bits());
+    }
+}
+
 // ---- The table ----
 
 struct Ligne {
@@ -529,6 +589,24 @@ int main(int argc, char** argv) {
                     paire(cas, "(no OpenCV)", nous, Fonction());
             }
         paire("wb 1920x1080", "within 1.5 (ratio >= 0.67)", wb_nous, wb_ref);
+        // Opening: ours beside Qt's readers, then hostile and very large files alone.
+        paire(
+            "lecture historique 1920x1080", ">= 1.0",
+            [](benchmark::State& s) { ouvre_nous(s, &Lectures::historique); },
+            [](benchmark::State& s) { ouvre_qt(s, &Lectures::historique); });
+        paire(
+            "ouvrir PNG 1920x1080", "within 1.5 (ratio >= 0.67)",
+            [](benchmark::State& s) { ouvre_nous(s, &Lectures::png); },
+            [](benchmark::State& s) { ouvre_qt(s, &Lectures::png); });
+        paire(
+            "refus BMP 2 Go 100000x100000", "< 1 ms",
+            [](benchmark::State& s) { ouvre_nous(s, &Lectures::enorme); }, Fonction());
+        paire(
+            "bombe PNG 1 Mo -> 1 Go", "< 100 ms",
+            [](benchmark::State& s) { ouvre_nous(s, &Lectures::bombe); }, Fonction());
+        paire(
+            "PNG 16384x16384 RGBA 16 bits entrelace", "(all inflated)",
+            [](benchmark::State& s) { ouvre_nous(s, &Lectures::entrelacee); }, Fonction());
         // The release event through the window: the history written to the disk (ours)
         // against the same release with the pictures dropped (reference), then with a slow
         // device. Thirty strokes each, only their release timed.

@@ -45,9 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
             e->historique.dessine_fichier(chemin);
         }
     } catch (const Erreur& err) {
-        // The only failure a file may cause is the program's message.
+        // The only failure a file may cause is one of the program's messages.
         const std::string t = err.texte();
-        if (t != "Image bitmap incorrecte" && t != "Image PNG incorrecte") __builtin_trap();
+        if (t != "Image bitmap incorrecte" && t != "Image PNG incorrecte" &&
+            t != "Image trop grande (maximum 16384 × 16384)")
+            __builtin_trap();
     }
     std::remove(chemin.c_str());
     return 0;

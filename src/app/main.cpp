@@ -6,6 +6,9 @@
 #include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/command_line.h"
 #include "sound/sortie_alsa.h"
@@ -45,13 +48,43 @@ bool affichage_possible() {
     return true;
 }
 
+// While Qt connects to the display: a display that does not answer makes Qt stop the program
+// with its own English words (and an abort); the user gets the program's French message and
+// the status 1 instead. Qt's other messages of that moment wait until it has connected.
+std::vector<std::pair<QtMsgType, QString>> messages_retenus;
+
+void pendant_la_connexion(QtMsgType type, const QMessageLogContext&, const QString& texte) {
+    if (type != QtFatalMsg) {
+        messages_retenus.emplace_back(type, texte);
+        return;
+    }
+    std::string variables;
+    for (const char* nom : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* v = std::getenv(nom);
+        if (!v || !*v) continue;
+        if (!variables.empty()) variables += ", ";
+        variables += std::string(nom) + "=" + v;
+    }
+    std::fprintf(stderr,
+                 "Velimo : l'écran demandé ne répond pas (%s). Lancez-le depuis une session "
+                 "graphique qui fonctionne.\n",
+                 variables.c_str());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     // --help, --version and a wrong argument end here, before any display is looked for.
     if (const auto statut = velimo::read_command_line(argc, argv)) return *statut;
     if (!affichage_possible()) return 1;
+    const QtMessageHandler gestionnaire = qInstallMessageHandler(pendant_la_connexion);
     QApplication app(argc, argv);
+    qInstallMessageHandler(gestionnaire);
+    for (const auto& [type, texte] : messages_retenus)
+        gestionnaire(type, QMessageLogContext(), texte);
+    messages_retenus.clear();
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setApplicationName("Velimo");
     velimo::charge_traductions_qt(app);

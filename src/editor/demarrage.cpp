@@ -85,6 +85,7 @@ void Editeur::demarre() {
     courbe.construit_tables();
     // The first custom colour is the menu colour before the settings file is read.
     dialogue_couleur.ajoute_couleurs_perso(c.panneau_outils.couleur());
+    demarre_ = true;
 }
 
 void Editeur::a_l_activation() {

@@ -11,6 +11,7 @@
 
 #include "colour/coloriage.h"
 #include "colour/couleurs.h"
+#include "editor/plateforme_modale.h"
 #include "engine/courbe.h"
 #include "engine/feuille.h"
 #include "engine/gestes.h"
@@ -36,6 +37,11 @@ public:
     Editeur(const Editeur&) = delete;
     Editeur& operator=(const Editeur&) = delete;
 
+private:
+    // Every part reaches the platform through this: a modal box ends the stroke first.
+    PlateformeModale plateforme_modale_;
+
+public:
     Platform& plateforme;
     ControlesPanneau controles;
     DialogueCouleur dialogue_couleur;
@@ -63,19 +69,34 @@ public:
     // The window's first activation: the settings file is read, the focus goes to its trap.
     void a_l_activation();
     // The window's client area has this size in its own (logical) pixels, and the picture
-    // this size in device pixels; a change starts a blank picture.
+    // this size in device pixels; a change starts a blank picture. Once started, a new size
+    // (the screen changed under the window) also lays the tool panel out afresh, puts it at
+    // its new home and the centre in the middle of the new picture.
     void redimensionne(int largeur, int hauteur, int largeur_pixels, int hauteur_pixels);
     // At a desktop scale of 1.
     void redimensionne(int largeur, int hauteur) {
         redimensionne(largeur, hauteur, largeur, hauteur);
     }
-    // The pointer over the picture, in picture pixels.
+    // The pointer over the picture, in picture pixels. A move that comes with no button held
+    // ends a stroke whose release never came (it went to a box, or elsewhere). A failure
+    // during a stroke ends it, so that it is reported once.
     void a_l_appui(BoutonSouris bouton, int x, int y);
-    void au_deplacement(int x, int y);
+    void au_deplacement(int x, int y, bool bouton_tenu = true);
     void au_relachement(BoutonSouris bouton, int x, int y);
-    // Keys: every key code, then the characters.
-    void touche_enfoncee(std::uint16_t code, Modificateurs m) { clavier.touche_enfoncee(code, m); }
+    // The pointer at the bottom edge of the screen.
+    void pointeur_en_bas() { masquage.pointeur_en_bas(); }
+    // Keys: every key code (`repetee` for a held key's repeats), then the characters.
+    void touche_enfoncee(std::uint16_t code, Modificateurs m, bool repetee = false) {
+        clavier.touche_enfoncee(code, m, repetee);
+    }
     void caractere_tape(char& c) { clavier.caractere(c); }
+    // A control the user types into: its keys are its own (the keyboard's commands leave
+    // them alone but for Escape, Return and the F-keys). The focus trap is not one.
+    bool prend_la_saisie(const Controle& c) const;
+    // The stroke of a held button ends as its release would end it (its history picture,
+    // the next random colour), without the panel's toggle and auto-hide, which answer a
+    // button the user released. Nothing happens when no stroke is held.
+    void interrompt_trait();
 
     // ---- Chains that several controls and keys share ----
     // A new picture in the background colour.
@@ -87,6 +108,8 @@ public:
     void arme_choix_centre();
     // Ctrl: the next click sets the centre, in drawing mode.
     void choix_centre_au_ctrl();
+    // Ctrl+Z: a centre choice that Ctrl armed is withdrawn.
+    void annule_centre_au_ctrl();
     // The colouring sweep, then its history picture; keys pressed meanwhile are dropped.
     void lance_coloriage();
     void bascule_aide();
@@ -104,8 +127,18 @@ public:
 
 private:
     void cable();
+    // The end of a stroke: by the release of this button, or without one.
+    void termine_trait(const BoutonSouris* bouton);
+    // Before a new picture: a held stroke ends, a pending line's rubber band comes off, a
+    // curve in progress ends.
+    void termine_tout();
+    // A failure during a stroke: the stroke and a pending line end.
+    void abandonne_trait();
     // The picture's size in device pixels.
     int largeur_image_ = 0, hauteur_image_ = 0;
+    bool demarre_ = false;
+    // The centre choice was armed by the Ctrl key.
+    bool centre_au_ctrl_ = false;
     void pointeur_au_centre();
 };
 

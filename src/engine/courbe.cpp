@@ -27,6 +27,7 @@ void Courbe::remet_a_zero() {
     nb_points = 0;
     element_montre = false;
     marque = {-50, -50};
+    stylo_marque_.reset();
 }
 
 // A dot of the current pen at (x, y); a one-pixel pen puts that one pixel.
@@ -83,39 +84,69 @@ void Courbe::arc(Point a, Point coin, Point b, PenMode mode, Couleur c, int larg
     }
 }
 
-void Courbe::dessine_marque() {
+// The mark is an ellipse in XOR: it goes on with the pen and brush the picture holds (those
+// of the arc just drawn) and comes off with the same ones, whatever was drawn in between.
+void Courbe::dessine_marque(const StyloMarque& s) {
     image_.set_pen_mode(PenMode::xor_pen);
     image_.set_pen_width(1);
+    image_.set_pen_colour(s.stylo);
+    image_.set_brush_colour(s.brosse);
+    image_.set_pen_style(s.style_stylo);
+    image_.set_brush_style(s.style_brosse);
     image_.ellipse(marque.x - 5, marque.y - 5, marque.x + 5, marque.y + 5);
+}
+
+void Courbe::pose_marque() {
+    stylo_marque_ = StyloMarque{image_.pen_colour(), image_.brush_colour(), image_.pen_style(),
+                                image_.brush_style()};
+    dessine_marque(*stylo_marque_);
+}
+
+// Without a mark on the picture it stands at (−50, −50), off the picture: nothing to draw.
+// The picture's pen and brush are left as they were.
+void Courbe::retire_marque() {
+    if (!stylo_marque_) return;
+    const StyloMarque present{image_.pen_colour(), image_.brush_colour(), image_.pen_style(),
+                              image_.brush_style()};
+    dessine_marque(*stylo_marque_);
+    stylo_marque_.reset();
+    image_.set_pen_colour(present.stylo);
+    image_.set_brush_colour(present.brosse);
+    image_.set_pen_style(present.style_stylo);
+    image_.set_brush_style(present.style_brosse);
 }
 
 void Courbe::marque_depuis_points() {
     if (nb_points < 2) return;
-    dessine_marque();
+    retire_marque();
     const Point& p = points[static_cast<std::size_t>(nb_points)];
     const Point& q = points[static_cast<std::size_t>(nb_points - 1)];
     marque = {2 * p.x - q.x, 2 * p.y - q.y};
-    dessine_marque();
+    pose_marque();
 }
 
 void Courbe::marque_depuis_marque() {
     if (nb_points < 1) return;
-    dessine_marque();
+    retire_marque();
     const Point& p = points[static_cast<std::size_t>(nb_points)];
     marque = {2 * p.x - marque.x, 2 * p.y - marque.y};
-    dessine_marque();
+    pose_marque();
 }
 
 // The rubber element for the pointer at p: a line from the first point, the first arc, or
 // the next arc from the last point with the mark as corner.
-void Courbe::element_elastique(Point p, const ReglagesTrace& r) {
+void Courbe::element_elastique(Point p, Couleur c, const ReglagesTrace& r) {
     const int n = nb_points;
     if (n == 1)
-        droite(points[1], p, PenMode::xor_pen, r.crayon, 1);
+        droite(points[1], p, PenMode::xor_pen, c, 1);
     else if (n == 2)
-        arc(points[1], points[2], p, PenMode::xor_pen, r.crayon, 3, r);
+        arc(points[1], points[2], p, PenMode::xor_pen, c, 3, r);
     else
-        arc(points[static_cast<std::size_t>(n)], marque, p, PenMode::xor_pen, r.crayon, 3, r);
+        arc(points[static_cast<std::size_t>(n)], marque, p, PenMode::xor_pen, c, 3, r);
+}
+
+void Courbe::retire_element(Point p, const ReglagesTrace& r) {
+    element_elastique(p, couleur_element_, r);
 }
 
 void Courbe::appui(BoutonSouris bouton, int x, int y) {
@@ -127,14 +158,16 @@ void Courbe::appui(BoutonSouris bouton, int x, int y) {
     const int n = nb_points;
     const auto i = static_cast<std::size_t>(n);
     points[i] = {x, y};
+    // The rubber element the last move drew comes off in its own colour, the press being
+    // where the pointer last stood.
     if (n == 2) {
-        droite(points[1], souris_, PenMode::xor_pen, r.crayon, 1);
+        droite(points[1], souris_, PenMode::xor_pen, couleur_element_, 1);
     } else if (n == 3) {
-        arc(points[1], points[2], points[3], PenMode::xor_pen, r.crayon, 3, r);
+        arc(points[1], points[2], points[3], PenMode::xor_pen, couleur_element_, 3, r);
         arc(points[1], points[2], points[3], PenMode::copy, r.crayon, w, r);
         marque_depuis_points();
     } else if (n >= 4) {
-        arc(points[i - 1], marque, points[i], PenMode::xor_pen, r.crayon, 3, r);
+        arc(points[i - 1], marque, points[i], PenMode::xor_pen, couleur_element_, 3, r);
         arc(points[i - 1], marque, points[i], PenMode::copy, r.crayon, w, r);
         marque_depuis_marque();
     }
@@ -144,19 +177,31 @@ void Courbe::deplacement(int x, int y) {
     if (nb_points < 1) return;
     const ReglagesTrace r = reglages_();
     if (element_montre)
-        element_elastique(souris_, r);
+        retire_element(souris_, r);
     else
         element_montre = true;
     souris_ = {x, y};
-    element_elastique(souris_, r);
+    couleur_element_ = r.crayon;
+    element_elastique(souris_, couleur_element_, r);
 }
 
 void Courbe::relachement(BoutonSouris bouton, int x, int y) {
     if (bouton != BoutonSouris::droit) return;
+    fin({x, y}, nb_points >= 1);
+}
+
+void Courbe::termine() {
+    if (nb_points == 0) return;
+    fin(souris_, element_montre);
+}
+
+void Courbe::fin(Point p, bool element) {
     const ReglagesTrace r = reglages_();
-    if (nb_points >= 1) element_elastique({x, y}, r);
+    if (element) retire_element(p, r);
     if (nb_points > 2) {
-        dessine_marque();
+        image_.set_pen_mode(PenMode::xor_pen);
+        image_.set_pen_width(1);
+        retire_marque();
         marque = {-50, -50};
     }
     nb_points = 0;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "engine/entrees.h"
 #include "engine/picture.h"
@@ -36,6 +37,9 @@ public:
     void appui(BoutonSouris bouton, int x, int y);
     void deplacement(int x, int y);
     void relachement(BoutonSouris bouton, int x, int y);
+    // Ends the curve in progress as a right release where the pointer last drew would: its
+    // rubber element and mark come off, and the finished curve goes into the history.
+    void termine();
 
     // A straight line and an arc from (x1, y1) through the corner (x2, y2) to (x3, y3).
     void droite(Point a, Point b, PenMode mode, Couleur c, int largeur);
@@ -43,11 +47,29 @@ public:
              const ReglagesTrace& r);
 
 private:
+    // What the mark was drawn with: it comes off the same way.
+    struct StyloMarque {
+        Couleur stylo = 0, brosse = 0;
+        PenStyle style_stylo = PenStyle::solid;
+        BrushStyle style_brosse = BrushStyle::solid;
+    };
+
     void point_courbe(int x, int y);
-    void dessine_marque();
+    void dessine_marque(const StyloMarque& s);
+    void pose_marque();
+    void retire_marque();
     void marque_depuis_points();
     void marque_depuis_marque();
-    void element_elastique(Point p, const ReglagesTrace& r);
+    // The rubber element for the pointer at p, in this colour.
+    void element_elastique(Point p, Couleur c, const ReglagesTrace& r);
+    // Takes the rubber element drawn at p off, in the colour it went on with.
+    void retire_element(Point p, const ReglagesTrace& r);
+    void fin(Point p, bool element);
+
+    // The pen and brush of the mark on the picture (none: no mark on it), and the colour of
+    // the rubber element drawn last.
+    std::optional<StyloMarque> stylo_marque_;
+    Couleur couleur_element_ = 0;
 
     Picture& image_;
     std::function<ReglagesTrace()> reglages_;

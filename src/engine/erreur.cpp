@@ -19,6 +19,11 @@ Erreur erreur_png() {
     return Erreur("EInvalidGraphic", "Image PNG incorrecte");
 }
 
+Erreur erreur_trop_grande(int cote) {
+    const std::string n = std::to_string(cote);
+    return Erreur("EInvalidGraphic", "Image trop grande (maximum " + n + " × " + n + ")");
+}
+
 Erreur erreur_non_ordinaire(const std::string& chemin) {
     return Erreur("EInOutError", chemin + " n'est pas un fichier ordinaire");
 }

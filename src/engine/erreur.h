@@ -32,6 +32,9 @@ Erreur erreur_creation(const std::string& chemin);
 Erreur erreur_bitmap();
 // "Image PNG incorrecte"
 Erreur erreur_png();
+// "Image trop grande (maximum %d × %d)": a picture file larger than the readers open, `cote`
+// pixels each way.
+Erreur erreur_trop_grande(int cote);
 // "%s n'est pas un fichier ordinaire": a named pipe, a device or a directory where a file was
 // expected; it is never opened.
 Erreur erreur_non_ordinaire(const std::string& chemin);

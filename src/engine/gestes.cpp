@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/gestes.h"
 
+#include <string>
+
 namespace velimo {
 
 Gestes::Gestes(const Choix<TypeTrace>& trace, const Choix<DessinPeinture>& dessin_peinture,
@@ -36,20 +38,19 @@ void Gestes::appui(BoutonSouris bouton, int x, int y) {
     if (trace_en_ligne()) {
         if (bouton != BoutonSouris::gauche) {
             // Cancel: the rubber band comes off the picture, when there is one.
-            if (ligne_en_cours)
-                rendu_.trace(elastique_debut, elastique_fin, PenMode::xor_pen, couleurs_.crayon,
-                             reglages_());
-            ligne_en_cours = false;
+            abandonne_ligne();
             fin = {x, y};
             debut = {x, y};
         } else if (!ligne_en_cours) {
             ligne_en_cours = true;
+            origine_ligne_ = debut;
             fin = debut;
             const ReglagesTrace r = reglages_();
             image_.set_pen_width(lit_champ(r.epaisseur, r.separateur));
         } else {
-            // The final line, always copied, over the last rubber band.
-            rendu_.trace(elastique_debut, debut, PenMode::copy, couleurs_.crayon, reglages_());
+            // The final line, always copied, from the first end over the last rubber band.
+            rendu_.trace(origine_ligne_, debut, PenMode::copy, couleurs_.crayon, reglages_());
+            elastique_.reset();
             ligne_en_cours = false;
         }
     } else if (type == TypeTrace::crayon || type == TypeTrace::eventail ||
@@ -65,12 +66,17 @@ void Gestes::deplacement(int x, int y) {
     if (choix_centre || peinture_active()) return;
     const TypeTrace type = trace_.valeur();
     if (trace_en_ligne() && ligne_en_cours) {
-        // The rubber band: the last one off, the new one on, both in XOR.
-        rendu_.trace(debut, fin, PenMode::xor_pen, couleurs_.crayon, reglages_());
+        // The rubber band: the last one off as it was drawn, the new one on, both in XOR.
+        retire_elastique();
         fin = {x, y};
-        rendu_.trace(debut, fin, PenMode::xor_pen, couleurs_.crayon, reglages_());
-        elastique_debut = debut;
-        elastique_fin = fin;
+        Elastique e{debut, fin, couleurs_.crayon, reglages_(), rendu_.centre};
+        rendu_.trace(e.debut, e.fin, PenMode::xor_pen, e.couleur, e.reglages);
+        // A random thickness drew a width: the band comes off with that same width.
+        if (e.reglages.epaisseur_aleatoire) {
+            e.reglages.epaisseur_aleatoire = false;
+            e.reglages.epaisseur = std::to_string(image_.pen_width());
+        }
+        elastique_ = std::move(e);
         return;
     }
     if (!trait_en_cours) return;
@@ -96,6 +102,23 @@ void Gestes::deplacement(int x, int y) {
 void Gestes::relachement() {
     trait_en_cours = false;
     choix_centre = false;
+}
+
+void Gestes::retire_elastique() {
+    if (!elastique_) return;
+    const Elastique e = std::move(*elastique_);
+    elastique_.reset();
+    rendu_.trace(e.debut, e.fin, PenMode::xor_pen, e.couleur, e.reglages, e.centre);
+}
+
+void Gestes::abandonne_ligne() {
+    ligne_en_cours = false;
+    retire_elastique();
+}
+
+void Gestes::oublie_ligne() {
+    ligne_en_cours = false;
+    elastique_.reset();
 }
 
 }  // namespace velimo

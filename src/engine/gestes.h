@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "colour/couleurs.h"
 #include "engine/choix.h"
@@ -24,10 +25,9 @@ public:
            Picture& image, RenduSymetrique& rendu, std::function<ReglagesTrace()> reglages,
            const Couleurs& couleurs);
 
-    bool trait_en_cours = false;           // a drawing button is held: moves draw
-    bool ligne_en_cours = false;           // "lignes"/"losanges": the first end is placed
-    Point debut, fin;                      // the current segment
-    Point elastique_debut, elastique_fin;  // the rubber band last drawn
+    bool trait_en_cours = false;  // a drawing button is held: moves draw
+    bool ligne_en_cours = false;  // "lignes"/"losanges": the first end is placed
+    Point debut, fin;             // the current segment
     // The last pointer position seen by a move (the curve tool shares it).
     Point souris;
     // The next press sets the symmetry centre.
@@ -41,9 +41,28 @@ public:
     void relachement();
     // The kinds whose right button does not toggle the tool panel.
     bool trace_en_ligne() const;
+    // The rubber band on the picture, when there is one.
+    bool elastique_montre() const { return elastique_.has_value(); }
+    // Ends a line in progress: its rubber band comes off the picture.
+    void abandonne_ligne();
+    // Forgets a line in progress and its rubber band without drawing: the picture it was on
+    // is gone.
+    void oublie_ligne();
 
 private:
     bool peinture_active() const;
+    // A rubber band is taken off with everything it was drawn with: its ends, colour,
+    // settings (the width a random thickness drew included) and centre.
+    struct Elastique {
+        Point debut, fin;
+        Couleur couleur = 0;
+        ReglagesTrace reglages;
+        Point centre;
+    };
+    void retire_elastique();
+    // The first end of the line in progress.
+    Point origine_ligne_;
+    std::optional<Elastique> elastique_;
 
     const Choix<TypeTrace>& trace_;
     const Choix<DessinPeinture>& dessin_peinture_;

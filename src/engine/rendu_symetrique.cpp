@@ -49,7 +49,7 @@ RenduSymetrique::RenduSymetrique(Picture& image, Platform& plateforme,
       peintre_(image) {}
 
 void RenduSymetrique::trace(Point debut, Point fin, PenMode mode, Couleur couleur,
-                            const ReglagesTrace& r) {
+                            const ReglagesTrace& r, Point autour) {
     peintre_.commence(r);
     // The pen, once for the whole segment; a field that does not convert stops here.
     image_.set_pen_mode(mode);
@@ -70,7 +70,7 @@ void RenduSymetrique::trace(Point debut, Point fin, PenMode mode, Couleur couleu
     if (r.symetrie == Symetrie::miroir_vertical || r.symetrie == Symetrie::quatre_quarts ||
         r.symetrie == Symetrie::unique) {
         // Reflections on the integer points.
-        const std::int64_t cx2 = 2 * std::int64_t(centre.x), cy2 = 2 * std::int64_t(centre.y);
+        const std::int64_t cx2 = 2 * std::int64_t(autour.x), cy2 = 2 * std::int64_t(autour.y);
         auto reflet = [&](bool miroir_x, bool miroir_y) {
             s.xd = static_cast<double>(miroir_x ? cx2 - debut.x : debut.x);
             s.yd = static_cast<double>(miroir_y ? cy2 - debut.y : debut.y);
@@ -89,7 +89,7 @@ void RenduSymetrique::trace(Point debut, Point fin, PenMode mode, Couleur couleu
 
     // Rotation: "rosace", "vitrail" and no selection. The angle 0 points straight down from
     // the centre; growing angles turn counter-clockwise on the screen.
-    const long double cx = centre.x, cy = centre.y;
+    const long double cx = autour.x, cy = autour.y;
     const double dxa = s.xd - cx, dya = s.yd - cy, dxb = s.xf - cx, dyb = s.yf - cy;
     double ra =
         std::sqrt(static_cast<long double>(dxa) * dxa + static_cast<long double>(dya) * dya);

@@ -28,7 +28,12 @@ public:
 
     // All images of the segment from debut to fin (equal for a fill point), in the pen mode
     // and colour given, with the settings read from the tool panel.
-    void trace(Point debut, Point fin, PenMode mode, Couleur couleur, const ReglagesTrace& r);
+    void trace(Point debut, Point fin, PenMode mode, Couleur couleur, const ReglagesTrace& r) {
+        trace(debut, fin, mode, couleur, r, centre);
+    }
+    // The same around another centre (a rubber band taken off where it was drawn).
+    void trace(Point debut, Point fin, PenMode mode, Couleur couleur, const ReglagesTrace& r,
+               Point autour);
 
     // The symmetry centre, in picture pixels.
     Point centre;

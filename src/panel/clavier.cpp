@@ -77,25 +77,42 @@ Clavier::Clavier(Commandes commandes, const Panneau& panneau_outils, const Panne
       epaisseur_(epaisseur),
       plateforme_(plateforme) {}
 
-void Clavier::touche_enfoncee(std::uint16_t code, Modificateurs modificateurs) {
-    commande(code);
+void Clavier::touche_enfoncee(std::uint16_t code, Modificateurs modificateurs, bool repetee) {
+    if (code == touches::lettre_z && modificateurs.ctrl && !modificateurs.alt) {
+        // The history, as the hints of F8 and F9 say; the Ctrl key that came first armed
+        // the centre choice, which goes again.
+        commandes_.annule_centre_au_ctrl();
+        if (repetee) return;
+        if (modificateurs.maj)
+            commandes_.suivante();
+        else
+            commandes_.precedente();
+        return;
+    }
+    commande(code, repetee);
     // Ctrl, alone or with any key but Shift and Alt, arms the centre choice.
     if (modificateurs.ctrl_seul()) commandes_.centre_au_ctrl();
 }
 
-void Clavier::commande(std::uint16_t code) {
+void Clavier::commande(std::uint16_t code, bool repetee) {
     using namespace touches;
+    const bool premiere = !repetee;  // not a held key's repeat
     if ((code == echap || code == f12) && !aide_.visible()) commandes_.demande_quitter();
     if (code == espace) commandes_.bascule_menu();
-    if (code == lettre_e || code == pave_5) commandes_.nouvelle_image();
+    if ((code == lettre_e || code == pave_5) && premiere) commandes_.nouvelle_image();
     if (code == lettre_p || code == f1) commandes_.peindre_tant_que();
     if (code == lettre_c || code == pave_3) commandes_.choisis_centre();
-    if (code == lettre_k || code == pave_plus) commandes_.coloriage();
+    if ((code == lettre_k || code == pave_plus) && premiere) commandes_.coloriage();
     if (code == lettre_m || code == pave_moins) commandes_.musique();
     if (code == f1) commandes_.bascule_aide();
     if (code == echap) commandes_.cache_aide();
-    if (code == f8 || code == gauche) commandes_.precedente();
-    if (code == f9 || code == droite) commandes_.suivante();
+    if ((code == f8 || code == gauche) && premiere) commandes_.precedente();
+    if ((code == f9 || code == droite) && premiere) commandes_.suivante();
+}
+
+bool Clavier::commande_en_saisie(std::uint16_t code) {
+    using namespace touches;
+    return code == echap || code == entree || (code >= f1 && code <= f24);
 }
 
 void Clavier::caractere(char& c) {

@@ -212,6 +212,10 @@ ControlesPanneau::ControlesPanneau() {
     texte_aide.parent = &panneau_aide;
     for (auto l : lignes_aide) texte_aide.lignes.emplace_back(l);
     panneau_aide.enfants = {&bouton_fermer_aide, &texte_aide};
+
+    for (const Controle* c : panneau_outils.enfants)
+        conception_.push_back({c->left(), c->top(), c->width(), c->height(), c->police});
+    hauteur_panneau_conception_ = panneau_outils.height();
 }
 
 std::vector<ControlesPanneau::Nombre> ControlesPanneau::nombres() {
@@ -240,12 +244,19 @@ void ControlesPanneau::aligne_panneau() {
 }
 
 void ControlesPanneau::met_en_page(int largeur_ecran) {
-    if (largeur_ecran >= panneau_outils.width()) {
-        const int decalage = (largeur_ecran - panneau_outils.width()) / 2;
+    for (std::size_t i = 0; i < panneau_outils.enfants.size(); ++i) {
+        Controle& c = *panneau_outils.enfants[i];
+        const Conception& d = conception_[i];
+        c.set_bounds(d.left, d.top, d.width, d.height);
+        c.police = d.police;
+    }
+    panneau_outils.set_height(hauteur_panneau_conception_);
+    if (largeur_ecran >= kLargeurConception) {
+        const int decalage = (largeur_ecran - kLargeurConception) / 2;
         for (Controle* c : panneau_outils.enfants) c->set_left(c->left() + decalage);
         return;
     }
-    const double k = static_cast<double>(largeur_ecran) / panneau_outils.width();
+    const double k = static_cast<double>(largeur_ecran) / kLargeurConception;
     auto echelle = [k](int v) { return static_cast<int>(std::lround(v * k)); };
     for (Controle* c : panneau_outils.enfants) {
         c->set_bounds(echelle(c->left()), echelle(c->top()), std::max(1, echelle(c->width())),

@@ -108,15 +108,23 @@ struct ControlesPanneau {
     int hauteur_zone_image() const;
     // Docks the tool panel at the bottom, spanning the width, when it is aligned there.
     void aligne_panneau();
-    // Lays the tool panel's content out on a screen of the given (logical) width: its design
-    // width shifted to stand in the middle, or, on a narrower screen, every position, size
-    // and font scaled down by the same factor so that the whole content fits.
+    // Lays the tool panel's content out on a screen of the given (logical) width, from the
+    // design (so a new screen lays it out afresh): its design width shifted to stand in the
+    // middle, or, on a narrower screen, every position, size and font scaled down by the same
+    // factor so that the whole content fits.
     void met_en_page(int largeur_ecran);
     // The design width of the tool panel's content.
     static constexpr int kLargeurConception = 1377;
 
 private:
     int largeur_client_ = 0, hauteur_client_ = 0;
+    // The design's bounds and fonts of the tool panel and of each of its controls.
+    struct Conception {
+        int left, top, width, height;
+        Police police;
+    };
+    std::vector<Conception> conception_;
+    int hauteur_panneau_conception_ = 0;
 };
 
 }  // namespace velimo

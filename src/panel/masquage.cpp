@@ -62,6 +62,14 @@ void Masquage::survol(int x) {
     p.set_bulle_active(x < c_.premier_a_gauche.left() - 50 || x > c_.dernier_a_droite.left() + 50);
 }
 
+void Masquage::pointeur_en_bas() {
+    Panneau& p = c_.panneau.panneau_outils;
+    if (!p.visible() || p.top() < plateforme_.screen_logical_height()) return;
+    c_.minuterie_lente.set_intervalle(10000);
+    actif = false;
+    p.set_top(haut_menu);
+}
+
 void Masquage::appui_panneau(BoutonSouris bouton) {
     if (bouton != BoutonSouris::droit) return;
     if (const auto c = dialogue_.ouvre()) c_.panneau.panneau_outils.set_couleur(*c);

@@ -42,6 +42,9 @@ public:
     void tic_rapide();
     // The pointer over the panel's bare surface, at x in the panel's coordinates.
     void survol(int x);
+    // The pointer at the screen's bottom edge: a panel that slid wholly out of sight comes
+    // back home, as a pointer over it would bring it.
+    void pointeur_en_bas();
     // A right click on the panel's bare surface chooses the menu colour.
     void appui_panneau(BoutonSouris bouton);
     // The "coul menu" button.

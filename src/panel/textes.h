@@ -76,8 +76,8 @@ inline constexpr std::array<std::string_view, 23> lignes_aide{{
     "",
     "Si le menu est invisible :",
     "  1234567890 qsdfgh pour choisir parmi les 16 types de coloriage",
-    "  w,W  => taille crayon - 1",
-    "  x,X   => taille crayon + 1",
+    "  w,W  => taille crayon + 4",
+    "  x,X   => taille crayon - 4",
 }};
 
 }  // namespace velimo

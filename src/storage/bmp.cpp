@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/bmp.h"
 
-#include <QImage>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -11,7 +9,6 @@
 
 #include "engine/erreur.h"
 #include "storage/fichier_atomique.h"
-#include "storage/image_qt.h"
 
 namespace velimo {
 
@@ -94,56 +91,13 @@ void ecrit_bmp(const Picture& image, const std::string& chemin, bool synchronise
     if (!f.termine()) throw erreur_creation(chemin);
 }
 
-namespace {
-
-template <typename T>
-T lit_le(const std::vector<unsigned char>& o, std::size_t i) {
-    T v = 0;
-    for (std::size_t k = 0; k < sizeof(T); ++k) v |= static_cast<T>(T(o[i + k]) << (8 * k));
-    return v;
+Picture decode_bmp(const std::vector<char>& octets, Couleur fond, Cadre cadre) {
+    return decode_bmp(OctetsImage(octets.data(), octets.size()), fond, cadre);
 }
 
-// The reader draws what it finds of a truncated file; an uncompressed picture whose pixels
-// are not all in the file is refused here.
-bool pixels_complets(const std::vector<char>& octets) {
-    std::vector<unsigned char> entete(54, 0);
-    const std::size_t lus = std::min<std::size_t>(octets.size(), entete.size());
-    std::copy(octets.begin(), octets.begin() + static_cast<std::ptrdiff_t>(lus), entete.begin());
-    if (lus < 26 || entete[0] != 'B' || entete[1] != 'M') return false;
-    const std::uint64_t decalage = lit_le<std::uint32_t>(entete, 10);
-    const std::uint32_t taille_entete = lit_le<std::uint32_t>(entete, 14);
-    std::int64_t largeur, hauteur;
-    std::uint32_t bits, compression = 0;
-    if (taille_entete == 12) {  // OS/2 core header
-        largeur = lit_le<std::uint16_t>(entete, 18);
-        hauteur = lit_le<std::uint16_t>(entete, 20);
-        bits = lit_le<std::uint16_t>(entete, 24);
-    } else {
-        if (lus < 34) return false;
-        largeur = lit_le<std::int32_t>(entete, 18);
-        hauteur = lit_le<std::int32_t>(entete, 22);
-        bits = lit_le<std::uint16_t>(entete, 28);
-        compression = lit_le<std::uint32_t>(entete, 30);
-    }
-    if (compression == 1 || compression == 2) return true;  // RLE: left to the reader
-    if (largeur <= 0 || hauteur == 0 || bits == 0 || bits > 32) return false;
-    const std::uint64_t ligne = (static_cast<std::uint64_t>(largeur) * bits + 31) / 32 * 4;
-    const std::uint64_t lignes = static_cast<std::uint64_t>(hauteur < 0 ? -hauteur : hauteur);
-    return decalage + ligne * lignes <= octets.size();
-}
-
-}  // namespace
-
-Picture decode_bmp(const std::vector<char>& octets) {
-    if (!pixels_complets(octets)) throw erreur_bitmap();
-    const QImage img = decode_qt(octets, "bmp");
-    if (img.isNull()) throw erreur_bitmap();
-    return picture_de(img.convertToFormat(QImage::Format_RGB32));
-}
-
-std::optional<Picture> lit_bmp_si_present(const std::string& chemin) {
-    std::vector<char> octets;
-    switch (lit_fichier(chemin, octets, kTailleImageMaximale + 1)) {
+std::optional<Picture> lit_bmp_si_present(const std::string& chemin, Couleur fond, Cadre cadre) {
+    const OctetsImage octets(chemin);
+    switch (octets.etat()) {
         case Lecture::absent:
             return std::nullopt;
         case Lecture::non_ordinaire:
@@ -153,12 +107,11 @@ std::optional<Picture> lit_bmp_si_present(const std::string& chemin) {
         case Lecture::lu:
             break;
     }
-    if (octets.size() > kTailleImageMaximale) throw erreur_bitmap();
-    return decode_bmp(octets);
+    return decode_bmp(octets, fond, cadre);
 }
 
-Picture lit_bmp(const std::string& chemin) {
-    auto p = lit_bmp_si_present(chemin);
+Picture lit_bmp(const std::string& chemin, Couleur fond, Cadre cadre) {
+    auto p = lit_bmp_si_present(chemin, fond, cadre);
     if (!p) throw erreur_bitmap();
     return std::move(*p);
 }

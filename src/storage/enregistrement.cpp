@@ -63,7 +63,7 @@ void Enregistrement::ouvre() {
     d.extension_defaut = "bmp";
     const auto choisi = plateforme_.dialogue_ouvrir(d);
     if (!choisi) return;
-    const Picture bitmap = lit_image(*choisi, fond_);
+    const Picture bitmap = lit_image(*choisi, fond_, {image_.width(), image_.height()});
     image_.draw(0, 0, bitmap);
 }
 

@@ -15,7 +15,8 @@ namespace velimo {
 class Enregistrement {
 public:
     // The directory label shows the directory of the last save; the generic name field
-    // gives the names proposed; a PNG with alpha opens as if drawn on the background colour.
+    // gives the names proposed; pixels a picture file leaves undefined or transparent open in
+    // the background colour.
     Enregistrement(Picture& image, const Couleur& fond, Etiquette& repertoire,
                    const Champ& nom_generique, Platform& plateforme);
 
@@ -25,7 +26,8 @@ public:
     // The save dialog on a free name; the picture written where the user says, as PNG for
     // a ".png" name, as BMP otherwise.
     void enregistre();
-    // The open dialog; the chosen file drawn onto the picture at (0, 0).
+    // The open dialog; the chosen file drawn onto the picture at (0, 0), only the part that
+    // lies on the picture being read.
     void ouvre();
 
 private:

@@ -120,10 +120,11 @@ struct Historique::Ecrivain {
     }
 };
 
-Historique::Historique(Picture& image, Etiquette& trace_avant, Etiquette& trace_apres,
-                       Etiquette& trace_fichier, Platform& plateforme)
+Historique::Historique(Picture& image, const Couleur& fond, Etiquette& trace_avant,
+                       Etiquette& trace_apres, Etiquette& trace_fichier, Platform& plateforme)
     : sortie([](const Picture& p, const std::string& chemin) { ecrit_bmp(p, chemin); }),
       image_(image),
+      fond_(fond),
       avant_(trace_avant),
       apres_(trace_apres),
       fichier_(trace_fichier),
@@ -282,7 +283,8 @@ void Historique::suivante() {
 }
 
 void Historique::dessine_fichier(const std::string& chemin) {
-    if (const auto bitmap = lit_bmp_si_present(chemin)) image_.draw(0, 0, *bitmap);
+    if (const auto bitmap = lit_bmp_si_present(chemin, fond_, {image_.width(), image_.height()}))
+        image_.draw(0, 0, *bitmap);
 }
 
 }  // namespace velimo

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/couleur.h"
 #include "engine/erreur.h"
 #include "engine/picture.h"
 #include "engine/platform.h"
@@ -33,8 +34,9 @@ public:
     using Sortie = std::function<void(const Picture& image, const std::string& chemin)>;
 
     // The history writes and draws the picture, and a trace of each operation into three
-    // labels that are never shown; it says through the platform when it cannot keep pictures.
-    Historique(Picture& image, Etiquette& trace_avant, Etiquette& trace_apres,
+    // labels that are never shown; pixels a file leaves undefined or transparent are drawn
+    // in the background colour; it says through the platform when it cannot keep pictures.
+    Historique(Picture& image, const Couleur& fond, Etiquette& trace_avant, Etiquette& trace_apres,
                Etiquette& trace_fichier, Platform& plateforme);
     // Writes what is still waiting.
     ~Historique();
@@ -78,7 +80,8 @@ public:
     // Both wait for the writer first.
     void precedente();
     void suivante();
-    // Draws a BMP file onto the picture at (0, 0) if the file exists.
+    // Draws a BMP file onto the picture at (0, 0) if the file exists; only the part that lies
+    // on the picture is read.
     void dessine_fichier(const std::string& chemin);
 
     // The writer's side: at most this many pictures wait behind the one being written. A disk
@@ -95,6 +98,7 @@ private:
     static void dit(const std::vector<Erreur>& echecs);
 
     Picture& image_;
+    const Couleur& fond_;
     Etiquette& avant_;
     Etiquette& apres_;
     Etiquette& fichier_;

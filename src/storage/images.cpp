@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageWriter>
-#include <QPainter>
 
 #include "engine/erreur.h"
 #include "storage/bmp.h"
@@ -32,17 +31,6 @@ std::vector<char> encode_png(const Picture& image) {
     return std::vector<char>(octets.begin(), octets.end());
 }
 
-Picture decode_png(const std::vector<char>& octets, Couleur fond) {
-    const QImage img = decode_qt(octets, "png");
-    if (img.isNull()) throw erreur_png();
-    if (!img.hasAlphaChannel()) return picture_de(img.convertToFormat(QImage::Format_RGB32));
-    // Drawn on the background, as a picture with holes would be.
-    QImage opaque(img.size(), QImage::Format_RGB32);
-    opaque.fill(QColor(rouge_de(fond), vert_de(fond), bleu_de(fond)));
-    QPainter(&opaque).drawImage(0, 0, img);
-    return picture_de(opaque);
-}
-
 void ecrit_image(const Picture& image, const std::string& chemin, bool synchronise) {
     if (!nom_png(chemin)) {
         ecrit_bmp(image, chemin, synchronise);
@@ -54,19 +42,11 @@ void ecrit_image(const Picture& image, const std::string& chemin, bool synchroni
         throw erreur_creation(chemin);
 }
 
-Picture lit_image(const std::string& chemin, Couleur fond) {
-    if (!nom_png(chemin)) return lit_bmp(chemin);
-    std::vector<char> octets;
-    switch (lit_fichier(chemin, octets, kTailleImageMaximale + 1)) {
-        case Lecture::non_ordinaire:
-            throw erreur_non_ordinaire(chemin);
-        case Lecture::lu:
-            if (octets.size() <= kTailleImageMaximale) break;
-            [[fallthrough]];
-        default:
-            throw erreur_png();
-    }
-    return decode_png(octets, fond);
+Picture lit_image(const std::string& chemin, Couleur fond, Cadre cadre) {
+    if (!nom_png(chemin)) return lit_bmp(chemin, fond, cadre);
+    const OctetsImage octets(chemin);
+    if (octets.etat() == Lecture::non_ordinaire) throw erreur_non_ordinaire(chemin);
+    return decode_png(octets, fond, cadre);
 }
 
 }  // namespace velimo

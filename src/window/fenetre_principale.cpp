@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -14,6 +17,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 #include <QtMath>
 #include <algorithm>
 
@@ -50,6 +54,9 @@ FenetrePrincipale::FenetrePrincipale(PlateformeQt& plateforme)
     setWindowTitle("Velimo");
     setWindowIcon(icone_velimo());
     colore_fond(this, couleurs::olive);
+    // The screen the program is started on: the one under the pointer.
+    QScreen* ecran = QGuiApplication::screenAt(QCursor::pos());
+    setScreen(ecran ? ecran : QGuiApplication::primaryScreen());
     construit();
     depuis_.start();
     dernier_repeint_.start();
@@ -74,7 +81,8 @@ void FenetrePrincipale::construit() {
     // The picture's pointer events go to the window's own handlers, in picture pixels.
     connect(image_, &VueImage::souris_enfoncee, this,
             [this](Qt::MouseButton b, QPoint p) { souris_enfoncee(b, p); });
-    connect(image_, &VueImage::souris_deplacee, this, [this](QPoint p) { souris_deplacee(p); });
+    connect(image_, &VueImage::souris_deplacee, this,
+            [this](QPoint p, Qt::MouseButtons b) { souris_deplacee(p, b); });
     connect(image_, &VueImage::souris_relachee, this,
             [this](Qt::MouseButton b, QPoint p) { souris_relachee(b, p); });
 
@@ -189,6 +197,7 @@ QWidget* FenetrePrincipale::cree(Controle& c, QWidget* parent) {
         case Genre::case_a_cocher: {
             auto& k = static_cast<CaseACocher&>(c);
             auto* b = new QCheckBox(q(c.libelle()), parent);
+            b->setStyle(style_indicateurs());
             QPalette pal = b->palette();
             pal.setColor(QPalette::WindowText, couleur_qt(c.police.couleur));
             b->setPalette(pal);
@@ -295,6 +304,7 @@ void FenetrePrincipale::montre(Controle& c, QWidget* w) {
             b->setText(q(c.libelle()));
             b->setChecked(static_cast<CaseACocher&>(c).cochee());
             w->setGeometry(c.left(), c.top(), c.width(), c.height());
+            limite_indicateur(b, std::min(c.height(), taille_indicateur(b->font())));
             break;
         }
         case Genre::liste: {
@@ -387,32 +397,96 @@ void FenetrePrincipale::synchronise() {
 
 void FenetrePrincipale::demarre() {
     execute([this] { editeur_.demarre(); });
-    // Start-up may have scaled the tool panel down to the screen: its fonts follow.
+    applique_polices();
+    plateforme_.montre_fenetre(*this);
+    activateWindow();
+    // The screen changes under the window: its size, orientation or scale, or the screen
+    // itself (unplugged). The window follows it.
+    auto suit = [this] { QTimer::singleShot(0, this, [this] { suit_ecran(); }); };
+    if (QWindow* w = windowHandle()) connect(w, &QWindow::screenChanged, this, suit);
+    connect(qApp, &QGuiApplication::screenAdded, this, suit);
+    connect(qApp, &QGuiApplication::screenRemoved, this, suit);
+    suit_ecran();
+    execute([this] { editeur_.a_l_activation(); });
+}
+
+// The tool panel laid out for a screen (at start-up, or for a new one): its fonts follow.
+void FenetrePrincipale::applique_polices() {
+    ratio_polices_ = devicePixelRatioF();
     for (Controle* c : editeur_.controles.panneau_outils.enfants) {
         QWidget* w = widget(*c);
         w->setFont(police_qt(c->police));
         ajuste_police(*c, w, libelles_conception_[c]);
         montre(*c, w);
     }
-    plateforme_.montre_fenetre(*this);
-    activateWindow();
-    execute([this] { editeur_.a_l_activation(); });
 }
 
 void FenetrePrincipale::plein_ecran() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setGeometry(0, 0, plateforme_.screen_logical_width(), plateforme_.screen_logical_height());
+    setGeometry(geometrie_ecran());
+}
+
+// The screen the window is on, as the platform gives it.
+QRect FenetrePrincipale::geometrie_ecran() const {
+    const QScreen* s = screen();
+    return QRect(s ? s->geometry().topLeft() : QPoint(),
+                 QSize(plateforme_.screen_logical_width(), plateforme_.screen_logical_height()));
+}
+
+void FenetrePrincipale::suit_ecran() {
+    QScreen* s = screen();
+    if (!s) return;
+    if (s != ecran_) {
+        if (ecran_) disconnect(ecran_, nullptr, this, nullptr);
+        ecran_ = s;
+        auto suit = [this] { QTimer::singleShot(0, this, [this] { suit_ecran(); }); };
+        connect(s, &QScreen::geometryChanged, this, suit);
+        connect(s, &QScreen::logicalDotsPerInchChanged, this, suit);
+        connect(s, &QScreen::physicalDotsPerInchChanged, this, suit);
+        connect(s, &QScreen::primaryOrientationChanged, this, suit);
+    }
+    // Covering the screen, with or without a window manager (a Wayland compositor sizes a
+    // full-screen window itself).
+    const QRect g = geometrie_ecran();
+    if (!PlateformeQt::wayland() && geometry() != g) setGeometry(g);
+    dimensionne();
+}
+
+// The picture takes the window's size in device pixels: covering its screen, the screen's
+// own device pixels.
+void FenetrePrincipale::dimensionne() {
+    const QSize s = size();
+    const qreal r = devicePixelRatioF();
+    QSize pixels(qRound(s.width() * r), qRound(s.height() * r));
+    if (s == QSize(plateforme_.screen_logical_width(), plateforme_.screen_logical_height()))
+        pixels = QSize(plateforme_.screen_width(), plateforme_.screen_height());
+    const int largeur = editeur_.controles.largeur_client();
+    execute(
+        [&] { editeur_.redimensionne(s.width(), s.height(), pixels.width(), pixels.height()); });
+    // A new layout, or a new scale (the fonts' floor is in device pixels): the fonts follow.
+    if (editeur_.controles.largeur_client() != largeur || r != ratio_polices_) applique_polices();
 }
 
 void FenetrePrincipale::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    // The picture takes the window's size in device pixels.
-    const QSize s = e->size();
-    const qreal r = devicePixelRatioF();
-    execute([this, s, r] {
-        editeur_.redimensionne(s.width(), s.height(), qRound(s.width() * r),
-                               qRound(s.height() * r));
-    });
+    dimensionne();
+}
+
+void FenetrePrincipale::confirme_fermeture() {
+    fermeture_confirmee_ = true;
+    if (aide_) aide_->permet_fermeture();
+}
+
+// Closed from the window manager (Alt+F4, a close button): the question Escape asks; on yes the
+// settings are written and the event loop ends.
+void FenetrePrincipale::closeEvent(QCloseEvent* e) {
+    // The end of the event loop closes the windows too: the question was asked then.
+    if (fermeture_confirmee_) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+    execute([this] { editeur_.demande_quitter(); });
 }
 
 void FenetrePrincipale::souris_enfoncee(Qt::MouseButton b, QPoint p) {
@@ -420,8 +494,9 @@ void FenetrePrincipale::souris_enfoncee(Qt::MouseButton b, QPoint p) {
     execute([&] { editeur_.a_l_appui(bouton_souris(b), p.x(), p.y()); });
 }
 
-void FenetrePrincipale::souris_deplacee(QPoint p) {
-    execute([&] { editeur_.au_deplacement(p.x(), p.y()); });
+void FenetrePrincipale::souris_deplacee(QPoint p, Qt::MouseButtons boutons) {
+    const bool tenu = boutons & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+    execute([&] { editeur_.au_deplacement(p.x(), p.y(), tenu); });
 }
 
 void FenetrePrincipale::souris_relachee(Qt::MouseButton b, QPoint p) {
@@ -434,7 +509,7 @@ void FenetrePrincipale::mousePressEvent(QMouseEvent* e) {
 }
 
 void FenetrePrincipale::mouseMoveEvent(QMouseEvent* e) {
-    souris_deplacee(pixel_sous(e->position(), devicePixelRatioF()));
+    souris_deplacee(pixel_sous(e->position(), devicePixelRatioF()), e->buttons());
 }
 
 void FenetrePrincipale::mouseReleaseEvent(QMouseEvent* e) {
@@ -507,9 +582,16 @@ bool FenetrePrincipale::eventFilter(QObject* o, QEvent* e) {
         QToolTip::hideText();
         return true;
     }
-    if (clavier) {
+    if (clavier && coupure_) {
         const auto& k = *static_cast<QKeyEvent*>(e);
-        if (coupure_ && k.timestamp() != 0 && k.timestamp() <= *coupure_) return true;
+        if (k.timestamp() != 0) {
+            // Server times are milliseconds on 32 bits, which wrap around every 49 days:
+            // compared by their difference. Keys come in order: once one is later, all are.
+            const auto apres = static_cast<std::int32_t>(static_cast<std::uint32_t>(k.timestamp()) -
+                                                         static_cast<std::uint32_t>(*coupure_));
+            if (apres <= 0) return true;
+            coupure_.reset();
+        }
     }
     if (e->isInputEvent()) {
         horodatage_ = static_cast<QInputEvent*>(e)->timestamp();
@@ -523,6 +605,9 @@ bool FenetrePrincipale::eventFilter(QObject* o, QEvent* e) {
         const QPointF p = t == QEvent::Enter ? static_cast<QEnterEvent*>(e)->scenePosition()
                                              : static_cast<QMouseEvent*>(e)->scenePosition();
         plateforme_.pointeur_vu(pixel_sous(p, devicePixelRatioF()));
+        // The bottom edge of the screen brings back a tool panel that slid out of sight.
+        if (t == QEvent::MouseMove && p.y() >= height() - 1)
+            execute([this] { editeur_.pointeur_en_bas(); });
         // A click on the window brings the keyboard back from a floating help panel.
         if (t == QEvent::MouseButtonPress && !isActiveWindow()) activateWindow();
     }
@@ -541,9 +626,21 @@ bool FenetrePrincipale::eventFilter(QObject* o, QEvent* e) {
     return false;
 }
 
+const Controle* FenetrePrincipale::controle_de(const QWidget* w) const {
+    for (; w; w = w->parentWidget())
+        for (const auto& [c, widget] : widgets_)
+            if (widget == w) return c;
+    return nullptr;
+}
+
 bool FenetrePrincipale::touche(QKeyEvent& k, QWidget* receveur) {
     const std::uint16_t code = code_touche(k);
-    execute([&] { editeur_.touche_enfoncee(code, modificateurs_touche(k)); });
+    // A field the user types into keeps its keys; Escape, Return and the F-keys still run
+    // their commands.
+    const Controle* c = controle_de(receveur);
+    const bool saisie = c && editeur_.prend_la_saisie(*c);
+    if (!saisie || Clavier::commande_en_saisie(code))
+        execute([&] { editeur_.touche_enfoncee(code, modificateurs_touche(k), k.isAutoRepeat()); });
     // Up and Down step the arrows of the number field that has the focus.
     if (code == touches::haut || code == touches::bas) {
         for (const ControlesPanneau::Nombre& n : editeur_.controles.nombres()) {
@@ -554,13 +651,15 @@ bool FenetrePrincipale::touche(QKeyEvent& k, QWidget* receveur) {
     }
     const int c1252 = caractere_1252(k.text());
     if (c1252 < 0) return false;
-    char c = static_cast<char>(c1252);
-    execute([&] { editeur_.caractere_tape(c); });
-    if (c == 0) return true;  // swallowed: the control receives nothing
+    char ch = static_cast<char>(c1252);
+    if (!saisie || Clavier::commande_en_saisie(code)) {
+        execute([&] { editeur_.caractere_tape(ch); });
+        if (ch == 0) return true;  // swallowed: the control receives nothing
+    }
     for (const ControlesPanneau::Nombre& n : editeur_.controles.nombres()) {
         if (widget(n.champ) != receveur || !n.champ.au_caractere) continue;
-        execute([&] { n.champ.au_caractere(c); });
-        if (c == 0) return true;
+        execute([&] { n.champ.au_caractere(ch); });
+        if (ch == 0) return true;
     }
     return false;
 }

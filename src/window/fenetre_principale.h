@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -39,6 +40,9 @@ public:
     void repeindre_image();
     void traite_arret();
     void vide_clavier();
+    // The user said yes to "Quitter ?": the window (and a floating help panel's frame)
+    // closes without asking again.
+    void confirme_fermeture();
 
     // The widget of a control model (window tests).
     QWidget* widget(const Controle& c) const;
@@ -50,15 +54,18 @@ protected:
     // Key preview, and the input held back while a colouring sweep runs.
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent*) override;
+    void closeEvent(QCloseEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
     void souris_enfoncee(Qt::MouseButton b, QPoint p);
-    void souris_deplacee(QPoint p);
+    void souris_deplacee(QPoint p, Qt::MouseButtons boutons);
     void souris_relachee(Qt::MouseButton b, QPoint p);
     bool touche(QKeyEvent& k, QWidget* receveur);
+    // The control whose widget is w or holds it.
+    const Controle* controle_de(const QWidget* w) const;
     bool est_a_nous(const QWidget* w) const;
     // A widget of the tool panel whose control has no hint to show.
     bool sans_bulle(const QWidget* w) const;
@@ -68,6 +75,11 @@ private:
     void montre(Controle& c, QWidget* w);
     void met_a_jour_bulles();
     void synchronise();
+    void applique_polices();
+    // The window covers its screen again, and the picture takes its size.
+    void suit_ecran();
+    void dimensionne();
+    QRect geometrie_ecran() const;
 
     PlateformeQt& plateforme_;
     Editeur editeur_;
@@ -80,7 +92,10 @@ private:
     std::map<const Controle*, QString> libelles_conception_;
     QTimer minuterie_lente_, minuterie_rapide_;
     QMetaObject::Connection focus_;
+    QPointer<QScreen> ecran_;
+    qreal ratio_polices_ = 0;  // the scale the fonts were fitted at
     int profondeur_ = 0;
+    bool fermeture_confirmee_ = false;
 
     // Timestamp of the input event being handled, and the time since it came.
     unsigned long horodatage_ = 0;

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 #include "storage/emplacements.h"
 #include "storage/images.h"
@@ -52,27 +53,54 @@ void PlateformeQt::garde_sur_ecran(QWidget& dialogue) const {
     dialogue.move(g.topLeft());
 }
 
+QScreen* PlateformeQt::ecran() const {
+    QScreen* s = fenetre_ ? fenetre_->screen() : nullptr;
+    return s ? s : QGuiApplication::primaryScreen();
+}
+
 double PlateformeQt::ratio() const {
     if (fenetre_) return fenetre_->devicePixelRatioF();
-    const QScreen* s = QGuiApplication::primaryScreen();
+    const QScreen* s = ecran();
     return s ? s->devicePixelRatio() : 1.0;
 }
 
+// The screen's device pixels. At a whole scale they are its logical size times the scale. At a
+// fractional one Qt has rounded the logical size (a screen 1366 pixels wide at 1.5 is 911
+// logical pixels, which would give 1367): the screen's own grab has its exact device size.
+// Measured once per screen, size and scale.
+QSize PlateformeQt::pixels_ecran() const {
+    QScreen* s = ecran();
+    if (!s) return {};
+    const QSize logique = s->geometry().size();
+    const double r = ratio();
+    if (s == mesure_.ecran && logique == mesure_.logique && r == mesure_.ratio)
+        return mesure_.pixels;
+    QSize pixels(qRound(logique.width() * r), qRound(logique.height() * r));
+    if (r != std::floor(r)) {
+        const QSize grab = s->grabWindow(0).size();
+        if (std::abs(grab.width() - pixels.width()) <= 1 &&
+            std::abs(grab.height() - pixels.height()) <= 1)
+            pixels = grab;
+    }
+    mesure_ = {s, logique, r, pixels};
+    return pixels;
+}
+
 int PlateformeQt::screen_width() const {
-    return qRound(screen_logical_width() * ratio());
+    return pixels_ecran().width();
 }
 
 int PlateformeQt::screen_height() const {
-    return qRound(screen_logical_height() * ratio());
+    return pixels_ecran().height();
 }
 
 int PlateformeQt::screen_logical_width() const {
-    const QScreen* s = QGuiApplication::primaryScreen();
+    const QScreen* s = ecran();
     return s ? s->geometry().width() : 0;
 }
 
 int PlateformeQt::screen_logical_height() const {
-    const QScreen* s = QGuiApplication::primaryScreen();
+    const QScreen* s = ecran();
     return s ? s->geometry().height() : 0;
 }
 
@@ -116,8 +144,11 @@ Point PlateformeQt::pointer() const {
 void PlateformeQt::set_pointer(Point p) {
     // Wayland does not let a client move the pointer: the move is skipped, silently.
     if (wayland()) return;
+    // On the window's screen, whose top left corner is the picture's.
     const double r = ratio();
-    QCursor::setPos(qRound(p.x / r), qRound(p.y / r));
+    QScreen* s = ecran();
+    const QPoint origine = s ? s->geometry().topLeft() : QPoint();
+    QCursor::setPos(s, origine.x() + qRound(p.x / r), origine.y() + qRound(p.y / r));
     pointeur_ = p;
     pointeur_connu_ = true;
 }
@@ -251,6 +282,12 @@ void PlateformeQt::vide_clavier() {
 }
 
 void PlateformeQt::termine() {
+    // Qt closes the windows as the event loop ends: the main window lets it.
+    if (fenetre_) fenetre_->confirme_fermeture();
+    quitte();
+}
+
+void PlateformeQt::quitte() {
     QCoreApplication::quit();
 }
 

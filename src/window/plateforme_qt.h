@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "sound/sortie_audio.h"
 
 class QColorDialog;
+class QScreen;
 class QFileDialog;
 class QWidget;
 
@@ -59,6 +61,8 @@ public:
 
     // Shows the window: full screen in the program.
     virtual void montre_fenetre(QWidget& fenetre);
+    // Ends the event loop.
+    virtual void quitte();
     // The box that shows a failure's text where the window dispatches events.
     virtual void erreur(const std::string& texte);
     // Puts the sixteen custom colours into Qt's colour dialog.
@@ -75,8 +79,11 @@ public:
 
 protected:
     QWidget* parent() const;
+    // The screen the window is on (before the window, the primary one).
+    QScreen* ecran() const;
     // Device pixels per logical pixel: the desktop's scale.
     double ratio() const;
+    QSize pixels_ecran() const;
     // A dialog no larger than the screen, over the window and wholly on the screen.
     void garde_sur_ecran(QWidget& dialogue) const;
     FenetrePrincipale* fenetre_ = nullptr;
@@ -86,6 +93,13 @@ private:
     bool curseur_force_ = false;
     Point pointeur_;
     bool pointeur_connu_ = false;
+    // The device pixels last measured, and for which screen, logical size and scale.
+    mutable struct {
+        const QScreen* ecran = nullptr;
+        QSize logique;
+        double ratio = 0;
+        QSize pixels;
+    } mesure_;
 };
 
 }  // namespace velimo

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
@@ -58,10 +60,13 @@ int debordement(const Controle& c, QWidget* w, const QString& libelle) {
             auto* groupe = static_cast<VueOptions*>(w);
             int pire = fm.horizontalAdvance(libelle) + 12 - c.width();
             const auto& modele = static_cast<const GroupeOptions&>(c);
-            for (std::size_t i = 0; i < modele.options.size(); ++i) {
-                QRadioButton* b = groupe->bouton(static_cast<int>(i));
+            const int n = static_cast<int>(modele.options.size());
+            for (int i = 0; i < n; ++i) {
+                QRadioButton* b = groupe->bouton(i);
                 pire = std::max(pire, b->sizeHint().width() - (c.width() - 6));
             }
+            // Each option's text within its row, below the frame's top line.
+            if (n > 0) pire = std::max(pire, fm.height() - groupe->zone_options().height() / n);
             return pire;
         }
         default:
@@ -71,10 +76,67 @@ int debordement(const Controle& c, QWidget* w, const QString& libelle) {
 
 void ajuste_police(const Controle& c, QWidget* w, const QString& libelle) {
     QFont f = w->font();
-    while (debordement(c, w, libelle) > 0 && f.pixelSize() > 6) {
+    // A check box's indicator goes with its font (an option group sees to its own).
+    auto indicateur = [&] {
+        if (c.genre() == Genre::case_a_cocher)
+            limite_indicateur(w, std::min(c.height(), taille_indicateur(w->font())));
+    };
+    indicateur();
+    // Legible: at least 8 device pixels, and 6 logical ones where the scale is small.
+    const int plancher = std::min(6, qCeil(8 / w->devicePixelRatioF()));
+    while (debordement(c, w, libelle) > 0 && f.pixelSize() > plancher) {
         f.setPixelSize(f.pixelSize() - 1);
         w->setFont(f);
+        indicateur();
     }
+}
+
+namespace {
+class StyleIndicateurs : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+        const int base = QProxyStyle::pixelMetric(m, o, w);
+        const bool indicateur = m == PM_ExclusiveIndicatorWidth ||
+                                m == PM_ExclusiveIndicatorHeight || m == PM_IndicatorWidth ||
+                                m == PM_IndicatorHeight;
+        const bool espace = m == PM_RadioButtonLabelSpacing || m == PM_CheckBoxLabelSpacing;
+        if (!w || (!indicateur && !espace)) return base;
+        const QVariant t = w->property("velimo_indicateur");
+        if (!t.isValid()) return base;
+        const int limite = std::max(1, t.toInt());
+        const int plein = QProxyStyle::pixelMetric(m == PM_RadioButtonLabelSpacing ||
+                                                           m == PM_ExclusiveIndicatorWidth ||
+                                                           m == PM_ExclusiveIndicatorHeight
+                                                       ? PM_ExclusiveIndicatorHeight
+                                                       : PM_IndicatorHeight,
+                                                   o, w);
+        if (limite >= plein) return base;
+        // A smaller indicator, and the space beside it in proportion.
+        return indicateur ? limite : std::max(1, base * limite / plein);
+    }
+};
+}  // namespace
+
+QStyle* style_indicateurs() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new StyleIndicateurs(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+int taille_indicateur(const QFont& police) {
+    const int plein = style_indicateurs()->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight);
+    return std::max(1, qRound(plein * police.pixelSize() / 11.0));
+}
+
+void limite_indicateur(QWidget* w, int taille) {
+    if (w->property("velimo_indicateur").toInt() == taille) return;
+    w->setProperty("velimo_indicateur", taille);
+    w->updateGeometry();
+    w->update();
 }
 
 // ---- VueBouton ----
@@ -157,21 +219,67 @@ VueOptions::VueOptions(GroupeOptions& modele, QWidget* parent)
     groupe->setExclusive(true);
     for (std::size_t i = 0; i < modele.options.size(); ++i) {
         auto* b = new QRadioButton(QString::fromStdString(modele.options[i]), this);
+        b->setStyle(style_indicateurs());
         groupe->addButton(b, static_cast<int>(i));
         boutons_.push_back(b);
     }
     connect(groupe, &QButtonGroup::idClicked, this, [this](int i) { emit choisi(i); });
 }
 
+// The frame's top line runs through the middle of the caption, as a radio group draws it;
+// without a caption, along the top edge.
+int VueOptions::ligne_cadre() const {
+    return title().isEmpty() ? 0 : fontMetrics().height() / 2;
+}
+
+// Inside the frame's lines, below its top line and below the caption, a pixel from each line.
+QRect VueOptions::zone_options() const {
+    const int haut = title().isEmpty() ? 3 : fontMetrics().height() + 1;
+    return QRect(QPoint(3, haut), QPoint(width() - 4, height() - 4));
+}
+
+void VueOptions::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QFontMetrics fm = fontMetrics();
+    const QRect titre(6, 0, title().isEmpty() ? 0 : fm.horizontalAdvance(title()) + 4, fm.height());
+    // Etched lines that show on any colour of the panel; the caption interrupts the top one.
+    QRegion hors_titre(rect());
+    hors_titre -= titre;
+    p.setClipRegion(hors_titre);
+    const QRect cadre = rect().adjusted(0, ligne_cadre(), -2, -2);
+    p.setPen(QColor(0, 0, 0, 90));
+    p.drawRect(cadre);
+    p.setPen(QColor(255, 255, 255, 110));
+    p.drawRect(cadre.translated(1, 1));
+    p.setClipping(false);
+    if (!title().isEmpty()) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(titre, Qt::AlignCenter, title());
+    }
+}
+
 void VueOptions::resizeEvent(QResizeEvent*) {
-    // Items share the height below the caption, one row each, as a radio group lays them out.
-    const int haut = title().isEmpty() ? 4 : fontMetrics().height();
+    dispose();
+}
+
+void VueOptions::changeEvent(QEvent* e) {
+    QGroupBox::changeEvent(e);
+    if (e->type() == QEvent::FontChange) dispose();
+}
+
+// The options share the area inside the frame, one row each, as a radio group lays them out:
+// the first one below the frame's top line, each indicator no taller than its row.
+void VueOptions::dispose() {
     const int n = static_cast<int>(boutons_.size());
     if (n == 0) return;
-    const int disponible = height() - haut - 4;
-    for (int i = 0; i < n; ++i)
-        boutons_[static_cast<std::size_t>(i)]->setGeometry(
-            4, haut + i * disponible / n, width() - 6, std::max(disponible / n, 1));
+    const QRect zone = zone_options();
+    const int rang = std::max(zone.height() / n, 1);
+    const int indicateur = std::min(rang, taille_indicateur(font()));
+    for (int i = 0; i < n; ++i) {
+        QRadioButton* b = boutons_[static_cast<std::size_t>(i)];
+        b->setGeometry(zone.left(), zone.top() + i * zone.height() / n, zone.width(), rang);
+        limite_indicateur(b, indicateur);
+    }
 }
 
 void VueOptions::montre_selection() {
@@ -329,7 +437,7 @@ void VueImage::mousePressEvent(QMouseEvent* e) {
 }
 
 void VueImage::mouseMoveEvent(QMouseEvent* e) {
-    emit souris_deplacee(pixel_sous(e->position(), devicePixelRatioF()));
+    emit souris_deplacee(pixel_sous(e->position(), devicePixelRatioF()), e->buttons());
 }
 
 void VueImage::mouseReleaseEvent(QMouseEvent* e) {
@@ -366,7 +474,7 @@ void VuePanneauAide::montre(bool visible) {
 }
 
 bool VuePanneauAide::eventFilter(QObject* o, QEvent* e) {
-    if (o == cadre_ && e->type() == QEvent::Close) {
+    if (o == cadre_ && e->type() == QEvent::Close && !fermeture_permise_) {
         e->ignore();
         emit ferme();
         return true;

@@ -15,6 +15,7 @@
 #include "panel/controles.h"
 
 class QRadioButton;
+class QStyle;
 class QButtonGroup;
 class QToolButton;
 
@@ -30,6 +31,14 @@ int debordement(const Controle& c, QWidget* w, const QString& libelle);
 // the face found is wider than the design's).
 void ajuste_police(const Controle& c, QWidget* w, const QString& libelle);
 QColor couleur_qt(Couleur c);
+// The style of the option buttons and check boxes: their indicator no larger than the
+// widget's "velimo_indicateur" property, so that a tool panel scaled down keeps it whole.
+QStyle* style_indicateurs();
+// Sets the largest indicator a widget of that style may draw.
+void limite_indicateur(QWidget* w, int taille);
+// The indicator that goes with a font: the style's own at the design's 11 pixels, smaller
+// with a smaller font.
+int taille_indicateur(const QFont& police);
 
 // A raised panel with a centred caption that reacts to a click.
 class VueBouton : public QFrame {
@@ -86,13 +95,19 @@ public:
     void montre_selection();
     bool contient(const QWidget* w) const;
     QRadioButton* bouton(int i) const { return boutons_.at(static_cast<std::size_t>(i)); }
+    // The area inside the frame, below its top line and its caption, that the options share.
+    QRect zone_options() const;
+    int ligne_cadre() const;
 signals:
     void choisi(int index);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent*) override;
+    void paintEvent(QPaintEvent*) override;
 
 private:
+    void dispose();
     GroupeOptions& modele_;
     std::vector<QRadioButton*> boutons_;
 };
@@ -106,7 +121,7 @@ public:
     void montre_marque(const MarqueCentre& marque);
 signals:
     void souris_enfoncee(Qt::MouseButton bouton, QPoint p);
-    void souris_deplacee(QPoint p);
+    void souris_deplacee(QPoint p, Qt::MouseButtons boutons);
     void souris_relachee(Qt::MouseButton bouton, QPoint p);
 
 protected:
@@ -146,6 +161,9 @@ public:
     bool deplace() const { return deplace_; }
     QWidget* cadre() const { return cadre_; }
     void montre(bool visible);
+    // The program ends: the floating frame closes like any window (a frame that refused
+    // would keep the event loop running).
+    void permet_fermeture() { fermeture_permise_ = true; }
 signals:
     // The floating frame was closed by the window manager.
     void ferme();
@@ -165,6 +183,7 @@ private:
     bool glisse_ = false;
     bool enfonce_ = false;
     bool deplace_ = false;
+    bool fermeture_permise_ = false;
 };
 
 }  // namespace velimo

@@ -23,7 +23,9 @@
 #include <utility>
 #include <vector>
 
+#include "editor/editeur.h"
 #include "storage/bmp.h"
+#include "support/fake_platform.h"
 #include "support/repertoire.h"
 
 extern char** environ;
@@ -48,7 +50,10 @@ bool disponible(const char* programme) {
     return std::system((std::string("command -v ") + programme + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-pid_t lance(const std::vector<std::string>& args, const std::string& sortie = "/dev/null") {
+// Starts a program with its output (standard and error) into a file, in this environment
+// (by default the test's own).
+pid_t lance(const std::vector<std::string>& args, const std::string& sortie = "/dev/null",
+            char* const* environnement = environ) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -58,9 +63,29 @@ pid_t lance(const std::vector<std::string>& args, const std::string& sortie = "/
                                      0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environnement) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+// What a command writes on its standard output.
+std::string sortie_de(const std::string& commande) {
+    std::string texte;
+    if (FILE* f = popen(commande.c_str(), "r")) {
+        char tampon[256];
+        while (std::fgets(tampon, sizeof tampon, f)) texte += tampon;
+        pclose(f);
+    }
+    return texte;
+}
+
+// A display number that no X server holds, from `debut` on.
+int affichage_libre(int debut) {
+    int n = debut;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        ++n;
+    return n;
 }
 
 // Waits for the process to end; its exit status, or -1 if it is still running at the end.
@@ -162,7 +187,9 @@ long memoire_max_ko(pid_t pid) {
 
 class EndToEnd : public ::testing::Test {
 protected:
+    std::string ecran_ = "1920x1080";
     pid_t xvfb_ = -1;
+    pid_t gestionnaire_ = -1;  // the window manager, when the test starts one
     test::RepertoireTemporaire dir;
     std::string programme;
 
@@ -171,16 +198,14 @@ protected:
             GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/setup installs both): the program "
                             "is not run under a real X server";
         // A display number that no server holds (from VELIMO_AFFICHAGE_MIN where the machine
-        // hands out ranges).
+        // hands out ranges); the server keeps its screen settings when its clients come and go,
+        // and is not reset when the last program ends: the next one may be starting.
         const char* minimum = std::getenv("VELIMO_AFFICHAGE_MIN");
-        int n = minimum ? std::atoi(minimum) : 90 + static_cast<int>(getpid() % 100);
-        while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-               std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-            ++n;
-        const std::string affichage = ":" + std::to_string(n);
-        xvfb_ = lance({"Xvfb", affichage, "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-                       // Not reset when the last program ends: the next one may be starting.
-                       "-noreset"});
+        const std::string affichage = ":" + std::to_string(affichage_libre(
+                                                minimum ? std::atoi(minimum)
+                                                        : 90 + static_cast<int>(getpid() % 100)));
+        xvfb_ = lance(
+            {"Xvfb", affichage, "-screen", "0", ecran_ + "x24", "-nolisten", "tcp", "-noreset"});
         ASSERT_GT(xvfb_, 0);
         setenv("DISPLAY", affichage.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -193,6 +218,10 @@ protected:
         std::filesystem::permissions(programme, std::filesystem::perms::owner_all);
     }
     void TearDown() override {
+        if (gestionnaire_ > 0) {
+            kill(gestionnaire_, SIGTERM);
+            attend(gestionnaire_, 5s);
+        }
         if (xvfb_ > 0) {
             kill(xvfb_, SIGTERM);
             attend(xvfb_, 5s);
@@ -212,6 +241,58 @@ protected:
             c << " mousemove " << x0 + (x1 - x0) * i / 10 << " " << y0 + (y1 - y0) * i / 10;
         c << " sleep 0.1 mouseup 1 sleep 0.3";
         xdotool(c.str());
+    }
+    // Openbox manages the windows from now on.
+    bool gestionnaire_de_fenetres() {
+        gestionnaire_ = lance({"openbox"}, dir.fichier("openbox.txt"));
+        for (int i = 0; i < 100; ++i) {
+            if (sortie_de("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
+                std::string::npos)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    // The Velimo window's place and size: x, y, width, height.
+    static std::vector<int> geometrie_fenetre() {
+        const std::string g = sortie_de(
+            "xdotool search --onlyvisible --name '^Velimo$' getwindowgeometry 2>/dev/null");
+        int x = -1, y = -1, w = -1, h = -1;
+        const auto p = g.find("Position:"), t = g.find("Geometry:");
+        if (p != std::string::npos) std::sscanf(g.c_str() + p, "Position: %d,%d", &x, &y);
+        if (t != std::string::npos) std::sscanf(g.c_str() + t, "Geometry: %dx%d", &w, &h);
+        return {x, y, w, h};
+    }
+    // Waits until the window has this geometry.
+    static bool fenetre_en(const std::vector<int>& attendu, std::chrono::milliseconds delai) {
+        const auto fin = std::chrono::steady_clock::now() + delai;
+        while (std::chrono::steady_clock::now() < fin) {
+            if (geometrie_fenetre() == attendu) return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+    // Return into the question once it has the keyboard.
+    static void repond_oui() {
+        for (int i = 0; i < 50; ++i) {
+            if (sortie_de("xdotool getwindowfocus getwindowname 2>/dev/null") == "Confirmation\n")
+                break;
+            std::this_thread::sleep_for(100ms);
+        }
+        xdotool("key Return");
+    }
+    // The middle of the non-black pixels of a picture: where a rosette is centred.
+    static std::pair<double, double> milieu(const Picture& p) {
+        double sx = 0, sy = 0;
+        long n = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x)
+                if (p.pixel(x, y) != couleurs::noir) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+        return n ? std::pair{sx / n, sy / n} : std::pair{-1.0, -1.0};
     }
     // Esc until the quit question shows, then "Oui".
     static bool quitte_par_le_clavier() {
@@ -389,6 +470,109 @@ TEST_F(EndToEnd, AnInstalledCopyKeepsItsFilesInTheUsersDirectoriesEvenForRoot) {
     for (const auto& f : std::filesystem::directory_iterator(prefixe + "/bin"))
         a_cote.push_back(f.path().filename().string());
     EXPECT_EQ(a_cote, std::vector<std::string>{"velimo"});
+}
+
+TEST_F(EndToEnd, UnderAWindowManagerItFollowsTheScreenAndClosesWithTheQuestion) {
+    if (!disponible("openbox") || !disponible("xrandr") || !disponible("xprop"))
+        GTEST_SKIP() << "openbox or xrandr is missing (scripts/setup installs them)";
+    ASSERT_TRUE(gestionnaire_de_fenetres());
+    const pid_t pid = demarre();
+    EXPECT_TRUE(fenetre_en({0, 0, 1920, 1080}, 10s));
+    // The screen shrinks under it, as a laptop's lid closing on a larger monitor.
+    std::system(
+        "xrandr --newmode velimo_1280 74.25 1280 1390 1430 1650 720 725 730 750 "
+        ">/dev/null 2>&1; xrandr --addmode screen velimo_1280 >/dev/null 2>&1; "
+        "xrandr --output screen --mode velimo_1280 --fb 1280x720 >/dev/null 2>&1");
+    ASSERT_TRUE(fenetre_en({0, 0, 1280, 720}, 10s)) << "the window did not follow the screen";
+    std::this_thread::sleep_for(500ms);
+    // A stroke near the new centre: the picture is the new size, the rosette around its middle.
+    trait(700, 360, 720, 370);
+    ASSERT_TRUE(std::filesystem::exists(dir.fichier("~100.bmp")));
+    const Picture image = lit_bmp(dir.fichier("~100.bmp"));
+    EXPECT_EQ(image.width(), 1280);
+    EXPECT_EQ(image.height(), 720);
+    const auto [mx, my] = milieu(image);
+    EXPECT_NEAR(mx, 640, 1.5);
+    EXPECT_NEAR(my, 360, 1.5);
+    // Alt+F4 asks "Quitter ?"; no, and the program goes on.
+    xdotool("key alt+F4");
+    ASSERT_TRUE(fenetre("Confirmation", 15s)) << "closing did not ask";
+    xdotool("key Escape");
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(attend(pid, 0ms), -1) << "the program ended without the question";
+    // "Quit", where the panel laid out for 1280 pixels puts it.
+    test::FakePlatform p;
+    p.largeur = 1280;
+    p.hauteur = 720;
+    p.repertoire = dir.chemin();
+    Editeur plan(p);
+    plan.demarre();
+    const Controle& quit = plan.controles.bouton_quitter;
+    const int x = quit.left() + quit.width() / 2;
+    const int y = plan.controles.panneau_outils.top() + quit.top() + quit.height() / 2;
+    xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    ASSERT_TRUE(fenetre("Confirmation", 15s)) << "Quit is not where the panel shows it";
+    repond_oui();
+    EXPECT_EQ(attend(pid, 20s), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.fichier("velimo.prm")));
+}
+
+class EndToEndDeuxEcrans : public EndToEnd {
+protected:
+    EndToEndDeuxEcrans() { ecran_ = "2560x1024"; }
+};
+
+TEST_F(EndToEndDeuxEcrans, OnTwoMonitorsItFillsTheOneItIsStartedOn) {
+    if (!disponible("xrandr")) GTEST_SKIP() << "xrandr is missing (scripts/setup installs it)";
+    // Two monitors side by side; the pointer on the right one when the program starts.
+    std::system(
+        "xrandr --setmonitor gauche 1280/338x1024/270+0+0 none >/dev/null 2>&1; "
+        "xrandr --setmonitor droite 1280/338x1024/270+1280+0 screen >/dev/null 2>&1");
+    if (sortie_de("xrandr --listmonitors").find("Monitors: 2") == std::string::npos)
+        GTEST_SKIP() << "this X server does not take two monitors";
+    xdotool("mousemove 1800 500");
+    const pid_t pid = demarre();
+    EXPECT_TRUE(fenetre_en({1280, 0, 1280, 1024}, 10s));
+    // The pointer's moves are that monitor's: a stroke near its middle, in its picture.
+    trait(1280 + 700, 512, 1280 + 720, 522);
+    ASSERT_TRUE(std::filesystem::exists(dir.fichier("~100.bmp")));
+    const Picture image = lit_bmp(dir.fichier("~100.bmp"));
+    EXPECT_EQ(image.width(), 1280);
+    EXPECT_EQ(image.height(), 1024);
+    const auto [mx, my] = milieu(image);
+    EXPECT_NEAR(mx, 640, 1.5);
+    EXPECT_NEAR(my, 512, 1.5);
+    EXPECT_GT(image.pixel(700, 512), 0u);
+    // "Quitter ?" puts the pointer left of that monitor's middle.
+    xdotool("key Escape");
+    ASSERT_TRUE(fenetre("Confirmation", 15s));
+    EXPECT_NE(sortie_de("xdotool getmouselocation").find("x:1870 y:512"), std::string::npos);
+    repond_oui();
+    EXPECT_EQ(attend(pid, 20s), 0);
+}
+
+TEST(Display, ADisplayThatDoesNotAnswerGivesTheProgramsMessage) {
+    test::RepertoireTemporaire dir;
+    const std::string sortie = dir.fichier("sortie.txt");
+    std::vector<std::string> variables = {
+        "PATH=/usr/bin:/bin", "HOME=" + dir.chemin(), "XDG_RUNTIME_DIR=" + dir.chemin(),
+        "DISPLAY=:" + std::to_string(affichage_libre(340 + static_cast<int>(getpid() % 50)))};
+    for (bool wayland : {false, true}) {
+        if (wayland) variables.back() = "WAYLAND_DISPLAY=velimo-personne";
+        std::vector<char*> env;
+        for (auto& v : variables) env.push_back(v.data());
+        env.push_back(nullptr);
+        const pid_t pid = lance({VELIMO_EXECUTABLE}, sortie, env.data());
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(attend(pid, 30s), 1) << variables.back();
+        const std::string texte = test::contenu(sortie);
+        EXPECT_EQ(texte.rfind("Velimo : ", 0), 0u) << texte;
+        EXPECT_EQ(texte.find("failed to start"), std::string::npos) << texte;
+        // It names the display that does not answer.
+        if (!wayland) {
+            EXPECT_NE(texte.find(variables.back()), std::string::npos) << texte;
+        }
+    }
 }
 
 }  // namespace

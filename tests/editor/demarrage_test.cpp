@@ -152,7 +152,16 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
     EXPECT_FALSE(e.controles.panneau_aide.visible());
     EXPECT_EQ(e.controles.texte_aide.lignes.size(), 23u);
     EXPECT_EQ(e.controles.texte_aide.lignes[0], "  Echap ou F1=> sortie");
-    EXPECT_EQ(e.controles.texte_aide.lignes[22], "  x,X   => taille crayon + 1");
+    // The help says what w and x do: the thickness steps by 4, up with w, down with x.
+    EXPECT_EQ(e.controles.texte_aide.lignes[21], "  w,W  => taille crayon + 4");
+    EXPECT_EQ(e.controles.texte_aide.lignes[22], "  x,X   => taille crayon - 4");
+    e.controles.panneau_outils.set_visible(false);
+    e.controles.champ_epaisseur.set_texte("10");
+    for (auto [c, apres] :
+         std::vector<std::pair<char, std::string>>{{'w', "14"}, {'x', "10"}, {'x', "6"}}) {
+        e.caractere_tape(c);
+        EXPECT_EQ(e.controles.champ_epaisseur.texte(), apres);
+    }
 }
 
 TEST_F(StartUp, TheMelodysDiagnosticsGoToStandardOutput) {
@@ -160,6 +169,75 @@ TEST_F(StartUp, TheMelodysDiagnosticsGoToStandardOutput) {
     testing::internal::CaptureStdout();
     e.musique.son(440, 0, 0.5);  // an empty tone: the one line the synthesiser writes
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: No audio has been created yet.\n");
+}
+
+TEST_F(StartUp, ANewScreenSizeLaysEverythingOutForIt) {
+    struct Cas {
+        int l0, h0, l1, h1;
+    };
+    for (const Cas c : {Cas{1920, 1080, 1280, 720}, Cas{1280, 720, 1920, 1080},
+                        Cas{1920, 1080, 1080, 1920}, Cas{1366, 768, 1024, 600}}) {
+        const std::string quoi = std::to_string(c.l0) + "x" + std::to_string(c.h0) + " -> " +
+                                 std::to_string(c.l1) + "x" + std::to_string(c.h1);
+        test::FakePlatform p;
+        p.largeur = c.l0;
+        p.hauteur = c.h0;
+        p.repertoire = dir.chemin();
+        Editeur ed(p);
+        ed.demarre();
+        ed.rendu.centre = {10, 20};  // a centre the user chose
+        p.largeur = c.l1;
+        p.hauteur = c.h1;
+        ed.redimensionne(c.l1, c.h1);
+
+        test::FakePlatform q;
+        q.largeur = c.l1;
+        q.hauteur = c.h1;
+        q.repertoire = dir.chemin();
+        Editeur neuf(q);
+        neuf.demarre();
+        const auto& a = ed.controles.panneau_outils;
+        const auto& b = neuf.controles.panneau_outils;
+        EXPECT_EQ(a.top(), b.top()) << quoi;
+        EXPECT_EQ(a.width(), c.l1) << quoi;
+        EXPECT_EQ(a.height(), b.height()) << quoi;
+        for (std::size_t i = 0; i < a.enfants.size(); ++i) {
+            const Controle& x = *a.enfants[i];
+            const Controle& y = *b.enfants[i];
+            EXPECT_EQ(x.left(), y.left()) << x.nom() << " " << quoi;
+            EXPECT_EQ(x.top(), y.top()) << x.nom() << " " << quoi;
+            EXPECT_EQ(x.width(), y.width()) << x.nom() << " " << quoi;
+            EXPECT_EQ(x.height(), y.height()) << x.nom() << " " << quoi;
+            EXPECT_EQ(x.police.hauteur, y.police.hauteur) << x.nom() << " " << quoi;
+        }
+        EXPECT_EQ(ed.masquage.haut_menu, neuf.masquage.haut_menu) << quoi;
+        EXPECT_EQ(ed.rendu.centre, (Point{c.l1 / 2, c.h1 / 2})) << quoi;
+        EXPECT_EQ(ed.controles.panneau_aide.left(), neuf.controles.panneau_aide.left()) << quoi;
+        EXPECT_EQ(ed.controles.panneau_aide.top(), neuf.controles.panneau_aide.top()) << quoi;
+        EXPECT_EQ(ed.image.width(), c.l1) << quoi;
+        EXPECT_EQ(ed.image.height(), c.h1) << quoi;
+        // The quit question's pointer goes to the new middle.
+        ed.demande_quitter();
+        EXPECT_EQ(p.pointeur, (Point{c.l1 / 2 - 50, c.h1 / 2})) << quoi;
+    }
+}
+
+TEST_F(StartUp, APanelThatSlidOutOfSightStaysOutOfSightOnANewScreen) {
+    pf.largeur = 1920;
+    pf.hauteur = 1080;
+    e.demarre();
+    auto& p = e.controles.panneau_outils;
+    p.set_alignement(Alignement::aucun);
+    p.set_top(1080);
+    pf.largeur = 1280;
+    pf.hauteur = 720;
+    e.redimensionne(1280, 720);
+    EXPECT_TRUE(p.visible());
+    EXPECT_EQ(p.top(), 720);
+    EXPECT_EQ(e.controles.hauteur_zone_image(), 720);
+    e.masquage.bascule();  // brought home: the new home
+    EXPECT_EQ(p.top(), 720 - p.height());
+    EXPECT_EQ(e.masquage.haut_menu, 720 - p.height());
 }
 
 }  // namespace

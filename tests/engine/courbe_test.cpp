@@ -163,5 +163,39 @@ TEST_F(CurveTool, TheRandomColourAndTheSymmetryDoNotApply) {
     EXPECT_EQ(e.rendu.peintre().images_peintes(), 0);
 }
 
+TEST_F(CurveTool, TheGuideMarkAndTheRubberArcComeOffAsTheyWentOn) {
+    // With "ombre 1" the finished arc leaves the pen on its darkest shade: the mark goes on in
+    // that colour and must come off in it, not in the pen colour the rubber arcs set since.
+    e.controles.case_ombre_1.set_cochee(true);
+    e.controles.champ_largeur_ombre.set_texte("4");
+    e.couleurs.crayon = couleurs::vert;
+    point(40, 120);
+    e.au_deplacement(60, 60);
+    point(40, 40);
+    e.au_deplacement(90, 45);
+    point(120, 40);
+    e.au_deplacement(150, 70);
+    // A new pen colour between two moves of the rubber arc.
+    e.couleurs.crayon = couleurs::rouge;
+    e.au_deplacement(150, 90);
+    // The brush changed too (a fill in between would do that).
+    e.image.set_brush_colour(0x13579B);
+    fin(150, 90);
+    test::FakePlatform p;
+    p.largeur = 200;
+    p.hauteur = 160;
+    p.repertoire = dir.chemin();
+    Editeur seul(p);
+    seul.demarre();
+    seul.controles.case_ombre_1.set_cochee(true);
+    seul.controles.champ_largeur_ombre.set_texte("4");
+    seul.image.draw(0, 0, fond);
+    seul.courbe.arc({40, 120}, {40, 40}, {120, 40}, PenMode::copy, couleurs::vert, 3,
+                    seul.reglages_trace());
+    EXPECT_EQ(differences(e.image, seul.image), 0);
+    // The picture's pen and brush stay as they were left.
+    EXPECT_EQ(e.image.brush_colour(), 0x13579Bu);
+}
+
 }  // namespace
 }  // namespace velimo

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/erreur.h"
+#include "engine/nombres.h"
 #include "storage/bmp.h"
 #include "support/editeur_fixture.h"
 #include "support/pictures.h"
@@ -269,6 +274,226 @@ TEST_F(StrokeGestures, TheCentreMarkShowsOnlyWhileTheCentreIsChosenAndNeverInThe
     EXPECT_FALSE(e.marque_centre().visible);
     EXPECT_EQ(differences(lit_bmp(e.historique.fichier_courant), avant), 0);
     EXPECT_EQ(differences(e.image, avant), 0);
+}
+
+// ---- Strokes that end without their release ----
+
+TEST_F(StrokeGestures, AModalBoxEndsTheStrokeItInterrupts) {
+    // Escape in the middle of a stroke: "Quitter ?" opens, the button goes up while it is
+    // shown (the box takes the release), the answer is no.
+    symetrie(Symetrie::unique);
+    type(TypeTrace::crayon);
+    const int avant = e.historique.dernier;
+    e.a_l_appui(BoutonSouris::gauche, 20, 20);
+    e.au_deplacement(60, 20);
+    const Picture trait = e.image;
+    pf.reponses = {false};
+    e.touche_enfoncee(27, {});
+    ASSERT_EQ(pf.questions.size(), 1u);
+    EXPECT_FALSE(e.gestes.trait_en_cours);
+    // The stroke's history picture, written as its release would have.
+    EXPECT_EQ(e.historique.dernier, avant + 1);
+    EXPECT_EQ(differences(lit_bmp(e.historique.fichier_courant), trait), 0);
+    // The pointer then draws nothing.
+    e.au_deplacement(60, 90);
+    e.au_deplacement(150, 90);
+    EXPECT_EQ(differences(e.image, trait), 0);
+    // Every box the parts open does the same: a message, the dialogs.
+    for (auto ouvre : std::vector<std::function<void()>>{
+             [&] { e.plateforme.message("m"); }, [&] { e.plateforme.choisir_couleur(0, {}); },
+             [&] { e.plateforme.dialogue_enregistrer({}); },
+             [&] { e.plateforme.dialogue_ouvrir({}); }}) {
+        e.a_l_appui(BoutonSouris::gauche, 30, 30);
+        const int n = e.historique.dernier;
+        ouvre();
+        EXPECT_FALSE(e.gestes.trait_en_cours);
+        EXPECT_EQ(e.historique.dernier, std::min(n + 1, 9));
+    }
+}
+
+TEST_F(StrokeGestures, AMoveWithNoButtonHeldEndsAStrokeWhoseReleaseWentElsewhere) {
+    symetrie(Symetrie::unique);
+    type(TypeTrace::eventail);
+    e.controles.choix_couleur_crayon.choisis(SourceCouleur::aleatoire);
+    const int avant = e.historique.dernier;
+    e.a_l_appui(BoutonSouris::gauche, 100, 80);
+    e.au_deplacement(150, 80);
+    const Picture trait = e.image;
+    const Couleur couleur = e.couleurs.crayon;
+    e.au_deplacement(120, 20, false);
+    EXPECT_FALSE(e.gestes.trait_en_cours);
+    EXPECT_EQ(differences(e.image, trait), 0);
+    EXPECT_EQ(e.historique.dernier, avant + 1);
+    EXPECT_EQ(differences(lit_bmp(e.historique.fichier_courant), trait), 0);
+    EXPECT_NE(e.couleurs.crayon, couleur);  // the next random colour, as after a release
+    // No button went up: the panel neither toggles nor arms.
+    EXPECT_TRUE(e.controles.panneau_outils.visible());
+    EXPECT_FALSE(e.masquage.arme);
+    // Moves with no stroke write nothing more; a line's rubber band still follows them.
+    e.au_deplacement(130, 30, false);
+    EXPECT_EQ(e.historique.dernier, avant + 1);
+    type(TypeTrace::lignes);
+    clic(BoutonSouris::gauche, 20, 20);
+    e.au_deplacement(60, 70, false);
+    EXPECT_TRUE(e.gestes.ligne_en_cours);
+    EXPECT_TRUE(e.gestes.elastique_montre());
+}
+
+TEST_F(StrokeGestures, AFailureDuringAStrokeEndsItAndIsReportedOnce) {
+    // A spiral factor that does not read (the settings file can put anything there).
+    symetrie(Symetrie::rosace);
+    e.controles.case_spirale.set_cochee(true);
+    e.controles.champ_facteur.set_texte("abc");
+    for (TypeTrace t : {TypeTrace::crayon, TypeTrace::lignes}) {
+        type(t);
+        const int avant = e.historique.dernier;
+        e.a_l_appui(BoutonSouris::gauche, 50, 50);
+        int echecs = 0;
+        for (int x = 60; x < 100; x += 10) {
+            try {
+                e.au_deplacement(x, 60);
+            } catch (const Erreur& err) {
+                ++echecs;
+                // Cleaned of all but its digits, the text is empty.
+                EXPECT_EQ(std::string(err.what()), "'' n'est pas une valeur entière correcte");
+            }
+        }
+        EXPECT_EQ(echecs, 1) << int(t);
+        EXPECT_FALSE(e.gestes.trait_en_cours) << int(t);
+        EXPECT_FALSE(e.gestes.ligne_en_cours) << int(t);
+        EXPECT_EQ(e.historique.dernier, avant + 1) << int(t);
+        EXPECT_EQ(differences(e.image, fond), 0) << int(t);
+        e.au_relachement(BoutonSouris::gauche, 90, 60);
+    }
+    // A fill that fails at the press: the stroke ends there too.
+    type(TypeTrace::crayon);
+    e.controles.choix_dessin_peinture.choisis(DessinPeinture::peindre_tant_que);
+    EXPECT_THROW(e.a_l_appui(BoutonSouris::gauche, 50, 50), Erreur);
+    EXPECT_FALSE(e.gestes.trait_en_cours);
+}
+
+TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
+    symetrie(Symetrie::rosace);  // 24 petals around (100, 80)
+    type(TypeTrace::crayon);
+    const int avant = e.historique.dernier;
+    e.a_l_appui(BoutonSouris::gauche, 150, 80);
+    e.au_deplacement(160, 85);
+    const Picture trait = e.image;
+    e.touche_enfoncee(69, {});  // E, the button still held
+    EXPECT_FALSE(e.gestes.trait_en_cours);
+    EXPECT_EQ(e.historique.dernier, avant + 1);
+    EXPECT_EQ(differences(lit_bmp(e.historique.fichier_courant), trait), 0);
+    // The new picture moved the pointer to the centre: that move draws no star into it.
+    const Picture vide = e.image;
+    EXPECT_EQ(test::compte(vide, couleurs::noir), 200 * 160);
+    e.au_deplacement(pf.pointeur.x, pf.pointeur.y);
+    e.au_deplacement(130, 40);
+    EXPECT_EQ(differences(e.image, vide), 0);
+    e.au_relachement(BoutonSouris::gauche, 130, 40);
+
+    // A line's rubber band goes with the old picture: the new one gets none of it.
+    type(TypeTrace::lignes);
+    clic(BoutonSouris::gauche, 20, 20);
+    e.au_deplacement(60, 70);
+    e.nouvelle_image();
+    EXPECT_FALSE(e.gestes.ligne_en_cours);
+    e.au_deplacement(90, 30);
+    EXPECT_EQ(test::compte(e.image, couleurs::noir), 200 * 160);
+
+    // A curve in progress ends as a right release would: rubber arc and mark off, the curve
+    // into the history, nothing of it on the new picture.
+    e.image.draw(0, 0, fond);
+    type(TypeTrace::delie_elliptique);
+    for (Point p : {Point{40, 120}, Point{40, 40}, Point{120, 40}}) {
+        e.au_deplacement(p.x, p.y);
+        clic(BoutonSouris::gauche, p.x, p.y);
+    }
+    e.au_deplacement(150, 90);
+    const int courbe = e.historique.dernier;
+    e.nouvelle_image();
+    EXPECT_EQ(e.courbe.nb_points, 0);
+    EXPECT_EQ(e.historique.dernier, courbe + 1);
+    const Picture arc = lit_bmp(e.historique.fichier_courant);
+    Picture attendu = fond;
+    {
+        test::FakePlatform p;
+        p.largeur = 200;
+        p.hauteur = 160;
+        p.repertoire = dir.chemin();
+        Editeur seul(p);
+        seul.demarre();
+        seul.image.draw(0, 0, fond);
+        seul.courbe.arc({40, 120}, {40, 40}, {120, 40}, PenMode::copy, e.couleurs.crayon,
+                        lit_entier(e.controles.champ_epaisseur.texte()), seul.reglages_trace());
+        attendu = seul.image;
+    }
+    EXPECT_EQ(differences(arc, attendu), 0);
+    e.au_deplacement(60, 60);
+    EXPECT_EQ(test::compte(e.image, couleurs::noir), 200 * 160);
+}
+
+// ---- Rubber bands taken off as they were drawn ----
+
+TEST_F(StrokeGestures, ARubberBandComesOffWithWhatItWasDrawnWith) {
+    struct Cas {
+        const char* quoi;
+        std::function<void()> change;  // between two moves of the band
+    };
+    const std::vector<Cas> cas = {
+        {"petal count", [&] { e.controles.champ_petales.set_texte("12"); }},
+        {"symmetry", [&] { e.controles.choix_symetrie.choisis(Symetrie::vitrail); }},
+        {"pen colour", [&] { e.couleurs.crayon = 0x123456; }},
+        {"thickness", [&] { e.controles.champ_epaisseur.set_texte("5"); }},
+        {"centre",
+         [&] {
+             e.rendu.centre = {70, 30};
+         }},
+        {"random thickness", [&] { e.controles.case_epaisseur_aleatoire.set_cochee(true); }},
+    };
+    e.controles.choix_couleur_crayon.choisis(SourceCouleur::choisie);
+    for (const Cas& c : cas) {
+        e.image.draw(0, 0, fond);
+        symetrie(Symetrie::rosace);
+        e.controles.champ_petales.set_texte("24");
+        e.controles.champ_epaisseur.set_texte("1");
+        e.controles.case_epaisseur_aleatoire.set_cochee(false);
+        e.couleurs.crayon = couleurs::vert;
+        e.rendu.centre = {100, 80};
+        type(TypeTrace::lignes);
+        const int avant = e.historique.dernier;
+        clic(BoutonSouris::gauche, 120, 90);
+        e.au_deplacement(140, 70);
+        c.change();
+        e.au_deplacement(60, 100);
+        e.au_deplacement(70, 110);
+        // Cancelled with a right click: nothing of the bands stays, nor in the history.
+        clic(BoutonSouris::droit, 70, 110);
+        EXPECT_EQ(differences(e.image, fond), 0) << c.quoi;
+        EXPECT_EQ(e.historique.dernier, std::min(avant + 2, 9)) << c.quoi;
+        EXPECT_EQ(differences(lit_bmp(e.historique.fichier_courant), fond), 0) << c.quoi;
+    }
+}
+
+TEST_F(StrokeGestures, ALineWithoutAMoveBetweenItsPressesRunsFromItsFirstEnd) {
+    symetrie(Symetrie::unique);
+    e.controles.choix_couleur_crayon.choisis(SourceCouleur::choisie);
+    type(TypeTrace::lignes);
+    clic(BoutonSouris::gauche, 10, 10);  // an earlier line, to leave an old band's ends
+    e.au_deplacement(100, 100);
+    clic(BoutonSouris::gauche, 100, 100);
+    e.image.draw(0, 0, fond);
+    clic(BoutonSouris::gauche, 20, 30);
+    clic(BoutonSouris::gauche, 90, 50);
+    Picture attendu = fond;
+    attendu.set_pen_colour(e.couleurs.crayon);
+    attendu.move_to(20, 30);
+    attendu.line_to(90, 50);
+    EXPECT_EQ(differences(e.image, attendu), 0);
+    // Cancelled before any move: there is no band to take off.
+    e.image.draw(0, 0, fond);
+    clic(BoutonSouris::gauche, 40, 40);
+    clic(BoutonSouris::droit, 40, 40);
+    EXPECT_EQ(differences(e.image, fond), 0);
 }
 
 }  // namespace

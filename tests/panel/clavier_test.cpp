@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/erreur.h"
+#include "engine/hasard.h"
 #include "support/editeur_fixture.h"
 #include "support/pictures.h"
 #include "support/repertoire.h"
@@ -98,12 +101,15 @@ TEST_F(KeyboardCommands, CommandKeysAndTheirKeypadTwins) {
     EXPECT_EQ(e.historique.courant, 0);
     touche(39);
     EXPECT_EQ(e.historique.courant, 1);
+    // The melody plays on its own thread: what it played is read once it is over.
     const std::size_t avant = pf.sortie.tampons.size();
     touche(77);
+    e.musique.attend();
     const std::size_t melodie = pf.sortie.tampons.size() - avant;
     EXPECT_GE(melodie, 10u);
     EXPECT_LE(melodie, 39u);
     touche(109);
+    e.musique.attend();
     EXPECT_GE(pf.sortie.tampons.size() - avant - melodie, 10u);
 }
 
@@ -176,6 +182,152 @@ TEST_F(KeyboardCommands, NumberFieldsDropTheSpace) {
         n.champ.au_caractere(c);
         EXPECT_EQ(c, '7');
     }
+}
+
+TEST_F(KeyboardCommands, CtrlZAndCtrlShiftZStepTheHistoryAsTheHintsSay) {
+    EXPECT_EQ(e.controles.bouton_precedente.bulle, "Ctrl + Z");
+    EXPECT_EQ(e.controles.bouton_suivante.bulle, "Ctrl +Maj + Z");
+    for (int i = 0; i < 3; ++i) e.historique.instantane();
+    ASSERT_EQ(e.historique.courant, 2);
+    const Modificateurs ctrl{.ctrl = true}, ctrl_maj{.maj = true, .ctrl = true};
+    // As a keyboard sends it: Ctrl goes down first (and arms the centre), then Z.
+    touche(17, ctrl);
+    EXPECT_TRUE(e.gestes.choix_centre);
+    touche(90, ctrl);
+    EXPECT_EQ(e.historique.courant, 1);
+    EXPECT_FALSE(e.gestes.choix_centre);  // Ctrl+Z leaves no centre choice behind
+    EXPECT_EQ(pf.curseur, Curseur::fleche);
+    touche(90, ctrl);
+    EXPECT_EQ(e.historique.courant, 0);
+    touche(16, ctrl_maj);
+    touche(90, ctrl_maj);
+    EXPECT_EQ(e.historique.courant, 1);
+    // A centre choice the C key armed stays.
+    touche(67);
+    touche(17, ctrl);
+    touche(90, ctrl);
+    EXPECT_TRUE(e.gestes.choix_centre);
+    EXPECT_EQ(e.historique.courant, 0);
+    // Ctrl+Alt+Z (AltGr) is no history step; plain Z nothing at all.
+    touche(90, Modificateurs{.alt = true, .ctrl = true});
+    touche(90);
+    EXPECT_EQ(e.historique.courant, 0);
+}
+
+TEST_F(KeyboardCommands, AHeldKeyRepeatsNoCommandThatChangesThePicture) {
+    auto repete = [&](std::uint16_t code, Modificateurs m = {}) {
+        e.touche_enfoncee(code, m, true);
+    };
+    // E, keypad 5: no new picture.
+    for (std::uint16_t code : {69, 101}) {
+        e.image.set_pixel(3, 3, couleurs::rouge);
+        repete(code);
+        EXPECT_EQ(e.image.pixel(3, 3), couleurs::rouge) << code;
+    }
+    // K, keypad +: no sweep, no history picture.
+    for (std::uint16_t code : {75, 107}) {
+        repete(code);
+        EXPECT_EQ(e.historique.dernier, -1) << code;
+        EXPECT_EQ(pf.vidages, 0) << code;
+    }
+    // The history steps: F8, F9, the arrows, Ctrl+Z, Ctrl+Shift+Z.
+    for (int i = 0; i < 3; ++i) e.historique.instantane();
+    e.historique.precedente();
+    ASSERT_EQ(e.historique.courant, 1);
+    const Modificateurs ctrl{.ctrl = true}, ctrl_maj{.maj = true, .ctrl = true};
+    for (auto [code, m] : std::vector<std::pair<std::uint16_t, Modificateurs>>{
+             {119, {}}, {120, {}}, {37, {}}, {39, {}}, {90, ctrl}, {90, ctrl_maj}}) {
+        repete(code, m);
+        EXPECT_EQ(e.historique.courant, 1) << code;
+    }
+    // The others repeat as before: space, C, P, the centre by Ctrl.
+    repete(32);
+    EXPECT_FALSE(e.controles.panneau_outils.visible());
+    repete(32);
+    EXPECT_TRUE(e.controles.panneau_outils.visible());
+    repete(67);
+    EXPECT_TRUE(e.gestes.choix_centre);
+    repete(80);
+    EXPECT_EQ(e.controles.choix_dessin_peinture.valeur(), DessinPeinture::peindre_tant_que);
+    // A first press of each still acts.
+    touche(69);
+    EXPECT_EQ(e.image.pixel(3, 3), couleurs::noir);
+    touche(119);
+    EXPECT_EQ(e.historique.courant, 0);
+}
+
+TEST_F(KeyboardCommands, FieldsTheUserTypesIntoKeepTheirKeys) {
+    // Escape, Return and the F-keys keep their commands there; nothing else does.
+    for (std::uint16_t code : {27, 13, 112, 119, 120, 123, 135})
+        EXPECT_TRUE(Clavier::commande_en_saisie(code)) << code;
+    for (std::uint16_t code : {32, 37, 39, 38, 40, 8,  46, 9,  17,  16,  18, 65,
+                               69, 75, 77, 80, 67, 90, 49, 53, 101, 107, 109})
+        EXPECT_FALSE(Clavier::commande_en_saisie(code)) << code;
+    // Which fields take typing: the generic name, the spiral factor (the one number field the
+    // user types into), the help text; not the focus trap, not a read-only field.
+    const auto& c = e.controles;
+    EXPECT_TRUE(e.prend_la_saisie(c.champ_nom_generique));
+    EXPECT_TRUE(e.prend_la_saisie(c.champ_facteur));
+    EXPECT_TRUE(e.prend_la_saisie(c.texte_aide));
+    for (const Controle* non : std::initializer_list<const Controle*>{
+             &c.piege_a_focus, &c.champ_petales, &c.champ_epaisseur, &c.liste_modes, &c.choix_trace,
+             &c.bouton_quitter})
+        EXPECT_FALSE(e.prend_la_saisie(*non)) << non->nom();
+}
+
+TEST_F(KeyboardCommands, TheMelodyPlaysWhileTheWindowGoesOnAndANewOneReplacesIt) {
+    using namespace std::chrono;
+    remplace_horloge(3);
+    // The melody the seed gives, for its number of tones.
+    test::SortieEnregistree reference;
+    Musique(reference, sortie).joue();
+    const std::size_t n = reference.tampons.size();
+
+    test::SortieTenue son(true);
+    test::FakePlatform p;
+    p.autre_sortie = &son;
+    p.largeur = 160;
+    p.hauteur = 200;
+    p.repertoire = dir.chemin();
+    Editeur ed(p);
+    ed.demarre();
+    ed.musique.set_sortie(sortie);
+    const auto debut = steady_clock::now();
+    ed.touche_enfoncee(77, {});
+    EXPECT_LT(steady_clock::now() - debut, milliseconds(400)) << "M held the window";
+    ASSERT_TRUE(son.attend_tons(1));
+    // While the first tone plays, a stroke draws.
+    ed.controles.choix_symetrie.choisis(Symetrie::unique);
+    ed.controles.champ_epaisseur.set_texte("1");
+    ed.a_l_appui(BoutonSouris::gauche, 10, 10);
+    ed.au_deplacement(40, 10);
+    ed.au_relachement(BoutonSouris::gauche, 40, 10);
+    EXPECT_NE(ed.image.pixel(20, 10), couleurs::noir);
+    // A second M: the first melody ends with its tone, the second plays whole.
+    ed.touche_enfoncee(77, {});
+    son.lache();
+    ed.musique.attend();
+    const auto tampons = son.tampons();
+    ASSERT_EQ(tampons.size(), 1 + n);
+    EXPECT_EQ(tampons[0], reference.tampons[0]);
+    EXPECT_EQ(std::vector(tampons.begin() + 1, tampons.end()), reference.tampons);
+    for (std::thread::id f : son.fils()) EXPECT_NE(f, std::this_thread::get_id());
+    remplace_horloge(0);
+}
+
+TEST_F(KeyboardCommands, TheEndOfTheProgramStopsTheMelody) {
+    test::SortieTenue son(true);
+    {
+        test::FakePlatform p;
+        p.autre_sortie = &son;
+        p.repertoire = dir.chemin();
+        Editeur ed(p);
+        ed.demarre();
+        ed.musique.set_sortie(sortie);
+        ed.touche_enfoncee(77, {});
+        ASSERT_TRUE(son.attend_tons(1));
+    }  // the editor goes with the window: the tone playing ends, no other follows
+    EXPECT_EQ(son.tampons().size(), 1u);
 }
 
 }  // namespace

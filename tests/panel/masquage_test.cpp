@@ -135,5 +135,27 @@ TEST_F(PanelAutoHide, MenuColour) {
               (std::vector<Couleur>{couleurs::noir, couleurs::noir, 0x0000AA}));
 }
 
+TEST_F(PanelAutoHide, ThePointerAtTheBottomEdgeBringsBackAPanelThatSlidOutOfSight) {
+    e.controles.case_masquage_auto.set_cochee(true);
+    arme();
+    e.controles.minuterie_lente.tic();
+    ticks2(50);
+    // Part-way down: the pointer can reach the panel itself; the edge does nothing yet.
+    e.pointeur_en_bas();
+    EXPECT_EQ(e.controles.panneau_outils.top(), 518);
+    ticks2(83);
+    ASSERT_EQ(e.controles.panneau_outils.top(), 600);
+    ASSERT_FALSE(e.masquage.actif);
+    e.pointeur_en_bas();
+    EXPECT_EQ(e.controles.panneau_outils.top(), 468);
+    EXPECT_TRUE(e.controles.panneau_outils.visible());
+    EXPECT_EQ(e.controles.minuterie_lente.intervalle(), 10000);
+    // A panel hidden by the space key stays hidden.
+    e.masquage.bascule();
+    ASSERT_FALSE(e.controles.panneau_outils.visible());
+    e.pointeur_en_bas();
+    EXPECT_FALSE(e.controles.panneau_outils.visible());
+}
+
 }  // namespace
 }  // namespace velimo

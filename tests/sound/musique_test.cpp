@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/hasard.h"
@@ -132,6 +133,47 @@ TEST(ToneSynthesis, ARealRoundTripThroughAlsasFilePlugin) {
     Musique m2(absente, texte);
     m2.son(440, 25, 0.5);
     EXPECT_EQ(texte.str(), "");
+}
+
+TEST(Melody, ALaunchedMelodyIsTheOneDrawnHereAndLeavesTheGeneratorAsPlayingItDoes) {
+    // The melody shares the program's random generator with the drawing: it is drawn on the
+    // caller's thread, which then sees the same values as after a melody played here.
+    for (std::uint32_t graine : {5u, 6u}) {
+        remplace_horloge(graine);
+        std::ostringstream texte;
+        test::SortieEnregistree ici;
+        Musique(ici, texte).joue();
+        std::vector<int> apres_joue;
+        for (int i = 0; i < 5; ++i) apres_joue.push_back(hasard(1000000));
+
+        test::SortieTenue la(false);
+        Musique m(la, texte);
+        m.lance();
+        std::vector<int> apres_lance;
+        for (int i = 0; i < 5; ++i) apres_lance.push_back(hasard(1000000));
+        m.attend();
+        EXPECT_EQ(apres_lance, apres_joue);
+        EXPECT_EQ(la.tampons(), ici.tampons);
+        for (std::thread::id f : la.fils()) EXPECT_NE(f, std::this_thread::get_id());
+        EXPECT_EQ(texte.str(), "");
+    }
+    remplace_horloge(0);
+}
+
+TEST(Melody, StoppedAfterItsToneAndNothingLeftWhenDone) {
+    test::SortieTenue son(true);
+    std::ostringstream texte;
+    Musique m(son, texte);
+    m.attend();  // nothing to wait for
+    m.lance();
+    ASSERT_TRUE(son.attend_tons(1));
+    std::thread lache([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        son.lache();
+    });
+    m.arrete();
+    lache.join();
+    EXPECT_EQ(son.tampons().size(), 1u);
 }
 
 }  // namespace

@@ -3,10 +3,14 @@
 // answers for every dialog.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform.h"
@@ -39,6 +43,49 @@ public:
     void ferme() override { ++fermetures; }
 };
 
+// Records each tone and the thread that played it, and can hold every tone until released:
+// a tone long enough to see what goes on meanwhile. A tone is held half a second at most, so
+// that a fault makes a test fail, never hang.
+class SortieTenue : public SortieAudio {
+public:
+    explicit SortieTenue(bool tenir) : tenir_(tenir) {}
+    bool ouvre(const FormatSon&) override { return true; }
+    void joue(const std::int32_t* e, std::size_t n) override {
+        std::unique_lock<std::mutex> l(m_);
+        fils_.push_back(std::this_thread::get_id());
+        tampons_.emplace_back(e, e + n);
+        cv_.notify_all();
+        cv_.wait_for(l, std::chrono::milliseconds(500), [this] { return !tenir_; });
+    }
+    void ferme() override {}
+    // Lets the held tone and all later ones play through.
+    void lache() {
+        std::lock_guard<std::mutex> l(m_);
+        tenir_ = false;
+        cv_.notify_all();
+    }
+    // Waits (5 s at most) until n tones have started.
+    bool attend_tons(std::size_t n) {
+        std::unique_lock<std::mutex> l(m_);
+        return cv_.wait_for(l, std::chrono::seconds(5), [&] { return tampons_.size() >= n; });
+    }
+    std::vector<std::vector<std::int32_t>> tampons() {
+        std::lock_guard<std::mutex> l(m_);
+        return tampons_;
+    }
+    std::vector<std::thread::id> fils() {
+        std::lock_guard<std::mutex> l(m_);
+        return fils_;
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool tenir_;
+    std::vector<std::thread::id> fils_;
+    std::vector<std::vector<std::int32_t>> tampons_;
+};
+
 class FakePlatform : public Platform {
 public:
     int largeur = 1920, hauteur = 1080;
@@ -63,6 +110,8 @@ public:
     // Run by traite_arret(): what the user does while a sweep runs.
     std::function<void()> pendant_balayage;
     SortieEnregistree sortie;
+    // Another audio output in its place, set before the editor is made.
+    SortieAudio* autre_sortie = nullptr;
 
     int screen_width() const override { return largeur; }
     int screen_height() const override { return hauteur; }
@@ -102,7 +151,7 @@ public:
     }
     void vide_clavier() override { ++vidages; }
     void termine() override { ++terminaisons; }
-    SortieAudio& audio() override { return sortie; }
+    SortieAudio& audio() override { return autre_sortie ? *autre_sortie : sortie; }
 };
 
 }  // namespace velimo::test

@@ -60,7 +60,7 @@ public:
         return prend(chemins_ouverture);
     }
     void montre_fenetre(QWidget& f) override { f.show(); }
-    void termine() override { ++terminaisons; }
+    void quitte() override { ++terminaisons; }
 
 private:
     int largeur_, hauteur_;

@@ -2,7 +2,10 @@
 // The window on one screen, given as VELIMO_ECRAN (device pixels, "1920x1080") and Qt's scale
 // (QT_SCALE_FACTOR): ctest runs it on small screens and at desktop scales.
 #include <QApplication>
+#include <QCheckBox>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +37,10 @@ class EcransTest : public QObject {
         envoie(QEvent::MouseButtonRelease, b, Qt::NoButton);
     }
 
+    static int indicateur(QWidget* w, QStyle::PixelMetric m) {
+        return w->style()->pixelMetric(m, nullptr, w);
+    }
+
 private slots:
     void initTestCase() {
         if (const char* e = std::getenv("VELIMO_ECRAN"))
@@ -61,8 +68,8 @@ private slots:
                 qPrintable(
                     QString::fromStdString(c->nom()) + " " +
                     QString("%1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())));
-            // Legible: no caption below 8 pixels.
-            QVERIFY2(w->font().pixelSize() >= 8, c->nom().c_str());
+            // Legible: no caption below 8 device pixels.
+            QVERIFY2(w->font().pixelSize() * fenetre_->devicePixelRatioF() >= 8, c->nom().c_str());
         }
         // The help panel, centred and whole.
         e.bascule_aide();
@@ -70,6 +77,63 @@ private slots:
         QVERIFY(ecran.contains(aide->geometry()));
         QVERIFY(std::abs(aide->geometry().center().x() - ecran.center().x()) <= 1);
         e.ferme_aide();
+    }
+
+    void chaqueLibelleTientDansSaCase() {
+        Editeur& e = fenetre_->editeur();
+        const ControlesPanneau design;  // the captions as designed
+        const auto& enfants = e.controles.panneau_outils.enfants;
+        for (std::size_t i = 0; i < enfants.size(); ++i) {
+            const Controle& c = *enfants[i];
+            QWidget* w = fenetre_->widget(c);
+            const QString libelle =
+                QString::fromStdString(design.panneau_outils.enfants[i]->libelle());
+            const int depasse = debordement(c, w, libelle);
+            QVERIFY2(depasse <= 0, qPrintable(QString::fromStdString(c.nom()) + " \"" + libelle +
+                                              "\" by " + QString::number(depasse)));
+        }
+    }
+
+    void chaqueOptionEstSousLaLigneDeSonCadre() {
+        Editeur& e = fenetre_->editeur();
+        for (Controle* c : e.controles.panneau_outils.enfants) {
+            if (c->genre() == Genre::case_a_cocher) {
+                auto* b = static_cast<QCheckBox*>(fenetre_->widget(*c));
+                QVERIFY2(indicateur(b, QStyle::PM_IndicatorHeight) <= b->height(),
+                         c->nom().c_str());
+            }
+            if (c->genre() != Genre::options) continue;
+            auto* g = static_cast<VueOptions*>(fenetre_->widget(*c));
+            // The frame and its caption as they are painted, without the options.
+            const qreal r = g->devicePixelRatioF();
+            QImage cadre((QSizeF(g->size()) * r).toSize(), QImage::Format_ARGB32_Premultiplied);
+            cadre.setDevicePixelRatio(r);
+            cadre.fill(Qt::transparent);
+            g->render(&cadre, QPoint(), QRegion(), QWidget::RenderFlags());
+            auto peint = [&](int x, int y) { return qAlpha(cadre.pixel(x, y)) != 0; };
+            // The top line: the first row painted at the frame's right edge, beyond any
+            // caption; the caption: the lowest row painted in the upper half to its left.
+            const int droite = int((g->width() - 2) * r);
+            int ligne = 0;
+            while (ligne < cadre.height() && !peint(droite, ligne)) ++ligne;
+            QVERIFY2(ligne < cadre.height() / 2, c->nom().c_str());
+            int legende = -1;
+            for (int y = 0; y < cadre.height() / 2; ++y)
+                for (int x = int(4 * r); x < droite - int(4 * r); ++x)
+                    if (peint(x, y) && y != ligne && y != ligne + 1) legende = y;
+            const auto& options = static_cast<const GroupeOptions*>(c)->options;
+            for (int i = 0; i < static_cast<int>(options.size()); ++i) {
+                QRadioButton* b = g->bouton(i);
+                const QByteArray quoi = QByteArray::fromStdString(c->nom() + " " + options[i]);
+                const QRect o = b->geometry();
+                QVERIFY2(o.top() * r > ligne + 1 && o.top() * r > legende, quoi);
+                QVERIFY2(o.bottom() < g->height() - 2 && o.left() > 1 && o.right() < g->width() - 3,
+                         quoi);
+                // The indicator and the text within the option's row.
+                QVERIFY2(indicateur(b, QStyle::PM_ExclusiveIndicatorHeight) <= o.height(), quoi);
+                QVERIFY2(QFontMetrics(b->font()).height() <= o.height(), quoi);
+            }
+        }
     }
 
     void unTraitDEpaisseurUnFaitUnPixelDeLEcran() {
@@ -92,10 +156,13 @@ private slots:
             QCOMPARE(e.image.pixel(x, y + 1), couleurs::noir);
         }
         QCOMPARE(e.image.pixel(x1, y), couleurs::noir);  // a thin line leaves its end out
-        // On screen, one to one: the grab of the picture at the device's resolution.
+        // On screen, one to one: the grab of the picture at the device's resolution (at a
+        // fractional scale the widget's whole logical pixels may reach one device pixel
+        // beyond the screen).
         QCoreApplication::processEvents();
         const QImage vu = vue->grab().toImage();
-        QCOMPARE(vu.size(), QSize(largeur_, hauteur_));
+        QVERIFY(vu.width() >= largeur_ && vu.width() <= largeur_ + 1);
+        QVERIFY(vu.height() >= hauteur_ && vu.height() <= hauteur_ + 1);
         QCOMPARE(QColor(vu.pixel(x0 + 3, y)), QColor(Qt::white));
         QCOMPARE(QColor(vu.pixel(x0 + 3, y + 1)), QColor(Qt::black));
         // The history picture has the device size, once the writer is done.

@@ -2,9 +2,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
@@ -478,33 +481,241 @@ private slots:
     void lesTouchesPassentParLaFenetreAvantLeControle() {
         demarre(640, 480);
         Editeur& e = form_->editeur();
-        auto* nom = w<QLineEdit>(e.controles.champ_nom_generique);
-        nom->setFocus();
-        nom->setCursorPosition(nom->text().size());
+        // The focus trap holds the focus: every key is a command first.
+        auto* piege = w<QLineEdit>(e.controles.piege_a_focus);
+        piege->setFocus();
+        piege->setText("abc");
+        piege->setCursorPosition(3);
         e.image.set_pixel(5, 5, couleurs::rouge);
-        QTest::keyClick(nom, Qt::Key_E, Qt::NoModifier);
+        QTest::keyClick(piege, Qt::Key_E, Qt::NoModifier);
         QCOMPARE(e.image.pixel(5, 5), couleurs::noir);  // E: a new picture
-        QCOMPARE(nom->text(), QString("image.bmpe"));
-        QCOMPARE(e.controles.champ_nom_generique.texte(), std::string("image.bmpe"));
+        QCOMPARE(piege->text(), QString("abce"));
         // Space: the panel goes, its character is consumed; the next characters choose
         // pen modes and never reach the field.
-        QTest::keyClick(nom, Qt::Key_Space, Qt::NoModifier, ' ');
+        QTest::keyClick(piege, Qt::Key_Space, Qt::NoModifier, ' ');
         QVERIFY(!e.controles.panneau_outils.visible());
-        QTest::keyClick(nom, Qt::Key_5, Qt::NoModifier);
+        QTest::keyClick(piege, Qt::Key_5, Qt::NoModifier);
         QCOMPARE(e.couleurs.mode, PenMode::xor_pen);
-        QTest::keyClick(nom, Qt::Key_W, Qt::NoModifier);
+        QTest::keyClick(piege, Qt::Key_W, Qt::NoModifier);
         QCOMPARE(e.controles.champ_epaisseur.texte(), std::string("14"));
-        QCOMPARE(nom->text(), QString("image.bmpe"));
-        QTest::keyClick(nom, Qt::Key_Space, Qt::NoModifier, ' ');
+        QCOMPARE(piege->text(), QString(""));  // the toggle emptied the trap
+        QTest::keyClick(piege, Qt::Key_Space, Qt::NoModifier, ' ');
         QVERIFY(e.controles.panneau_outils.visible());
         // The panel back: the space reaches the field this time.
-        QCOMPARE(nom->text(), QString("image.bmpe "));
+        QCOMPARE(piege->text(), QString(" "));
         // A number field drops the space and steps with the arrows.
         auto* facteur = w<QLineEdit>(e.controles.champ_facteur);
         facteur->setFocus();
         QTest::keyClick(facteur, Qt::Key_Up);
         QCOMPARE(e.controles.champ_facteur.texte(), std::string("976"));
         QCOMPARE(facteur->text(), QString("976"));
+        QTest::keyClick(facteur, Qt::Key_Space, Qt::NoModifier, ' ');
+        QCOMPARE(facteur->text(), QString("976"));
+        QVERIFY(e.controles.panneau_outils.visible());
+    }
+
+    void taperDansUnChampNeLanceAucuneCommande() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        e.controles.choix_symetrie.choisis(Symetrie::unique);
+        auto* nom = w<QLineEdit>(e.controles.champ_nom_generique);
+        nom->setFocus();
+        nom->selectAll();
+        e.image.set_pixel(5, 5, couleurs::rouge);
+        for (int i = 0; i < 3; ++i) e.historique.instantane();
+        e.historique.precedente();
+        const int courant = e.historique.courant;
+        // Typed as a person types a name: e (new picture), p (paint), m, k, c, space (the
+        // panel), the arrows (the history), Backspace and Delete, Ctrl (the centre), Ctrl+Z,
+        // Ctrl+A, the keypad's + and 5.
+        QTest::keyClicks(nom, "fleur.png");
+        QTest::keyClick(nom, Qt::Key_Space, Qt::NoModifier, ' ');
+        QTest::keyClicks(nom, "km");
+        QTest::keyClick(nom, Qt::Key_Left);
+        QTest::keyClick(nom, Qt::Key_Left);
+        QTest::keyClick(nom, Qt::Key_Backspace);
+        QTest::keyClick(nom, Qt::Key_Right);
+        QTest::keyClick(nom, Qt::Key_Delete);
+        QTest::keyClick(nom, Qt::Key_Plus, Qt::KeypadModifier, '+');
+        QTest::keyClick(nom, Qt::Key_5, Qt::KeypadModifier, '5');
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(nom, &ctrl);
+        QCOMPARE(nom->text(), QString("fleur.pngk+5"));
+        QTest::keyClick(nom, Qt::Key_Z, Qt::ControlModifier);  // the field's own undo
+        QTest::keyClick(nom, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(e.image.pixel(5, 5), couleurs::rouge);
+        QCOMPARE(e.controles.choix_dessin_peinture.valeur(), DessinPeinture::dessiner);
+        QVERIFY(e.controles.panneau_outils.visible());
+        QCOMPARE(e.historique.courant, courant);
+        QVERIFY(!e.gestes.choix_centre);
+        QCOMPARE(e.controles.invite_centre.libelle(), std::string());
+        QCOMPARE(pf_->sortie.tampons.size(), std::size_t(0));  // no melody
+        QCOMPARE(e.controles.champ_nom_generique.texte(), nom->text().toStdString());
+        // Escape, the F-keys and Return keep their commands.
+        QTest::keyClick(nom, Qt::Key_F8);
+        QCOMPARE(e.historique.courant, courant - 1);
+        QTest::keyClick(nom, Qt::Key_Escape);
+        QCOMPARE(pf_->questions.size(), std::size_t(1));
+        // The spiral factor, the number field the user types into.
+        auto* facteur = w<QLineEdit>(e.controles.champ_facteur);
+        facteur->setFocus();
+        facteur->setCursorPosition(3);
+        QTest::keyClick(facteur, Qt::Key_Backspace);
+        QTest::keyClick(facteur, Qt::Key_Left);
+        QTest::keyClicks(facteur, "8");
+        QCOMPARE(facteur->text(), QString("987"));
+        QCOMPARE(e.controles.champ_facteur.texte(), std::string("987"));
+        QCOMPARE(e.historique.courant, courant - 1);
+        QCOMPARE(e.image.pixel(5, 5), couleurs::rouge);
+        // The help text takes typing too.
+        e.bascule_aide();
+        auto* aide = form_->panneau_aide()->findChild<QPlainTextEdit*>();
+        QVERIFY(aide);
+        aide->setFocus();
+        QTest::keyClicks(aide, "e k");
+        QCOMPARE(e.image.pixel(5, 5), couleurs::rouge);
+        QVERIFY(e.controles.panneau_outils.visible());
+    }
+
+    void fermerDepuisLeGestionnaireDeFenetresPoseLaQuestion() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        // The help panel dragged out of the window, floating in a frame of its own.
+        e.bascule_aide();
+        VuePanneauAide* aide = form_->panneau_aide();
+        QTest::mousePress(aide, Qt::LeftButton, Qt::NoModifier, QPoint(200, 5));
+        QMouseEvent glisse(QEvent::MouseMove, QPointF(260, 60), aide->mapToGlobal(QPointF(260, 60)),
+                           Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(aide, &glisse);
+        QTest::mouseRelease(aide, Qt::LeftButton, Qt::NoModifier, QPoint(260, 60));
+        QVERIFY(aide->cadre());
+        pf_->reponses = {false, true};
+        QCloseEvent non;
+        QApplication::sendEvent(form_.get(), &non);
+        QVERIFY(!non.isAccepted());
+        QCOMPARE(pf_->questions, std::vector<std::string>{"Confirmation: Quitter ?"});
+        QCOMPARE(pf_->terminaisons, 0);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(dir_->fichier("velimo.prm"))));
+        // Yes: the settings are written and the program ends, as with Escape.
+        e.controles.champ_epaisseur.set_texte("7");
+        QCloseEvent oui;
+        QApplication::sendEvent(form_.get(), &oui);
+        QCOMPARE(pf_->terminaisons, 1);
+        QVERIFY(test::contenu(dir_->fichier("velimo.prm")).rfind("7\r\n", 0) == 0);
+        // The end of the event loop closes the windows in turn: no second question, and the
+        // help panel's frame closes too (a window that refused would keep the program on).
+        QCloseEvent fin;
+        QApplication::sendEvent(form_.get(), &fin);
+        QVERIFY(fin.isAccepted());
+        QCOMPARE(pf_->questions.size(), std::size_t(2));
+        QCloseEvent cadre;
+        QApplication::sendEvent(aide->cadre(), &cadre);
+        QVERIFY(cadre.isAccepted());
+    }
+
+    void unDeplacementSansBoutonTermineLeTrait() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        e.controles.choix_symetrie.choisis(Symetrie::unique);
+        e.controles.champ_epaisseur.set_texte("1");
+        QWidget* vue = form_->vue_image();
+        auto deplace = [vue](QPointF p, Qt::MouseButtons boutons) {
+            QMouseEvent m(QEvent::MouseMove, p, vue->mapToGlobal(p), Qt::NoButton, boutons,
+                          Qt::NoModifier);
+            QApplication::sendEvent(vue, &m);
+        };
+        QTest::mousePress(vue, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        deplace(QPointF(150, 100), Qt::LeftButton);
+        QCOMPARE(e.image.pixel(120, 100), couleurs::vert);
+        // The release went to a box or to another window: the next move comes without it.
+        deplace(QPointF(150, 200), Qt::NoButton);
+        deplace(QPointF(300, 200), Qt::NoButton);
+        QCOMPARE(e.image.pixel(150, 150), couleurs::noir);
+        QCOMPARE(e.image.pixel(200, 200), couleurs::noir);
+        QVERIFY(!e.gestes.trait_en_cours);
+        QCOMPARE(e.historique.courant, 0);
+    }
+
+    void uneToucheTenueNeRecommencePasCeQuiChangeLImage() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        QWidget* piege = form_->widget(e.controles.piege_a_focus);
+        e.image.set_pixel(5, 5, couleurs::rouge);
+        // Held K and E: the first press acts, the repeats do not.
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
+        QApplication::sendEvent(piege, &k);
+        QCOMPARE(e.historique.courant, 0);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent encore(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k", true);
+            QApplication::sendEvent(piege, &encore);
+            QKeyEvent e_tenu(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e", true);
+            e.image.set_pixel(5, 5, couleurs::rouge);
+            QApplication::sendEvent(piege, &e_tenu);
+            QCOMPARE(e.image.pixel(5, 5), couleurs::rouge);
+        }
+        QCOMPARE(e.historique.courant, 0);
+        QCOMPARE(e.historique.dernier, 0);
+    }
+
+    void ctrlZEtCtrlMajZParcourentLHistorique() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        for (int i = 0; i < 3; ++i) e.historique.instantane();
+        QWidget* piege = form_->widget(e.controles.piege_a_focus);
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(piege, &ctrl);
+        QTest::keyClick(piege, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.historique.courant, 1);
+        QVERIFY(!e.gestes.choix_centre);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QTest::keyClick(piege, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(e.historique.courant, 2);
+    }
+
+    void lePointeurAuBasDeLEcranRameneLePanneau() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        auto& panneau = e.controles.panneau_outils;
+        const int maison = e.masquage.haut_menu;
+        // Slid out of sight, as the auto-hide leaves it.
+        panneau.set_alignement(Alignement::aucun);
+        panneau.set_top(480);
+        QCoreApplication::processEvents();
+        QWidget* vue = form_->vue_image();
+        QTest::mouseMove(vue, QPoint(300, 400));
+        QCOMPARE(panneau.top(), 480);
+        QMouseEvent bas(QEvent::MouseMove, QPointF(300, 479), vue->mapToGlobal(QPointF(300, 479)),
+                        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(vue, &bas);
+        QCOMPARE(panneau.top(), maison);
+        QCOMPARE(form_->widget(panneau)->y(), maison);
+    }
+
+    void laCoupureDesTouchesSurvitAuTourDuCompteurDuServeur() {
+        // X and Wayland times are milliseconds on 32 bits: they wrap around every 49 days.
+        struct Cas {
+            unsigned long balayage, pendant, apres;
+        };
+        for (const Cas c : {Cas{1000, 1001, 61000}, Cas{0xFFFFFFF0ul, 0xFFFFFFF1ul, 60000},
+                            Cas{0x7FFFFFF0ul, 0x7FFFFFF1ul, 0x8000EA60ul}}) {
+            demarre(320, 240);
+            Editeur& e = form_->editeur();
+            QWidget* piege = form_->widget(e.controles.piege_a_focus);
+            QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
+            k.setTimestamp(c.balayage);
+            QApplication::sendEvent(piege, &k);
+            QCOMPARE(e.historique.courant, 0);
+            e.historique.instantane();
+            QCOMPARE(e.historique.courant, 1);
+            QKeyEvent pendant(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+            pendant.setTimestamp(c.pendant);
+            QApplication::sendEvent(piege, &pendant);
+            QCOMPARE(e.historique.courant, 1);  // pressed during the sweep: dropped
+            QKeyEvent apres(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+            apres.setTimestamp(c.apres);
+            QApplication::sendEvent(piege, &apres);
+            QCOMPARE(e.historique.courant, 0);
+        }
     }
 
     void ctrlSeulChoisitLeCentre() {
