@@ -633,6 +633,7 @@ private slots:
         QCOMPARE(e.image.pixel(150, 150), couleurs::noir);
         QCOMPARE(e.image.pixel(200, 200), couleurs::noir);
         QVERIFY(!e.gestes.trait_en_cours);
+        e.historique.attend();  // the history picture is written away from the window's thread
         QCOMPARE(e.historique.courant, 0);
     }
 
@@ -705,7 +706,7 @@ private slots:
             k.setTimestamp(c.balayage);
             QApplication::sendEvent(piege, &k);
             QCOMPARE(e.historique.courant, 0);
-            e.historique.instantane();
+            e.historique.instantane_ecrite();
             QCOMPARE(e.historique.courant, 1);
             QKeyEvent pendant(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
             pendant.setTimestamp(c.pendant);
