@@ -193,16 +193,37 @@ void remplissage_nous(benchmark::State& state, bool petites, FillStyle style) {
 }
 
 void remplissage_ref(benchmark::State& state, bool petites, FillStyle style) {
-    // The fills ours does, recorded once, done by OpenCV on the same pixels.
+    // The fills ours does, recorded once, done by OpenCV on the same pixels: one pass of fills
+    // per iteration, as ours. After a first pass the colours go back and forth, so the two
+    // passes after it are recorded and take turns from the pixels the first one left.
     Picture p = image_regions(petites);
     const auto seeds = graines(p, petites);
+    passe(p, seeds, style);
+    std::vector<std::int32_t> pixels(p.bits(), p.bits() + std::size_t(W) * H);
     Journal j;
     p.journalise(&j);
-    for (int i = 0; i < 4; ++i) passe(p, seeds, style);
-    Picture depart = image_regions(petites);
-    std::vector<std::int32_t> pixels(depart.bits(), depart.bits() + std::size_t(W) * H);
+    passe(p, seeds, style);
+    const std::size_t premiere = j.remplissages.size();
+    const Picture apres_une = p;
+    passe(p, seeds, style);
+    p.journalise(nullptr);
+    const std::vector<Journal::Remplissage> passes[2] = {
+        {j.remplissages.begin(), j.remplissages.begin() + std::ptrdiff_t(premiere)},
+        {j.remplissages.begin() + std::ptrdiff_t(premiere), j.remplissages.end()}};
+    // OpenCV leaves the pixels ours leaves, pass after pass, or the row is not comparable.
+    const Picture* const attendues[2] = {&apres_une, &p};
+    for (int k = 0; k < 2; ++k) {
+        bench::remplissages_opencv(pixels, W, H, passes[k]);
+        if (!std::equal(pixels.begin(), pixels.end(), attendues[k]->bits(),
+                        [](std::int32_t a, std::uint32_t b) { return std::uint32_t(a) == b; })) {
+            state.SkipWithError("OpenCV's fills differ from ours");
+            return;
+        }
+    }
+    int tour = 0;
     for (auto _ : state) {
-        bench::remplissages_opencv(pixels, W, H, j.remplissages);
+        bench::remplissages_opencv(pixels, W, H, passes[tour]);
+        tour ^= 1;
         benchmark::DoNotOptimize(pixels.data());
     }
 }
