@@ -55,6 +55,7 @@ public:
     void donne_focus(Controle& c) override { p_.donne_focus(c); }
     void repeindre_image() override { p_.repeindre_image(); }
     void traite_arret() override { p_.traite_arret(); }
+    void run_aside(const std::function<void()>& work) override { p_.run_aside(work); }
     void vide_clavier() override { p_.vide_clavier(); }
     void termine() override { p_.termine(); }
     SortieAudio& audio() override { return p_.audio(); }

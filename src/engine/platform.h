@@ -3,6 +3,7 @@
 // implements it with Qt, tests with a scripted fake.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +72,11 @@ public:
     virtual void repeindre_image() = 0;
     // Lets the pending clicks on the "stop" button through during a sweep, and nothing else.
     virtual void traite_arret() = 0;
+    // Runs `work` to its end on another thread while the window goes on repainting: a long
+    // read must not freeze the screen. The user's input waits until it is done (clicks and
+    // the window's closing come after it, keys are dropped). `work` touches nothing the
+    // window shows; what it throws is thrown here. Without a window, it simply runs.
+    virtual void run_aside(const std::function<void()>& work) { work(); }
     // Drops every key event waiting in the event queue.
     virtual void vide_clavier() = 0;
     // Ends the event loop once the current event has been handled.

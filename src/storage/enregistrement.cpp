@@ -63,7 +63,11 @@ void Enregistrement::ouvre() {
     d.extension_defaut = "bmp";
     const auto choisi = plateforme_.dialogue_ouvrir(d);
     if (!choisi) return;
-    const Picture bitmap = lit_image(*choisi, fond_, {image_.width(), image_.height()});
+    // A large picture takes seconds to decode: the window is painted meanwhile.
+    Picture bitmap;
+    const Cadre cadre{image_.width(), image_.height()};
+    const Couleur fond = fond_;
+    plateforme_.run_aside([&] { bitmap = lit_image(*choisi, fond, cadre); });
     image_.draw(0, 0, bitmap);
 }
 

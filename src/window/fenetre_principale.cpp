@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +21,8 @@
 #include <QWindow>
 #include <QtMath>
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 #include "engine/erreur.h"
 #include "panel/clavier.h"
@@ -548,6 +551,29 @@ void FenetrePrincipale::traite_arret() {
     balayage_ = false;
 }
 
+void FenetrePrincipale::run_aside(const std::function<void()>& work) {
+    QEventLoop boucle;
+    std::exception_ptr erreur;
+    synchronise();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    a_part_ = true;
+    std::thread fil([&] {
+        try {
+            work();
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&boucle, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // Left when the work is done, or early when the whole program ends: the work's own
+    // variables live on this stack, so it is waited for either way.
+    boucle.exec();
+    fil.join();
+    a_part_ = false;
+    QGuiApplication::restoreOverrideCursor();
+    if (erreur) std::rethrow_exception(erreur);
+}
+
 void FenetrePrincipale::vide_clavier() {
     QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
     QCoreApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
@@ -561,7 +587,7 @@ bool FenetrePrincipale::eventFilter(QObject* o, QEvent* e) {
     QWidget* w = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
     const bool clavier =
         t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
-    if (balayage_) {
+    if (balayage_ || a_part_) {
         if ((o == &minuterie_lente_ || o == &minuterie_rapide_) && t == QEvent::Timer) return true;
         const bool attend =
             e->isInputEvent() || t == QEvent::Close || (t == QEvent::Resize && o == this);
@@ -569,7 +595,8 @@ bool FenetrePrincipale::eventFilter(QObject* o, QEvent* e) {
             if (clavier) return true;
             const QWidget* stop = widget(editeur_.controles.bouton_arret);
             const bool vers_stop =
-                w == stop && (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease);
+                balayage_ && w == stop &&
+                (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease);
             if (!vers_stop) {
                 reserve_.emplace_back(o, std::unique_ptr<QEvent>(e->clone()));
                 return true;

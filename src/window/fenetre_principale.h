@@ -39,6 +39,7 @@ public:
     void donne_focus(Controle& c);
     void repeindre_image();
     void traite_arret();
+    void run_aside(const std::function<void()>& work);
     void vide_clavier();
     // The user said yes to "Quitter ?": the window (and a floating help panel's frame)
     // closes without asking again.
@@ -104,6 +105,8 @@ private:
     std::optional<unsigned long> coupure_;
     // Inside a sweep: only clicks on "stop" go through; other input waits for the end.
     bool balayage_ = false;
+    // While a long read runs on another thread: no input goes through, all of it waits.
+    bool a_part_ = false;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> reserve_;
     QElapsedTimer dernier_repeint_;
     // The key press last handled, to tell it from its way up to the parents.

@@ -273,6 +273,13 @@ void PlateformeQt::repeindre_image() {
     if (fenetre_) fenetre_->repeindre_image();
 }
 
+void PlateformeQt::run_aside(const std::function<void()>& work) {
+    if (fenetre_)
+        fenetre_->run_aside(work);
+    else
+        work();
+}
+
 void PlateformeQt::traite_arret() {
     if (fenetre_) fenetre_->traite_arret();
 }

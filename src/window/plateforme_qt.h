@@ -55,6 +55,7 @@ public:
     void donne_focus(Controle& c) override;
     void repeindre_image() override;
     void traite_arret() override;
+    void run_aside(const std::function<void()>& work) override;
     void vide_clavier() override;
     void termine() override;
     SortieAudio& audio() override { return audio_; }

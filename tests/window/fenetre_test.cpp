@@ -19,12 +19,17 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "engine/erreur.h"
+#include "storage/images.h"
 #include "support/pictures.h"
 #include "support/plateforme_test.h"
 #include "support/repertoire.h"
@@ -732,6 +737,63 @@ private slots:
         QVERIFY(e.gestes.choix_centre);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
         e.plateforme.set_cursor(Curseur::fleche);
+    }
+
+    // A long read runs on another thread: the window keeps handling its events (it repaints)
+    // while the user's clicks wait for the end, and what the read throws is shown once.
+    void uneLongueLectureLaisseLaFenetreVivre() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        QWidget* blanc = form_->widget(e.controles.bouton_nouveau_blanc);
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                blanc,
+                new QMouseEvent(t, QPointF(5, 5), blanc->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                                t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+        std::atomic<bool> boucle_vue{false};
+        bool sur_un_autre_fil = false, fond_pendant_noir = false, attente_finie = false;
+        QTimer::singleShot(20, [&] {
+            fond_pendant_noir = e.feuille.fond == couleurs::noir;
+            boucle_vue = true;
+        });
+        const auto principal = std::this_thread::get_id();
+        form_->execute([&] {
+            form_->run_aside([&] {
+                sur_un_autre_fil = std::this_thread::get_id() != principal;
+                const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!boucle_vue && std::chrono::steady_clock::now() < limite)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            });
+            attente_finie = true;
+            QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        });
+        QVERIFY(attente_finie);
+        QVERIFY(sur_un_autre_fil);
+        QVERIFY(boucle_vue);         // the window's loop ran while the work did
+        QVERIFY(fond_pendant_noir);  // the click on "New" had not acted then
+        QCOMPARE(e.feuille.fond, couleurs::noir);
+        QCoreApplication::processEvents();
+        QCOMPARE(e.feuille.fond, couleurs::blanc);  // and acts right after it
+
+        form_->execute([&] {
+            form_->run_aside([] { throw Erreur("EInvalidGraphic", "Image PNG incorrecte"); });
+        });
+        QCOMPARE(pf_->erreurs, std::vector<std::string>{"Image PNG incorrecte"});
+    }
+
+    // "Ouvrir" reads the picture aside and draws it.
+    void ouvrirLitLImageAPart() {
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        const Picture p(8, 4, couleurs::rouge);
+        const std::string chemin = dir_->chemin() + "rouge.bmp";
+        ecrit_image(p, chemin, false);
+        pf_->chemins_ouverture.push_back(chemin);
+        QTest::mouseClick(form_->widget(e.controles.bouton_ouvrir), Qt::LeftButton);
+        QVERIFY(pf_->erreurs.empty());
+        QCOMPARE(e.image.pixel(7, 3), couleurs::rouge);
+        QCOMPARE(e.image.pixel(8, 3), couleurs::noir);
     }
 
     void stopArreteLeBalayageEtLeResteAttend() {
