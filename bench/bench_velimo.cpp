@@ -4,19 +4,27 @@
 // ratio (reference time / our time: above 1, ours is faster).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/editeur.h"
@@ -139,26 +147,28 @@ void lignes_plancher(benchmark::State& state, int largeur, PenMode mode) {
 
 // ---- Flood fills ----
 
-// Black, or black crossed by 2 500 white lines: a few thousand small regions.
-Picture image_regions(bool petites) {
-    Picture p(W, H, couleurs::noir);
+// Black, or black crossed by white lines, 2 500 at 1920 × 1080 (four times as many, twice as
+// long, at 3840 × 2160): a few thousand small regions.
+Picture image_regions(bool petites, int w = W, int h = H) {
+    Picture p(w, h, couleurs::noir);
     if (!petites) return p;
     std::mt19937 g(99);
     p.set_pen_colour(couleurs::blanc);
-    for (int i = 0; i < 2500; ++i) {
-        const int x = int(g() % W), y = int(g() % H);
+    const int echelle = w / W;
+    for (int i = 0; i < 2500 * echelle * echelle; ++i) {
+        const int x = int(g() % unsigned(w)), y = int(g() % unsigned(h));
         p.move_to(x, y);
-        p.line_to(x + int(g() % 400) - 200, y + int(g() % 400) - 200);
+        p.line_to(x + (int(g() % 400) - 200) * echelle, y + (int(g() % 400) - 200) * echelle);
     }
     return p;
 }
 
 std::vector<Point> graines(const Picture& p, bool petites) {
-    if (!petites) return {{W / 2, H / 2}};
+    if (!petites) return {{p.width() / 2, p.height() / 2}};
     std::vector<Point> r;
     std::mt19937 g(7);
     while (r.size() < 300) {
-        const Point t{int(g() % W), int(g() % H)};
+        const Point t{int(g() % unsigned(p.width())), int(g() % unsigned(p.height()))};
         if (p.pixel(t.x, t.y) != couleurs::blanc) r.push_back(t);
     }
     return r;
@@ -183,17 +193,67 @@ void remplissage_nous(benchmark::State& state, bool petites, FillStyle style) {
 }
 
 void remplissage_ref(benchmark::State& state, bool petites, FillStyle style) {
-    // The fills ours does, recorded once, done by OpenCV on the same pixels.
+    // The fills ours does, recorded once, done by OpenCV on the same pixels: one pass of fills
+    // per iteration, as ours. After a first pass the colours go back and forth, so the two
+    // passes after it are recorded and take turns from the pixels the first one left.
+    Picture p = image_regions(petites);
+    const auto seeds = graines(p, petites);
+    passe(p, seeds, style);
+    std::vector<std::int32_t> pixels(p.bits(), p.bits() + std::size_t(W) * H);
+    Journal j;
+    p.journalise(&j);
+    passe(p, seeds, style);
+    const std::size_t premiere = j.remplissages.size();
+    const Picture apres_une = p;
+    passe(p, seeds, style);
+    p.journalise(nullptr);
+    const std::vector<Journal::Remplissage> passes[2] = {
+        {j.remplissages.begin(), j.remplissages.begin() + std::ptrdiff_t(premiere)},
+        {j.remplissages.begin() + std::ptrdiff_t(premiere), j.remplissages.end()}};
+    // OpenCV leaves the pixels ours leaves, pass after pass, or the row is not comparable.
+    const Picture* const attendues[2] = {&apres_une, &p};
+    for (int k = 0; k < 2; ++k) {
+        bench::remplissages_opencv(pixels, W, H, passes[k]);
+        if (!std::equal(pixels.begin(), pixels.end(), attendues[k]->bits(),
+                        [](std::int32_t a, std::uint32_t b) { return std::uint32_t(a) == b; })) {
+            state.SkipWithError("OpenCV's fills differ from ours");
+            return;
+        }
+    }
+    int tour = 0;
+    for (auto _ : state) {
+        bench::remplissages_opencv(pixels, W, H, passes[tour]);
+        tour ^= 1;
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+// The floor of a fill row: the very runs our fills set, recorded over two passes (the colours
+// alternate from one pass to the next, as in the case), written by a plain loop in the same
+// order, the passes taking turns.
+void remplissage_plancher(benchmark::State& state, bool petites, FillStyle style) {
     Picture p = image_regions(petites);
     const auto seeds = graines(p, petites);
     Journal j;
+    j.avec_plages = true;
     p.journalise(&j);
-    for (int i = 0; i < 4; ++i) passe(p, seeds, style);
-    Picture depart = image_regions(petites);
-    std::vector<std::int32_t> pixels(depart.bits(), depart.bits() + std::size_t(W) * H);
+    passe(p, seeds, style);
+    const std::size_t premiere = j.plages.size();
+    passe(p, seeds, style);
+    p.journalise(nullptr);
+    const std::vector<Journal::Plage> passes[2] = {
+        {j.plages.begin(), j.plages.begin() + std::ptrdiff_t(premiere)},
+        {j.plages.begin() + std::ptrdiff_t(premiere), j.plages.end()}};
+    Picture q = image_regions(petites);
+    std::uint32_t* pixels = q.ligne(0);
+    int tour = 0;
     for (auto _ : state) {
-        bench::remplissages_opencv(pixels, W, H, j.remplissages);
-        benchmark::DoNotOptimize(pixels.data());
+        for (const Journal::Plage& s : passes[tour]) {
+            std::uint32_t* row = pixels + std::size_t(s.y) * W;
+            for (int x = s.x0; x < s.x1; ++x) row[x] = s.couleur;
+        }
+        tour ^= 1;
+        benchmark::DoNotOptimize(pixels);
     }
 }
 
@@ -251,44 +311,48 @@ struct Balayage {
     test::FakePlatform pf;
     test::RepertoireTemporaire dir;
     std::unique_ptr<Editeur> e;
-    Picture depart = image_regions(true);
-    explicit Balayage(Symetrie symetrie) {
+    Picture depart;
+    explicit Balayage(Symetrie symetrie, int w = W, int h = H) : depart(image_regions(true, w, h)) {
         pf.repertoire = dir.chemin();
+        pf.largeur = w;
+        pf.hauteur = h;
         e = std::make_unique<Editeur>(pf);
         e->demarre();
         e->controles.choix_symetrie.choisis(symetrie);
     }
     void un() {
         e->image.draw(0, 0, depart);
-        pf.pointeur = {777, 555};
+        pf.pointeur = {777 * depart.width() / W, 555 * depart.height() / H};
         fixe_graine(2024);
         e->historique.courant = e->historique.dernier = -1;
         e->lance_coloriage();
     }
 };
 
-void balayage_nous(benchmark::State& state, Symetrie symetrie) {
-    Balayage b(symetrie);
+void balayage_nous(benchmark::State& state, Symetrie symetrie, int w, int h) {
+    Balayage b(symetrie, w, h);
     for (auto _ : state) b.un();
 }
 
-void balayage_ref(benchmark::State& state, Symetrie symetrie) {
-    Balayage b(symetrie);
+void balayage_ref(benchmark::State& state, Symetrie symetrie, int w, int h) {
+    Balayage b(symetrie, w, h);
     Journal j;
     b.e->image.journalise(&j);
     b.un();
     b.e->image.journalise(nullptr);
     for (auto _ : state) {
-        std::vector<std::int32_t> pixels(b.depart.bits(), b.depart.bits() + std::size_t(W) * H);
-        bench::remplissages_opencv(pixels, W, H, j.remplissages);
+        std::vector<std::int32_t> pixels(b.depart.bits(), b.depart.bits() + std::size_t(w) * h);
+        bench::remplissages_opencv(pixels, w, h, j.remplissages);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
 
 // ---- History snapshot ----
 
+// The writing itself, on this thread: what the writer's thread does for each stroke.
 void wb_nous(benchmark::State& state) {
     Balayage b(Symetrie::quatre_quarts);
+    b.e->historique.en_fond = false;
     b.e->image.draw(0, 0, b.depart);
     for (auto _ : state) {
         b.e->historique.courant = -1;
@@ -370,120 +434,246 @@ public:
     std::map<std::string, benchmark::BenchmarkReporter::Run> medianes;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.aggregate_name == "median") medianes[r.run_name.str()] = r;
+            if (r.aggregate_name == "median") medianes[r.run_name.function_name] = r;
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
+// A case's time: its own median where it gives one, else the time of its iterations.
 double ms(const benchmark::BenchmarkReporter::Run& r) {
+    if (const auto m = r.counters.find("mediane_ms"); m != r.counters.end()) return m->second;
     return r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+}
+
+// The window rows through a real X server: Xvfb started on a display no server holds (from
+// VELIMO_AFFICHAGE_MIN where the machine hands out ranges), this program run again there with
+// --xcb and the same repetitions; the rows of its table come back, the rest of its output is
+// passed on. Nothing without Xvfb.
+std::vector<std::string> lignes_xcb(const char* moi, int repetitions) {
+    if (::access("/usr/bin/Xvfb", X_OK) != 0) return {};
+    const char* minimum = std::getenv("VELIMO_AFFICHAGE_MIN");
+    int n = minimum ? std::atoi(minimum) : 90 + int(::getpid() % 100);
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        ++n;
+    const std::string affichage = ":" + std::to_string(n);
+    const pid_t xvfb = ::fork();
+    if (xvfb == 0) {
+        const int nul = ::open("/dev/null", O_WRONLY);
+        ::dup2(nul, 1);
+        ::dup2(nul, 2);
+        ::execl("/usr/bin/Xvfb", "Xvfb", affichage.c_str(), "-screen", "0", "3840x2160x24",
+                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (xvfb < 0) return {};
+    for (int i = 0; i < 100 && !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n));
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<std::string> lignes;
+    int tube[2];
+    if (::pipe(tube) == 0) {
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            ::close(tube[0]);
+            ::dup2(tube[1], 1);
+            ::setenv("DISPLAY", affichage.c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+            const std::string r = "--benchmark_repetitions=" + std::to_string(repetitions);
+            ::execl(moi, moi, "--xcb", r.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(tube[1]);
+        if (std::FILE* f = ::fdopen(tube[0], "r")) {
+            char tampon[4096];
+            while (std::fgets(tampon, sizeof tampon, f)) {
+                const std::string l = tampon;
+                if (l.rfind("| fenetre", 0) == 0)
+                    lignes.push_back(l);
+                else if (l.rfind("| case", 0) != 0 && l.rfind("|---", 0) != 0)
+                    std::fputs(tampon, stdout);
+            }
+            std::fclose(f);
+        } else {
+            ::close(tube[0]);
+        }
+        if (enfant > 0) ::waitpid(enfant, nullptr, 0);
+    }
+    ::kill(xvfb, SIGTERM);
+    ::waitpid(xvfb, nullptr, 0);
+    return lignes;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // --xcb: the window rows alone, through the X server of DISPLAY (the main run starts it).
+    const bool xcb = argc > 1 && std::string(argv[1]) == "--xcb";
+    if (xcb) {
+        for (int i = 1; i + 1 < argc; ++i) argv[i] = argv[i + 1];
+        --argc;
+    }
+    setenv("QT_QPA_PLATFORM", xcb ? "xcb" : "offscreen", xcb ? 1 : 0);
     QApplication app(argc, argv);
     std::vector<Ligne> lignes;
     using Fonction = std::function<void(benchmark::State&)>;
-    auto paire = [&](const std::string& cas, const std::string& cible, Fonction nous,
-                     Fonction ref) {
-        benchmark::RegisterBenchmark((cas + "/nous").c_str(), nous)->Unit(benchmark::kMillisecond);
-        if (ref)
-            benchmark::RegisterBenchmark((cas + "/ref").c_str(), ref)
-                ->Unit(benchmark::kMillisecond);
+    using Reglage = std::function<void(benchmark::internal::Benchmark*)>;
+    auto paire = [&](const std::string& cas, const std::string& cible, Fonction nous, Fonction ref,
+                     Reglage reglage = Reglage()) {
+        auto* a = benchmark::RegisterBenchmark((cas + "/nous").c_str(), nous)
+                      ->Unit(benchmark::kMillisecond);
+        if (reglage) reglage(a);
+        if (ref) {
+            auto* b = benchmark::RegisterBenchmark((cas + "/ref").c_str(), ref)
+                          ->Unit(benchmark::kMillisecond);
+            if (reglage) reglage(b);
+        }
         lignes.push_back({cas, cas + "/nous", ref ? cas + "/ref" : "", cible});
     };
-    for (auto [largeur, nom] : {std::pair{1, "1px"}, std::pair{10, "10px"}})
-        for (auto [mode, m] :
-             {std::pair{PenMode::copy, "copie"}, std::pair{PenMode::xor_pen, "xor"}}) {
-            const std::string cible = largeur == 1 ? (mode == PenMode::copy ? ">= 1.5" : ">= 10")
-                                                   : (mode == PenMode::copy ? ">= 1.0" : ">= 5");
+    const std::vector<std::pair<int, int>> tailles = {{1920, 1080}, {3840, 2160}};
+    auto nom_taille = [](std::pair<int, int> t) {
+        return std::to_string(t.first) + "x" + std::to_string(t.second);
+    };
+    if (xcb) {
+        // Through Xvfb, the real presentation path: ours is the whole event, the reference the
+        // drawing alone.
+        for (const auto& t : tailles)
             paire(
-                std::string("lignes ") + nom + " " + m, cible,
-                [largeur, mode](benchmark::State& s) { lignes_nous(s, largeur, mode); },
-                [largeur, mode](benchmark::State& s) { lignes_ref(s, largeur, mode); });
-            // Against the floor: ratio floor / ours, at least 1 / 1.5.
-            paire(
-                std::string("lignes ") + nom + " " + m + " / plancher", ">= 0.67 (<= 1.5x floor)",
-                [largeur, mode](benchmark::State& s) { lignes_nous(s, largeur, mode); },
-                [largeur, mode](benchmark::State& s) { lignes_plancher(s, largeur, mode); });
-        }
-    const bool cv = bench::opencv_present();
-    for (auto [petites, nom] : {std::pair{false, "une region"}, std::pair{true, "petites regions"}})
-        for (auto [style, st] :
-             {std::pair{FillStyle::surface, "surface"}, std::pair{FillStyle::border, "bord"}}) {
-            const std::string cas = std::string("remplissage ") + st + ", " + nom;
-            auto nous = [petites, style](benchmark::State& s) {
-                remplissage_nous(s, petites, style);
-            };
-            auto ref = [petites, style](benchmark::State& s) {
-                remplissage_ref(s, petites, style);
-            };
-            if (cv)
-                paire(cas, ">= 1.0 (1.5)", nous, ref);
-            else
-                paire(cas, "(no OpenCV)", nous, Fonction());
-        }
-    paire(
-        "trace 24 petales 20 tours ombre clones", ">= 1.5, < 8 ms",
-        [](benchmark::State& s) { trace_nous(s, 24, 20); }, trace_ref);
-    for (int petales : {1, 10, 100})
-        for (int tours : {1, 10, 100})
-            paire(
-                "croissance " + std::to_string(petales) + " x " + std::to_string(tours), "linear",
-                [petales, tours](benchmark::State& s) { trace_nous(s, petales, tours); },
-                Fonction());
-    for (auto [symetrie, nom] : {std::pair{Symetrie::quatre_quarts, "grille 4 quarts"},
-                                 std::pair{Symetrie::rosace, "rangee rosace 24"}}) {
-        auto nous = [symetrie](benchmark::State& s) { balayage_nous(s, symetrie); };
-        auto ref = [symetrie](benchmark::State& s) { balayage_ref(s, symetrie); };
-        if (cv)
-            paire(std::string("coloriage ") + nom, ">= 1.0", nous, ref);
-        else
-            paire(std::string("coloriage ") + nom, "(no OpenCV)", nous, Fonction());
-    }
-    paire("wb 1920x1080", "within 1.5 (ratio >= 0.67)", wb_nous, wb_ref);
-    // Opening: ours beside Qt's readers, then hostile and very large files alone.
-    paire(
-        "lecture historique 1920x1080", ">= 1.0",
-        [](benchmark::State& s) { ouvre_nous(s, &Lectures::historique); },
-        [](benchmark::State& s) { ouvre_qt(s, &Lectures::historique); });
-    paire(
-        "ouvrir PNG 1920x1080", "within 1.5 (ratio >= 0.67)",
-        [](benchmark::State& s) { ouvre_nous(s, &Lectures::png); },
-        [](benchmark::State& s) { ouvre_qt(s, &Lectures::png); });
-    paire(
-        "refus BMP 2 Go 100000x100000", "< 1 ms",
-        [](benchmark::State& s) { ouvre_nous(s, &Lectures::enorme); }, Fonction());
-    paire(
-        "bombe PNG 1 Mo -> 1 Go", "< 100 ms",
-        [](benchmark::State& s) { ouvre_nous(s, &Lectures::bombe); }, Fonction());
-    paire(
-        "PNG 16384x16384 RGBA 16 bits entrelace", "(all inflated)",
-        [](benchmark::State& s) { ouvre_nous(s, &Lectures::entrelacee); }, Fonction());
-    // Through the window: ours is the whole event, the reference the drawing alone, so the
-    // ratio is the share of an event spent drawing.
-    for (auto [l, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
-        const std::string taille = std::to_string(l) + "x" + std::to_string(h);
+                "fenetre " + nom_taille(t) + " trait lourd xcb", ">= 0.6 (drawing / whole)",
+                [t](benchmark::State& s) { bench::trait_fenetre(s, t.first, t.second); },
+                [t](benchmark::State& s) { bench::trait_moteur(s, t.first, t.second); });
+    } else {
+        for (auto [largeur, nom] : {std::pair{1, "1px"}, std::pair{10, "10px"}})
+            for (auto [mode, m] :
+                 {std::pair{PenMode::copy, "copie"}, std::pair{PenMode::xor_pen, "xor"}}) {
+                const std::string cible = largeur == 1
+                                              ? (mode == PenMode::copy ? ">= 1.5" : ">= 10")
+                                              : (mode == PenMode::copy ? ">= 1.0" : ">= 5");
+                paire(
+                    std::string("lignes ") + nom + " " + m, cible,
+                    [largeur, mode](benchmark::State& s) { lignes_nous(s, largeur, mode); },
+                    [largeur, mode](benchmark::State& s) { lignes_ref(s, largeur, mode); });
+                // Against the floor: ratio floor / ours, at least 1 / 1.5.
+                paire(
+                    std::string("lignes ") + nom + " " + m + " / plancher",
+                    ">= 0.67 (<= 1.5x floor)",
+                    [largeur, mode](benchmark::State& s) { lignes_nous(s, largeur, mode); },
+                    [largeur, mode](benchmark::State& s) { lignes_plancher(s, largeur, mode); });
+            }
+        const bool cv = bench::opencv_present();
+        for (auto [petites, nom] :
+             {std::pair{false, "une region"}, std::pair{true, "petites regions"}})
+            for (auto [style, st] :
+                 {std::pair{FillStyle::surface, "surface"}, std::pair{FillStyle::border, "bord"}}) {
+                const std::string cas = std::string("remplissage ") + st + ", " + nom;
+                auto nous = [petites, style](benchmark::State& s) {
+                    remplissage_nous(s, petites, style);
+                };
+                auto ref = [petites, style](benchmark::State& s) {
+                    remplissage_ref(s, petites, style);
+                };
+                if (cv)
+                    paire(cas, ">= 1.0 (1.5)", nous, ref);
+                else
+                    paire(cas, "(no OpenCV)", nous, Fonction());
+                // The floor: the same runs written by a plain loop; the one-region fills at
+                // most 1.5 times it.
+                paire(cas + " / plancher", petites ? "(small fills)" : ">= 0.67 (<= 1.5x floor)",
+                      nous, [petites, style](benchmark::State& s) {
+                          remplissage_plancher(s, petites, style);
+                      });
+            }
         paire(
-            "fenetre " + taille + " trait lourd", ">= 0.75 (drawing / whole)",
-            [l, h](benchmark::State& s) { bench::trait_fenetre(s, l, h); },
-            [l, h](benchmark::State& s) { bench::trait_moteur(s, l, h); });
+            "trace 24 petales 20 tours ombre clones", ">= 1.5, < 8 ms",
+            [](benchmark::State& s) { trace_nous(s, 24, 20); }, trace_ref);
+        for (int petales : {1, 10, 100})
+            for (int tours : {1, 10, 100})
+                paire(
+                    "croissance " + std::to_string(petales) + " x " + std::to_string(tours),
+                    "linear",
+                    [petales, tours](benchmark::State& s) { trace_nous(s, petales, tours); },
+                    Fonction());
+        for (const auto& t : tailles)
+            for (auto [symetrie, nom] : {std::pair{Symetrie::quatre_quarts, "grille 4 quarts"},
+                                         std::pair{Symetrie::rosace, "rangee rosace 24"}}) {
+                auto nous = [symetrie, t](benchmark::State& s) {
+                    balayage_nous(s, symetrie, t.first, t.second);
+                };
+                auto ref = [symetrie, t](benchmark::State& s) {
+                    balayage_ref(s, symetrie, t.first, t.second);
+                };
+                const std::string cas =
+                    std::string("coloriage ") + nom + (t.first == W ? "" : " " + nom_taille(t));
+                if (cv)
+                    paire(cas, ">= 1.0", nous, ref);
+                else
+                    paire(cas, "(no OpenCV)", nous, Fonction());
+            }
+        paire("wb 1920x1080", "within 1.5 (ratio >= 0.67)", wb_nous, wb_ref);
+        // Opening: ours beside Qt's readers, then hostile and very large files alone.
+        paire(
+            "lecture historique 1920x1080", ">= 1.0",
+            [](benchmark::State& s) { ouvre_nous(s, &Lectures::historique); },
+            [](benchmark::State& s) { ouvre_qt(s, &Lectures::historique); });
+        paire(
+            "ouvrir PNG 1920x1080", "within 1.5 (ratio >= 0.67)",
+            [](benchmark::State& s) { ouvre_nous(s, &Lectures::png); },
+            [](benchmark::State& s) { ouvre_qt(s, &Lectures::png); });
+        paire(
+            "refus BMP 2 Go 100000x100000", "< 1 ms",
+            [](benchmark::State& s) { ouvre_nous(s, &Lectures::enorme); }, Fonction());
+        paire(
+            "bombe PNG 1 Mo -> 1 Go", "< 100 ms",
+            [](benchmark::State& s) { ouvre_nous(s, &Lectures::bombe); }, Fonction());
+        paire(
+            "PNG 16384x16384 RGBA 16 bits entrelace", "(all inflated)",
+            [](benchmark::State& s) { ouvre_nous(s, &Lectures::entrelacee); }, Fonction());
+        // The release event through the window: the history written to the disk (ours)
+        // against the same release with the pictures dropped (reference), then with a slow
+        // device. Thirty strokes each, only their release timed.
+        auto relachements = [](benchmark::internal::Benchmark* b) {
+            b->UseManualTime()->Iterations(30);
+        };
+        for (auto [disque, suffixe] :
+             {std::pair{bench::Disque::reel, ""}, std::pair{bench::Disque::lent, " disque lent"}})
+            for (const auto& t : tailles)
+                paire(
+                    "relachement " + nom_taille(t) + suffixe, ">= 0.67 (within 1.5x)",
+                    [t, disque](benchmark::State& s) {
+                        bench::relachement_fenetre(s, t.first, t.second, disque);
+                    },
+                    [t](benchmark::State& s) {
+                        bench::relachement_fenetre(s, t.first, t.second, bench::Disque::jete);
+                    },
+                    relachements);
+        // Through the window (offscreen): ours is the whole event, the reference the drawing
+        // alone, so the ratio is the share of an event spent drawing.
+        for (const auto& t : tailles)
+            paire(
+                "fenetre " + nom_taille(t) + " trait lourd", ">= 0.75 (drawing / whole)",
+                [t](benchmark::State& s) { bench::trait_fenetre(s, t.first, t.second); },
+                [t](benchmark::State& s) { bench::trait_moteur(s, t.first, t.second); });
     }
 
+    // Five repetitions unless asked otherwise, their order shuffled so that a machine whose
+    // load changes weighs on ours and the references alike.
     std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
+    int repetitions = 5;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_repetitions=", 0) == 0)
+            repetitions = std::atoi(argv[i] + std::strlen("--benchmark_repetitions="));
+    std::string repetition = "--benchmark_repetitions=" + std::to_string(repetitions);
     std::string agregats = "--benchmark_report_aggregates_only=true";
-    args.push_back(repetitions.data());
+    std::string melange = "--benchmark_enable_random_interleaving=true";
+    args.push_back(repetition.data());
     args.push_back(agregats.data());
+    args.push_back(melange.data());
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     Releve releve;
     benchmark::RunSpecifiedBenchmarks(&releve);
 
-    std::printf("\n| case | ours (ms) | reference (ms) | ratio ref/ours | target |\n");
-    std::printf("|---|---|---|---|---|\n");
+    std::vector<std::string> table;
     for (const Ligne& l : lignes) {
         const auto a = releve.medianes.find(l.nous);
         if (a == releve.medianes.end()) continue;
@@ -497,12 +687,27 @@ int main(int argc, char** argv) {
                           images > 0 ? nous * 1e3 / images : 0.0);
             extra = tampon;
         }
+        char ligne[512];
         if (b == releve.medianes.end())
-            std::printf("| %s | %.3f%s | – | – | %s |\n", l.cas.c_str(), nous, extra.c_str(),
-                        l.cible.c_str());
+            std::snprintf(ligne, sizeof ligne, "| %s | %.3f%s | – | – | %s |\n", l.cas.c_str(),
+                          nous, extra.c_str(), l.cible.c_str());
         else
-            std::printf("| %s | %.3f%s | %.3f | %.2f | %s |\n", l.cas.c_str(), nous, extra.c_str(),
-                        ms(b->second), ms(b->second) / nous, l.cible.c_str());
+            std::snprintf(ligne, sizeof ligne, "| %s | %.3f%s | %.3f | %.2f | %s |\n",
+                          l.cas.c_str(), nous, extra.c_str(), ms(b->second), ms(b->second) / nous,
+                          l.cible.c_str());
+        table.push_back(ligne);
     }
+    // The rows through a real X server, unless only some rows were asked for and not these.
+    bool filtre_xcb = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--benchmark_filter=", 0) == 0) filtre_xcb = a.find("xcb") != std::string::npos;
+    }
+    if (!xcb && filtre_xcb)
+        for (const std::string& l : lignes_xcb(argv[0], repetitions)) table.push_back(l);
+
+    std::printf("\n| case | ours (ms) | reference (ms) | ratio ref/ours | target |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (const std::string& l : table) std::fputs(l.c_str(), stdout);
     return 0;
 }

@@ -65,13 +65,19 @@ void Editeur::cable() {
     // Pictures: history, saving, opening.
     c.bouton_precedente.au_clic = [this] { historique.precedente(); };
     c.bouton_suivante.au_clic = [this] { historique.suivante(); };
+    // Saving and opening wait for the history pictures still being written: a file of the
+    // ring is then the picture it should be, and a failure to write one is said first.
     c.bouton_enregistrer.au_clic = [this] {
+        historique.attend();
         // A history directory that could not be made is tried again when the user saves.
         historique.prepare();
         enregistrement.enregistre();
         masquage.desarme();
     };
-    c.bouton_ouvrir.au_clic = [this] { enregistrement.ouvre(); };
+    c.bouton_ouvrir.au_clic = [this] {
+        historique.attend();
+        enregistrement.ouvre();
+    };
 
     // The tool panel: its colour, its hint switch, its auto-hide.
     c.bouton_couleur_menu.au_clic = [this] { masquage.choisis_couleur_menu(); };

@@ -94,6 +94,9 @@ void Editeur::a_l_activation() {
 }
 
 void Editeur::demande_quitter() {
+    // The history pictures still being written reach the disk before the question; one that
+    // could not be written is said instead of it, so that the drawing can still be saved.
+    historique.attend();
     plateforme.set_pointer({plateforme.screen_width() / 2 - 50, plateforme.screen_height() / 2});
     if (plateforme.question("Quitter ?", "Confirmation")) {
         parametres.sauve();

@@ -298,7 +298,8 @@ void Editeur::annule_centre_au_ctrl() {
 
 void Editeur::lance_coloriage() {
     coloriage.lance();
-    historique.instantane();
+    // The sweep's picture is on the disk, after those before it, when the sweep ends.
+    historique.instantane_ecrite();
     plateforme.vide_clavier();
 }
 

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velimo {
 
 namespace {
@@ -148,6 +152,7 @@ void Picture::line_to(int x, int y) {
     if (journal_)
         journal_->traits.push_back({pos_x_, pos_y_, x, y, pen_colour_, pen_width_, pen_mode_});
     if (pen_style_ != PenStyle::clear && w_ > 0 && h_ > 0) {
+        pix_.a_soi();
         if (pen_width_ <= 1)
             ligne_fine(pos_x_, pos_y_, x, y);
         else
@@ -306,7 +311,7 @@ void Picture::ligne_large(int x0, int y0, int x1, int y1, int largeur) {
             while (xr < w_ - 1 && capsule.contient(xr + 1, y)) ++xr;
             while (xr >= xl && !capsule.contient(xr, y)) --xr;
             if (xl > xr) continue;
-            std::uint32_t* row = ligne(int(y));
+            std::uint32_t* row = pixels_rangee(int(y));
             for (std::int64_t x = xl; x <= xr; ++x) row[x] = rop<M>(p, row[x]);
             gauche = std::min(gauche, int(xl));
             droite = std::max(droite, int(xr));
@@ -378,7 +383,7 @@ void Picture::ligne_large_rapide(int x0, int y0, int x1, int y1, int largeur, in
             if (xl > xr) return;
             // A half-open count and the colour in a local, so that the loop vectorises
             // without checking for aliasing.
-            std::uint32_t* d = ligne(y) + xl;
+            std::uint32_t* d = pixels_rangee(y) + xl;
             const int n = xr - xl + 1;
             const std::uint32_t couleur = p;
             for (int i = 0; i < n; ++i) d[i] = rop<M>(couleur, d[i]);
@@ -488,6 +493,7 @@ void Picture::ellipse(int x1, int y1, int x2, int y2) {
     using E = __int128;
     const std::int64_t a = std::int64_t(x2) - x1, b = std::int64_t(y2) - y1;
     if (a <= 0 || b <= 0 || w_ == 0 || h_ == 0) return;
+    pix_.a_soi();
     const bool contour = pen_style_ != PenStyle::clear;
     const bool interieur = brush_style_ != BrushStyle::clear;
     // Doubled radii of the outline's outer and inner ellipses: a pen of width pw is centred
@@ -508,7 +514,7 @@ void Picture::ellipse(int x1, int y1, int x2, int y2) {
         constexpr int M = decltype(m)::value;
         for (std::int64_t py = py_min; py <= py_max; ++py) {
             const E v = 2 * py + 1 - cy2;
-            std::uint32_t* row = ligne(int(py));
+            std::uint32_t* row = pixels_rangee(int(py));
             for (std::int64_t px = px_min; px <= px_max; ++px) {
                 const E u = 2 * px + 1 - cx2;
                 const E uo = u * bo, vo = v * ao;
@@ -527,88 +533,189 @@ void Picture::ellipse(int x1, int y1, int x2, int y2) {
     if (haut >= 0) salir(gauche, haut, droite + 1, bas + 1);
 }
 
-template <typename Garde>
-void Picture::remplit(int x, int y, Garde garde, bool avec_masque) {
-    const std::uint32_t b = brush_pixel_;
-    std::uint32_t* pix = pix_.data();
-    std::uint64_t* masque = masque_.data();
-    int gauche = x, droite = x, haut = y, bas = y;
-    pile_.clear();
-    pile_.push_back({x, y});
-    while (!pile_.empty()) {
-        const Graine g = pile_.back();
-        pile_.pop_back();
-        const std::size_t base = static_cast<std::size_t>(g.y) * w_;
-        if (!garde(base + g.x)) continue;
-        int xl = g.x, xr = g.x;
-        while (xl > 0 && garde(base + xl - 1)) --xl;
-        while (xr < w_ - 1 && garde(base + xr + 1)) ++xr;
-        for (int i = xl; i <= xr; ++i) {
-            pix[base + i] = b;
-            if (avec_masque) masque[(base + i) >> 6] |= std::uint64_t(1) << ((base + i) & 63);
-        }
-        gauche = std::min(gauche, xl);
-        droite = std::max(droite, xr);
-        haut = std::min(haut, g.y);
-        bas = std::max(bas, g.y);
-        for (int ny = g.y - 1; ny <= g.y + 1; ny += 2) {
-            if (ny < 0 || ny >= h_) continue;
-            const std::size_t nb = static_cast<std::size_t>(ny) * w_;
-            bool dans_suite = false;
-            for (int i = xl; i <= xr; ++i) {
-                if (garde(nb + i)) {
-                    if (!dans_suite) pile_.push_back({i, ny});
-                    dans_suite = true;
-                } else {
-                    dans_suite = false;
-                }
-            }
+namespace {
+
+// The first of n pixels that differs from v (n when none does); the first that equals v, or
+// either of a and b. Four pixels to a compare, eight to a step, where the processor has SSE2
+// (every x86-64).
+inline int premier_different(const std::uint32_t* p, int n, std::uint32_t v) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(static_cast<int>(v));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4));
+        const int egaux = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, c))) |
+                          _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(b, c))) << 4;
+        if (egaux != 0xFF) return i + __builtin_ctz(~egaux & 0xFF);
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] != v) return i;
+    return n;
+}
+
+inline int premier_egal(const std::uint32_t* p, int n, std::uint32_t a, std::uint32_t b) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i ca = _mm_set1_epi32(static_cast<int>(a));
+    const __m128i cb = _mm_set1_epi32(static_cast<int>(b));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4));
+        const __m128i eu = _mm_or_si128(_mm_cmpeq_epi32(u, ca), _mm_cmpeq_epi32(u, cb));
+        const __m128i ev = _mm_or_si128(_mm_cmpeq_epi32(v, ca), _mm_cmpeq_epi32(v, cb));
+        const int egaux =
+            _mm_movemask_ps(_mm_castsi128_ps(eu)) | _mm_movemask_ps(_mm_castsi128_ps(ev)) << 4;
+        if (egaux) return i + __builtin_ctz(egaux);
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == a || p[i] == b) return i;
+    return n;
+}
+
+// The pixels of one colour: the surface fill's region.
+struct MemeCouleur {
+    const std::uint32_t* pix;
+    std::uint32_t cible;
+    bool dedans(std::size_t i) const { return pix[i] == cible; }
+    // The first pixel of [x, xmax] of the row at `base` that is out, xmax + 1 if none.
+    int fin(std::size_t base, int x, int xmax) const {
+        return x + premier_different(pix + base + x, xmax - x + 1, cible);
+    }
+    // The first that is in.
+    int saute(std::size_t base, int x, int xmax) const {
+        return x + premier_egal(pix + base + x, xmax - x + 1, cible, cible);
+    }
+    void marque(std::size_t, int, int) const {}
+};
+
+// Everything up to the border colour: the border fill's region. Pixels already in the brush
+// colour look filled; the mask of the pixels this fill set tells them apart.
+struct JusquAuBord {
+    const std::uint32_t* pix;
+    std::uint64_t* masque;
+    std::uint32_t bord, brosse;
+    bool marque_en(std::size_t i) const { return (masque[i >> 6] >> (i & 63)) & 1; }
+    bool dedans(std::size_t i) const {
+        return pix[i] != bord && !(pix[i] == brosse && marque_en(i));
+    }
+    int fin(std::size_t base, int x, int xmax) const {
+        for (;;) {
+            x += premier_egal(pix + base + x, xmax - x + 1, bord, brosse);
+            if (x > xmax || pix[base + x] == bord || marque_en(base + x)) return x;
+            ++x;  // the brush colour, there before the fill
         }
     }
-    if (avec_masque) {
-        for (int row = haut; row <= bas; ++row) {
-            const std::size_t deb = static_cast<std::size_t>(row) * w_ + gauche;
-            const std::size_t fin = static_cast<std::size_t>(row) * w_ + droite;
-            for (std::size_t mot = deb >> 6; mot <= fin >> 6; ++mot) masque[mot] = 0;
+    int saute(std::size_t base, int x, int xmax) const {
+        while (x <= xmax && !dedans(base + x)) ++x;
+        return x;
+    }
+    void marque(std::size_t base, int l, int r) const {
+        const std::size_t debut = base + l, fin = base + r;  // both in
+        const std::size_t m0 = debut >> 6, m1 = fin >> 6;
+        const std::uint64_t bas = ~std::uint64_t(0) << (debut & 63);
+        const std::uint64_t haut = ~std::uint64_t(0) >> (63 - (fin & 63));
+        if (m0 == m1) {
+            masque[m0] |= bas & haut;
+            return;
+        }
+        masque[m0] |= bas;
+        for (std::size_t m = m0 + 1; m < m1; ++m) masque[m] = ~std::uint64_t(0);
+        masque[m1] |= haut;
+    }
+};
+
+}  // namespace
+
+// A span filler: each segment popped is a run of the region already filled; its row on one
+// side is scanned for the runs it touches, each run is extended both ways, filled at once and
+// pushed to be looked past in turn; where a run reaches beyond the segment, the row back
+// towards it is looked at there too. Every pixel of the region is read about once and written
+// once; the region, and so the pixels set, is the same whatever order the runs come in.
+template <typename Regle>
+Rect Picture::remplit(int x, int y, const Regle& regle) {
+    const std::uint32_t b = brush_pixel_;
+    std::uint32_t* pix = pix_.data();
+    int gauche = x, droite = x, haut = y, bas = y;
+    const bool plages = journal_ && journal_->avec_plages;
+    auto remplis = [&](int ry, std::size_t base, int l, int r) {
+        std::fill(pix + base + l, pix + base + r + 1, b);
+        regle.marque(base, l, r);
+        gauche = std::min(gauche, l);
+        droite = std::max(droite, r);
+        haut = std::min(haut, ry);
+        bas = std::max(bas, ry);
+        if (plages) journal_->plages.push_back({ry, l, r + 1, b});
+    };
+    {
+        const std::size_t base = static_cast<std::size_t>(y) * w_;
+        int l = x;
+        while (l > 0 && regle.dedans(base + l - 1)) --l;
+        const int r = regle.fin(base, x + 1, w_ - 1) - 1;
+        remplis(y, base, l, r);
+        pile_.clear();
+        pile_.push_back({y, l, r, 1});
+        pile_.push_back({y, l, r, -1});
+    }
+    while (!pile_.empty()) {
+        const Segment s = pile_.back();
+        pile_.pop_back();
+        const int ny = s.y + s.dy;
+        if (ny < 0 || ny >= h_) continue;
+        const std::size_t base = static_cast<std::size_t>(ny) * w_;
+        int cx = s.xl;
+        if (!regle.dedans(base + cx)) cx = regle.saute(base, cx + 1, s.xr);
+        while (cx <= s.xr) {
+            int l = cx;
+            if (cx == s.xl)
+                while (l > 0 && regle.dedans(base + l - 1)) --l;
+            const int r = regle.fin(base, cx + 1, w_ - 1) - 1;
+            remplis(ny, base, l, r);
+            pile_.push_back({ny, l, r, s.dy});
+            if (l < s.xl) pile_.push_back({ny, l, s.xl - 1, -s.dy});
+            if (r > s.xr) pile_.push_back({ny, s.xr + 1, r, -s.dy});
+            cx = r + 2 <= s.xr ? regle.saute(base, r + 2, s.xr) : r + 2;
         }
     }
     salir(gauche, haut, droite + 1, bas + 1);
+    return {gauche, haut, droite + 1, bas + 1};
 }
 
 void Picture::flood_fill(int x, int y, Couleur c, FillStyle style) {
     const std::uint32_t cible = en_pixel(c & 0xFFFFFF);
     if (journal_) journal_->remplissages.push_back({x, y, cible, style, brush_pixel_});
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    pix_.a_soi();
     const std::uint32_t* pix = pix_.data();
     const std::uint32_t depart = pix[static_cast<std::size_t>(y) * w_ + x];
     if (style == FillStyle::surface) {
         if (depart != cible || cible == brush_pixel_) return;
-        remplit(
-            x, y, [pix, cible](std::size_t i) { return pix[i] == cible; }, false);
+        remplit(x, y, MemeCouleur{pix, cible});
         return;
     }
     if (depart == cible) return;
-    // Pixels already in the brush colour look filled; a mask of the pixels filled by this
-    // call tells them apart, so the fill always ends.
     const std::size_t mots = (pix_.size() + 63) / 64;
     if (masque_.size() != mots) masque_.assign(mots, 0);
-    const std::uint64_t* masque = masque_.data();
-    remplit(
-        x, y,
-        [pix, masque, cible](std::size_t i) {
-            return pix[i] != cible && !((masque[i >> 6] >> (i & 63)) & 1);
-        },
-        true);
+    const Rect d = remplit(x, y, JusquAuBord{pix, masque_.data(), cible, brush_pixel_});
+    // The mask is left clear for the next fill: only the rows of this one were marked.
+    for (int row = d.top; row < d.bottom; ++row) {
+        const std::size_t deb = static_cast<std::size_t>(row) * w_ + d.left;
+        const std::size_t fin = static_cast<std::size_t>(row) * w_ + d.right - 1;
+        std::fill(masque_.data() + (deb >> 6), masque_.data() + (fin >> 6) + 1, 0);
+    }
 }
 
 Couleur Picture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return couleur_invalide;
-    return de_pixel(pix_[static_cast<std::size_t>(y) * w_ + x]);
+    return de_pixel(pix_.data()[static_cast<std::size_t>(y) * w_ + x]);
 }
 
 void Picture::set_pixel(int x, int y, Couleur c) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-    pix_[static_cast<std::size_t>(y) * w_ + x] = en_pixel(c & 0xFFFFFF);
+    pix_.a_soi();
+    pix_.data()[static_cast<std::size_t>(y) * w_ + x] = en_pixel(c & 0xFFFFFF);
     salir(x, y, x + 1, y + 1);
 }
 
@@ -617,7 +724,9 @@ void Picture::fill_rect(const Rect& r) {
     const int l = std::max(r.left, 0), t = std::max(r.top, 0);
     const int rr = std::min(r.right, w_), b = std::min(r.bottom, h_);
     if (l >= rr || t >= b) return;
-    for (int y = t; y < b; ++y) std::fill(ligne(y) + l, ligne(y) + rr, brush_pixel_);
+    pix_.a_soi();
+    for (int y = t; y < b; ++y)
+        std::fill(pixels_rangee(y) + l, pixels_rangee(y) + rr, brush_pixel_);
     salir(l, t, rr, b);
 }
 
@@ -626,11 +735,20 @@ void Picture::draw(int x, int y, const Picture& src) {
     const std::int64_t r = std::min<std::int64_t>(w_, std::int64_t(x) + src.w_);
     const std::int64_t b = std::min<std::int64_t>(h_, std::int64_t(y) + src.h_);
     if (l >= r || t >= b) return;
+    pix_.a_soi();
     for (std::int64_t row = t; row < b; ++row) {
         const std::uint32_t* s = src.ligne(int(row - y)) + (l - x);
-        std::copy(s, s + (r - l), ligne(int(row)) + l);
+        std::copy(s, s + (r - l), pixels_rangee(int(row)) + l);
     }
     salir(int(l), int(t), int(r), int(b));
+}
+
+Picture Picture::partage() const {
+    Picture p;
+    p.w_ = w_;
+    p.h_ = h_;
+    p.pix_ = pix_.partage();
+    return p;
 }
 
 void Picture::assign(const Picture& src) {

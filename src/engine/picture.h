@@ -13,6 +13,7 @@
 
 #include "engine/couleur.h"
 #include "engine/pen_mode.h"
+#include "engine/tampon_pixels.h"
 
 namespace velimo {
 
@@ -50,8 +51,16 @@ struct Journal {
         FillStyle style;
         std::uint32_t brosse;
     };
+    // A run of pixels a fill set, x1 excluded, and their colour.
+    struct Plage {
+        int y, x0, x1;
+        std::uint32_t couleur;
+    };
     std::vector<Trait> traits;
     std::vector<Remplissage> remplissages;
+    // The runs the fills set, in their order, when asked for.
+    bool avec_plages = false;
+    std::vector<Plage> plages;
 };
 
 class Picture {
@@ -114,33 +123,46 @@ public:
     Rect take_dirty();
     void salir_tout();
     // What was touched since the last take_dirty, finer than its bounding rectangle: the
-    // tiles of 32 × 32 pixels touched, joined along each row of tiles. A rosette's ring of
+    // tiles of 16 × 16 pixels touched, joined along each row of tiles. A rosette's ring of
     // strokes leaves its middle out. Takes the bounding rectangle too.
     std::vector<Rect> take_dirty_tiles();
 
     // The pixels, row after row, as 0xFFRRGGBB words.
     const std::uint32_t* bits() const { return pix_.data(); }
-    std::uint32_t* ligne(int y) { return pix_.data() + static_cast<std::size_t>(y) * w_; }
+    // A row to write into (the pixels become this picture's alone first).
+    std::uint32_t* ligne(int y) {
+        pix_.a_soi();
+        return pixels_rangee(y);
+    }
     const std::uint32_t* ligne(int y) const {
         return pix_.data() + static_cast<std::size_t>(y) * w_;
     }
+    // The same pixels without a copy, to be read on another thread while this picture goes
+    // on being drawn: whichever of the two is written to next copies them first.
+    Picture partage() const;
     bool operator==(const Picture& o) const { return w_ == o.w_ && h_ == o.h_ && pix_ == o.pix_; }
     // Lines and fills are recorded there from now on (nullptr: no more).
     void journalise(Journal* j) { journal_ = j; }
 
 private:
-    struct Graine {
-        int x, y;
+    // A run of the region already filled on row y, from xl to xr; the row y + dy is next.
+    struct Segment {
+        int y, xl, xr, dy;
     };
     void ligne_fine(int x0, int y0, int x1, int y1);
     void ligne_large(int x0, int y0, int x1, int y1, int largeur);
     void ligne_large_rapide(int x0, int y0, int x1, int y1, int largeur, int ymin, int ymax);
-    template <typename Garde>
-    void remplit(int x, int y, Garde garde, bool avec_masque);
+    // Fills the region of (x, y) as the rule tells it; the rectangle it touched.
+    template <typename Regle>
+    Rect remplit(int x, int y, const Regle& regle);
     void salir(int l, int t, int r, int b);
 
+    // A row, once the pixels are this picture's alone (every drawing operation makes them so
+    // as it starts).
+    std::uint32_t* pixels_rangee(int y) { return pix_.data() + static_cast<std::size_t>(y) * w_; }
+
     int w_ = 0, h_ = 0;
-    std::vector<std::uint32_t> pix_;
+    TamponPixels pix_;
     Couleur pen_colour_ = couleurs::noir;
     std::uint32_t pen_pixel_ = en_pixel(couleurs::noir);
     int pen_width_ = 1;
@@ -151,13 +173,13 @@ private:
     BrushStyle brush_style_ = BrushStyle::solid;
     int pos_x_ = 0, pos_y_ = 0;
     Rect dirty_;
-    // One flag per tile of 32 × 32 pixels touched since the last take.
-    static constexpr int kTuile = 32;
+    // One flag per tile of 16 × 16 pixels touched since the last take.
+    static constexpr int kTuile = 16;
     std::vector<std::uint8_t> tuiles_;
     int tuiles_x_ = 0;
     Journal* journal_ = nullptr;
     // Scratch of the flood fill, kept between calls so that fills allocate nothing.
-    std::vector<Graine> pile_;
+    std::vector<Segment> pile_;
     std::vector<std::uint64_t> masque_;
 };
 

@@ -44,7 +44,7 @@ void convertit(const std::uint32_t* __restrict src, std::uint32_t* __restrict ds
 
 // Hands the file's bytes to `sortie` in blocks that stay in the cache.
 template <typename Sortie>
-void produit_bmp(const Picture& image, Sortie&& sortie) {
+void produit(const Picture& image, Sortie&& sortie) {
     const auto e = entete_bmp(image);
     sortie(e.data(), e.size());
     constexpr std::size_t kBloc = 1 << 16;  // pixels
@@ -73,16 +73,21 @@ void produit_bmp(const Picture& image, Sortie&& sortie) {
 std::vector<char> encode_bmp(const Picture& image) {
     std::vector<char> octets(54 + std::size_t(image.width()) * image.height() * 4);
     std::size_t position = 0;
-    produit_bmp(image, [&](const void* p, std::size_t n) {
+    produit(image, [&](const void* p, std::size_t n) {
         std::memcpy(octets.data() + position, p, n);
         position += n;
     });
     return octets;
 }
 
+void produit_bmp(const Picture& image,
+                 const std::function<void(const void*, std::size_t)>& sortie) {
+    produit(image, sortie);
+}
+
 void ecrit_bmp(const Picture& image, const std::string& chemin, bool synchronise) {
     FichierAtomique f(chemin, synchronise);
-    if (f.ok()) produit_bmp(image, [&](const void* p, std::size_t n) { f.ecrit(p, n); });
+    if (f.ok()) produit(image, [&](const void* p, std::size_t n) { f.ecrit(p, n); });
     if (!f.termine()) throw erreur_creation(chemin);
 }
 

@@ -119,7 +119,7 @@ std::string nom_temporaire() {
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char alea[6];
     if (::getrandom(alea, sizeof alea, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof alea)) {
-        static std::uint64_t graine = static_cast<std::uint64_t>(::getpid()) << 32;
+        thread_local std::uint64_t graine = static_cast<std::uint64_t>(::getpid()) << 32;
         graine = graine * 6364136223846793005ull + 1442695040888963407ull +
                  static_cast<std::uint64_t>(std::time(nullptr));
         for (std::size_t k = 0; k < sizeof alea; ++k)

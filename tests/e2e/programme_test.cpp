@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -129,6 +130,29 @@ bool focus_sur(const std::string& fenetre, std::chrono::milliseconds delai) {
 
 std::vector<std::string> fenetres_velimo() {
     return xdotool_lit("search --onlyvisible --name '^Velimo$'");
+}
+
+// A history picture, read once the program's writer has put it there: the release does not
+// wait for the disk, so the file comes a moment after it. Read again until `voulu` holds or
+// five seconds have passed; what was read last.
+Picture image_ecrite(const std::string& chemin, const std::function<bool(const Picture&)>& voulu) {
+    const auto fin = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+        try {
+            Picture p = lit_bmp(chemin);
+            if (voulu(p) || std::chrono::steady_clock::now() >= fin) return p;
+        } catch (const std::exception&) {
+            if (std::chrono::steady_clock::now() >= fin) return Picture();
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+bool fichier_ecrit(const std::string& chemin) {
+    const auto fin = std::chrono::steady_clock::now() + 5s;
+    while (!std::filesystem::exists(chemin) && std::chrono::steady_clock::now() < fin)
+        std::this_thread::sleep_for(50ms);
+    return std::filesystem::exists(chemin);
 }
 
 // The program's window, once it shows.
@@ -284,8 +308,9 @@ TEST_F(EndToEnd, StrokesKeysHistoryAndTheQuitButton) {
     const pid_t pid = demarre();
     // A stroke in "rosace" (24 petals around the screen's centre, 960, 540).
     trait(1100, 540, 1160, 560);
-    ASSERT_TRUE(std::filesystem::exists(dir.fichier("~100.bmp")));
-    const Picture premier = lit_bmp(dir.fichier("~100.bmp"));
+    ASSERT_TRUE(fichier_ecrit(dir.fichier("~100.bmp")));
+    const Picture premier =
+        image_ecrite(dir.fichier("~100.bmp"), [](const Picture&) { return true; });
     int images = 0;
     for (int k = 0; k < 24; ++k) {
         const double theta = M_PI / 2 + k * M_PI / 12;
@@ -297,12 +322,16 @@ TEST_F(EndToEnd, StrokesKeysHistoryAndTheQuitButton) {
     // E: a new picture; another stroke; its snapshot holds only that stroke.
     xdotool("key e sleep 0.3");
     trait(700, 300, 760, 330);
-    const Picture second = lit_bmp(dir.fichier("~101.bmp"));
+    const Picture second = image_ecrite(dir.fichier("~101.bmp"), [](const Picture& p) {
+        return p.pixel(700, 300) != couleurs::noir;
+    });
     EXPECT_EQ(second.pixel(1100, 540), couleurs::noir);
     EXPECT_NE(second.pixel(700, 300), couleurs::noir);
     // F8 shows the first picture again: a right click writes what is shown into the ring.
     xdotool("key F8 sleep 0.3 mousemove 500 200 click 3 sleep 0.5 key space sleep 0.3");
-    const Picture montree = lit_bmp(dir.fichier("~101.bmp"));
+    const Picture montree = image_ecrite(dir.fichier("~101.bmp"), [](const Picture& p) {
+        return p.pixel(1100, 540) == couleurs::vert;
+    });
     EXPECT_EQ(montree.pixel(1100, 540), couleurs::vert);
     EXPECT_EQ(montree.pixel(700, 300), couleurs::noir);
 
@@ -366,7 +395,7 @@ TEST_F(EndToEnd, ASecondStartInTheSameDirectoryBringsTheFirstToTheFrontAndEnds) 
     ASSERT_FALSE(fenetre_premier.empty());
     std::this_thread::sleep_for(500ms);
     trait(1100, 540, 1160, 560);
-    EXPECT_TRUE(std::filesystem::exists(ici + "~100.bmp"));
+    EXPECT_TRUE(fichier_ecrit(ici + "~100.bmp"));
     // Another Velimo, with files of its own, comes over it and takes the focus.
     const pid_t autre = lance({programme});
     const std::string fenetre_autre = fenetre_de(autre, 20s);

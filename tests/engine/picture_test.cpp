@@ -240,6 +240,69 @@ TEST(Picture, FloodFillBorderStopsAtTheBorderColourAndAlwaysEnds) {
     EXPECT_EQ(compte(p, couleurs::vert), 14 * 14);
 }
 
+// Fills on pictures of few colours in tangled shapes (spirals, combs, holes, pixels already in
+// the paint colour) set exactly the region a plain breadth-first walk finds, and touch
+// exactly its bounding rectangle.
+TEST(Picture, FloodFillsSetExactlyTheFourConnectedRegion) {
+    std::mt19937 g(4242);
+    for (int essai = 0; essai < 300; ++essai) {
+        const int w = 1 + int(g() % 70), h = 1 + int(g() % 50);
+        Picture p(w, h, 0x000000);
+        // Few colours, in lines and blocks, so that regions wind about.
+        const Couleur teintes[] = {0x000000, 0x0000FF, 0x00FF00, 0xFFFFFF};
+        const int traits = int(g() % 40);
+        for (int t = 0; t < traits; ++t) {
+            p.set_pen_colour(teintes[g() % 4]);
+            p.set_pen_width(1 + int(g() % 3));
+            p.move_to(int(g() % w), int(g() % h));
+            p.line_to(int(g() % w), int(g() % h));
+        }
+        for (int t = 0; t < int(g() % 200); ++t)
+            p.set_pixel(int(g() % w), int(g() % h), teintes[g() % 4]);
+        const FillStyle style = g() % 2 ? FillStyle::surface : FillStyle::border;
+        const int x = int(g() % w), y = int(g() % h);
+        const Couleur c = teintes[g() % 4], brosse = teintes[g() % 4];
+        // The region by breadth-first walk.
+        std::vector<char> dedans(std::size_t(w) * h, 0);
+        auto admis = [&](int px, int py) {
+            const Couleur v = p.pixel(px, py);
+            return style == FillStyle::surface ? v == c && c != brosse : v != c;
+        };
+        Rect attendu;
+        if (admis(x, y)) {
+            std::vector<std::pair<int, int>> file = {{x, y}};
+            dedans[std::size_t(y) * w + x] = 1;
+            for (std::size_t i = 0; i < file.size(); ++i) {
+                const auto [qx, qy] = file[i];
+                attendu.unir({qx, qy, qx + 1, qy + 1});
+                const int voisins[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto& d : voisins) {
+                    const int nx = qx + d[0], ny = qy + d[1];
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    char& vu = dedans[std::size_t(ny) * w + nx];
+                    if (!vu && admis(nx, ny)) {
+                        vu = 1;
+                        file.push_back({nx, ny});
+                    }
+                }
+            }
+        }
+        Picture q = p;
+        q.take_dirty();
+        q.set_brush_colour(brosse);
+        q.flood_fill(x, y, c, style);
+        int faux = 0;
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px) {
+                const Couleur voulu = dedans[std::size_t(py) * w + px] ? brosse : p.pixel(px, py);
+                faux += q.pixel(px, py) != voulu;
+            }
+        ASSERT_EQ(faux, 0) << "case " << essai << ": " << w << "x" << h << " at " << x << "," << y
+                           << (style == FillStyle::surface ? " surface" : " border");
+        EXPECT_EQ(q.take_dirty(), attendu) << "case " << essai;
+    }
+}
+
 TEST(Picture, PixelsFillRectDrawAndAssign) {
     Picture p(10, 8, couleurs::noir);
     EXPECT_EQ(p.pixel(-1, 0), 0xFFFFFFFFu);
@@ -271,6 +334,61 @@ TEST(Picture, PixelsFillRectDrawAndAssign) {
     EXPECT_EQ(p.brush_style(), BrushStyle::solid);
 }
 
+// A picture shared with a reader (the history's writer) keeps what the reader sees: every
+// operation that writes copies the pixels first, and only then.
+TEST(Picture, ASharedPictureIsCopiedByTheFirstOperationThatWrites) {
+    const Picture depart = picture_aleatoire(40, 30, 3);
+    using Operation = void (*)(Picture&);
+    const std::vector<std::pair<const char*, Operation>> operations = {
+        {"line",
+         [](Picture& p) {
+             p.move_to(0, 0);
+             p.line_to(39, 29);
+         }},
+        {"wide line",
+         [](Picture& p) {
+             p.set_pen_width(7);
+             p.move_to(0, 0);
+             p.line_to(39, 29);
+         }},
+        {"ellipse", [](Picture& p) { p.ellipse(2, 2, 30, 20); }},
+        {"surface fill", [](Picture& p) { p.flood_fill(5, 5, p.pixel(5, 5), FillStyle::surface); }},
+        {"border fill", [](Picture& p) { p.flood_fill(5, 5, 0x123456, FillStyle::border); }},
+        {"pixel", [](Picture& p) { p.set_pixel(1, 1, 0x123456); }},
+        {"rectangle",
+         [](Picture& p) {
+             p.fill_rect({0, 0, 40, 30});
+         }},
+        {"draw", [](Picture& p) { p.draw(3, 3, Picture(5, 5, 0x123456)); }},
+        {"row", [](Picture& p) { p.ligne(2)[2] = 0xFF123456u; }},
+    };
+    for (const auto& [nom, operation] : operations) {
+        Picture p = depart;
+        p.set_pen_colour(0x123456);
+        p.set_brush_colour(0x654321);
+        const Picture lue = p.partage();
+        EXPECT_EQ(lue.bits(), p.bits()) << nom << ": shared without a copy";
+        operation(p);
+        EXPECT_NE(lue.bits(), p.bits()) << nom;
+        EXPECT_GT(differences(p, depart), 0) << nom;
+        EXPECT_EQ(differences(lue, depart), 0) << nom;
+        // Alone again, the picture writes in place.
+        const std::uint32_t* pixels = p.bits();
+        operation(p);
+        EXPECT_EQ(p.bits(), pixels) << nom;
+    }
+    // Reading shares on; the reader let go, the holder left writes in place.
+    Picture p = depart;
+    const std::uint32_t* pixels = p.bits();
+    {
+        const Picture lue = p.partage();
+        EXPECT_EQ(p.pixel(3, 3), lue.pixel(3, 3));
+        EXPECT_TRUE(p == lue);
+    }
+    p.set_pixel(0, 0, couleurs::blanc);
+    EXPECT_EQ(p.bits(), pixels);
+}
+
 TEST(Picture, DirtyRectangleCoversWhatWasTouched) {
     Picture p(50, 50, couleurs::noir);
     p.take_dirty();
@@ -285,14 +403,17 @@ TEST(Picture, DirtyRectangleCoversWhatWasTouched) {
     p.flood_fill(0, 0, couleurs::noir, FillStyle::surface);
     EXPECT_EQ(p.take_dirty(), (Rect{0, 0, 50, 50}));
 
-    // Finer: the 32-pixel tiles touched, joined along their rows; far corners stay apart.
+    // Finer: the 16-pixel tiles touched, joined along their rows; far corners stay apart.
     Picture grande(300, 200, couleurs::noir);
     grande.take_dirty();
     grande.set_pixel(5, 5, couleurs::blanc);
+    grande.set_pixel(20, 10, couleurs::blanc);
     grande.set_pixel(70, 10, couleurs::blanc);
     grande.set_pixel(299, 199, couleurs::blanc);
     grande.set_pixel(40, 20, couleurs::blanc);
-    EXPECT_EQ(grande.take_dirty_tiles(), (std::vector<Rect>{{0, 0, 96, 32}, {288, 192, 300, 200}}));
+    EXPECT_EQ(grande.take_dirty_tiles(),
+              (std::vector<Rect>{
+                  {0, 0, 32, 16}, {64, 0, 80, 16}, {32, 16, 48, 32}, {288, 192, 300, 200}}));
     EXPECT_TRUE(grande.dirty().vide());
     EXPECT_TRUE(grande.take_dirty_tiles().empty());
 
@@ -300,7 +421,7 @@ TEST(Picture, DirtyRectangleCoversWhatWasTouched) {
     grande.set_pen_width(9);
     grande.move_to(-40, -40);
     grande.line_to(2, 2);
-    EXPECT_EQ(grande.take_dirty_tiles(), (std::vector<Rect>{{0, 0, 32, 32}}));
+    EXPECT_EQ(grande.take_dirty_tiles(), (std::vector<Rect>{{0, 0, 16, 16}}));
     grande.move_to(-40, 100);
     grande.line_to(-20, 100);
     EXPECT_TRUE(grande.take_dirty_tiles().empty());

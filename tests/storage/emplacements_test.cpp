@@ -133,10 +133,11 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
                                                         " n'est pas un fichier ordinaire"})
                 ::_exit(1);
             if (e.controles.champ_epaisseur.texte() != "10") ::_exit(2);
-            // A stroke's history picture: the Part's message.
+            // A stroke's history picture: the Part's message, once the writer is done.
             e.a_l_appui(BoutonSouris::gauche, 10, 10);
+            e.au_relachement(BoutonSouris::gauche, 10, 10);
             try {
-                e.au_relachement(BoutonSouris::gauche, 10, 10);
+                e.historique.attend();
                 ::_exit(3);
             } catch (const Erreur& err) {
                 if (err.texte() != "Impossible de créer le fichier " + dir.fichier("~100.bmp"))
@@ -298,6 +299,7 @@ TEST_F(FileLocations, AHistoryDirectoryThatCannotBeMadeIsSaidOnceAndDrawingGoesO
             e.controles.bouton_enregistrer.clic();
             e.a_l_appui(BoutonSouris::gauche, 10, 10);
             e.au_relachement(BoutonSouris::gauche, 10, 10);
+            e.historique.attend();
             const std::string& ecrit_ = e.historique.fichier_courant;
             ::_exit(ecrit_.rfind(historique + "~10", 0) == 0 && std::filesystem::exists(ecrit_) &&
                             pf.messages.size() == 2  // and the save's " n'existe pas!"

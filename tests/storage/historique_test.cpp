@@ -2,12 +2,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/erreur.h"
+#include "panel/clavier.h"
 #include "storage/bmp.h"
 #include "storage/images.h"
 #include "support/editeur_fixture.h"
@@ -260,6 +267,331 @@ TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
             ::_exit(2);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// ---- The writer's own thread ----
+
+std::string bmp_de(const Picture& p) {
+    const auto v = encode_bmp(p);
+    return std::string(v.begin(), v.end());
+}
+
+// A disk the test holds: each picture waits at its door until the test lets it through; the
+// ones the test names are then refused, the others written as the program writes them.
+class DisqueTenu {
+public:
+    Historique::Sortie sortie() {
+        return [etat = etat_](const Picture& image, const std::string& chemin) {
+            std::unique_lock l(etat->m);
+            const int k = etat->arrivees++;
+            etat->cv.notify_all();
+            etat->cv.wait(l, [&] { return etat->permis > k; });
+            const bool refuse = etat->refus.count(k) > 0;
+            l.unlock();
+            if (refuse) throw erreur_creation(chemin);
+            ecrit_bmp(image, chemin);
+        };
+    }
+    // Lets n more pictures through.
+    void laisse(int n = 1000) {
+        const std::lock_guard l(etat_->m);
+        etat_->permis += n;
+        etat_->cv.notify_all();
+    }
+    // The k-th picture (from 0) will be refused.
+    void refuse(int k) {
+        const std::lock_guard l(etat_->m);
+        etat_->refus.insert(k);
+    }
+    int arrivees() {
+        const std::lock_guard l(etat_->m);
+        return etat_->arrivees;
+    }
+    // Waits until n pictures have reached the disk's door.
+    void attend_arrivees(int n) {
+        std::unique_lock l(etat_->m);
+        etat_->cv.wait(l, [&] { return etat_->arrivees >= n; });
+    }
+
+private:
+    struct Etat {
+        std::mutex m;
+        std::condition_variable cv;
+        int arrivees = 0, permis = 0;
+        std::set<int> refus;
+    };
+    std::shared_ptr<Etat> etat_ = std::make_shared<Etat>();
+};
+
+class HistoryWriter : public PictureHistory {
+protected:
+    void SetUp() override {
+        PictureHistory::SetUp();
+        e.historique.en_fond = true;
+        e.historique.sortie = disque.sortie();
+        e.controles.choix_symetrie.choisis(Symetrie::unique);
+        e.controles.choix_couleur_crayon.choisis(SourceCouleur::choisie);
+        e.controles.champ_epaisseur.set_texte("1");
+    }
+    void TearDown() override { disque.laisse(); }
+    // One stroke marked with its number in the top left pixel.
+    void trait() {
+        e.image.set_pixel(0, 0, static_cast<Couleur>(++cliches_));
+        e.a_l_appui(BoutonSouris::gauche, 10, 10 + cliches_);
+        e.au_deplacement(30, 12 + cliches_);
+        e.au_relachement(BoutonSouris::gauche, 30, 12 + cliches_);
+    }
+    DisqueTenu disque;
+};
+
+TEST_F(HistoryWriter, TheReleaseHandsThePictureToTheWriterAndGoesOn) {
+    trait();  // the disk holds it: the release came back all the same
+    disque.attend_arrivees(1);
+    EXPECT_EQ(e.historique.en_attente(), 1);
+    EXPECT_EQ(compteurs(), std::make_pair(-1, -1));  // nothing written yet
+    EXPECT_FALSE(e.gestes.trait_en_cours);
+    const Picture au_relachement = e.image;
+    // Drawing goes on while the writer reads the picture: it reads the picture of the release.
+    e.image.set_pixel(0, 0, couleurs::blanc);
+    e.a_l_appui(BoutonSouris::gauche, 5, 40);
+    e.au_deplacement(60, 40);
+    disque.laisse();
+    e.historique.attend();
+    EXPECT_EQ(e.historique.en_attente(), 0);
+    EXPECT_EQ(compteurs(), std::make_pair(0, 0));
+    EXPECT_EQ(contenu(dir.fichier("~100.bmp")), bmp_de(au_relachement));
+    // The labels as the snapshot leaves them.
+    EXPECT_EQ(e.controles.trace_compteurs_avant.libelle(), "-1/-1");
+    EXPECT_EQ(e.controles.trace_compteurs_apres.libelle(), " -> 0/0");
+    EXPECT_EQ(e.controles.trace_fichier_historique.libelle(), "save " + dir.fichier("~100.bmp"));
+}
+
+// The same strokes with the writer's thread and without it: the same files byte for byte, the
+// same counters and labels.
+TEST_F(HistoryWriter, PicturesAreWrittenInTheirOrderAsTheyWereWrittenBefore) {
+    disque.laisse();
+    test::RepertoireTemporaire ici;
+    struct Etat {
+        std::vector<std::string> fichiers;
+        std::pair<int, int> compteurs;
+        std::string avant, apres, fichier;
+    };
+    auto joue_tout = [&](bool en_fond, const std::string& repertoire) {
+        e.historique.repertoire = repertoire;
+        e.historique.en_fond = en_fond;
+        e.historique.courant = e.historique.dernier = -1;
+        for (int i = 0; i < 13; ++i) {
+            e.image.draw(0, 0, test::picture_aleatoire(64, 48, static_cast<std::uint32_t>(i)));
+            e.historique.instantane();
+            if (i == 6) {  // two steps back, and on
+                e.historique.precedente();
+                e.historique.precedente();
+            }
+        }
+        e.historique.attend();
+        Etat r;
+        for (int i = 0; i < 10; ++i) r.fichiers.push_back(contenu(e.historique.fichier(i)));
+        r.compteurs = compteurs();
+        r.avant = e.controles.trace_compteurs_avant.libelle();
+        r.apres = e.controles.trace_compteurs_apres.libelle();
+        r.fichier = e.controles.trace_fichier_historique.libelle();
+        return r;
+    };
+    const Etat seul = joue_tout(false, ici.chemin());
+    const Etat fond = joue_tout(true, dir.chemin());
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(fond.fichiers[i].empty()) << i;
+        EXPECT_TRUE(fond.fichiers[i] == seul.fichiers[i]) << i;
+    }
+    EXPECT_EQ(fond.compteurs, seul.compteurs);
+    EXPECT_EQ(fond.avant, seul.avant);
+    EXPECT_EQ(fond.apres, seul.apres);
+    EXPECT_EQ(fond.fichier.substr(0, 5), "save ");
+}
+
+TEST_F(HistoryWriter, AFailedWriteIsSaidOnceAtTheNextSnapshotAfterTheReleasesWork) {
+    disque.refuse(0);
+    trait();  // held at the disk's door, to be refused
+    trait();  // nothing said: the first is not done
+    disque.laisse(1);
+    disque.attend_arrivees(2);  // the second at the door: the writer is done with the first
+    e.controles.case_masquage_auto.set_cochee(true);
+    e.masquage.desarme();
+    try {
+        trait();
+        ADD_FAILURE() << "not said";
+    } catch (const Erreur& err) {
+        EXPECT_EQ(err.texte(), "Impossible de créer le fichier " + dir.fichier("~100.bmp"));
+    }
+    // The release's own work was done, and its picture handed over.
+    EXPECT_FALSE(e.gestes.trait_en_cours);
+    EXPECT_TRUE(e.masquage.arme);
+    EXPECT_EQ(e.historique.en_attente(), 2);
+    disque.laisse();
+    e.historique.attend();  // said once: nothing more
+    // The counters moved only for the pictures written, from the file the refused one missed.
+    EXPECT_EQ(compteurs(), std::make_pair(1, 1));
+    EXPECT_EQ(lit_bmp(dir.fichier("~100.bmp")).pixel(0, 0), 2u);
+    EXPECT_EQ(lit_bmp(dir.fichier("~101.bmp")).pixel(0, 0), 3u);
+}
+
+TEST_F(HistoryWriter, SeveralFailuresAreSaidTogetherAndTheRingStaysInStep) {
+    disque.refuse(2);
+    disque.refuse(3);
+    for (int i = 0; i < 5; ++i) trait();  // all held at the disk's door
+    disque.laisse();
+    try {
+        e.historique.attend();
+        ADD_FAILURE() << "not said";
+    } catch (const Erreur& err) {
+        EXPECT_EQ(err.texte(), "Impossible de créer le fichier " + dir.fichier("~102.bmp") +
+                                   "\nImpossible de créer le fichier " + dir.fichier("~102.bmp"));
+    }
+    EXPECT_EQ(compteurs(), std::make_pair(2, 2));
+    EXPECT_EQ(lit_bmp(dir.fichier("~100.bmp")).pixel(0, 0), 1u);
+    EXPECT_EQ(lit_bmp(dir.fichier("~101.bmp")).pixel(0, 0), 2u);
+    EXPECT_EQ(lit_bmp(dir.fichier("~102.bmp")).pixel(0, 0), 5u);
+}
+
+// Stepping, opening, saving, quitting and the sweep's own picture wait for the writer: each
+// sees the ring as every earlier picture left it. A picture that could not be written is
+// said instead of what was asked, so that it is known before the user goes on.
+TEST_F(HistoryWriter, CommandsThatNeedTheRingWaitForTheWriterAndSayAFailureFirst) {
+    struct Cas {
+        const char* nom;
+        std::function<void()> commande;
+        std::function<bool()> a_agi;  // what the command does, seen
+    };
+    const std::vector<Cas> cas = {
+        {"F8", [&] { e.touche_enfoncee(touches::f8, {}); }, [&] { return marque() == 1u; }},
+        {"F9", [&] { e.touche_enfoncee(touches::f9, {}); }, [&] { return marque() == 1u; }},
+        {"Ouvrir", [&] { e.controles.bouton_ouvrir.clic(); },
+         [&] { return !pf.ouvertures.empty(); }},
+        {"Sauve", [&] { e.controles.bouton_enregistrer.clic(); },
+         [&] { return !pf.enregistrements.empty(); }},
+        {"Quitter", [&] { e.demande_quitter(); }, [&] { return !pf.questions.empty(); }},
+    };
+    int k = 0;
+    for (const Cas& c : cas) {
+        for (bool refuse : {false, true}) {
+            SCOPED_TRACE(std::string(c.nom) + (refuse ? ", refused" : ""));
+            e.historique.courant = e.historique.dernier = -1;
+            cliches_ = 0;
+            pf.ouvertures.clear();
+            pf.enregistrements.clear();
+            pf.questions.clear();
+            trait();  // mark 1, the only picture of the ring when written
+            if (refuse) disque.refuse(k);
+            ++k;
+            disque.attend_arrivees(k);
+            e.image.set_pixel(0, 0, couleurs::blanc);
+            // The disk lets the picture through a moment after the command started.
+            std::thread plus_tard([this] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                disque.laisse(1);
+            });
+            try {
+                c.commande();
+                EXPECT_FALSE(refuse) << "not said";
+                EXPECT_EQ(compteurs().second, 0);
+                EXPECT_TRUE(c.a_agi());
+            } catch (const Erreur& err) {
+                EXPECT_TRUE(refuse) << err.texte();
+                EXPECT_EQ(err.texte(), "Impossible de créer le fichier " + dir.fichier("~100.bmp"));
+                EXPECT_FALSE(c.a_agi());
+                EXPECT_EQ(compteurs(), std::make_pair(-1, -1));
+            }
+            plus_tard.join();
+            EXPECT_EQ(e.historique.en_attente(), 0);
+        }
+    }
+    EXPECT_EQ(pf.terminaisons, 0);  // no answer to the question: the program goes on
+}
+
+TEST_F(HistoryWriter, TheSweepsPictureIsOnTheDiskWhenTheSweepEnds) {
+    disque.refuse(0);
+    trait();
+    disque.attend_arrivees(1);
+    std::thread plus_tard([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        disque.laisse();
+    });
+    try {
+        e.lance_coloriage();
+        ADD_FAILURE() << "not said";
+    } catch (const Erreur& err) {
+        EXPECT_EQ(err.texte(), "Impossible de créer le fichier " + dir.fichier("~100.bmp"));
+    }
+    plus_tard.join();
+    EXPECT_EQ(e.historique.en_attente(), 0);
+    EXPECT_EQ(compteurs(), std::make_pair(0, 0));
+    EXPECT_EQ(test::differences(lit_bmp(dir.fichier("~100.bmp")), e.image), 0);
+}
+
+// A failure already known when the sweep ends is said together with the sweep's own picture
+// written: the sweep's picture is on the disk all the same.
+TEST_F(HistoryWriter, AFailureKnownBeforeTheSweepStillLeavesTheSweepsPictureOnTheDisk) {
+    disque.refuse(0);
+    trait();  // refused
+    trait();  // held at the disk's door once the first is done
+    disque.laisse(1);
+    disque.attend_arrivees(2);
+    std::thread plus_tard([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        disque.laisse();
+    });
+    try {
+        e.lance_coloriage();
+        ADD_FAILURE() << "not said";
+    } catch (const Erreur& err) {
+        EXPECT_EQ(err.texte(), "Impossible de créer le fichier " + dir.fichier("~100.bmp"));
+    }
+    plus_tard.join();
+    EXPECT_EQ(e.historique.en_attente(), 0);
+    EXPECT_EQ(compteurs(), std::make_pair(1, 1));
+    EXPECT_EQ(lit_bmp(dir.fichier("~100.bmp")).pixel(0, 0), 2u);
+    EXPECT_EQ(test::differences(lit_bmp(dir.fichier("~101.bmp")), e.image), 0);
+}
+
+TEST_F(HistoryWriter, ADiskFarBehindLeavesTheOldestWaitingPicturesOut) {
+    trait();  // mark 1, held at the disk's door
+    disque.attend_arrivees(1);
+    for (int i = 0; i < 12; ++i) trait();  // marks 2 to 13 wait behind it
+    disque.laisse();
+    e.historique.attend();  // nothing to say
+    EXPECT_EQ(e.historique.en_attente(), 0);
+    EXPECT_EQ(disque.arrivees(), 11);
+    // Marks 2 and 3 were left out; the ring holds the last ten, the newest at index 0.
+    EXPECT_EQ(compteurs(), std::make_pair(0, 9));
+    std::vector<Couleur> vues;
+    for (int i = 0; i < 10; ++i) {
+        e.historique.precedente();
+        vues.push_back(marque());
+    }
+    EXPECT_EQ(vues, (std::vector<Couleur>{12, 11, 10, 9, 8, 7, 6, 5, 4, 13}));
+}
+
+TEST_F(HistoryWriter, PicturesStillWaitingAreWrittenWhenTheProgramEnds) {
+    test::RepertoireTemporaire ailleurs;
+    {
+        test::FakePlatform pf2;
+        pf2.largeur = 64;
+        pf2.hauteur = 48;
+        pf2.repertoire = ailleurs.chemin();
+        Editeur e2(pf2);
+        e2.demarre();
+        e2.historique.sortie = [](const Picture& image, const std::string& chemin) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            ecrit_bmp(image, chemin);
+        };
+        for (Couleur m = 1; m <= 3; ++m) {
+            e2.image.set_pixel(0, 0, m);
+            e2.historique.instantane();
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(lit_bmp(ailleurs.fichier("~10" + std::to_string(i) + ".bmp")).pixel(0, 0),
+                  static_cast<Couleur>(i + 1));
 }
 
 }  // namespace

@@ -165,7 +165,8 @@ private slots:
         QVERIFY(vu.height() >= hauteur_ && vu.height() <= hauteur_ + 1);
         QCOMPARE(QColor(vu.pixel(x0 + 3, y)), QColor(Qt::white));
         QCOMPARE(QColor(vu.pixel(x0 + 3, y + 1)), QColor(Qt::black));
-        // The history picture has the device size.
+        // The history picture has the device size, once the writer is done.
+        e.historique.attend();
         const std::string bmp = test::contenu(dir_->fichier("~100.bmp"));
         QVERIFY(bmp.size() > 26);
         auto mot = [&](std::size_t i) {

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,7 @@
 
 #include "engine/erreur.h"
 #include "storage/images.h"
+#include "support/pictures.h"
 #include "support/plateforme_test.h"
 #include "support/repertoire.h"
 #include "window/fenetre_principale.h"
@@ -334,6 +336,7 @@ private slots:
         QApplication::sendEvent(vue, &deplacement);
         QTest::mouseRelease(vue, Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
         QCOMPARE(e.image.pixel(100, 100), couleurs::vert);
+        e.historique.attend();  // the history picture is written away from the window's thread
         QCOMPARE(e.historique.courant, 0);
         // The picture on screen is the picture in memory.
         const QImage vu = vue->grab(QRect(95, 95, 60, 30)).toImage();
@@ -369,6 +372,50 @@ private slots:
         QCOMPARE(vu(c.x + 8, c.y), QColor(Qt::black));
         QCOMPARE(vu(108, 80), QColor(Qt::black));
         QCOMPARE(e.rendu.centre, (Point{100, 80}));
+    }
+
+    void cEstLImageQuiArriveALEcran() {
+        // What the window hands the window system, read back from the platform: after a
+        // stroke that touches tiles all around the centre and moves of the centre's mark,
+        // every pixel of the window is the picture's, or the mark's where it is shown.
+        demarre(640, 480);
+        Editeur& e = form_->editeur();
+        e.controles.panneau_outils.set_visible(false);
+        e.controles.choix_symetrie.choisis(Symetrie::rosace);
+        e.controles.champ_petales.set_texte("24");
+        e.controles.champ_epaisseur.set_texte("3");
+        QWidget* vue = form_->vue_image();
+        auto ecran = [&] {
+            QCoreApplication::processEvents();
+            return QGuiApplication::primaryScreen()
+                ->grabWindow(form_->winId(), 0, 0, 640, 480)
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        auto differences = [&](const QImage& vu) {
+            int n = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x)
+                    n += (vu.pixel(x, y) & 0xFFFFFF) != (en_pixel(e.image.pixel(x, y)) & 0xFFFFFF);
+            return n;
+        };
+        QCOMPARE(differences(ecran()), 0);
+        QTest::mousePress(vue, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+        for (int i = 1; i <= 12; ++i) {
+            QMouseEvent m(QEvent::MouseMove, QPointF(300 + 7 * i, 200 + 3 * i),
+                          QPointF(300 + 7 * i, 200 + 3 * i), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(vue, &m);
+            if (i % 4 == 0) QCOMPARE(differences(ecran()), 0);
+        }
+        QTest::mouseRelease(vue, Qt::LeftButton, Qt::NoModifier, QPoint(384, 236));
+        QVERIFY(test::compte(e.image, couleurs::noir) < 640 * 480 - 1000);
+        QCOMPARE(differences(ecran()), 0);
+        // The mark over the picture, then gone again.
+        QTest::mouseClick(form_->widget(e.controles.bouton_centre), Qt::LeftButton);
+        QVERIFY(differences(ecran()) > 0);
+        QTest::mouseClick(vue, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+        QCOMPARE(differences(ecran()), 0);
     }
 
     void lImageArriveOpaqueAQt() {
@@ -591,6 +638,7 @@ private slots:
         QCOMPARE(e.image.pixel(150, 150), couleurs::noir);
         QCOMPARE(e.image.pixel(200, 200), couleurs::noir);
         QVERIFY(!e.gestes.trait_en_cours);
+        e.historique.attend();  // the history picture is written away from the window's thread
         QCOMPARE(e.historique.courant, 0);
     }
 
@@ -663,7 +711,7 @@ private slots:
             k.setTimestamp(c.balayage);
             QApplication::sendEvent(piege, &k);
             QCOMPARE(e.historique.courant, 0);
-            e.historique.instantane();
+            e.historique.instantane_ecrite();
             QCOMPARE(e.historique.courant, 1);
             QKeyEvent pendant(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
             pendant.setTimestamp(c.pendant);
