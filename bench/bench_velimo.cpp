@@ -4,19 +4,27 @@
 // ratio (reference time / our time: above 1, ours is faster).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/error.h"
@@ -37,8 +45,8 @@ namespace {
 constexpr int W = 1920, H = 1080;
 
 // 10 000 segments of 5 to 300 pixels starting anywhere on the screen.
-const std::vector<Journal::Line>& segments(int width, PenMode mode) {
-    static std::map<std::pair<int, int>, std::vector<Journal::Line>> cache;
+const std::vector<DrawingLog::Line>& segments(int width, PenMode mode) {
+    static std::map<std::pair<int, int>, std::vector<DrawingLog::Line>> cache;
     auto& v = cache[{width, static_cast<int>(mode)}];
     if (v.empty()) {
         std::mt19937 g(12345);
@@ -139,26 +147,28 @@ void lines_floor(benchmark::State& state, int width, PenMode mode) {
 
 // ---- Flood fills ----
 
-// Black, or black crossed by 2 500 white lines: a few thousand small regions.
-Picture regions_picture(bool small_regions) {
-    Picture p(W, H, colours::black);
+// Black, or black crossed by white lines, 2 500 at 1920 × 1080 (four times as many, twice as
+// long, at 3840 × 2160): a few thousand small regions.
+Picture regions_picture(bool small_regions, int w = W, int h = H) {
+    Picture p(w, h, colours::black);
     if (!small_regions) return p;
     std::mt19937 g(99);
     p.set_pen_colour(colours::white);
-    for (int i = 0; i < 2500; ++i) {
-        const int x = int(g() % W), y = int(g() % H);
+    const int scale_to = w / W;
+    for (int i = 0; i < 2500 * scale_to * scale_to; ++i) {
+        const int x = int(g() % unsigned(w)), y = int(g() % unsigned(h));
         p.move_to(x, y);
-        p.line_to(x + int(g() % 400) - 200, y + int(g() % 400) - 200);
+        p.line_to(x + (int(g() % 400) - 200) * scale_to, y + (int(g() % 400) - 200) * scale_to);
     }
     return p;
 }
 
 std::vector<Point> fill_seeds(const Picture& p, bool small_regions) {
-    if (!small_regions) return {{W / 2, H / 2}};
+    if (!small_regions) return {{p.width() / 2, p.height() / 2}};
     std::vector<Point> r;
     std::mt19937 g(7);
     while (r.size() < 300) {
-        const Point t{int(g() % W), int(g() % H)};
+        const Point t{int(g() % unsigned(p.width())), int(g() % unsigned(p.height()))};
         if (p.pixel(t.x, t.y) != colours::white) r.push_back(t);
     }
     return r;
@@ -183,17 +193,67 @@ void fill_ours(benchmark::State& state, bool small_regions, FillStyle style) {
 }
 
 void fill_reference(benchmark::State& state, bool small_regions, FillStyle style) {
-    // The fills ours does, recorded once, done by OpenCV on the same pixels.
+    // The fills ours does, recorded once, done by OpenCV on the same pixels: one pass of fills
+    // per iteration, as ours. After a first pass the colours go back and forth, so the two
+    // passes after it are recorded and take turns from the pixels the first one left.
     Picture p = regions_picture(small_regions);
     const auto seeds = fill_seeds(p, small_regions);
-    Journal j;
+    pass(p, seeds, style);
+    std::vector<std::int32_t> pixels(p.bits(), p.bits() + std::size_t(W) * H);
+    DrawingLog j;
     p.record_into(&j);
-    for (int i = 0; i < 4; ++i) pass(p, seeds, style);
-    Picture origin = regions_picture(small_regions);
-    std::vector<std::int32_t> pixels(origin.bits(), origin.bits() + std::size_t(W) * H);
+    pass(p, seeds, style);
+    const std::size_t first_press = j.fills.size();
+    const Picture after_one = p;
+    pass(p, seeds, style);
+    p.record_into(nullptr);
+    const std::vector<DrawingLog::Fill> passes[2] = {
+        {j.fills.begin(), j.fills.begin() + std::ptrdiff_t(first_press)},
+        {j.fills.begin() + std::ptrdiff_t(first_press), j.fills.end()}};
+    // OpenCV leaves the pixels ours leaves, pass after pass, or the row is not comparable.
+    const Picture* const expected_ones[2] = {&after_one, &p};
+    for (int k = 0; k < 2; ++k) {
+        bench::fills_opencv(pixels, W, H, passes[k]);
+        if (!std::equal(pixels.begin(), pixels.end(), expected_ones[k]->bits(),
+                        [](std::int32_t a, std::uint32_t b) { return std::uint32_t(a) == b; })) {
+            state.SkipWithError("OpenCV's fills differ from ours");
+            return;
+        }
+    }
+    int turn = 0;
     for (auto _ : state) {
-        bench::fills_opencv(pixels, W, H, j.fills);
+        bench::fills_opencv(pixels, W, H, passes[turn]);
+        turn ^= 1;
         benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+// The floor of a fill row: the very runs our fills set, recorded over two passes (the colours
+// alternate from one pass to the next, as in the case), written by a plain loop in the same
+// order, the passes taking turns.
+void fill_floor(benchmark::State& state, bool small_regions, FillStyle style) {
+    Picture p = regions_picture(small_regions);
+    const auto seeds = fill_seeds(p, small_regions);
+    DrawingLog j;
+    j.with_spans = true;
+    p.record_into(&j);
+    pass(p, seeds, style);
+    const std::size_t first_press = j.spans.size();
+    pass(p, seeds, style);
+    p.record_into(nullptr);
+    const std::vector<DrawingLog::Span> passes[2] = {
+        {j.spans.begin(), j.spans.begin() + std::ptrdiff_t(first_press)},
+        {j.spans.begin() + std::ptrdiff_t(first_press), j.spans.end()}};
+    Picture q = regions_picture(small_regions);
+    std::uint32_t* pixels = q.line(0);
+    int turn = 0;
+    for (auto _ : state) {
+        for (const DrawingLog::Span& s : passes[turn]) {
+            std::uint32_t* row = pixels + std::size_t(s.y) * W;
+            for (int x = s.x0; x < s.x1; ++x) row[x] = s.colour;
+        }
+        turn ^= 1;
+        benchmark::DoNotOptimize(pixels);
     }
 }
 
@@ -233,7 +293,7 @@ void stroke_ours(benchmark::State& state, int petals, int turns) {
 
 void stroke_reference(benchmark::State& state) {
     Trace t(24, 20);
-    Journal j;
+    DrawingLog j;
     t.e->rooms().image.record_into(&j);
     t.one_move();
     t.e->rooms().image.record_into(nullptr);
@@ -251,44 +311,48 @@ struct Sweep {
     test::FakePlatform pf;
     test::TempDir dir;
     std::unique_ptr<Editor> e;
-    Picture origin = regions_picture(true);
-    explicit Sweep(Symmetry symmetry) {
+    Picture origin;
+    explicit Sweep(Symmetry symmetry, int w = W, int h = H) : origin(regions_picture(true, w, h)) {
         pf.directory = dir.path();
+        pf.width = w;
+        pf.height = h;
         e = std::make_unique<Editor>(pf);
         e->start();
         e->controls().symmetry_choice.click_select(symmetry);
     }
     void one() {
         e->rooms().image.draw(0, 0, origin);
-        pf.pointer_at = {777, 555};
+        pf.pointer_at = {777 * origin.width() / W, 555 * origin.height() / H};
         set_seed(2024);
         e->rooms().history.current = e->rooms().history.last = -1;
         e->run_sweep();
     }
 };
 
-void sweep_ours(benchmark::State& state, Symmetry symmetry) {
-    Sweep b(symmetry);
+void sweep_ours(benchmark::State& state, Symmetry symmetry, int w, int h) {
+    Sweep b(symmetry, w, h);
     for (auto _ : state) b.one();
 }
 
-void sweep_reference(benchmark::State& state, Symmetry symmetry) {
-    Sweep b(symmetry);
-    Journal j;
+void sweep_reference(benchmark::State& state, Symmetry symmetry, int w, int h) {
+    Sweep b(symmetry, w, h);
+    DrawingLog j;
     b.e->rooms().image.record_into(&j);
     b.one();
     b.e->rooms().image.record_into(nullptr);
     for (auto _ : state) {
-        std::vector<std::int32_t> pixels(b.origin.bits(), b.origin.bits() + std::size_t(W) * H);
-        bench::fills_opencv(pixels, W, H, j.fills);
+        std::vector<std::int32_t> pixels(b.origin.bits(), b.origin.bits() + std::size_t(w) * h);
+        bench::fills_opencv(pixels, w, h, j.fills);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
 
 // ---- History snapshot ----
 
+// The writing itself, on this thread: what the writer's thread does for each stroke.
 void snapshot_ours(benchmark::State& state) {
     Sweep b(Symmetry::quarters);
+    b.e->rooms().history.in_background = false;
     b.e->rooms().image.draw(0, 0, b.origin);
     for (auto _ : state) {
         b.e->rooms().history.current = -1;
@@ -369,122 +433,246 @@ public:
     std::map<std::string, benchmark::BenchmarkReporter::Run> medians;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.aggregate_name == "median") medians[r.run_name.str()] = r;
+            if (r.aggregate_name == "median") medians[r.run_name.function_name] = r;
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
+// A case's time: its own median where it gives one, else the time of its iterations.
 double ms(const benchmark::BenchmarkReporter::Run& r) {
+    if (const auto m = r.counters.find("mediane_ms"); m != r.counters.end()) return m->second;
     return r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+}
+
+// The window rows through a real X server: Xvfb started on a display no server holds (from
+// VELIMO_DISPLAY_MIN where the machine hands out ranges), this program run again there with
+// --xcb and the same repetitions; the rows of its table come back, the rest of its output is
+// passed on. Nothing without Xvfb.
+std::vector<std::string> xcb_lines(const char* self_path, int repetitions) {
+    if (::access("/usr/bin/Xvfb", X_OK) != 0) return {};
+    const char* minimum = std::getenv("VELIMO_DISPLAY_MIN");
+    int n = minimum ? std::atoi(minimum) : 90 + int(::getpid() % 100);
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
+           std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        ++n;
+    const std::string display = ":" + std::to_string(n);
+    const pid_t xvfb = ::fork();
+    if (xvfb == 0) {
+        const int dev_null = ::open("/dev/null", O_WRONLY);
+        ::dup2(dev_null, 1);
+        ::dup2(dev_null, 2);
+        ::execl("/usr/bin/Xvfb", "Xvfb", display.c_str(), "-screen", "0", "3840x2160x24",
+                "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (xvfb < 0) return {};
+    for (int i = 0; i < 100 && !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n));
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<std::string> lines;
+    int pipe_ends[2];
+    if (::pipe(pipe_ends) == 0) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipe_ends[0]);
+            ::dup2(pipe_ends[1], 1);
+            ::setenv("DISPLAY", display.c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+            const std::string r = "--benchmark_repetitions=" + std::to_string(repetitions);
+            ::execl(self_path, self_path, "--xcb", r.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipe_ends[1]);
+        if (std::FILE* f = ::fdopen(pipe_ends[0], "r")) {
+            char buffer[4096];
+            while (std::fgets(buffer, sizeof buffer, f)) {
+                const std::string l = buffer;
+                if (l.rfind("| fenetre", 0) == 0)
+                    lines.push_back(l);
+                else if (l.rfind("| case", 0) != 0 && l.rfind("|---", 0) != 0)
+                    std::fputs(buffer, stdout);
+            }
+            std::fclose(f);
+        } else {
+            ::close(pipe_ends[0]);
+        }
+        if (child > 0) ::waitpid(child, nullptr, 0);
+    }
+    ::kill(xvfb, SIGTERM);
+    ::waitpid(xvfb, nullptr, 0);
+    return lines;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // --xcb: the window rows alone, through the X server of DISPLAY (the main run starts it).
+    const bool xcb = argc > 1 && std::string(argv[1]) == "--xcb";
+    if (xcb) {
+        for (int i = 1; i + 1 < argc; ++i) argv[i] = argv[i + 1];
+        --argc;
+    }
+    setenv("QT_QPA_PLATFORM", xcb ? "xcb" : "offscreen", xcb ? 1 : 0);
     QApplication app(argc, argv);
     std::vector<Line> lines;
     using Function = std::function<void(benchmark::State&)>;
+    using Setting = std::function<void(benchmark::internal::Benchmark*)>;
     auto pair_of = [&](const std::string& cases, const std::string& target, Function ours,
-                       Function ref) {
-        benchmark::RegisterBenchmark((cases + "/nous").c_str(), ours)
-            ->Unit(benchmark::kMillisecond);
-        if (ref)
-            benchmark::RegisterBenchmark((cases + "/ref").c_str(), ref)
-                ->Unit(benchmark::kMillisecond);
+                       Function ref, Setting setting = Setting()) {
+        auto* a = benchmark::RegisterBenchmark((cases + "/nous").c_str(), ours)
+                      ->Unit(benchmark::kMillisecond);
+        if (setting) setting(a);
+        if (ref) {
+            auto* b = benchmark::RegisterBenchmark((cases + "/ref").c_str(), ref)
+                          ->Unit(benchmark::kMillisecond);
+            if (setting) setting(b);
+        }
         lines.push_back({cases, cases + "/nous", ref ? cases + "/ref" : "", target});
     };
-    for (auto [width, name] : {std::pair{1, "1px"}, std::pair{10, "10px"}})
-        for (auto [mode, m] :
-             {std::pair{PenMode::copy, "copie"}, std::pair{PenMode::xor_pen, "xor"}}) {
-            const std::string target = width == 1 ? (mode == PenMode::copy ? ">= 1.5" : ">= 10")
-                                                  : (mode == PenMode::copy ? ">= 1.0" : ">= 5");
+    const std::vector<std::pair<int, int>> sizes = {{1920, 1080}, {3840, 2160}};
+    auto size_name = [](std::pair<int, int> t) {
+        return std::to_string(t.first) + "x" + std::to_string(t.second);
+    };
+    if (xcb) {
+        // Through Xvfb, the real presentation path: ours is the whole event, the reference the
+        // drawing alone.
+        for (const auto& t : sizes)
             pair_of(
-                std::string("lignes ") + name + " " + m, target,
-                [width, mode](benchmark::State& s) { lines_ours(s, width, mode); },
-                [width, mode](benchmark::State& s) { lines_reference(s, width, mode); });
-            // Against the floor: ratio floor / ours, at least 1 / 1.5.
-            pair_of(
-                std::string("lignes ") + name + " " + m + " / plancher", ">= 0.67 (<= 1.5x floor)",
-                [width, mode](benchmark::State& s) { lines_ours(s, width, mode); },
-                [width, mode](benchmark::State& s) { lines_floor(s, width, mode); });
-        }
-    const bool cv = bench::opencv_present();
-    for (auto [small_regions, name] :
-         {std::pair{false, "une region"}, std::pair{true, "petites regions"}})
-        for (auto [style, st] :
-             {std::pair{FillStyle::surface, "surface"}, std::pair{FillStyle::border, "bord"}}) {
-            const std::string cases = std::string("remplissage ") + st + ", " + name;
-            auto ours = [small_regions, style](benchmark::State& s) {
-                fill_ours(s, small_regions, style);
-            };
-            auto ref = [small_regions, style](benchmark::State& s) {
-                fill_reference(s, small_regions, style);
-            };
-            if (cv)
-                pair_of(cases, ">= 1.0 (1.5)", ours, ref);
-            else
-                pair_of(cases, "(no OpenCV)", ours, Function());
-        }
-    pair_of(
-        "trace 24 petales 20 tours ombre clones", ">= 1.5, < 8 ms",
-        [](benchmark::State& s) { stroke_ours(s, 24, 20); }, stroke_reference);
-    for (int petals : {1, 10, 100})
-        for (int turns : {1, 10, 100})
-            pair_of(
-                "croissance " + std::to_string(petals) + " x " + std::to_string(turns), "linear",
-                [petals, turns](benchmark::State& s) { stroke_ours(s, petals, turns); },
-                Function());
-    for (auto [symmetry, name] : {std::pair{Symmetry::quarters, "grille 4 quarts"},
-                                  std::pair{Symmetry::rosette, "rangee rosace 24"}}) {
-        auto ours = [symmetry](benchmark::State& s) { sweep_ours(s, symmetry); };
-        auto ref = [symmetry](benchmark::State& s) { sweep_reference(s, symmetry); };
-        if (cv)
-            pair_of(std::string("coloriage ") + name, ">= 1.0", ours, ref);
-        else
-            pair_of(std::string("coloriage ") + name, "(no OpenCV)", ours, Function());
-    }
-    pair_of("wb 1920x1080", "within 1.5 (ratio >= 0.67)", snapshot_ours, snapshot_reference);
-    // Opening: ours beside Qt's readers, then hostile and very large files alone.
-    pair_of(
-        "lecture historique 1920x1080", ">= 1.0",
-        [](benchmark::State& s) { open_ours(s, &Reads::history); },
-        [](benchmark::State& s) { open_qt(s, &Reads::history); });
-    pair_of(
-        "ouvrir PNG 1920x1080", "within 1.5 (ratio >= 0.67)",
-        [](benchmark::State& s) { open_ours(s, &Reads::png); },
-        [](benchmark::State& s) { open_qt(s, &Reads::png); });
-    pair_of(
-        "refus BMP 2 Go 100000x100000", "< 1 ms",
-        [](benchmark::State& s) { open_ours(s, &Reads::huge); }, Function());
-    pair_of(
-        "bombe PNG 1 Mo -> 1 Go", "< 100 ms",
-        [](benchmark::State& s) { open_ours(s, &Reads::bomb); }, Function());
-    pair_of(
-        "PNG 16384x16384 RGBA 16 bits entrelace", "(all inflated)",
-        [](benchmark::State& s) { open_ours(s, &Reads::interlaced); }, Function());
-    // Through the window: ours is the whole event, the reference the drawing alone, so the
-    // ratio is the share of an event spent drawing.
-    for (auto [l, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
-        const std::string size = std::to_string(l) + "x" + std::to_string(h);
+                "fenetre " + size_name(t) + " trait lourd xcb", ">= 0.6 (drawing / whole)",
+                [t](benchmark::State& s) { bench::stroke_in_window(s, t.first, t.second); },
+                [t](benchmark::State& s) { bench::stroke_in_engine(s, t.first, t.second); });
+    } else {
+        for (auto [width, name] : {std::pair{1, "1px"}, std::pair{10, "10px"}})
+            for (auto [mode, m] :
+                 {std::pair{PenMode::copy, "copie"}, std::pair{PenMode::xor_pen, "xor"}}) {
+                const std::string target = width == 1 ? (mode == PenMode::copy ? ">= 1.5" : ">= 10")
+                                                      : (mode == PenMode::copy ? ">= 1.0" : ">= 5");
+                pair_of(
+                    std::string("lignes ") + name + " " + m, target,
+                    [width, mode](benchmark::State& s) { lines_ours(s, width, mode); },
+                    [width, mode](benchmark::State& s) { lines_reference(s, width, mode); });
+                // Against the floor: ratio floor / ours, at least 1 / 1.5.
+                pair_of(
+                    std::string("lignes ") + name + " " + m + " / plancher",
+                    ">= 0.67 (<= 1.5x floor)",
+                    [width, mode](benchmark::State& s) { lines_ours(s, width, mode); },
+                    [width, mode](benchmark::State& s) { lines_floor(s, width, mode); });
+            }
+        const bool cv = bench::opencv_present();
+        for (auto [small_regions, name] :
+             {std::pair{false, "une region"}, std::pair{true, "petites regions"}})
+            for (auto [style, st] :
+                 {std::pair{FillStyle::surface, "surface"}, std::pair{FillStyle::border, "bord"}}) {
+                const std::string cases = std::string("remplissage ") + st + ", " + name;
+                auto ours = [small_regions, style](benchmark::State& s) {
+                    fill_ours(s, small_regions, style);
+                };
+                auto ref = [small_regions, style](benchmark::State& s) {
+                    fill_reference(s, small_regions, style);
+                };
+                if (cv)
+                    pair_of(cases, ">= 1.0 (1.5)", ours, ref);
+                else
+                    pair_of(cases, "(no OpenCV)", ours, Function());
+                // The floor: the same runs written by a plain loop; the one-region fills at
+                // most 1.5 times it.
+                pair_of(cases + " / plancher",
+                        small_regions ? "(small fills)" : ">= 0.67 (<= 1.5x floor)", ours,
+                        [small_regions, style](benchmark::State& s) {
+                            fill_floor(s, small_regions, style);
+                        });
+            }
         pair_of(
-            "fenetre " + size + " trait lourd", ">= 0.75 (drawing / whole)",
-            [l, h](benchmark::State& s) { bench::stroke_in_window(s, l, h); },
-            [l, h](benchmark::State& s) { bench::stroke_in_engine(s, l, h); });
+            "trace 24 petales 20 tours ombre clones", ">= 1.5, < 8 ms",
+            [](benchmark::State& s) { stroke_ours(s, 24, 20); }, stroke_reference);
+        for (int petals : {1, 10, 100})
+            for (int turns : {1, 10, 100})
+                pair_of(
+                    "croissance " + std::to_string(petals) + " x " + std::to_string(turns),
+                    "linear",
+                    [petals, turns](benchmark::State& s) { stroke_ours(s, petals, turns); },
+                    Function());
+        for (const auto& t : sizes)
+            for (auto [symmetry, name] : {std::pair{Symmetry::quarters, "grille 4 quarts"},
+                                          std::pair{Symmetry::rosette, "rangee rosace 24"}}) {
+                auto ours = [symmetry, t](benchmark::State& s) {
+                    sweep_ours(s, symmetry, t.first, t.second);
+                };
+                auto ref = [symmetry, t](benchmark::State& s) {
+                    sweep_reference(s, symmetry, t.first, t.second);
+                };
+                const std::string cases =
+                    std::string("coloriage ") + name + (t.first == W ? "" : " " + size_name(t));
+                if (cv)
+                    pair_of(cases, ">= 1.0", ours, ref);
+                else
+                    pair_of(cases, "(no OpenCV)", ours, Function());
+            }
+        pair_of("wb 1920x1080", "within 1.5 (ratio >= 0.67)", snapshot_ours, snapshot_reference);
+        // Opening: ours beside Qt's readers, then hostile and very large files alone.
+        pair_of(
+            "lecture historique 1920x1080", ">= 1.0",
+            [](benchmark::State& s) { open_ours(s, &Reads::history); },
+            [](benchmark::State& s) { open_qt(s, &Reads::history); });
+        pair_of(
+            "ouvrir PNG 1920x1080", "within 1.5 (ratio >= 0.67)",
+            [](benchmark::State& s) { open_ours(s, &Reads::png); },
+            [](benchmark::State& s) { open_qt(s, &Reads::png); });
+        pair_of(
+            "refus BMP 2 Go 100000x100000", "< 1 ms",
+            [](benchmark::State& s) { open_ours(s, &Reads::huge); }, Function());
+        pair_of(
+            "bombe PNG 1 Mo -> 1 Go", "< 100 ms",
+            [](benchmark::State& s) { open_ours(s, &Reads::bomb); }, Function());
+        pair_of(
+            "PNG 16384x16384 RGBA 16 bits entrelace", "(all inflated)",
+            [](benchmark::State& s) { open_ours(s, &Reads::interlaced); }, Function());
+        // The release event through the window: the history written to the disk (ours)
+        // against the same release with the pictures dropped (reference), then with a slow
+        // device. Thirty strokes each, only their release timed.
+        auto releases = [](benchmark::internal::Benchmark* b) {
+            b->UseManualTime()->Iterations(30);
+        };
+        for (auto [disk, suffix] :
+             {std::pair{bench::Disk::real, ""}, std::pair{bench::Disk::slow, " disque lent"}})
+            for (const auto& t : sizes)
+                pair_of(
+                    "relachement " + size_name(t) + suffix, ">= 0.67 (within 1.5x)",
+                    [t, disk](benchmark::State& s) {
+                        bench::window_release(s, t.first, t.second, disk);
+                    },
+                    [t](benchmark::State& s) {
+                        bench::window_release(s, t.first, t.second, bench::Disk::dropped);
+                    },
+                    releases);
+        // Through the window (offscreen): ours is the whole event, the reference the drawing
+        // alone, so the ratio is the share of an event spent drawing.
+        for (const auto& t : sizes)
+            pair_of(
+                "fenetre " + size_name(t) + " trait lourd", ">= 0.75 (drawing / whole)",
+                [t](benchmark::State& s) { bench::stroke_in_window(s, t.first, t.second); },
+                [t](benchmark::State& s) { bench::stroke_in_engine(s, t.first, t.second); });
     }
 
+    // Five repetitions unless asked otherwise, their order shuffled so that a machine whose
+    // load changes weighs on ours and the references alike.
     std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=5";
+    int repetitions = 5;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_repetitions=", 0) == 0)
+            repetitions = std::atoi(argv[i] + std::strlen("--benchmark_repetitions="));
+    std::string repetition = "--benchmark_repetitions=" + std::to_string(repetitions);
     std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.push_back(repetitions.data());
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.push_back(repetition.data());
     args.push_back(aggregates.data());
+    args.push_back(interleave.data());
     int n = static_cast<int>(args.size());
     benchmark::Initialize(&n, args.data());
     Recorder recorder;
     benchmark::RunSpecifiedBenchmarks(&recorder);
 
-    std::printf("\n| case | ours (ms) | reference (ms) | ratio ref/ours | target |\n");
-    std::printf("|---|---|---|---|---|\n");
+    std::vector<std::string> table;
     for (const Line& l : lines) {
         const auto a = recorder.medians.find(l.ours);
         if (a == recorder.medians.end()) continue;
@@ -498,12 +686,27 @@ int main(int argc, char** argv) {
                           images > 0 ? ours * 1e3 / images : 0.0);
             extra = buffer;
         }
+        char line[512];
         if (b == recorder.medians.end())
-            std::printf("| %s | %.3f%s | – | – | %s |\n", l.cases.c_str(), ours, extra.c_str(),
-                        l.target.c_str());
+            std::snprintf(line, sizeof line, "| %s | %.3f%s | – | – | %s |\n", l.cases.c_str(),
+                          ours, extra.c_str(), l.target.c_str());
         else
-            std::printf("| %s | %.3f%s | %.3f | %.2f | %s |\n", l.cases.c_str(), ours,
-                        extra.c_str(), ms(b->second), ms(b->second) / ours, l.target.c_str());
+            std::snprintf(line, sizeof line, "| %s | %.3f%s | %.3f | %.2f | %s |\n",
+                          l.cases.c_str(), ours, extra.c_str(), ms(b->second), ms(b->second) / ours,
+                          l.target.c_str());
+        table.push_back(line);
     }
+    // The rows through a real X server, unless only some rows were asked for and not these.
+    bool xcb_filter = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--benchmark_filter=", 0) == 0) xcb_filter = a.find("xcb") != std::string::npos;
+    }
+    if (!xcb && xcb_filter)
+        for (const std::string& l : xcb_lines(argv[0], repetitions)) table.push_back(l);
+
+    std::printf("\n| case | ours (ms) | reference (ms) | ratio ref/ours | target |\n");
+    std::printf("|---|---|---|---|---|\n");
+    for (const std::string& l : table) std::fputs(l.c_str(), stdout);
     return 0;
 }

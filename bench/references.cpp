@@ -16,7 +16,7 @@
 
 namespace velimo::bench {
 
-void lines_qpainter(QImage& image, const std::vector<Journal::Line>& lines) {
+void lines_qpainter(QImage& image, const std::vector<DrawingLog::Line>& lines) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
     Colour colour = ~0u;
@@ -44,7 +44,7 @@ bool opencv_present() {
 }
 
 void fills_opencv(std::vector<std::int32_t>& pixels, int width, int height,
-                  const std::vector<Journal::Fill>& fills) {
+                  const std::vector<DrawingLog::Fill>& fills) {
     cv::Mat image(height, width, CV_32SC1, pixels.data());
     cv::Mat mask_bits(height + 2, width + 2, CV_8UC1);
     cv::Mat inside_drawn = mask_bits(cv::Rect(1, 1, width, height));
@@ -72,7 +72,7 @@ void fills_opencv(std::vector<std::int32_t>& pixels, int width, int height,
 bool opencv_present() {
     return false;
 }
-void fills_opencv(std::vector<std::int32_t>&, int, int, const std::vector<Journal::Fill>&) {}
+void fills_opencv(std::vector<std::int32_t>&, int, int, const std::vector<DrawingLog::Fill>&) {}
 #endif
 
 void write_raw(const std::string& path, const std::vector<char>& bytes) {

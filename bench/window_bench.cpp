@@ -3,11 +3,16 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "editor/editor.h"
+#include "storage/bmp.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
@@ -47,6 +52,30 @@ void set_up(Editor& e) {
     e.rooms().colours.pen = 0x40A0E0;
 }
 
+// The window shown and painted whole before anything is timed: on a real X server the first
+// exposure comes a moment after the window is mapped.
+void show(MainWindow& f) {
+    QCoreApplication::processEvents();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (f.windowHandle() && !f.windowHandle()->isExposed() &&
+           std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// A mouse event on the picture at a device pixel.
+void send(QWidget* view, QEvent::Type t, Point a) {
+    const QPointF l(a.x / view->devicePixelRatioF(), a.y / view->devicePixelRatioF());
+    const Qt::MouseButtons held_buttons =
+        t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(t, l, view->mapToGlobal(l), Qt::LeftButton, held_buttons, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+}
+
 }  // namespace
 
 void stroke_in_window(benchmark::State& state, int width, int height) {
@@ -55,19 +84,14 @@ void stroke_in_window(benchmark::State& state, int width, int height) {
     MainWindow f(pf);
     f.start();
     set_up(f.editor());
-    QCoreApplication::processEvents();
+    show(f);
     QWidget* view = f.picture_view();
     const std::vector<Point> p = path(width, height);
-    auto send = [view](QEvent::Type t, Point a) {
-        const QPointF l(a.x / view->devicePixelRatioF(), a.y / view->devicePixelRatioF());
-        QMouseEvent e(t, l, view->mapToGlobal(l), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view, &e);
-    };
-    send(QEvent::MouseButtonPress, p[0]);
+    send(view, QEvent::MouseButtonPress, p[0]);
     QCoreApplication::processEvents();
     std::size_t i = 1;
     for (auto _ : state) {
-        send(QEvent::MouseMove, p[i]);
+        send(view, QEvent::MouseMove, p[i]);
         // The paint of what the move touched.
         QCoreApplication::processEvents();
         i = i + 1 < p.size() ? i + 1 : 0;
@@ -90,6 +114,65 @@ void stroke_in_engine(benchmark::State& state, int width, int height) {
         e.on_move(p[i].x, p[i].y);
         benchmark::DoNotOptimize(e.rooms().image.bits());
         i = i + 1 < p.size() ? i + 1 : 0;
+    }
+}
+
+void window_release(benchmark::State& state, int width, int height, Disk disk) {
+    test::TempDir dir;
+    test::TestPlatform pf(width, height, dir.path());
+    MainWindow f(pf);
+    f.start();
+    set_up(f.editor());
+    // The tool panel stays where it is: no slide to paint meanwhile.
+    f.editor().controls().auto_hide_box.click_check(false);
+    History& history = f.editor().rooms().history;
+    switch (disk) {
+        case Disk::real:
+            break;
+        case Disk::dropped:
+            history.output = [](const Picture& image, const std::string&) {
+                produce_bmp(
+                    image, [](const void* bytes, std::size_t) { benchmark::DoNotOptimize(bytes); });
+            };
+            break;
+        case Disk::slow:
+            history.output = [](const Picture& image, const std::string& file) {
+                write_bmp(image, file);
+                const std::size_t mebibytes =
+                    (std::size_t(image.width()) * image.height() * 4) >> 20;
+                std::this_thread::sleep_for(std::chrono::milliseconds(25) * mebibytes);
+            };
+            break;
+    }
+    show(f);
+    QWidget* view = f.picture_view();
+    const std::vector<Point> p = path(width, height);
+    std::size_t start = 0;
+    std::vector<double> durations;
+    for (auto _ : state) {
+        send(view, QEvent::MouseButtonPress, p[start]);
+        for (std::size_t k = 1; k <= 10; ++k) send(view, QEvent::MouseMove, p[start + k]);
+        QCoreApplication::processEvents();
+        const auto t0 = std::chrono::steady_clock::now();
+        send(view, QEvent::MouseButtonRelease, p[start + 10]);
+        QCoreApplication::processEvents();
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        durations.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        start = start + 21 < p.size() ? start + 10 : 0;
+    }
+    // The typical release: the median of the strokes, which a stray pause of the machine
+    // does not move.
+    if (!durations.empty()) {
+        std::nth_element(durations.begin(),
+                         durations.begin() + std::ptrdiff_t(durations.size() / 2), durations.end());
+        state.counters["mediane_ms"] = durations[durations.size() / 2];
+    }
+    // What is still waiting is written before the next case starts (not timed).
+    try {
+        history.wait();
+    } catch (const Error& e) {
+        state.SkipWithError(e.what());
     }
 }
 

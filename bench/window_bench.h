@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One heavy stroke replayed through the real main window, and the same stroke through the
-// engine alone: the share of an event that goes to drawing rather than presenting.
+// engine alone: the share of an event that goes to drawing rather than presenting. The end of
+// a stroke through the window, with the history written to a disk, to nothing, or to a slow
+// device.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,5 +14,14 @@ namespace velimo::bench {
 void stroke_in_window(benchmark::State& state, int width, int height);
 // The same moves, drawn by the engine alone.
 void stroke_in_engine(benchmark::State& state, int width, int height);
+
+// Where the history's pictures go in the release rows: the history directory on the disk
+// (a temporary directory), nowhere (the BMP bytes made and dropped), or a slow device (the
+// file written, then 25 ms for each MiB: 40 MiB/s, a slow memory card or a network home).
+enum class Disk { real, dropped, slow };
+// Manual time: each iteration draws a stroke of ten moves (not timed), then times its
+// release event through the window, processed through to its paint; the counter mediane_ms
+// is the median release.
+void window_release(benchmark::State& state, int width, int height, Disk disk);
 
 }  // namespace velimo::bench

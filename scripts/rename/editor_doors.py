@@ -7,7 +7,7 @@ after a merge):
 
     python3 scripts/rename/editor_doors.py tests/window/window_test.cpp ...
 
-An editor is recognised by its usual names (e, ed, alone, fresh, plan, editor, editor(),
+An editor is recognised by its usual names (e, e2, ed, alone, fresh, plan, editor, editor(),
 editor_): a variable of another type with one of these names (a `Locations e`) is rewritten
 too, and the compiler says so. The view must then use `picture()` rather than
 `rooms().image`.
@@ -16,7 +16,7 @@ import re, sys, subprocess
 ROOMS = ['platform','colour_dialog','sheet','image','renderer','colours','gestures','history','curve',
          'freehand_tool','lines_tool','fan_tool','dots_tool','lozenges_tool','no_tool',
          'saved_pictures','settings','sweep','auto_hide','music','keyboard','program_directory','locations']
-RECV = r'(?:\b(?:e|ed|alone|fresh|plan|editor)|editor\(\)|editor_)'
+RECV = r'(?:\b(?:e|e2|ed|alone|fresh|plan|editor)|editor\(\)|editor_)'
 files = sys.argv[1:]
 for p in files:
     s = open(p).read(); o = s

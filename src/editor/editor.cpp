@@ -303,7 +303,8 @@ void Editor::cancel_ctrl_centre() {
 
 void Editor::run_sweep() {
     sweep.launch();
-    history.snapshot();
+    // The sweep's picture is on the disk, after those before it, when the sweep ends.
+    history.snapshot_written();
     platform.drop_keys();
 }
 

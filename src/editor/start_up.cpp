@@ -94,6 +94,9 @@ void Editor::on_activation() {
 }
 
 void Editor::ask_to_quit() {
+    // The history pictures still being written reach the disk before the question; one that
+    // could not be written is said instead of it, so that the drawing can still be saved.
+    history.wait();
     platform.set_pointer({platform.screen_width() / 2 - 50, platform.screen_height() / 2});
     if (platform.question("Quitter ?", "Confirmation")) {
         settings.save();

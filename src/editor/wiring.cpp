@@ -65,13 +65,19 @@ void Editor::wire() {
     // Pictures: history, saving, opening.
     c.previous_button.on_click = [this] { history.previous(); };
     c.next_button.on_click = [this] { history.next(); };
+    // Saving and opening wait for the history pictures still being written: a file of the
+    // ring is then the picture it should be, and a failure to write one is said first.
     c.save_button.on_click = [this] {
+        history.wait();
         // A history directory that could not be made is tried again when the user saves.
         history.prepare();
         saved_pictures.save();
         auto_hide.disarm();
     };
-    c.open_button.on_click = [this] { saved_pictures.open(); };
+    c.open_button.on_click = [this] {
+        history.wait();
+        saved_pictures.open();
+    };
 
     // The tool panel: its colour, its hint switch, its auto-hide.
     c.menu_colour_button.on_click = [this] { auto_hide.choose_menu_colour(); };

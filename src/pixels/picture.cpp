@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velimo {
 
 namespace {
@@ -145,9 +149,9 @@ void Picture::move_to(int x, int y) {
 void Picture::line_to(int x, int y) {
     x = bound(x);
     y = bound(y);
-    if (journal_)
-        journal_->lines.push_back({pos_x_, pos_y_, x, y, pen_colour_, pen_width_, pen_mode_});
+    if (log_) log_->lines.push_back({pos_x_, pos_y_, x, y, pen_colour_, pen_width_, pen_mode_});
     if (pen_style_ != PenStyle::clear && w_ > 0 && h_ > 0) {
+        pix_.own();
         if (pen_width_ <= 1)
             thin_line(pos_x_, pos_y_, x, y);
         else
@@ -306,7 +310,7 @@ void Picture::wide_line(int x0, int y0, int x1, int y1, int width) {
             while (xr < w_ - 1 && capsule.contains_widget(xr + 1, y)) ++xr;
             while (xr >= xl && !capsule.contains_widget(xr, y)) --xr;
             if (xl > xr) continue;
-            std::uint32_t* row = line(int(y));
+            std::uint32_t* row = row_pixels(int(y));
             for (std::int64_t x = xl; x <= xr; ++x) row[x] = rop<M>(p, row[x]);
             left = std::min(left, int(xl));
             right = std::max(right, int(xr));
@@ -378,7 +382,7 @@ void Picture::wide_line_fast(int x0, int y0, int x1, int y1, int width, int ymin
             if (xl > xr) return;
             // A half-open count and the colour in a local, so that the loop vectorises
             // without checking for aliasing.
-            std::uint32_t* d = line(y) + xl;
+            std::uint32_t* d = row_pixels(y) + xl;
             const int n = xr - xl + 1;
             const std::uint32_t colour = p;
             for (int i = 0; i < n; ++i) d[i] = rop<M>(colour, d[i]);
@@ -488,6 +492,7 @@ void Picture::ellipse(int x1, int y1, int x2, int y2) {
     using E = __int128;
     const std::int64_t a = std::int64_t(x2) - x1, b = std::int64_t(y2) - y1;
     if (a <= 0 || b <= 0 || w_ == 0 || h_ == 0) return;
+    pix_.own();
     const bool contour = pen_style_ != PenStyle::clear;
     const bool inside_drawn = brush_style_ != BrushStyle::clear;
     // Doubled radii of the outline's outer and inner ellipses: a pen of width pw is centred
@@ -508,7 +513,7 @@ void Picture::ellipse(int x1, int y1, int x2, int y2) {
         constexpr int M = decltype(m)::value;
         for (std::int64_t py = py_min; py <= py_max; ++py) {
             const E v = 2 * py + 1 - cy2;
-            std::uint32_t* row = line(int(py));
+            std::uint32_t* row = row_pixels(int(py));
             for (std::int64_t px = px_min; px <= px_max; ++px) {
                 const E u = 2 * px + 1 - cx2;
                 const E uo = u * bo, vo = v * ao;
@@ -527,88 +532,187 @@ void Picture::ellipse(int x1, int y1, int x2, int y2) {
     if (top >= 0) mark_dirty(left, top, right + 1, bottom + 1);
 }
 
-template <typename Guard>
-void Picture::fill(int x, int y, Guard guard, bool with_mask) {
-    const std::uint32_t b = brush_pixel_;
-    std::uint32_t* pix = pix_.data();
-    std::uint64_t* mask_bits = mask_.data();
-    int left = x, right = x, top = y, bottom = y;
-    stack_.clear();
-    stack_.push_back({x, y});
-    while (!stack_.empty()) {
-        const Seed g = stack_.back();
-        stack_.pop_back();
-        const std::size_t base = static_cast<std::size_t>(g.y) * w_;
-        if (!guard(base + g.x)) continue;
-        int xl = g.x, xr = g.x;
-        while (xl > 0 && guard(base + xl - 1)) --xl;
-        while (xr < w_ - 1 && guard(base + xr + 1)) ++xr;
-        for (int i = xl; i <= xr; ++i) {
-            pix[base + i] = b;
-            if (with_mask) mask_bits[(base + i) >> 6] |= std::uint64_t(1) << ((base + i) & 63);
-        }
-        left = std::min(left, xl);
-        right = std::max(right, xr);
-        top = std::min(top, g.y);
-        bottom = std::max(bottom, g.y);
-        for (int ny = g.y - 1; ny <= g.y + 1; ny += 2) {
-            if (ny < 0 || ny >= h_) continue;
-            const std::size_t row_base = static_cast<std::size_t>(ny) * w_;
-            bool in_run = false;
-            for (int i = xl; i <= xr; ++i) {
-                if (guard(row_base + i)) {
-                    if (!in_run) stack_.push_back({i, ny});
-                    in_run = true;
-                } else {
-                    in_run = false;
-                }
-            }
+namespace {
+
+// The first of n pixels that differs from v (n when none does); the first that equals v, or
+// either of a and b. Four pixels to a compare, eight to a step, where the processor has SSE2
+// (every x86-64).
+inline int first_different(const std::uint32_t* p, int n, std::uint32_t v) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(static_cast<int>(v));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4));
+        const int equal_mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(a, c))) |
+                               _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(b, c))) << 4;
+        if (equal_mask != 0xFF) return i + __builtin_ctz(~equal_mask & 0xFF);
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] != v) return i;
+    return n;
+}
+
+inline int first_equal(const std::uint32_t* p, int n, std::uint32_t a, std::uint32_t b) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i c_a = _mm_set1_epi32(static_cast<int>(a));
+    const __m128i cb = _mm_set1_epi32(static_cast<int>(b));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4));
+        const __m128i e_u = _mm_or_si128(_mm_cmpeq_epi32(u, c_a), _mm_cmpeq_epi32(u, cb));
+        const __m128i ev = _mm_or_si128(_mm_cmpeq_epi32(v, c_a), _mm_cmpeq_epi32(v, cb));
+        const int equal_mask =
+            _mm_movemask_ps(_mm_castsi128_ps(e_u)) | _mm_movemask_ps(_mm_castsi128_ps(ev)) << 4;
+        if (equal_mask) return i + __builtin_ctz(equal_mask);
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == a || p[i] == b) return i;
+    return n;
+}
+
+// The pixels of one colour: the surface fill's region.
+struct SameColour {
+    const std::uint32_t* pix;
+    std::uint32_t target;
+    bool inside(std::size_t i) const { return pix[i] == target; }
+    // The first pixel of [x, xmax] of the row at `base` that is out, xmax + 1 if none.
+    int end(std::size_t base, int x, int xmax) const {
+        return x + first_different(pix + base + x, xmax - x + 1, target);
+    }
+    // The first that is in.
+    int skip(std::size_t base, int x, int xmax) const {
+        return x + first_equal(pix + base + x, xmax - x + 1, target, target);
+    }
+    void mark(std::size_t, int, int) const {}
+};
+
+// Everything up to the border colour: the border fill's region. Pixels already in the brush
+// colour look filled; the mask of the pixels this fill set tells them apart.
+struct UpToTheBorder {
+    const std::uint32_t* pix;
+    std::uint64_t* mask_bits;
+    std::uint32_t edge, brush;
+    bool mark_in(std::size_t i) const { return (mask_bits[i >> 6] >> (i & 63)) & 1; }
+    bool inside(std::size_t i) const { return pix[i] != edge && !(pix[i] == brush && mark_in(i)); }
+    int end(std::size_t base, int x, int xmax) const {
+        for (;;) {
+            x += first_equal(pix + base + x, xmax - x + 1, edge, brush);
+            if (x > xmax || pix[base + x] == edge || mark_in(base + x)) return x;
+            ++x;  // the brush colour, there before the fill
         }
     }
-    if (with_mask) {
-        for (int row = top; row <= bottom; ++row) {
-            const std::size_t first_word = static_cast<std::size_t>(row) * w_ + left;
-            const std::size_t end = static_cast<std::size_t>(row) * w_ + right;
-            for (std::size_t word = first_word >> 6; word <= end >> 6; ++word) mask_bits[word] = 0;
+    int skip(std::size_t base, int x, int xmax) const {
+        while (x <= xmax && !inside(base + x)) ++x;
+        return x;
+    }
+    void mark(std::size_t base, int l, int r) const {
+        const std::size_t start = base + l, end = base + r;  // both in
+        const std::size_t m0 = start >> 6, m1 = end >> 6;
+        const std::uint64_t bottom = ~std::uint64_t(0) << (start & 63);
+        const std::uint64_t top = ~std::uint64_t(0) >> (63 - (end & 63));
+        if (m0 == m1) {
+            mask_bits[m0] |= bottom & top;
+            return;
+        }
+        mask_bits[m0] |= bottom;
+        for (std::size_t m = m0 + 1; m < m1; ++m) mask_bits[m] = ~std::uint64_t(0);
+        mask_bits[m1] |= top;
+    }
+};
+
+}  // namespace
+
+// A span filler: each segment popped is a run of the region already filled; its row on one
+// side is scanned for the runs it touches, each run is extended both ways, filled at once and
+// pushed to be looked past in turn; where a run reaches beyond the segment, the row back
+// towards it is looked at there too. Every pixel of the region is read about once and written
+// once; the region, and so the pixels set, is the same whatever order the runs come in.
+template <typename Rule>
+Rect Picture::fill(int x, int y, const Rule& set_up) {
+    const std::uint32_t b = brush_pixel_;
+    std::uint32_t* pix = pix_.data();
+    int left = x, right = x, top = y, bottom = y;
+    const bool spans = log_ && log_->with_spans;
+    auto fill_span = [&](int ry, std::size_t base, int l, int r) {
+        std::fill(pix + base + l, pix + base + r + 1, b);
+        set_up.mark(base, l, r);
+        left = std::min(left, l);
+        right = std::max(right, r);
+        top = std::min(top, ry);
+        bottom = std::max(bottom, ry);
+        if (spans) log_->spans.push_back({ry, l, r + 1, b});
+    };
+    {
+        const std::size_t base = static_cast<std::size_t>(y) * w_;
+        int l = x;
+        while (l > 0 && set_up.inside(base + l - 1)) --l;
+        const int r = set_up.end(base, x + 1, w_ - 1) - 1;
+        fill_span(y, base, l, r);
+        stack_.clear();
+        stack_.push_back({y, l, r, 1});
+        stack_.push_back({y, l, r, -1});
+    }
+    while (!stack_.empty()) {
+        const Segment s = stack_.back();
+        stack_.pop_back();
+        const int ny = s.y + s.dy;
+        if (ny < 0 || ny >= h_) continue;
+        const std::size_t base = static_cast<std::size_t>(ny) * w_;
+        int cx = s.xl;
+        if (!set_up.inside(base + cx)) cx = set_up.skip(base, cx + 1, s.xr);
+        while (cx <= s.xr) {
+            int l = cx;
+            if (cx == s.xl)
+                while (l > 0 && set_up.inside(base + l - 1)) --l;
+            const int r = set_up.end(base, cx + 1, w_ - 1) - 1;
+            fill_span(ny, base, l, r);
+            stack_.push_back({ny, l, r, s.dy});
+            if (l < s.xl) stack_.push_back({ny, l, s.xl - 1, -s.dy});
+            if (r > s.xr) stack_.push_back({ny, s.xr + 1, r, -s.dy});
+            cx = r + 2 <= s.xr ? set_up.skip(base, r + 2, s.xr) : r + 2;
         }
     }
     mark_dirty(left, top, right + 1, bottom + 1);
+    return {left, top, right + 1, bottom + 1};
 }
 
 void Picture::flood_fill(int x, int y, Colour c, FillStyle style) {
     const std::uint32_t target = to_pixel(c & 0xFFFFFF);
-    if (journal_) journal_->fills.push_back({x, y, target, style, brush_pixel_});
+    if (log_) log_->fills.push_back({x, y, target, style, brush_pixel_});
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    pix_.own();
     const std::uint32_t* pix = pix_.data();
     const std::uint32_t origin = pix[static_cast<std::size_t>(y) * w_ + x];
     if (style == FillStyle::surface) {
         if (origin != target || target == brush_pixel_) return;
-        fill(
-            x, y, [pix, target](std::size_t i) { return pix[i] == target; }, false);
+        fill(x, y, SameColour{pix, target});
         return;
     }
     if (origin == target) return;
-    // Pixels already in the brush colour look filled; a mask of the pixels filled by this
-    // call tells them apart, so the fill always ends.
     const std::size_t words = (pix_.size() + 63) / 64;
     if (mask_.size() != words) mask_.assign(words, 0);
-    const std::uint64_t* mask_bits = mask_.data();
-    fill(
-        x, y,
-        [pix, mask_bits, target](std::size_t i) {
-            return pix[i] != target && !((mask_bits[i >> 6] >> (i & 63)) & 1);
-        },
-        true);
+    const Rect d = fill(x, y, UpToTheBorder{pix, mask_.data(), target, brush_pixel_});
+    // The mask is left clear for the next fill: only the rows of this one were marked.
+    for (int row = d.top; row < d.bottom; ++row) {
+        const std::size_t first_word = static_cast<std::size_t>(row) * w_ + d.left;
+        const std::size_t end = static_cast<std::size_t>(row) * w_ + d.right - 1;
+        std::fill(mask_.data() + (first_word >> 6), mask_.data() + (end >> 6) + 1, 0);
+    }
 }
 
 Colour Picture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return no_colour;
-    return from_pixel(pix_[static_cast<std::size_t>(y) * w_ + x]);
+    return from_pixel(pix_.data()[static_cast<std::size_t>(y) * w_ + x]);
 }
 
 void Picture::set_pixel(int x, int y, Colour c) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-    pix_[static_cast<std::size_t>(y) * w_ + x] = to_pixel(c & 0xFFFFFF);
+    pix_.own();
+    pix_.data()[static_cast<std::size_t>(y) * w_ + x] = to_pixel(c & 0xFFFFFF);
     mark_dirty(x, y, x + 1, y + 1);
 }
 
@@ -617,7 +721,8 @@ void Picture::fill_rect(const Rect& r) {
     const int l = std::max(r.left, 0), t = std::max(r.top, 0);
     const int rr = std::min(r.right, w_), b = std::min(r.bottom, h_);
     if (l >= rr || t >= b) return;
-    for (int y = t; y < b; ++y) std::fill(line(y) + l, line(y) + rr, brush_pixel_);
+    pix_.own();
+    for (int y = t; y < b; ++y) std::fill(row_pixels(y) + l, row_pixels(y) + rr, brush_pixel_);
     mark_dirty(l, t, rr, b);
 }
 
@@ -626,11 +731,20 @@ void Picture::draw(int x, int y, const Picture& src) {
     const std::int64_t r = std::min<std::int64_t>(w_, std::int64_t(x) + src.w_);
     const std::int64_t b = std::min<std::int64_t>(h_, std::int64_t(y) + src.h_);
     if (l >= r || t >= b) return;
+    pix_.own();
     for (std::int64_t row = t; row < b; ++row) {
         const std::uint32_t* s = src.line(int(row - y)) + (l - x);
-        std::copy(s, s + (r - l), line(int(row)) + l);
+        std::copy(s, s + (r - l), row_pixels(int(row)) + l);
     }
     mark_dirty(int(l), int(t), int(r), int(b));
+}
+
+Picture Picture::shared() const {
+    Picture p;
+    p.w_ = w_;
+    p.h_ = h_;
+    p.pix_ = pix_.shared();
+    return p;
 }
 
 void Picture::assign(const Picture& src) {

@@ -13,6 +13,7 @@
 
 #include "base/colour.h"
 #include "pixels/pen_mode.h"
+#include "pixels/pixel_buffer.h"
 
 namespace velimo {
 
@@ -37,7 +38,7 @@ enum class PenStyle { solid, clear };
 enum class FillStyle { surface, border };
 
 // What a picture was asked to draw, for measuring other ways of drawing the same work.
-struct Journal {
+struct DrawingLog {
     struct Line {
         int x0, y0, x1, y1;
         Colour colour;
@@ -50,8 +51,16 @@ struct Journal {
         FillStyle style;
         std::uint32_t brush;
     };
+    // A run of pixels a fill set, x1 excluded, and their colour.
+    struct Span {
+        int y, x0, x1;
+        std::uint32_t colour;
+    };
     std::vector<Line> lines;
     std::vector<Fill> fills;
+    // The runs the fills set, in their order, when asked for.
+    bool with_spans = false;
+    std::vector<Span> spans;
 };
 
 class Picture {
@@ -114,33 +123,46 @@ public:
     Rect take_dirty();
     void mark_all_dirty();
     // What was touched since the last take_dirty, finer than its bounding rectangle: the
-    // tiles of 32 × 32 pixels touched, joined along each row of tiles. A rosette's ring of
+    // tiles of 16 × 16 pixels touched, joined along each row of tiles. A rosette's ring of
     // strokes leaves its middle out. Takes the bounding rectangle too.
     std::vector<Rect> take_dirty_tiles();
 
     // The pixels, row after row, as 0xFFRRGGBB words.
     const std::uint32_t* bits() const { return pix_.data(); }
-    std::uint32_t* line(int y) { return pix_.data() + static_cast<std::size_t>(y) * w_; }
+    // A row to write into (the pixels become this picture's alone first).
+    std::uint32_t* line(int y) {
+        pix_.own();
+        return row_pixels(y);
+    }
     const std::uint32_t* line(int y) const {
         return pix_.data() + static_cast<std::size_t>(y) * w_;
     }
+    // The same pixels without a copy, to be read on another thread while this picture goes
+    // on being drawn: whichever of the two is written to next copies them first.
+    Picture shared() const;
     bool operator==(const Picture& o) const { return w_ == o.w_ && h_ == o.h_ && pix_ == o.pix_; }
     // Lines and fills are recorded there from now on (nullptr: no more).
-    void record_into(Journal* j) { journal_ = j; }
+    void record_into(DrawingLog* j) { log_ = j; }
 
 private:
-    struct Seed {
-        int x, y;
+    // A run of the region already filled on row y, from xl to xr; the row y + dy is next.
+    struct Segment {
+        int y, xl, xr, dy;
     };
     void thin_line(int x0, int y0, int x1, int y1);
     void wide_line(int x0, int y0, int x1, int y1, int width);
     void wide_line_fast(int x0, int y0, int x1, int y1, int width, int ymin, int ymax);
-    template <typename Guard>
-    void fill(int x, int y, Guard guard, bool with_mask);
+    // Fills the region of (x, y) as the rule tells it; the rectangle it touched.
+    template <typename Rule>
+    Rect fill(int x, int y, const Rule& set_up);
     void mark_dirty(int l, int t, int r, int b);
 
+    // A row, once the pixels are this picture's alone (every drawing operation makes them so
+    // as it starts).
+    std::uint32_t* row_pixels(int y) { return pix_.data() + static_cast<std::size_t>(y) * w_; }
+
     int w_ = 0, h_ = 0;
-    std::vector<std::uint32_t> pix_;
+    PixelBuffer pix_;
     Colour pen_colour_ = colours::black;
     std::uint32_t pen_pixel_ = to_pixel(colours::black);
     int pen_width_ = 1;
@@ -151,13 +173,13 @@ private:
     BrushStyle brush_style_ = BrushStyle::solid;
     int pos_x_ = 0, pos_y_ = 0;
     Rect dirty_;
-    // One flag per tile of 32 × 32 pixels touched since the last take.
-    static constexpr int kTile = 32;
+    // One flag per tile of 16 × 16 pixels touched since the last take.
+    static constexpr int kTile = 16;
     std::vector<std::uint8_t> tiles_;
     int tiles_x_ = 0;
-    Journal* journal_ = nullptr;
+    DrawingLog* log_ = nullptr;
     // Scratch of the flood fill, kept between calls so that fills allocate nothing.
-    std::vector<Seed> stack_;
+    std::vector<Segment> stack_;
     std::vector<std::uint64_t> mask_;
 };
 

@@ -120,7 +120,7 @@ std::string temporary_name() {
     unsigned char random_bytes[6];
     if (::getrandom(random_bytes, sizeof random_bytes, GRND_NONBLOCK) !=
         static_cast<ssize_t>(sizeof random_bytes)) {
-        static std::uint64_t seed = static_cast<std::uint64_t>(::getpid()) << 32;
+        thread_local std::uint64_t seed = static_cast<std::uint64_t>(::getpid()) << 32;
         seed = seed * 6364136223846793005ull + 1442695040888963407ull +
                static_cast<std::uint64_t>(std::time(nullptr));
         for (std::size_t k = 0; k < sizeof random_bytes; ++k)

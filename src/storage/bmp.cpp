@@ -44,7 +44,7 @@ void convert(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst,
 
 // Hands the file's bytes to `output` in blocks that stay in the cache.
 template <typename Output>
-void produce_bmp(const Picture& image, Output&& output) {
+void produce(const Picture& image, Output&& output) {
     const auto e = bmp_header(image);
     output(e.data(), e.size());
     constexpr std::size_t kBlock = 1 << 16;  // pixels
@@ -73,16 +73,21 @@ void produce_bmp(const Picture& image, Output&& output) {
 std::vector<char> encode_bmp(const Picture& image) {
     std::vector<char> bytes(54 + std::size_t(image.width()) * image.height() * 4);
     std::size_t position = 0;
-    produce_bmp(image, [&](const void* p, std::size_t n) {
+    produce(image, [&](const void* p, std::size_t n) {
         std::memcpy(bytes.data() + position, p, n);
         position += n;
     });
     return bytes;
 }
 
+void produce_bmp(const Picture& image,
+                 const std::function<void(const void*, std::size_t)>& output) {
+    produce(image, output);
+}
+
 void write_bmp(const Picture& image, const std::string& path, bool synchronise) {
     AtomicFile f(path, synchronise);
-    if (f.ok()) produce_bmp(image, [&](const void* p, std::size_t n) { f.write(p, n); });
+    if (f.ok()) produce(image, [&](const void* p, std::size_t n) { f.write(p, n); });
     if (!f.finish()) throw creation_error(path);
 }
 

@@ -4,6 +4,8 @@
 // the part of the picture that will be drawn.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@ namespace velimo {
 
 // The picture as the bytes of a BMP file.
 std::vector<char> encode_bmp(const Picture& image);
+// The same bytes handed to `output` in blocks of at most 256 KiB, in order.
+void produce_bmp(const Picture& image, const std::function<void(const void*, std::size_t)>& output);
 // Writes the picture as a BMP file, whole or not at all; raises "Impossible de créer le
 // fichier %s" when it cannot be written. With `synchronise` it reaches the disk before it
 // takes the old file's place.

@@ -1,29 +1,152 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/history.h"
 
-#include <algorithm>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "base/error.h"
 #include "base/numbers.h"
 #include "storage/bmp.h"
 #include "storage/locations.h"
 
 namespace velimo {
 
+namespace {
+
+std::string path_in_ring(const std::string& directory, int index) {
+    return directory + "~" + to_text(100 + index) + ".bmp";
+}
+
+}  // namespace
+
+// What became of one picture handed to the writer.
+struct History::Result {
+    enum class State { write, failure, abandoned };
+    State state = State::abandoned;
+    int index = -1;
+    std::string path;
+    std::string kind;
+    std::string text;
+};
+
+// The writer's thread and what it shares with the window's thread, under one lock: the
+// pictures waiting, the results not yet taken, and where the ring stands as the writer
+// counts it.
+struct History::Writer {
+    struct Job {
+        Picture image;
+        std::string directory;
+        Output output;
+    };
+
+    std::mutex queue_lock;
+    std::condition_variable wake;  // a picture to write, or the end
+    std::condition_variable done;  // nothing waiting, nothing being written
+    std::deque<Job> queue;
+    // Pictures left out, let go on this thread rather than the window's.
+    std::vector<Job> left_over;
+    std::vector<Result> results;
+    int last_written = -1;  // the index of the last picture written (−1: none)
+    bool busy = false;
+    bool stop_requested = false;
+    std::thread thread_main;
+
+    // One picture into the file after `since`.
+    static Result write(Job& t, int since) {
+        Result r;
+        r.index = (since + 1) % 10;
+        r.path = path_in_ring(t.directory, r.index);
+        try {
+            t.output(t.image, r.path);
+            r.state = Result::State::write;
+        } catch (const Error& e) {
+            r.state = Result::State::failure;
+            r.kind = e.kind();
+            r.text = e.text();
+        } catch (const std::bad_alloc&) {
+            r.state = Result::State::failure;
+            r.kind = "EOutOfMemory";
+            r.text = "Mémoire insuffisante";
+        } catch (const std::exception& e) {
+            r.state = Result::State::failure;
+            r.kind = "Exception";
+            r.text = e.what();
+        }
+        return r;
+    }
+
+    // Writes one picture and hands its result over.
+    void handle(Job t) {
+        std::unique_lock l(queue_lock);
+        const int since = last_written;
+        busy = true;
+        l.unlock();
+        Result r = write(t, since);
+        // The picture is let go before the result is told: the window's thread, drawing on,
+        // then finds its pixels its own.
+        t = Job{};
+        l.lock();
+        if (r.state == Result::State::write) last_written = r.index;
+        results.push_back(std::move(r));
+        busy = false;
+        if (queue.empty()) done.notify_all();
+    }
+
+    void loop() {
+        // Background work: the window's thread goes first when both want a processor.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+        std::unique_lock l(queue_lock);
+        for (;;) {
+            wake.wait(l, [this] { return stop_requested || !queue.empty(); });
+            // Stopped: what waits is written all the same.
+            std::vector<Job> to_release;
+            to_release.swap(left_over);
+            if (queue.empty()) return;
+            Job t = std::move(queue.front());
+            queue.pop_front();
+            l.unlock();
+            to_release.clear();
+            handle(std::move(t));
+            l.lock();
+        }
+    }
+};
+
 History::History(Picture& image, const Colour& background, Label& before_label, Label& after_label,
                  Label& file_label, Platform& platform)
-    : image_(image),
+    : output([](const Picture& p, const std::string& path) { write_bmp(p, path); }),
+      image_(image),
       background_(background),
       before_(before_label),
       after_(after_label),
       file_label_(file_label),
-      platform_(platform) {}
+      platform_(platform),
+      writer_(std::make_unique<Writer>()) {}
+
+History::~History() {
+    if (!writer_->thread_main.joinable()) return;
+    {
+        const std::lock_guard l(writer_->queue_lock);
+        writer_->stop_requested = true;
+    }
+    writer_->wake.notify_all();
+    writer_->thread_main.join();
+}
 
 std::string History::counters() const {
     return to_text(current) + "/" + to_text(last);
 }
 
 std::string History::file(int index) const {
-    return directory + "~" + to_text(100 + index) + ".bmp";
+    return path_in_ring(directory, index);
 }
 
 void History::reset() {
@@ -38,26 +161,107 @@ void History::prepare() {
     no_directory_ = !make_directory(directory, 0700);
 }
 
+std::vector<Error> History::recorder(bool all) {
+    std::vector<Result> results;
+    {
+        std::unique_lock l(writer_->queue_lock);
+        if (all) writer_->done.wait(l, [this] { return writer_->queue.empty() && !writer_->busy; });
+        results.swap(writer_->results);
+    }
+    std::vector<Error> failures;
+    for (Result& r : results) {
+        --in_flight_;
+        if (r.state == Result::State::abandoned) continue;
+        // The labels as the snapshot leaves them: the counters before, the file, and once
+        // it is written the counters after.
+        before_.set_caption(counters());
+        current_file = r.path;
+        file_label_.set_caption("save " + current_file);
+        if (r.state == Result::State::failure) {
+            failures.emplace_back(r.kind, r.text);
+            continue;
+        }
+        current = r.index;
+        last = std::min(last + 1, 9);
+        after_.set_caption(" -> " + counters());
+    }
+    return failures;
+}
+
+// One failure as it was; several in one box, a line each, in their order.
+void History::said(const std::vector<Error>& failures) {
+    if (failures.empty()) return;
+    std::string text;
+    for (const Error& e : failures) text += (text.empty() ? "" : "\n") + e.text();
+    throw Error(failures.front().kind(), text);
+}
+
 void History::snapshot() {
-    before_.set_caption(counters());
-    const int next_index = (current + 1) % 10;
-    current_file = file(next_index);
-    file_label_.set_caption("save " + current_file);
+    Writer& e = *writer_;
+    bool here = !in_background;
+    if (!here && !e.thread_main.joinable()) {
+        try {
+            e.thread_main = std::thread(&Writer::loop, &e);
+        } catch (const std::system_error&) {
+            here = true;  // no thread to be had: written here, as it comes
+        }
+    }
+    // Written here, this picture comes after those already handed over.
+    std::vector<Error> failures = recorder(here);
     if (no_directory_) {
+        before_.set_caption(counters());
+        current_file = file((current + in_flight_ + 1) % 10);
+        file_label_.set_caption("save " + current_file);
         if (!said_)
             platform_.message("Impossible de créer le répertoire " + directory +
                               " : le dessin continue sans historique.");
         said_ = true;
+        said(failures);
         return;
     }
-    // A picture that could not be written leaves the ring as it was.
-    write_bmp(image_, current_file);
-    current = next_index;
-    last = std::min(last + 1, 9);
-    after_.set_caption(" -> " + counters());
+    Writer::Job job{image_.shared(), directory, output};
+    {
+        const std::lock_guard l(e.queue_lock);
+        // Nothing pending: the ring stands where this thread last saw it (a step may have
+        // moved it).
+        if (in_flight_ == 0) e.last_written = current;
+        if (!here) {
+            e.queue.push_back(std::move(job));
+            if (static_cast<int>(e.queue.size()) > kLongestWait) {
+                e.left_over.push_back(std::move(e.queue.front()));
+                e.queue.pop_front();
+                e.results.push_back(Result{});
+            }
+        }
+    }
+    ++in_flight_;
+    if (here) {
+        // Its own failure said with the earlier ones, after them.
+        e.handle(std::move(job));
+        for (Error& x : recorder(false)) failures.push_back(std::move(x));
+    } else {
+        e.wake.notify_one();
+    }
+    said(failures);
+}
+
+void History::wait() {
+    said(recorder(true));
+}
+
+void History::snapshot_written() {
+    std::vector<Error> failures;
+    try {
+        snapshot();
+    } catch (const Error& e) {
+        failures.push_back(e);
+    }
+    for (Error& e : recorder(true)) failures.push_back(std::move(e));
+    said(failures);
 }
 
 void History::previous() {
+    wait();
     before_.set_caption(counters());
     --current;
     if (current < 0) current = last;
@@ -67,6 +271,7 @@ void History::previous() {
 }
 
 void History::next() {
+    wait();
     before_.set_caption(counters());
     ++current;
     if (current > last) current = 0;

@@ -2,11 +2,26 @@
 // The picture history: a ring of ten BMP files, "~100.bmp" to "~109.bmp", written after every
 // stroke and stepped through backwards and forwards. It is the program's only undo, and it
 // survives the program's end.
+//
+// The end of a stroke does not wait for the disk: the picture is handed, as it is then and
+// without a copy (Picture::shared), to a writer on a thread of its own, which writes the
+// pictures in the order they came, each into the file after the last one written. The
+// window's thread alone moves the counters and the trace labels, when it takes the writer's
+// results: at the next snapshot and wherever it waits for the writer. It waits before
+// stepping (F8, F9), opening or saving a picture, quitting, and for the colouring sweep's own
+// snapshot, so that each of these sees every picture handed before it on the disk. A picture
+// that could not be written is said once, as a failure (Error) of the first of those points
+// that takes its result, with the texts of all the pictures that failed since; at a snapshot
+// after the rest of the release's work, as its own failure would be.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/colour.h"
+#include "base/error.h"
 #include "base/platform.h"
 #include "panel/controls.h"
 #include "pixels/picture.h"
@@ -15,17 +30,32 @@ namespace velimo {
 
 class History {
 public:
+    // How a picture reaches its file: whole or not at all, an Error when it cannot.
+    using Output = std::function<void(const Picture& image, const std::string& path)>;
+
     // The history writes and draws the picture, and a trace of each operation into three
     // labels that are never shown; pixels a file leaves undefined or transparent are drawn
     // in the background colour; it says through the platform when it cannot keep pictures.
     History(Picture& image, const Colour& background, Label& before_label, Label& after_label,
             Label& file_label, Platform& platform);
+    // Writes what is still waiting.
+    ~History();
+    History(const History&) = delete;
+    History& operator=(const History&) = delete;
 
     // Where the ring lives, ending with "/".
     std::string directory;
     int current = -1;  // index written or shown last
     int last = -1;     // one less than the snapshots written in this run, at most 9
     std::string current_file;
+
+    // Where each picture goes (the BMP writer); tests and the benchmark put slow, failing or
+    // discarding devices here. Each picture keeps the one set when it was handed over.
+    Output output;
+    // The pictures are written on a thread of their own (the program); false writes each one
+    // on the caller's thread before snapshot() returns, the ring's state then readable at
+    // once (the tests of what the counters and labels do).
+    bool in_background = true;
 
     std::string file(int index) const;
     // The two counters as the hidden labels show them: "courant/dernier".
@@ -36,15 +66,37 @@ public:
     // saves). Without one, strokes go on without history pictures, which is said once.
     void prepare();
 
-    // The picture into the next file of the ring; the counters move once it is written.
+    // The picture into the next file of the ring; the counters move once it is written. The
+    // failures of earlier pictures whose writing has ended by now are raised on return.
     void snapshot();
+    // Waits until every picture handed over is written, moves the counters, and raises the
+    // failures not yet said.
+    void wait();
+    // A snapshot that is on the disk when this returns, after every picture before it; the
+    // failures of all of them said at once.
+    void snapshot_written();
+    // Pictures handed over whose result the window's thread has not taken yet.
+    int waiting() const { return in_flight_; }
+    // Both wait for the writer first.
     void previous();
     void next();
     // Draws a BMP file onto the picture at (0, 0) if the file exists; only the part that lies
     // on the picture is read.
     void draw_file(const std::string& path);
 
+    // The writer's side: at most this many pictures wait behind the one being written. A disk
+    // that far behind leaves the oldest waiting picture unwritten (and uncounted): the ten
+    // that follow it take the whole ring anyway.
+    static constexpr int kLongestWait = 10;
+
 private:
+    struct Writer;
+    struct Result;
+    // Takes the writer's results (waiting for all of them or not) and moves the counters;
+    // the texts of the failures among them.
+    std::vector<Error> recorder(bool all);
+    static void said(const std::vector<Error>& failures);
+
     Picture& image_;
     const Colour& background_;
     Label& before_;
@@ -53,6 +105,8 @@ private:
     Platform& platform_;
     bool no_directory_ = false;
     bool said_ = false;
+    int in_flight_ = 0;
+    std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace velimo

@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -17,6 +18,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "storage/qt_image.h"
 #include "window/qt_platform.h"
@@ -312,14 +314,67 @@ PictureView::PictureView(const Picture& image, QWidget* parent) : QWidget(parent
     setMouseTracking(true);
 }
 
+namespace {
+
+// The raster image a painter on a widget paints into (the window's backing store) when the
+// picture can go there as it is: 32-bit pixels laid out as the picture's, one widget pixel to
+// one device pixel at a whole offset. Nothing otherwise.
+QImage* target_memory(QPainter& p, QPoint& offset) {
+    QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return nullptr;
+    QPaintDevice* d = engine->paintDevice();
+    if (!d || d->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(d);
+    switch (image->format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_ARGB32_Premultiplied:
+            break;
+        default:
+            return nullptr;
+    }
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || p.opacity() != 1 ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    offset = QPoint(qRound(t.dx()), qRound(t.dy()));
+    if (offset.x() != t.dx() || offset.y() != t.dy()) return nullptr;
+    return image;
+}
+
+}  // namespace
+
 void PictureView::paintEvent(QPaintEvent* e) {
     if (image_.width() == 0 || image_.height() == 0) return;
-    // The picture's pixels are Qt's RGB32, opaque: shown as they are, one picture pixel to
-    // one device pixel, never smoothed.
-    QImage view = qt_view(image_);
     const qreal r = devicePixelRatioF();
-    view.setDevicePixelRatio(r);
     QPainter p(this);
+    // The picture's pixels are opaque 0xFFRRGGBB words, which every 32-bit raster format
+    // holds as they are (premultiplied too): at a scale of 1, the rows of what is to be
+    // shown are copied straight into the window's memory, without a painter call for each
+    // of the many rectangles a stroke leaves.
+    QPoint offset;
+    if (r == 1) {
+        if (QImage* target = target_memory(p, offset)) {
+            // Written through the pointer the painter itself writes through: the image is
+            // the painter's alone while it paints.
+            auto* bits = const_cast<uchar*>(target->constBits());
+            const qsizetype step = target->bytesPerLine();
+            const QRect picture(0, 0, image_.width(), image_.height());
+            for (const QRect& z : e->region()) {
+                const QRect zone = z & picture & target->rect().translated(-offset);
+                const std::size_t bytes = std::size_t(zone.width()) * 4;
+                for (int y = zone.top(); y <= zone.bottom(); ++y)
+                    std::memcpy(bits + (y + offset.y()) * step + (zone.left() + offset.x()) * 4,
+                                image_.line(y) + zone.left(), bytes);
+            }
+            if (mark_.visible) draw_mark(p);
+            return;
+        }
+    }
+    // Elsewhere Qt draws it: shown as it is, one picture pixel to one device pixel, never
+    // smoothed.
+    QImage view = qt_view(image_);
+    view.setDevicePixelRatio(r);
     if (r == 1) {
         for (const QRect& z : e->region()) {
             const QRect zone = z & view.rect();

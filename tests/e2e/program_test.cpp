@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -130,6 +131,30 @@ bool focus_on(const std::string& window, std::chrono::milliseconds timeout) {
 
 std::vector<std::string> velimo_windows() {
     return xdotool_read("search --onlyvisible --name '^Velimo$'");
+}
+
+// A history picture, read once the program's writer has put it there: the release does not
+// wait for the disk, so the file comes a moment after it. Read again until `wanted` holds or
+// five seconds have passed; what was read last.
+Picture picture_written(const std::string& path,
+                        const std::function<bool(const Picture&)>& wanted) {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+        try {
+            Picture p = read_bmp(path);
+            if (wanted(p) || std::chrono::steady_clock::now() >= end) return p;
+        } catch (const std::exception&) {
+            if (std::chrono::steady_clock::now() >= end) return Picture();
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+bool file_written(const std::string& path) {
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    while (!std::filesystem::exists(path) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    return std::filesystem::exists(path);
 }
 
 // The program's window, once it shows.
@@ -285,8 +310,9 @@ TEST_F(EndToEnd, StrokesKeysHistoryAndTheQuitButton) {
     const pid_t pid = start();
     // A stroke in "rosace" (24 petals around the screen's centre, 960, 540).
     stroke(1100, 540, 1160, 560);
-    ASSERT_TRUE(std::filesystem::exists(dir.file("~100.bmp")));
-    const Picture first = read_bmp(dir.file("~100.bmp"));
+    ASSERT_TRUE(file_written(dir.file("~100.bmp")));
+    const Picture first =
+        picture_written(dir.file("~100.bmp"), [](const Picture&) { return true; });
     int images = 0;
     for (int k = 0; k < 24; ++k) {
         const double theta = M_PI / 2 + k * M_PI / 12;
@@ -298,12 +324,15 @@ TEST_F(EndToEnd, StrokesKeysHistoryAndTheQuitButton) {
     // E: a new picture; another stroke; its snapshot holds only that stroke.
     xdotool("key e sleep 0.3");
     stroke(700, 300, 760, 330);
-    const Picture second = read_bmp(dir.file("~101.bmp"));
+    const Picture second = picture_written(
+        dir.file("~101.bmp"), [](const Picture& p) { return p.pixel(700, 300) != colours::black; });
     EXPECT_EQ(second.pixel(1100, 540), colours::black);
     EXPECT_NE(second.pixel(700, 300), colours::black);
     // F8 shows the first picture again: a right click writes what is shown into the ring.
     xdotool("key F8 sleep 0.3 mousemove 500 200 click 3 sleep 0.5 key space sleep 0.3");
-    const Picture shown_picture = read_bmp(dir.file("~101.bmp"));
+    const Picture shown_picture = picture_written(dir.file("~101.bmp"), [](const Picture& p) {
+        return p.pixel(1100, 540) == colours::green;
+    });
     EXPECT_EQ(shown_picture.pixel(1100, 540), colours::green);
     EXPECT_EQ(shown_picture.pixel(700, 300), colours::black);
 
@@ -366,7 +395,7 @@ TEST_F(EndToEnd, ASecondStartInTheSameDirectoryBringsTheFirstToTheFrontAndEnds) 
     ASSERT_FALSE(window_of_first.empty());
     std::this_thread::sleep_for(500ms);
     stroke(1100, 540, 1160, 560);
-    EXPECT_TRUE(std::filesystem::exists(here + "~100.bmp"));
+    EXPECT_TRUE(file_written(here + "~100.bmp"));
     // Another Velimo, with files of its own, comes over it and takes the focus.
     const pid_t other = launch({program});
     const std::string window_of_other = window_of(other, 20s);

@@ -241,6 +241,69 @@ TEST(Picture, FloodFillBorderStopsAtTheBorderColourAndAlwaysEnds) {
     EXPECT_EQ(span_count(p, colours::green), 14 * 14);
 }
 
+// Fills on pictures of few colours in tangled shapes (spirals, combs, holes, pixels already in
+// the paint colour) set exactly the region a plain breadth-first walk finds, and touch
+// exactly its bounding rectangle.
+TEST(Picture, FloodFillsSetExactlyTheFourConnectedRegion) {
+    std::mt19937 g(4242);
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        const int w = 1 + int(g() % 70), h = 1 + int(g() % 50);
+        Picture p(w, h, 0x000000);
+        // Few colours, in lines and blocks, so that regions wind about.
+        const Colour tints[] = {0x000000, 0x0000FF, 0x00FF00, 0xFFFFFF};
+        const int lines = int(g() % 40);
+        for (int t = 0; t < lines; ++t) {
+            p.set_pen_colour(tints[g() % 4]);
+            p.set_pen_width(1 + int(g() % 3));
+            p.move_to(int(g() % w), int(g() % h));
+            p.line_to(int(g() % w), int(g() % h));
+        }
+        for (int t = 0; t < int(g() % 200); ++t)
+            p.set_pixel(int(g() % w), int(g() % h), tints[g() % 4]);
+        const FillStyle style = g() % 2 ? FillStyle::surface : FillStyle::border;
+        const int x = int(g() % w), y = int(g() % h);
+        const Colour c = tints[g() % 4], brush = tints[g() % 4];
+        // The region by breadth-first walk.
+        std::vector<char> inside(std::size_t(w) * h, 0);
+        auto admitted = [&](int px, int py) {
+            const Colour v = p.pixel(px, py);
+            return style == FillStyle::surface ? v == c && c != brush : v != c;
+        };
+        Rect expected;
+        if (admitted(x, y)) {
+            std::vector<std::pair<int, int>> file = {{x, y}};
+            inside[std::size_t(y) * w + x] = 1;
+            for (std::size_t i = 0; i < file.size(); ++i) {
+                const auto [qx, qy] = file[i];
+                expected.unite({qx, qy, qx + 1, qy + 1});
+                const int neighbours[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (const auto& d : neighbours) {
+                    const int nx = qx + d[0], ny = qy + d[1];
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    char& seen = inside[std::size_t(ny) * w + nx];
+                    if (!seen && admitted(nx, ny)) {
+                        seen = 1;
+                        file.push_back({nx, ny});
+                    }
+                }
+            }
+        }
+        Picture q = p;
+        q.take_dirty();
+        q.set_brush_colour(brush);
+        q.flood_fill(x, y, c, style);
+        int wrong = 0;
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px) {
+                const Colour wanted = inside[std::size_t(py) * w + px] ? brush : p.pixel(px, py);
+                wrong += q.pixel(px, py) != wanted;
+            }
+        ASSERT_EQ(wrong, 0) << "case " << attempt << ": " << w << "x" << h << " at " << x << ","
+                            << y << (style == FillStyle::surface ? " surface" : " border");
+        EXPECT_EQ(q.take_dirty(), expected) << "case " << attempt;
+    }
+}
+
 TEST(Picture, PixelsFillRectDrawAndAssign) {
     Picture p(10, 8, colours::black);
     EXPECT_EQ(p.pixel(-1, 0), 0xFFFFFFFFu);
@@ -272,6 +335,61 @@ TEST(Picture, PixelsFillRectDrawAndAssign) {
     EXPECT_EQ(p.brush_style(), BrushStyle::solid);
 }
 
+// A picture shared with a reader (the history's writer) keeps what the reader sees: every
+// operation that writes copies the pixels first, and only then.
+TEST(Picture, ASharedPictureIsCopiedByTheFirstOperationThatWrites) {
+    const Picture origin = random_picture(40, 30, 3);
+    using Operation = void (*)(Picture&);
+    const std::vector<std::pair<const char*, Operation>> operations = {
+        {"line",
+         [](Picture& p) {
+             p.move_to(0, 0);
+             p.line_to(39, 29);
+         }},
+        {"wide line",
+         [](Picture& p) {
+             p.set_pen_width(7);
+             p.move_to(0, 0);
+             p.line_to(39, 29);
+         }},
+        {"ellipse", [](Picture& p) { p.ellipse(2, 2, 30, 20); }},
+        {"surface fill", [](Picture& p) { p.flood_fill(5, 5, p.pixel(5, 5), FillStyle::surface); }},
+        {"border fill", [](Picture& p) { p.flood_fill(5, 5, 0x123456, FillStyle::border); }},
+        {"pixel", [](Picture& p) { p.set_pixel(1, 1, 0x123456); }},
+        {"rectangle",
+         [](Picture& p) {
+             p.fill_rect({0, 0, 40, 30});
+         }},
+        {"draw", [](Picture& p) { p.draw(3, 3, Picture(5, 5, 0x123456)); }},
+        {"row", [](Picture& p) { p.line(2)[2] = 0xFF123456u; }},
+    };
+    for (const auto& [name, operation] : operations) {
+        Picture p = origin;
+        p.set_pen_colour(0x123456);
+        p.set_brush_colour(0x654321);
+        const Picture read_back = p.shared();
+        EXPECT_EQ(read_back.bits(), p.bits()) << name << ": shared without a copy";
+        operation(p);
+        EXPECT_NE(read_back.bits(), p.bits()) << name;
+        EXPECT_GT(differences(p, origin), 0) << name;
+        EXPECT_EQ(differences(read_back, origin), 0) << name;
+        // Alone again, the picture writes in place.
+        const std::uint32_t* pixels = p.bits();
+        operation(p);
+        EXPECT_EQ(p.bits(), pixels) << name;
+    }
+    // Reading shares on; the reader let go, the holder left writes in place.
+    Picture p = origin;
+    const std::uint32_t* pixels = p.bits();
+    {
+        const Picture read_back = p.shared();
+        EXPECT_EQ(p.pixel(3, 3), read_back.pixel(3, 3));
+        EXPECT_TRUE(p == read_back);
+    }
+    p.set_pixel(0, 0, colours::white);
+    EXPECT_EQ(p.bits(), pixels);
+}
+
 TEST(Picture, DirtyRectangleCoversWhatWasTouched) {
     Picture p(50, 50, colours::black);
     p.take_dirty();
@@ -286,14 +404,17 @@ TEST(Picture, DirtyRectangleCoversWhatWasTouched) {
     p.flood_fill(0, 0, colours::black, FillStyle::surface);
     EXPECT_EQ(p.take_dirty(), (Rect{0, 0, 50, 50}));
 
-    // Finer: the 32-pixel tiles touched, joined along their rows; far corners stay apart.
+    // Finer: the 16-pixel tiles touched, joined along their rows; far corners stay apart.
     Picture large(300, 200, colours::black);
     large.take_dirty();
     large.set_pixel(5, 5, colours::white);
+    large.set_pixel(20, 10, colours::white);
     large.set_pixel(70, 10, colours::white);
     large.set_pixel(299, 199, colours::white);
     large.set_pixel(40, 20, colours::white);
-    EXPECT_EQ(large.take_dirty_tiles(), (std::vector<Rect>{{0, 0, 96, 32}, {288, 192, 300, 200}}));
+    EXPECT_EQ(large.take_dirty_tiles(),
+              (std::vector<Rect>{
+                  {0, 0, 32, 16}, {64, 0, 80, 16}, {32, 16, 48, 32}, {288, 192, 300, 200}}));
     EXPECT_TRUE(large.dirty().empty());
     EXPECT_TRUE(large.take_dirty_tiles().empty());
 
@@ -301,7 +422,7 @@ TEST(Picture, DirtyRectangleCoversWhatWasTouched) {
     large.set_pen_width(9);
     large.move_to(-40, -40);
     large.line_to(2, 2);
-    EXPECT_EQ(large.take_dirty_tiles(), (std::vector<Rect>{{0, 0, 32, 32}}));
+    EXPECT_EQ(large.take_dirty_tiles(), (std::vector<Rect>{{0, 0, 16, 16}}));
     large.move_to(-40, 100);
     large.line_to(-20, 100);
     EXPECT_TRUE(large.take_dirty_tiles().empty());

@@ -2,12 +2,19 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/error.h"
+#include "panel/keyboard.h"
 #include "storage/bmp.h"
 #include "storage/picture_files.h"
 #include "support/editor_fixture.h"
@@ -259,6 +266,329 @@ TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
             ::_exit(2);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// ---- The writer's own thread ----
+
+std::string bmp_of(const Picture& p) {
+    const auto v = encode_bmp(p);
+    return std::string(v.begin(), v.end());
+}
+
+// A disk the test holds: each picture waits at its door until the test lets it through; the
+// ones the test names are then refused, the others written as the program writes them.
+class HeldDisk {
+public:
+    History::Output output() {
+        return [state = state_](const Picture& image, const std::string& path) {
+            std::unique_lock l(state->m);
+            const int k = state->arrivals++;
+            state->cv.notify_all();
+            state->cv.wait(l, [&] { return state->allowed > k; });
+            const bool refuse = state->refusal.count(k) > 0;
+            l.unlock();
+            if (refuse) throw creation_error(path);
+            write_bmp(image, path);
+        };
+    }
+    // Lets n more pictures through.
+    void leave(int n = 1000) {
+        const std::lock_guard l(state_->m);
+        state_->allowed += n;
+        state_->cv.notify_all();
+    }
+    // The k-th picture (from 0) will be refused.
+    void refuse(int k) {
+        const std::lock_guard l(state_->m);
+        state_->refusal.insert(k);
+    }
+    int arrivals() {
+        const std::lock_guard l(state_->m);
+        return state_->arrivals;
+    }
+    // Waits until n pictures have reached the disk's door.
+    void wait_for_arrivals(int n) {
+        std::unique_lock l(state_->m);
+        state_->cv.wait(l, [&] { return state_->arrivals >= n; });
+    }
+
+private:
+    struct State {
+        std::mutex m;
+        std::condition_variable cv;
+        int arrivals = 0, allowed = 0;
+        std::set<int> refusal;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+class HistoryWriter : public PictureHistory {
+protected:
+    void SetUp() override {
+        PictureHistory::SetUp();
+        e.rooms().history.in_background = true;
+        e.rooms().history.output = disk.output();
+        e.controls().symmetry_choice.click_select(Symmetry::single);
+        e.controls().pen_colour_choice.click_select(ColourSource::chosen);
+        e.controls().thickness_field.type_text("1");
+    }
+    void TearDown() override { disk.leave(); }
+    // One stroke marked with its number in the top left pixel.
+    void stroke() {
+        e.rooms().image.set_pixel(0, 0, static_cast<Colour>(++snapshots_));
+        e.on_press(MouseButton::left, 10, 10 + snapshots_);
+        e.on_move(30, 12 + snapshots_);
+        e.on_release(MouseButton::left, 30, 12 + snapshots_);
+    }
+    HeldDisk disk;
+};
+
+TEST_F(HistoryWriter, TheReleaseHandsThePictureToTheWriterAndGoesOn) {
+    stroke();  // the disk holds it: the release came back all the same
+    disk.wait_for_arrivals(1);
+    EXPECT_EQ(e.rooms().history.waiting(), 1);
+    EXPECT_EQ(counters(), std::make_pair(-1, -1));  // nothing written yet
+    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    const Picture on_release = e.rooms().image;
+    // Drawing goes on while the writer reads the picture: it reads the picture of the release.
+    e.rooms().image.set_pixel(0, 0, colours::white);
+    e.on_press(MouseButton::left, 5, 40);
+    e.on_move(60, 40);
+    disk.leave();
+    e.rooms().history.wait();
+    EXPECT_EQ(e.rooms().history.waiting(), 0);
+    EXPECT_EQ(counters(), std::make_pair(0, 0));
+    EXPECT_EQ(contents(dir.file("~100.bmp")), bmp_of(on_release));
+    // The labels as the snapshot leaves them.
+    EXPECT_EQ(e.controls().counters_before_trace.caption(), "-1/-1");
+    EXPECT_EQ(e.controls().counters_after_trace.caption(), " -> 0/0");
+    EXPECT_EQ(e.controls().history_file_trace.caption(), "save " + dir.file("~100.bmp"));
+}
+
+// The same strokes with the writer's thread and without it: the same files byte for byte, the
+// same counters and labels.
+TEST_F(HistoryWriter, PicturesAreWrittenInTheirOrderAsTheyWereWrittenBefore) {
+    disk.leave();
+    test::TempDir here;
+    struct State {
+        std::vector<std::string> files;
+        std::pair<int, int> counters;
+        std::string before, after, file;
+    };
+    auto play_all = [&](bool in_background, const std::string& directory) {
+        e.rooms().history.directory = directory;
+        e.rooms().history.in_background = in_background;
+        e.rooms().history.current = e.rooms().history.last = -1;
+        for (int i = 0; i < 13; ++i) {
+            e.rooms().image.draw(0, 0, test::random_picture(64, 48, static_cast<std::uint32_t>(i)));
+            e.rooms().history.snapshot();
+            if (i == 6) {  // two steps back, and on
+                e.rooms().history.previous();
+                e.rooms().history.previous();
+            }
+        }
+        e.rooms().history.wait();
+        State r;
+        for (int i = 0; i < 10; ++i) r.files.push_back(contents(e.rooms().history.file(i)));
+        r.counters = counters();
+        r.before = e.controls().counters_before_trace.caption();
+        r.after = e.controls().counters_after_trace.caption();
+        r.file = e.controls().history_file_trace.caption();
+        return r;
+    };
+    const State alone = play_all(false, here.path());
+    const State background = play_all(true, dir.path());
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FALSE(background.files[i].empty()) << i;
+        EXPECT_TRUE(background.files[i] == alone.files[i]) << i;
+    }
+    EXPECT_EQ(background.counters, alone.counters);
+    EXPECT_EQ(background.before, alone.before);
+    EXPECT_EQ(background.after, alone.after);
+    EXPECT_EQ(background.file.substr(0, 5), "save ");
+}
+
+TEST_F(HistoryWriter, AFailedWriteIsSaidOnceAtTheNextSnapshotAfterTheReleasesWork) {
+    disk.refuse(0);
+    stroke();  // held at the disk's door, to be refused
+    stroke();  // nothing said: the first is not done
+    disk.leave(1);
+    disk.wait_for_arrivals(2);  // the second at the door: the writer is done with the first
+    e.controls().auto_hide_box.click_check(true);
+    e.rooms().auto_hide.disarm();
+    try {
+        stroke();
+        ADD_FAILURE() << "not said";
+    } catch (const Error& err) {
+        EXPECT_EQ(err.text(), "Impossible de créer le fichier " + dir.file("~100.bmp"));
+    }
+    // The release's own work was done, and its picture handed over.
+    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    EXPECT_TRUE(e.rooms().auto_hide.armed);
+    EXPECT_EQ(e.rooms().history.waiting(), 2);
+    disk.leave();
+    e.rooms().history.wait();  // said once: nothing more
+    // The counters moved only for the pictures written, from the file the refused one missed.
+    EXPECT_EQ(counters(), std::make_pair(1, 1));
+    EXPECT_EQ(read_bmp(dir.file("~100.bmp")).pixel(0, 0), 2u);
+    EXPECT_EQ(read_bmp(dir.file("~101.bmp")).pixel(0, 0), 3u);
+}
+
+TEST_F(HistoryWriter, SeveralFailuresAreSaidTogetherAndTheRingStaysInStep) {
+    disk.refuse(2);
+    disk.refuse(3);
+    for (int i = 0; i < 5; ++i) stroke();  // all held at the disk's door
+    disk.leave();
+    try {
+        e.rooms().history.wait();
+        ADD_FAILURE() << "not said";
+    } catch (const Error& err) {
+        EXPECT_EQ(err.text(), "Impossible de créer le fichier " + dir.file("~102.bmp") +
+                                  "\nImpossible de créer le fichier " + dir.file("~102.bmp"));
+    }
+    EXPECT_EQ(counters(), std::make_pair(2, 2));
+    EXPECT_EQ(read_bmp(dir.file("~100.bmp")).pixel(0, 0), 1u);
+    EXPECT_EQ(read_bmp(dir.file("~101.bmp")).pixel(0, 0), 2u);
+    EXPECT_EQ(read_bmp(dir.file("~102.bmp")).pixel(0, 0), 5u);
+}
+
+// Stepping, opening, saving, quitting and the sweep's own picture wait for the writer: each
+// sees the ring as every earlier picture left it. A picture that could not be written is
+// said instead of what was asked, so that it is known before the user goes on.
+TEST_F(HistoryWriter, CommandsThatNeedTheRingWaitForTheWriterAndSayAFailureFirst) {
+    struct Case {
+        const char* name;
+        std::function<void()> command;
+        std::function<bool()> acted;  // what the command does, seen
+    };
+    const std::vector<Case> cases = {
+        {"F8", [&] { e.key_down(keys::f8, {}); }, [&] { return mark() == 1u; }},
+        {"F9", [&] { e.key_down(keys::f9, {}); }, [&] { return mark() == 1u; }},
+        {"Ouvrir", [&] { e.controls().open_button.click(); }, [&] { return !pf.openings.empty(); }},
+        {"Sauve", [&] { e.controls().save_button.click(); }, [&] { return !pf.saves.empty(); }},
+        {"Quitter", [&] { e.ask_to_quit(); }, [&] { return !pf.questions.empty(); }},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        for (bool refuse : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (refuse ? ", refused" : ""));
+            e.rooms().history.current = e.rooms().history.last = -1;
+            snapshots_ = 0;
+            pf.openings.clear();
+            pf.saves.clear();
+            pf.questions.clear();
+            stroke();  // mark 1, the only picture of the ring when written
+            if (refuse) disk.refuse(k);
+            ++k;
+            disk.wait_for_arrivals(k);
+            e.rooms().image.set_pixel(0, 0, colours::white);
+            // The disk lets the picture through a moment after the command started.
+            std::thread later([this] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                disk.leave(1);
+            });
+            try {
+                c.command();
+                EXPECT_FALSE(refuse) << "not said";
+                EXPECT_EQ(counters().second, 0);
+                EXPECT_TRUE(c.acted());
+            } catch (const Error& err) {
+                EXPECT_TRUE(refuse) << err.text();
+                EXPECT_EQ(err.text(), "Impossible de créer le fichier " + dir.file("~100.bmp"));
+                EXPECT_FALSE(c.acted());
+                EXPECT_EQ(counters(), std::make_pair(-1, -1));
+            }
+            later.join();
+            EXPECT_EQ(e.rooms().history.waiting(), 0);
+        }
+    }
+    EXPECT_EQ(pf.ends, 0);  // no answer to the question: the program goes on
+}
+
+TEST_F(HistoryWriter, TheSweepsPictureIsOnTheDiskWhenTheSweepEnds) {
+    disk.refuse(0);
+    stroke();
+    disk.wait_for_arrivals(1);
+    std::thread later([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        disk.leave();
+    });
+    try {
+        e.run_sweep();
+        ADD_FAILURE() << "not said";
+    } catch (const Error& err) {
+        EXPECT_EQ(err.text(), "Impossible de créer le fichier " + dir.file("~100.bmp"));
+    }
+    later.join();
+    EXPECT_EQ(e.rooms().history.waiting(), 0);
+    EXPECT_EQ(counters(), std::make_pair(0, 0));
+    EXPECT_EQ(test::differences(read_bmp(dir.file("~100.bmp")), e.rooms().image), 0);
+}
+
+// A failure already known when the sweep ends is said together with the sweep's own picture
+// written: the sweep's picture is on the disk all the same.
+TEST_F(HistoryWriter, AFailureKnownBeforeTheSweepStillLeavesTheSweepsPictureOnTheDisk) {
+    disk.refuse(0);
+    stroke();  // refused
+    stroke();  // held at the disk's door once the first is done
+    disk.leave(1);
+    disk.wait_for_arrivals(2);
+    std::thread later([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        disk.leave();
+    });
+    try {
+        e.run_sweep();
+        ADD_FAILURE() << "not said";
+    } catch (const Error& err) {
+        EXPECT_EQ(err.text(), "Impossible de créer le fichier " + dir.file("~100.bmp"));
+    }
+    later.join();
+    EXPECT_EQ(e.rooms().history.waiting(), 0);
+    EXPECT_EQ(counters(), std::make_pair(1, 1));
+    EXPECT_EQ(read_bmp(dir.file("~100.bmp")).pixel(0, 0), 2u);
+    EXPECT_EQ(test::differences(read_bmp(dir.file("~101.bmp")), e.rooms().image), 0);
+}
+
+TEST_F(HistoryWriter, ADiskFarBehindLeavesTheOldestWaitingPicturesOut) {
+    stroke();  // mark 1, held at the disk's door
+    disk.wait_for_arrivals(1);
+    for (int i = 0; i < 12; ++i) stroke();  // marks 2 to 13 wait behind it
+    disk.leave();
+    e.rooms().history.wait();  // nothing to say
+    EXPECT_EQ(e.rooms().history.waiting(), 0);
+    EXPECT_EQ(disk.arrivals(), 11);
+    // Marks 2 and 3 were left out; the ring holds the last ten, the newest at index 0.
+    EXPECT_EQ(counters(), std::make_pair(0, 9));
+    std::vector<Colour> seen_colours;
+    for (int i = 0; i < 10; ++i) {
+        e.rooms().history.previous();
+        seen_colours.push_back(mark());
+    }
+    EXPECT_EQ(seen_colours, (std::vector<Colour>{12, 11, 10, 9, 8, 7, 6, 5, 4, 13}));
+}
+
+TEST_F(HistoryWriter, PicturesStillWaitingAreWrittenWhenTheProgramEnds) {
+    test::TempDir elsewhere;
+    {
+        test::FakePlatform pf2;
+        pf2.width = 64;
+        pf2.height = 48;
+        pf2.directory = elsewhere.path();
+        Editor e2(pf2);
+        e2.start();
+        e2.rooms().history.output = [](const Picture& image, const std::string& path) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            write_bmp(image, path);
+        };
+        for (Colour m = 1; m <= 3; ++m) {
+            e2.rooms().image.set_pixel(0, 0, m);
+            e2.rooms().history.snapshot();
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(read_bmp(elsewhere.file("~10" + std::to_string(i) + ".bmp")).pixel(0, 0),
+                  static_cast<Colour>(i + 1));
 }
 
 }  // namespace

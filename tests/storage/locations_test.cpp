@@ -133,10 +133,11 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
                                                         " n'est pas un fichier ordinaire"})
                 ::_exit(1);
             if (e.controls().thickness_field.text() != "10") ::_exit(2);
-            // A stroke's history picture: the Part's message.
+            // A stroke's history picture: the program's message, once the writer is done.
             e.on_press(MouseButton::left, 10, 10);
+            e.on_release(MouseButton::left, 10, 10);
             try {
-                e.on_release(MouseButton::left, 10, 10);
+                e.rooms().history.wait();
                 ::_exit(3);
             } catch (const Error& err) {
                 if (err.text() != "Impossible de créer le fichier " + dir.file("~100.bmp"))
@@ -297,6 +298,7 @@ TEST_F(FileLocations, AHistoryDirectoryThatCannotBeMadeIsSaidOnceAndDrawingGoesO
             e.controls().save_button.click();
             e.on_press(MouseButton::left, 10, 10);
             e.on_release(MouseButton::left, 10, 10);
+            e.rooms().history.wait();
             const std::string& written = e.rooms().history.current_file;
             ::_exit(written.rfind(history + "~10", 0) == 0 && std::filesystem::exists(written) &&
                             pf.messages.size() == 2  // and the save's " n'existe pas!"

@@ -18,6 +18,10 @@ protected:
     FakePlatform pf;
     Editor e{pf};
 
+    // The history's pictures written on the test's thread, so that the counters and labels
+    // can be read right after a stroke; the writer's own thread has tests of its own.
+    EditorFixture() { e.rooms().history.in_background = false; }
+
     // Start-up on a screen of w × h, with the program in `dir`.
     void start(int w, int h) {
         pf.directory = dir.path();

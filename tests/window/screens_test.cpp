@@ -165,7 +165,8 @@ private slots:
         QVERIFY(seen.height() >= height_ && seen.height() <= height_ + 1);
         QCOMPARE(QColor(seen.pixel(x0 + 3, y)), QColor(Qt::white));
         QCOMPARE(QColor(seen.pixel(x0 + 3, y + 1)), QColor(Qt::black));
-        // The history picture has the device size.
+        // The history picture has the device size, once the writer is done.
+        e.rooms().history.wait();
         const std::string bmp = test::contents(dir_->file("~100.bmp"));
         QVERIFY(bmp.size() > 26);
         auto word = [&](std::size_t i) {

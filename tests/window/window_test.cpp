@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,7 @@
 
 #include "base/error.h"
 #include "storage/picture_files.h"
+#include "support/pictures.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 #include "window/keys.h"
@@ -338,6 +340,7 @@ private slots:
         QApplication::sendEvent(view, &move);
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
         QCOMPARE(e.rooms().image.pixel(100, 100), colours::green);
+        e.rooms().history.wait();  // the history picture is written away from the window's thread
         QCOMPARE(e.rooms().history.current, 0);
         // The picture on screen is the picture in memory.
         const QImage seen = view->grab(QRect(95, 95, 60, 30)).toImage();
@@ -373,6 +376,51 @@ private slots:
         QCOMPARE(seen(c.x + 8, c.y), QColor(Qt::black));
         QCOMPARE(seen(108, 80), QColor(Qt::black));
         QCOMPARE(e.rooms().renderer.centre, (Point{100, 80}));
+    }
+
+    void itIsThePictureThatReachesTheScreen() {
+        // What the window hands the window system, read back from the platform: after a
+        // stroke that touches tiles all around the centre and moves of the centre's mark,
+        // every pixel of the window is the picture's, or the mark's where it is shown.
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        e.controls().tool_panel.set_visible(false);
+        e.controls().symmetry_choice.click_select(Symmetry::rosette);
+        e.controls().petals_field.type_text("24");
+        e.controls().thickness_field.type_text("3");
+        QWidget* view = window_under_test_->picture_view();
+        auto screen = [&] {
+            QCoreApplication::processEvents();
+            return QGuiApplication::primaryScreen()
+                ->grabWindow(window_under_test_->winId(), 0, 0, 640, 480)
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        auto differences = [&](const QImage& seen) {
+            int n = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x)
+                    n += (seen.pixel(x, y) & 0xFFFFFF) !=
+                         (to_pixel(e.rooms().image.pixel(x, y)) & 0xFFFFFF);
+            return n;
+        };
+        QCOMPARE(differences(screen()), 0);
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+        for (int i = 1; i <= 12; ++i) {
+            QMouseEvent m(QEvent::MouseMove, QPointF(300 + 7 * i, 200 + 3 * i),
+                          QPointF(300 + 7 * i, 200 + 3 * i), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(view, &m);
+            if (i % 4 == 0) QCOMPARE(differences(screen()), 0);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(384, 236));
+        QVERIFY(test::span_count(e.rooms().image, colours::black) < 640 * 480 - 1000);
+        QCOMPARE(differences(screen()), 0);
+        // The mark over the picture, then gone again.
+        QTest::mouseClick(window_under_test_->widget(e.controls().centre_button), Qt::LeftButton);
+        QVERIFY(differences(screen()) > 0);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
+        QCOMPARE(differences(screen()), 0);
     }
 
     void thePictureReachesQtOpaque() {
@@ -596,6 +644,7 @@ private slots:
         QCOMPARE(e.rooms().image.pixel(150, 150), colours::black);
         QCOMPARE(e.rooms().image.pixel(200, 200), colours::black);
         QVERIFY(!e.rooms().gestures.stroke_held);
+        e.rooms().history.wait();  // the history picture is written away from the window's thread
         QCOMPARE(e.rooms().history.current, 0);
     }
 
@@ -669,7 +718,7 @@ private slots:
             k.setTimestamp(c.sweep);
             QApplication::sendEvent(trap, &k);
             QCOMPARE(e.rooms().history.current, 0);
-            e.rooms().history.snapshot();
+            e.rooms().history.snapshot_written();
             QCOMPARE(e.rooms().history.current, 1);
             QKeyEvent during(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
             during.setTimestamp(c.during);

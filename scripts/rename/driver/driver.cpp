@@ -242,6 +242,9 @@ struct Driver {
         replace_clock(20240601);
         Editor editor(pf);
         e = &editor;
+        // Each history picture written before the stroke's end returns, as it always was: a
+        // writer thread left behind drops the oldest pictures waiting, by design.
+        e->rooms().history.in_background = false;
         PanelControls& c = e->controls();
         run([&] { e->start(); });
         report("start");
