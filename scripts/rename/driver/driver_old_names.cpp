@@ -105,13 +105,13 @@ struct Driver {
         plat.i(pf.terminaisons);
         plat.i(pf.arrets_traites);
         const Picture& p = e->image;
-        std::printf("%03d %-44s picture %016llx controls %016llx platform %016llx pen %06x paint "
-                    "%06x mode %d ring %d/%d width %d\n",
-                    step++, what.c_str(), static_cast<unsigned long long>(picture_hash(p)),
-                    static_cast<unsigned long long>(ctl.h),
-                    static_cast<unsigned long long>(plat.h), e->couleurs.crayon,
-                    e->couleurs.peinture, static_cast<int>(e->couleurs.mode),
-                    e->historique.courant, e->historique.dernier, p.pen_width());
+        std::printf(
+            "%03d %-44s picture %016llx controls %016llx platform %016llx pen %06x paint "
+            "%06x mode %d ring %d/%d width %d\n",
+            step++, what.c_str(), static_cast<unsigned long long>(picture_hash(p)),
+            static_cast<unsigned long long>(ctl.h), static_cast<unsigned long long>(plat.h),
+            e->couleurs.crayon, e->couleurs.peinture, static_cast<int>(e->couleurs.mode),
+            e->historique.courant, e->historique.dernier, p.pen_width());
         for (const std::string& m : pf.messages) std::printf("    message: %s\n", m.c_str());
         pf.messages.clear();
     }
@@ -217,8 +217,11 @@ struct Driver {
                 line(cx + 30, cy + 60, cx + 150, cy - 20);
                 break;
             case TypeTrace::delie_elliptique:
-                curve({{cx + 20, cy + 20}, {cx + 120, cy + 40}, {cx + 160, cy - 60},
-                       {cx + 60, cy - 110}, {cx - 20, cy - 70}});
+                curve({{cx + 20, cy + 20},
+                       {cx + 120, cy + 40},
+                       {cx + 160, cy - 60},
+                       {cx + 60, cy - 110},
+                       {cx - 20, cy - 70}});
                 break;
             default:
                 break;
@@ -242,7 +245,7 @@ struct Driver {
 
         const Symetrie syms[] = {Symetrie::rosace, Symetrie::vitrail, Symetrie::miroir_vertical,
                                  Symetrie::quatre_quarts, Symetrie::unique};
-        const TypeTrace kinds[] = {TypeTrace::crayon,  TypeTrace::lignes,
+        const TypeTrace kinds[] = {TypeTrace::crayon,   TypeTrace::lignes,
                                    TypeTrace::eventail, TypeTrace::points,
                                    TypeTrace::losanges, TypeTrace::delie_elliptique};
         int variant = 0;
@@ -250,9 +253,8 @@ struct Driver {
             option(c.choix_symetrie, s);
             for (TypeTrace k : kinds) {
                 option(c.choix_trace, k);
-                const std::string name =
-                    "sym" + std::to_string(static_cast<int>(s)) + " kind" +
-                    std::to_string(static_cast<int>(k));
+                const std::string name = "sym" + std::to_string(static_cast<int>(s)) + " kind" +
+                                         std::to_string(static_cast<int>(k));
                 // Plain, thickness 3.
                 type(c.champ_epaisseur, "3");
                 stroke_of_kind(k, variant++);
@@ -325,8 +327,8 @@ struct Driver {
         report("back to drawing");
 
         // Colour types, and the dialogs (the fake answers).
-        for (TypeCouleur t : {TypeCouleur::vive, TypeCouleur::degrade, TypeCouleur::gris,
-                              TypeCouleur::normale}) {
+        for (TypeCouleur t :
+             {TypeCouleur::vive, TypeCouleur::degrade, TypeCouleur::gris, TypeCouleur::normale}) {
             option(c.choix_type_couleur, t);
             option(c.choix_symetrie, Symetrie::rosace);
             option(c.choix_trace, TypeTrace::crayon);
@@ -436,7 +438,9 @@ struct Driver {
         report("Ctrl+Z after Ctrl");
         key(touches::espace);
         report("space hides");
-        for (char ch : std::string("1&2\xe9\"3'4(5-67\xe8""8_9\xe7""0\xe0qsdfghQSDFGHwWxXz ")) {
+        for (char ch : std::string("1&2\xe9\"3'4(5-67\xe8"
+                                   "8_9\xe7"
+                                   "0\xe0qsdfghQSDFGHwWxXz ")) {
             character(ch);
             drag(BoutonSouris::gauche, 500, 300, 4, 6, -3);
         }
