@@ -40,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         if (png_name(path)) {
             pf->open_paths = {path};
-            e->saved_pictures.open();
+            e->rooms().saved_pictures.open();
         } else {
-            e->history.draw_file(path);
+            e->rooms().history.draw_file(path);
         }
     } catch (const Error& err) {
         // The only failure a file may cause is one of the program's messages.
