@@ -3,6 +3,8 @@
 // tool, and the chains that end a stroke and make a new picture.
 #include "editor/editor.h"
 
+#include "base/text.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -279,7 +281,7 @@ void Editor::new_on_background(Colour background) {
 }
 
 void Editor::arm_centre_pick() {
-    controls_.centre_prompt.set_caption("clik au centre");
+    controls_.centre_prompt.set_caption(translate("click the centre"));
     gestures.centre_pick = true;
     centre_by_ctrl_ = false;
     platform.set_cursor(Cursor::cross);

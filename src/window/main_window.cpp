@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/main_window.h"
 
+#include "base/text.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -54,6 +56,7 @@ MainWindow::MainWindow(QtPlatform& platform)
     : QWidget(nullptr), platform_(platform), editor_(platform) {
     platform_.attach(this);
     setObjectName("fenetre_principale");
+    // untranslated: the program's name
     setWindowTitle("Velimo");
     setWindowIcon(velimo_icon());
     fill_background(this, colours::olive);
@@ -347,7 +350,7 @@ void MainWindow::execute(const std::function<void()>& f) {
     } catch (const Error& e) {
         platform_.error(e.text());
     } catch (const std::bad_alloc&) {
-        platform_.error("Mémoire insuffisante");
+        platform_.error(translate("Out of memory"));
     } catch (const std::exception& e) {
         platform_.error(e.what());
     }
