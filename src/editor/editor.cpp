@@ -3,12 +3,11 @@
 // tool, and the chains that end a stroke and make a new picture.
 #include "editor/editor.h"
 
-#include "base/text.h"
-
 #include <algorithm>
 #include <exception>
 
 #include "base/error.h"
+#include "base/text.h"
 
 namespace velimo {
 

@@ -5,9 +5,9 @@
 
 #include "base/numbers.h"
 #include "base/random.h"
+#include "base/text.h"
 #include "editor/editor.h"
 
-#include "base/text.h"
 #include "storage/atomic_file.h"
 
 namespace velimo {

@@ -4,12 +4,11 @@
 // tool panel share.
 #include "panel/panel_controls.h"
 
-#include "base/text.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "base/text.h"
 #include "panel/texts.h"
 
 namespace velimo {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound/music.h"
 
-#include "base/text.h"
-
 #include <cmath>
 #include <iostream>
 #include <new>
@@ -11,6 +9,7 @@
 
 #include "base/error.h"
 #include "base/random.h"
+#include "base/text.h"
 
 namespace velimo {
 

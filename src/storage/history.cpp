@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/history.h"
 
-#include "base/text.h"
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 
 #include "base/error.h"
 #include "base/numbers.h"
+#include "base/text.h"
 #include "storage/bmp.h"
 #include "storage/locations.h"
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/saved_pictures.h"
 
-#include "base/text.h"
-
 #include <unistd.h>
 
+#include "base/text.h"
 #include "storage/picture_files.h"
 
 namespace velimo {

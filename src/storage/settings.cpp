@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/settings.h"
 
-#include "base/text.h"
-
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -11,6 +9,7 @@
 #include "base/colour.h"
 #include "base/error.h"
 #include "base/numbers.h"
+#include "base/text.h"
 #include "storage/atomic_file.h"
 
 namespace velimo {

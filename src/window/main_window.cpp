@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/main_window.h"
 
-#include "base/text.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +25,7 @@
 #include <thread>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "panel/keyboard.h"
 #include "window/icon.h"
 #include "window/keys.h"

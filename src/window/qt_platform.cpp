@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/qt_platform.h"
 
-#include "base/text.h"
-
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
@@ -16,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text.h"
 #include "storage/locations.h"
 #include "storage/picture_files.h"
 #include "window/main_window.h"
