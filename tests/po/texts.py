@@ -14,6 +14,8 @@ Velimo must have complete are complete.
    a comment line just before it.
 2. The English and French catalogues (po/en.po, po/fr.po) translate every text of the
    template TEMPLATE (the build's velimo.pot) and have no fuzzy or untranslated entry.
+3. The languages of po/LINGUAS are those the program chooses among (`text_languages`,
+   src/base/language.h), each with its po/<language>.po.
 """
 import os
 import re
@@ -157,13 +159,33 @@ def incomplete_catalogues(root, template):
     return failures
 
 
+def languages_differ(root):
+    failures = []
+    linguas = os.path.join(root, "po", "LINGUAS")
+    header = os.path.join(root, "src", "base", "language.h")
+    if not os.path.exists(linguas) or not os.path.exists(header):
+        return failures
+    with open(linguas, encoding="utf-8") as f:
+        listed = [w for line in f if not line.lstrip().startswith("#") for w in line.split()]
+    with open(header, encoding="utf-8") as f:
+        m = re.search(r"text_languages\{([^}]*)\}", f.read())
+    chosen = re.findall(r'"([^"]+)"', m.group(1)) if m else []
+    if sorted(listed) != sorted(chosen):
+        failures.append(f"po/LINGUAS lists {listed}, text_languages {chosen}")
+    for language in listed:
+        if not os.path.exists(os.path.join(root, "po", language + ".po")):
+            failures.append(f"po/LINGUAS lists {language} without po/{language}.po")
+    return failures
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
     root = argv[1]
     template = argv[2] if len(argv) > 2 else None
-    failures = unmarked_texts(root) + incomplete_catalogues(root, template)
+    failures = (unmarked_texts(root) + incomplete_catalogues(root, template) +
+                languages_differ(root))
     for f in failures:
         print(f)
     if failures:

@@ -33,7 +33,7 @@ CASES = [
 ]
 
 
-def run(source, fr):
+def run(source, fr, linguas=None, languages=None):
     with tempfile.TemporaryDirectory() as root:
         os.makedirs(os.path.join(root, "src"))
         os.makedirs(os.path.join(root, "po"))
@@ -43,6 +43,13 @@ def run(source, fr):
             f.write(fr)
         with open(os.path.join(root, "po", "en.po"), "w", encoding="utf-8") as f:
             f.write(COMPLETE.replace('"Sauve"', '"Save"'))
+        if linguas is not None:
+            with open(os.path.join(root, "po", "LINGUAS"), "w", encoding="utf-8") as f:
+                f.write(linguas)
+            os.makedirs(os.path.join(root, "src", "base"))
+            with open(os.path.join(root, "src", "base", "language.h"), "w") as f:
+                f.write("inline constexpr std::array<std::string_view, 2> text_languages{"
+                        + languages + "};\n")
         return subprocess.run([sys.executable, CHECK, root], capture_output=True,
                               text=True).returncode
 
@@ -54,9 +61,19 @@ def main():
         if (status != 0) != fails:
             print(f"{name}: the check {'passed' if status == 0 else 'failed'}")
             wrong += 1
+    for name, linguas, languages, fails in [
+        ("the same languages", "# fr and en\nfr\nen\n", '"fr", "en"', False),
+        ("a language not chosen", "fr\nen\nde\n", '"fr", "en"', True),
+        ("a language chosen but not listed", "fr\nen\n", '"fr", "en", "pt_BR"', True),
+        ("a language without its catalogue", "fr\nen\nde\n", '"fr", "en", "de"', True),
+    ]:
+        status = run("int x;\n", COMPLETE, linguas, languages)
+        if (status != 0) != fails:
+            print(f"{name}: the check {'passed' if status == 0 else 'failed'}")
+            wrong += 1
     if wrong:
         return 1
-    print(f"the texts check is right on all {len(CASES)} made-up trees")
+    print(f"the texts check is right on all {len(CASES) + 4} made-up trees")
     return 0
 
 
