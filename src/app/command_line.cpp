@@ -4,56 +4,33 @@
 #include <iostream>
 
 #include "base/language.h"
+#include "base/text.h"
 
 namespace velimo {
 
-namespace {
-
-bool french(std::string_view language) {
-    return language != "en";
-}
-
-}  // namespace
-
 std::string help_text(std::string_view language) {
-    if (french(language))
-        return "Utilisation : velimo [OPTION]\n"
-               "Velimo, un jouet de dessin kaléidoscopique en plein écran : chaque trait est\n"
-               "répété autour d'un centre, en rosace, en vitrail, en miroir ou dans les quatre\n"
-               "quarts de l'écran. Sans option, la fenêtre de dessin s'ouvre.\n"
-               "\n"
-               "Options :\n"
-               "  -h, --help     affiche cette aide et termine\n"
-               "      --version  affiche la version et termine\n"
-               "\n"
-               "Les touches, la souris et les fichiers de Velimo sont décrits dans son manuel :\n"
-               "man velimo\n";
-    return "Usage: velimo [OPTION]\n"
-           "Velimo, a full-screen kaleidoscope drawing toy: every stroke is repeated around\n"
-           "a centre, as a rosette, a stained-glass window, a mirror image or in the four\n"
-           "quarters of the screen. Without an option, the drawing window opens.\n"
-           "\n"
-           "Options:\n"
-           "  -h, --help     show this help and exit\n"
-           "      --version  show the version and exit\n"
-           "\n"
-           "Velimo's keys, mouse buttons and files are described in its manual: man velimo\n";
+    return translate_in(
+        language,
+        "Usage: velimo [OPTION]\n"
+        "Velimo, a full-screen kaleidoscope drawing toy: every stroke is repeated around\n"
+        "a centre, as a rosette, a stained-glass window, a mirror image or in the four\n"
+        "quarters of the screen. Without an option, the drawing window opens.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help     show this help and exit\n"
+        "      --version  show the version and exit\n"
+        "\n"
+        "Velimo's keys, mouse buttons and files are described in its manual: man velimo\n");
 }
 
 std::string version_text(std::string_view language) {
-    const std::string first = "velimo " VELIMO_VERSION "\n";
-    if (french(language))
-        return first +
-               "Copyright (C) 2026 Les auteurs de Velimo\n"
-               "Licence GPLv3+ : GNU GPL version 3 ou ultérieure\n"
-               "<https://gnu.org/licenses/gpl.html>.\n"
-               "Ceci est un logiciel libre : vous pouvez le modifier et le redistribuer.\n"
-               "Il n'y a AUCUNE GARANTIE, dans les limites permises par la loi.\n";
-    return first +
-           "Copyright (C) 2026 The Velimo authors\n"
-           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n";
+    return "velimo " VELIMO_VERSION "\n" +
+           std::string(translate_in(
+               language,
+               "Copyright (C) 2026 The Velimo authors\n"
+               "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n"));
 }
 
 std::optional<int> read_command_line(int argc, const char* const* argv, std::string_view language,
@@ -61,7 +38,7 @@ std::optional<int> read_command_line(int argc, const char* const* argv, std::str
     const auto prints = [&](const std::string& text) {
         out << text << std::flush;
         if (out) return 0;
-        err << (french(language) ? "velimo : erreur d'écriture\n" : "velimo: write error\n");
+        err << translate_in(language, "velimo: write error\n");
         return 1;
     };
     bool options = true;
@@ -75,12 +52,13 @@ std::optional<int> read_command_line(int argc, const char* const* argv, std::str
             return prints(version_text(language));
         } else {
             const bool option = options && a.size() > 1 && a[0] == '-';
-            if (french(language))
-                err << "velimo : " << (option ? "option inconnue" : "argument inattendu") << " « "
-                    << a << " »\nEssayez « velimo --help » pour plus d'informations.\n";
-            else
-                err << "velimo: " << (option ? "unknown option" : "unexpected argument") << " '"
-                    << a << "'\nTry 'velimo --help' for more information.\n";
+            err << fill(option ? translate_in(language,
+                                              "velimo: unknown option '%1'\n"
+                                              "Try 'velimo --help' for more information.\n")
+                               : translate_in(language,
+                                              "velimo: unexpected argument '%1'\n"
+                                              "Try 'velimo --help' for more information.\n"),
+                        {a});
             return 2;
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "base/text.h"
 #include "sound/alsa_output.h"
 #include "storage/locations.h"
 #include "window/main_window.h"
@@ -30,19 +31,17 @@ bool display_possible() {
     const bool x11 = present("DISPLAY");
     const bool wayland = present("WAYLAND_DISPLAY");
     if (!x11 && !wayland) {
-        std::fputs(
-            "Velimo : aucun écran où s'afficher (ni X11 ni Wayland). Lancez-le depuis une "
-            "session graphique.\n",
-            stderr);
+        std::fputs(velimo::translate("Velimo: no screen to show on (neither X11 nor Wayland). "
+                                     "Start it from a graphical session.\n"),
+                   stderr);
         return false;
     }
     const QString plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
                            QStringLiteral("/platforms/libqwayland-generic.so");
     if (!x11 && !QFileInfo::exists(plugin)) {
-        std::fputs(
-            "Velimo : cette session Wayland n'a pas de serveur X, et Qt n'a pas son "
-            "module Wayland. Installez le paquet qt6-wayland.\n",
-            stderr);
+        std::fputs(velimo::translate("Velimo: this Wayland session has no X server, and Qt lacks "
+                                     "its Wayland module. Install the package qt6-wayland.\n"),
+                   stderr);
         return false;
     }
     return true;
@@ -65,10 +64,11 @@ void while_connecting(QtMsgType type, const QMessageLogContext&, const QString& 
         if (!variables.empty()) variables += ", ";
         variables += std::string(name) + "=" + v;
     }
-    std::fprintf(stderr,
-                 "Velimo : l'écran demandé ne répond pas (%s). Lancez-le depuis une session "
-                 "graphique qui fonctionne.\n",
-                 variables.c_str());
+    std::fputs(velimo::fill(velimo::translate("Velimo: the screen asked for does not answer (%1). "
+                                              "Start it from a graphical session that works.\n"),
+                            {variables})
+                   .c_str(),
+               stderr);
     std::fflush(stderr);
     std::_Exit(1);
 }

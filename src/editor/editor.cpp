@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "base/error.h"
+#include "base/text.h"
 
 namespace velimo {
 
@@ -279,7 +280,7 @@ void Editor::new_on_background(Colour background) {
 }
 
 void Editor::arm_centre_pick() {
-    controls_.centre_prompt.set_caption("clik au centre");
+    controls_.centre_prompt.set_caption(translate("click the centre"));
     gestures.centre_pick = true;
     centre_by_ctrl_ = false;
     platform.set_cursor(Cursor::cross);

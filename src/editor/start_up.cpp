@@ -5,7 +5,9 @@
 
 #include "base/numbers.h"
 #include "base/random.h"
+#include "base/text.h"
 #include "editor/editor.h"
+
 #include "storage/atomic_file.h"
 
 namespace velimo {
@@ -98,7 +100,7 @@ void Editor::ask_to_quit() {
     // could not be written is said instead of it, so that the drawing can still be saved.
     history.wait();
     platform.set_pointer({platform.screen_width() / 2 - 50, platform.screen_height() / 2});
-    if (platform.question("Quitter ?", "Confirmation")) {
+    if (platform.question(translate("Quit?"), translate("Confirmation"))) {
         settings.save();
         platform.finish();
     }

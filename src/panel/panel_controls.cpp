@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/text.h"
 #include "panel/texts.h"
 
 namespace velimo {
@@ -82,32 +83,41 @@ PanelControls::PanelControls() {
     tool_panel.set_bounds(0, 397, 1377, 132);
     tool_panel.set_colour(colours::grey);
     tool_panel.tab_order = 1;
-    always_hint(tool_panel, "click droit pour changer la couleur  du menu ");
+    always_hint(tool_panel, translate("right click to change the panel's colour"));
 
     // Buttons.
-    button(new_black_button, tool_panel, "New", 8, 6, 49, 25, 4, colours::black, colours::white);
-    button(new_white_button, tool_panel, "New", 64, 6, 49, 25, 5, colours::white, colours::black);
-    button(pen_swatch, tool_panel, "<", 99, 91, 19, 18, 28, colours::silver);
-    button(pen_colour_button, tool_panel, "crayon", 184, 58, 84, 18, 12, colours::silver);
-    button(paint_colour_button, tool_panel, "peinture", 272, 58, 97, 17, 17, colours::silver);
-    button(gradient_origin_button, tool_panel, "", 448, 66, 19, 18, 29, colours::red);
-    always_hint(gradient_origin_button, "couleur d'origine du dégradé");
-    button(centre_button, tool_panel, "Centre", 749, 22, 56, 29, 11, colours::silver,
+    button(new_black_button, tool_panel, translate("New"), 8, 6, 49, 25, 4, colours::black,
+           colours::white);
+    button(new_white_button, tool_panel, translate("New"), 64, 6, 49, 25, 5, colours::white,
            colours::black);
-    always_hint(centre_button, "choisir le centre (C)");
-    button(save_button, tool_panel, "Sauve", 824, 22, 44, 29, 6, colours::silver, colours::black);
-    button(open_button, tool_panel, "Ouvrir", 871, 22, 44, 29, 13, colours::silver, colours::black);
+    button(pen_swatch, tool_panel, "<", 99, 91, 19, 18, 28, colours::silver);
+    button(pen_colour_button, tool_panel, translate("pen"), 184, 58, 84, 18, 12, colours::silver);
+    button(paint_colour_button, tool_panel, translate("fill"), 272, 58, 97, 17, 17,
+           colours::silver);
+    button(gradient_origin_button, tool_panel, "", 448, 66, 19, 18, 29, colours::red);
+    always_hint(gradient_origin_button, translate("first colour of the gradient"));
+    button(centre_button, tool_panel, translate("Centre"), 749, 22, 56, 29, 11, colours::silver,
+           colours::black);
+    always_hint(centre_button, translate("choose the centre (C)"));
+    button(save_button, tool_panel, translate("Save"), 824, 22, 44, 29, 6, colours::silver,
+           colours::black);
+    button(open_button, tool_panel, translate("Open"), 871, 22, 44, 29, 13, colours::silver,
+           colours::black);
+    // untranslated: a key
     button(sweep_button, tool_panel, "K", 918, 22, 47, 29, 14, colours::silver, colours::black);
-    always_hint(sweep_button, "coloriage aléatoire");
-    button(stop_button, tool_panel, "stop", 971, 22, 48, 29, 40, colours::silver);
-    button(help_button, tool_panel, "Aide", 1119, 22, 31, 28, 30, colours::silver);
-    button(quit_button, tool_panel, "Quit", 1156, 22, 48, 29, 2, colours::silver);
+    always_hint(sweep_button, translate("colour everything at random"));
+    button(stop_button, tool_panel, translate("stop"), 971, 22, 48, 29, 40, colours::silver);
+    button(help_button, tool_panel, translate("Help"), 1119, 22, 31, 28, 30, colours::silver);
+    button(quit_button, tool_panel, translate("Quit"), 1156, 22, 48, 29, 2, colours::silver);
+    // untranslated: a key
     button(previous_button, tool_panel, "F8 <=", 1171, 101, 56, 25, 31, colours::silver);
-    always_hint(previous_button, "Ctrl + Z");
+    always_hint(previous_button, translate("Ctrl + Z"));
+    // untranslated: a key
     button(next_button, tool_panel, "F9 =>", 1234, 101, 45, 24, 32, colours::silver);
-    always_hint(next_button, "Ctrl +Maj + Z");
-    button(menu_colour_button, tool_panel, "coul menu", 1294, 101, 67, 25, 27, colours::silver);
-    always_hint(menu_colour_button, "modifie le fond de la palette d'outils");
+    always_hint(next_button, translate("Ctrl + Shift + Z"));
+    button(menu_colour_button, tool_panel, translate("panel colour"), 1294, 101, 67, 25, 27,
+           colours::silver);
+    always_hint(menu_colour_button, translate("changes the tool panel's background"));
 
     // Number fields with their up-downs.
     field(petals_field, petals_arrows, tool_panel, 676, 20, 34, 32, 0, colours::window_text, true,
@@ -122,63 +132,71 @@ PanelControls::PanelControls() {
           156, 45, 16, 25, 34, 0, 100, 1);
     field(shadow_width_field, shadow_width_arrows, tool_panel, 307, 82, 27, 23, 36,
           colours::window_text, true, 334, 82, 16, 23, 37, 1, 100, 12);
-    always_hint(shadow_width_field, "largeur de l'ombre");
+    always_hint(shadow_width_field, translate("width of the shadow"));
 
     // Choices.
     group(paint_mode_choice, tool_panel, 3, 32, 97, 77, 9, "",
-          {"dessiner", "peind tant que", "peind j'usqu'à"}, 0);
-    group(pen_colour_choice, tool_panel, 181, 8, 87, 47, 8, "Couleur  crayon",
-          {"aléatoire", "choisie"}, 1);
-    group(paint_colour_choice, tool_panel, 272, 8, 97, 47, 18, "Couleur peinture",
-          {"aléatoire", "choisie"}, 1);
-    group(colour_type_choice, tool_panel, 376, 8, 73, 105, 25, "Coul_type",
-          {"normale", "vive", "dégradé", "gris"}, 0);
+          {translate("draw"), translate("fill area"), translate("fill to edge")}, 0);
+    group(pen_colour_choice, tool_panel, 181, 8, 87, 47, 8, translate("Pen colour"),
+          {translate("random"), translate("chosen")}, 1);
+    group(paint_colour_choice, tool_panel, 272, 8, 97, 47, 18, translate("Fill colour"),
+          {translate("random"), translate("chosen")}, 1);
+    group(colour_type_choice, tool_panel, 376, 8, 73, 105, 25, translate("Colours"),
+          {translate("normal"), translate("bright"), translate("gradient"), translate("grey")}, 0);
     group(stroke_kind_choice, tool_panel, 471, 8, 98, 111, 7, "",
-          {"crayon", "lignes", "éventail", "points", "losanges", "délié elliptique"}, 1);
-    group(symmetry_choice, tool_panel, 572, 8, 97, 111, 10, "Symétrie",
-          {"rosace", "vitrail", "miroir vertical", "4 quarts", "unique"}, 3);
-    check_box(random_width_box, tool_panel, 144, 106, 61, 17, 19, "aléatoire");
+          {translate("freehand"), translate("lines"), translate("fan"), translate("dots"),
+           translate("lozenges"), translate("elliptic curve")},
+          1);
+    group(symmetry_choice, tool_panel, 572, 8, 97, 111, 10, translate("Symmetry"),
+          {translate("rosette"), translate("stained glass"), translate("vertical mirror"),
+           translate("4 quarters"), translate("single")},
+          3);
+    check_box(random_width_box, tool_panel, 144, 106, 61, 17, 19, translate("random"));
     random_width_box.font.colour = colours::maroon;
-    always_hint(random_width_box, "épaisseur variable des tracés");
-    check_box(shadow_1_box, tool_panel, 240, 83, 65, 17, 35, "ombre 1");
-    always_hint(shadow_1_box, "ombre dégradée => valeur");
-    check_box(shadow_2_box, tool_panel, 241, 101, 65, 17, 38, "ombre 2");
-    always_hint(shadow_2_box, "ombre dégradée => valeur");
-    check_box(spiral_box, tool_panel, 671, 92, 73, 17, 24, "Spirale");
+    always_hint(random_width_box, translate("strokes of varying width"));
+    check_box(shadow_1_box, tool_panel, 240, 83, 65, 17, 35, translate("shadow 1"));
+    always_hint(shadow_1_box, translate("graded shadow => its width"));
+    check_box(shadow_2_box, tool_panel, 241, 101, 65, 17, 38, translate("shadow 2"));
+    always_hint(shadow_2_box, translate("graded shadow => its width"));
+    check_box(spiral_box, tool_panel, 671, 92, 73, 17, 24, translate("Spiral"));
     spiral_box.font = Font{15, true, colours::maroon};
-    check_box(auto_hide_box, tool_panel, 1053, 83, 180, 17, 39, "Menu disparait automatiquement");
+    check_box(auto_hide_box, tool_panel, 1053, 83, 180, 17, 39, translate("Panel hides by itself"));
     place(pen_mode_list, tool_panel, 677, 55, 684, 21, 26);
-    for (const auto& m : pen_mode_lines) pen_mode_list.lines.emplace_back(m.text);
+    for (const auto& m : pen_mode_lines) pen_mode_list.lines.emplace_back(translate(m.text));
     pen_mode_list.visible_lines = 16;
     pen_mode_list.set_colour(colours::white);
-    always_hint(pen_mode_list, "Choix du mode de tracé parmi 16   (1..90qsdfgh)  sans menu)");
+    always_hint(pen_mode_list,
+                translate("Choose one of the 16 pen modes (1..90qsdfgh without the panel)"));
     tool_panel.children.push_back(&pen_mode_list);
 
     // Text fields.
     place(focus_trap, tool_panel, 1052, 104, 77, 21, 3);
-    focus_trap.type_text("piège à focus");
+    focus_trap.type_text(translate("focus trap"));
     focus_trap.set_colour(colours::white);
     tool_panel.children.push_back(&focus_trap);
     place(generic_name_field, tool_panel, 1224, 24, 121, 21, 41);
     generic_name_field.type_text("image.bmp");
     generic_name_field.set_colour(colours::white);
-    generic_name_field.hint = "nom générique des images  ";
+    generic_name_field.hint = translate("generic name of the pictures");
     generic_name_field.hint_follows_panel = true;
     tool_panel.children.push_back(&generic_name_field);
 
     // Labels.
-    label(centre_prompt, tool_panel, 744, 3, 77, 13, "Clique au centre");
-    label(petals_caption, tool_panel, 672, 3, 64, 13, "nb de pétales");
-    label(thickness_caption, tool_panel, 129, 86, 45, 13, "épaisseur");
+    label(centre_prompt, tool_panel, 744, 3, 77, 13, translate("Click the centre"));
+    label(petals_caption, tool_panel, 672, 3, 64, 13, translate("petals"));
+    label(thickness_caption, tool_panel, 129, 86, 45, 13, translate("width"));
     thickness_caption.font.colour = colours::maroon;
-    label(spiral_caption, tool_panel, 801, 86, 101, 29, "tour(s) f =");
+    label(spiral_caption, tool_panel, 801, 86, 101, 29, translate("turn(s) f ="));
     spiral_caption.font = Font{25, false, colours::maroon};
-    label(clones_caption, tool_panel, 133, 27, 31, 13, "clones");
-    label(directory_label, tool_panel, 880, 4, 44, 13, "répertoire");
-    directory_label.hint = "répertoire de la dernière images enregistrée ";
+    label(clones_caption, tool_panel, 133, 27, 31, 13, translate("clones"));
+    label(directory_label, tool_panel, 880, 4, 44, 13, translate("folder"));
+    directory_label.hint = translate("folder of the last picture saved");
     directory_label.hint_follows_panel = true;
+    // untranslated: an axis
     label(progress_x, tool_panel, 1026, 32, 7, 13, "X");
+    // untranslated: an axis
     label(progress_y, tool_panel, 1068, 32, 7, 13, "Y");
+    // untranslated: name and version
     label(version_label, tool_panel, 9, 114, 56, 13, "Velimo v2.0");
     version_label.font.colour = colours::purple;
     label(history_file_trace, tool_panel, 1238, 78, 32, 13, "");
@@ -194,6 +212,7 @@ PanelControls::PanelControls() {
     help_panel.set_visible(false);
     help_panel.tab_order = 2;
     close_help_button.set_bounds(367, 6, 23, 22);
+    // untranslated: a close box
     close_help_button.set_caption("X");
     close_help_button.font = Font{16, true, colours::window_text};
     close_help_button.parent = &help_panel;
@@ -201,7 +220,13 @@ PanelControls::PanelControls() {
     help_text_area.tab_order = 0;
     help_text_area.set_colour(colours::white);
     help_text_area.parent = &help_panel;
-    for (auto l : help_lines) help_text_area.lines.emplace_back(l);
+    const std::string_view help = translate(help_panel_text);
+    for (std::size_t start = 0;;) {
+        const std::size_t end = help.find('\n', start);
+        help_text_area.lines.emplace_back(help.substr(start, end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
     help_panel.children = {&close_help_button, &help_text_area};
 
     for (const Control* c : tool_panel.children)

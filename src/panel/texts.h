@@ -1,83 +1,77 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Texts of the window's design: the pen-mode list and the help text.
+// Texts of the window's design: the pen-mode list and the help text, in English, translated
+// where they are shown.
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "base/text.h"
 #include "pixels/pen_mode.h"
 
 namespace velimo {
 
 struct PenModeLine {
-    std::string_view text;
+    const char* text;  // marked for the catalogue; shown translated
     PenMode mode;
 };
 
 // The lines of the pen-mode list, in order, with the pen mode each stands for.
 inline constexpr std::array<PenModeLine, 16> pen_mode_lines{{
-    {" 1 pmCopy        La couleur du crayon, spécifiée par la propriété Color", PenMode::copy},
-    {" 2 pmMerge       Combinaison de la couleur du crayon et de la couleur d'arrière-plan du "
-     "canevas",
-     PenMode::merge},
-    {" 3 pmMask        Combinaison des couleurs communes au crayon et à l'arrière-plan du canevas",
+    {marked(" 1 pmCopy        The pen's colour"), PenMode::copy},
+    {marked(" 2 pmMerge       The pen's colour combined with the picture's (OR)"), PenMode::merge},
+    {marked(" 3 pmMask        The colours the pen and the picture have in common (AND)"),
      PenMode::mask},
-    {" 4 pmMergeNotPen Combinaison de la couleur d'arrière-plan du canevas et de l'inverse de la "
-     "couleur du crayon",
+    {marked(" 4 pmMergeNotPen The picture's colour combined with the inverse of the pen's"),
      PenMode::merge_not_pen},
-    {" 5 pmXor         Combinaison des couleurs appartenant soit au crayon, soit à l'arrière-plan "
-     "du canevas, mais pas aux deux",
+    {marked(" 5 pmXor         The colours in either the pen or the picture, but not in both"),
      PenMode::xor_pen},
-    {" 6 pmBlack       Toujours noir", PenMode::black},
-    {" 7 pmWhite       Toujours blanc", PenMode::white},
-    {" 8 pmNop         Non modifié", PenMode::nop},
-    {" 9 pmNot         Inverse de la couleur d'arrière-plan du canevas", PenMode::invert},
-    {"10 pmNotCopy     L'inverse de la couleur du crayon", PenMode::not_copy},
-    {"11 pmMergePenNot Combinaison de la couleur du crayon et de l'inverse de la couleur de "
-     "l'arrière-plan du canevas",
+    {marked(" 6 pmBlack       Always black"), PenMode::black},
+    {marked(" 7 pmWhite       Always white"), PenMode::white},
+    {marked(" 8 pmNop         Unchanged"), PenMode::nop},
+    {marked(" 9 pmNot         The inverse of the picture's colour"), PenMode::invert},
+    {marked("10 pmNotCopy     The inverse of the pen's colour"), PenMode::not_copy},
+    {marked("11 pmMergePenNot The pen's colour combined with the inverse of the picture's"),
      PenMode::merge_pen_not},
-    {"12 pmMaskPenNot  Combinaison des couleurs communes au crayon et à l'inverse de "
-     "l'arrière-plan du canevas",
+    {marked("12 pmMaskPenNot  The colours the pen and the inverse of the picture have in common"),
      PenMode::mask_pen_not},
-    {"13 pmMaskNotPen  Combinaison des couleurs communes à l'arrière-plan du canevas et l'inverse "
-     "de la couleur du crayon",
+    {marked("13 pmMaskNotPen  The colours the picture and the inverse of the pen have in common"),
      PenMode::mask_not_pen},
-    {"14 pmNotMerge    Inverse de pmMerge: combinaison de la couleur du crayon et de la couleur "
-     "d'arrière-plan du canevas",
+    {marked(
+         "14 pmNotMerge    The inverse of pmMerge: the pen's colour combined with the picture's"),
      PenMode::not_merge},
-    {"15 pmNotMask     Inverse de pmMask: combinaison des couleurs communes au crayon et à "
-     "l'arrière-plan du canevas",
+    {marked("15 pmNotMask     The inverse of pmMask: the colours the pen and the picture have in "
+            "common"),
      PenMode::not_mask},
-    {"16 pmNotXor      Inverse de pmXor: combinaison des couleurs appartenant soit au crayon, soit "
-     "à l'arrière-plan du canevas, mais pas aux deux}",
+    {marked("16 pmNotXor      The inverse of pmXor: the colours in either the pen or the picture, "
+            "not both"),
      PenMode::not_xor_pen},
 }};
 
-// The 23 lines of the help panel's text.
-inline constexpr std::array<std::string_view, 23> help_lines{{
-    "  Echap ou F1=> sortie",
-    "",
-    "Espace ou Clik droit : cacher ou montrer la barre d'outils",
-    "",
-    "E : effacer",
-    "",
-    "P : peindre tant que le fond est de la même couleur à l'endroit du prochain",
-    "     clik gauche.",
-    "",
-    "K : Tout peindre de façon aléatoire",
-    "M:  musique  (10..40 sons aléatoires) ",
-    "",
-    "C : nouveau centre de la nouvelle rosace",
-    "",
-    "F8, F9,flèche gauche, flèche droite :  annulation,  modification précédente ou ",
-    "suivante ( Ctrl+Z, Ctrl+Maj+Z)",
-    "",
-    "F12 ou Echap : sortie demandée",
-    "",
-    "Si le menu est invisible :",
-    "  1234567890 qsdfgh pour choisir parmi les 16 types de coloriage",
-    "  w,W  => taille crayon + 4",
-    "  x,X   => taille crayon - 4",
-}};
+// The help panel's text, one line of the panel to a line of the text.
+inline constexpr const char* help_panel_text = marked(
+    "  Escape or F1 => close\n"
+    "The keys are the same in every language.\n"
+    "Space or right click: hide or show the tool panel\n"
+    "\n"
+    "E: erase (a new picture)\n"
+    "\n"
+    "P: fill the area of one colour under the next\n"
+    "     left click.\n"
+    "\n"
+    "K: colour everything at random\n"
+    "M: music (10..40 random tones)\n"
+    "\n"
+    "C: new centre of the next rosette\n"
+    "\n"
+    "F8, F9, left arrow, right arrow: undo, previous or next\n"
+    "change (Ctrl+Z, Ctrl+Shift+Z)\n"
+    "\n"
+    "F12 or Escape: quit (asks first)\n"
+    "\n"
+    "When the panel is hidden:\n"
+    "  1234567890 qsdfgh choose one of the 16 pen modes\n"
+    "  w,W  => pen width + 4\n"
+    "  x,X   => pen width - 4");
 
 }  // namespace velimo

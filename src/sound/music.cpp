@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "base/random.h"
+#include "base/text.h"
 
 namespace velimo {
 
@@ -32,13 +33,13 @@ void generate_into(const SoundFormat& f, int frequency_hz, int duration_ms, doub
     const double peak = 2147483647.0L * amplitude;
     // The division first, then the product, then the rounding.
     const long long count = std::llrint(static_cast<long double>(duration_ms) / 1000 * rate);
-    if (count < 0) throw Error("ERangeError", "Erreur de vérification d'étendue");
+    if (count < 0) throw Error("ERangeError", translate("Range check error"));
     try {
         samples.resize(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
-        throw Error("EOutOfMemory", "Mémoire insuffisante");
+        throw Error("EOutOfMemory", translate("Out of memory"));
     } catch (const std::length_error&) {
-        throw Error("EOutOfMemory", "Mémoire insuffisante");
+        throw Error("EOutOfMemory", translate("Out of memory"));
     }
     // t is a running sum, each step rounded to a double, not i × dt.
     double t = 0.0;
@@ -57,7 +58,7 @@ void report(std::ostream& output) {
     } catch (const Error& e) {
         output << e.kind() << ": " << e.text() << std::endl;
     } catch (const std::bad_alloc&) {
-        output << "EOutOfMemory: Mémoire insuffisante" << std::endl;
+        output << "EOutOfMemory: " << translate("Out of memory") << std::endl;
     } catch (const std::exception& e) {
         output << "Exception: " << e.what() << std::endl;
     }

@@ -14,6 +14,7 @@
 
 #include "base/error.h"
 #include "base/numbers.h"
+#include "base/text.h"
 #include "storage/bmp.h"
 #include "storage/locations.h"
 
@@ -74,7 +75,7 @@ struct History::Writer {
         } catch (const std::bad_alloc&) {
             r.state = Result::State::failure;
             r.kind = "EOutOfMemory";
-            r.text = "Mémoire insuffisante";
+            r.text = translate("Out of memory");
         } catch (const std::exception& e) {
             r.state = Result::State::failure;
             r.kind = "Exception";
@@ -176,6 +177,7 @@ std::vector<Error> History::recorder(bool all) {
         // it is written the counters after.
         before_.set_caption(counters());
         current_file = r.path;
+        // untranslated: a hidden trace
         file_label_.set_caption("save " + current_file);
         if (r.state == Result::State::failure) {
             failures.emplace_back(r.kind, r.text);
@@ -211,10 +213,12 @@ void History::snapshot() {
     if (no_directory_) {
         before_.set_caption(counters());
         current_file = file((current + in_flight_ + 1) % 10);
+        // untranslated: a hidden trace
         file_label_.set_caption("save " + current_file);
         if (!said_)
-            platform_.message("Impossible de créer le répertoire " + directory +
-                              " : le dessin continue sans historique.");
+            platform_.message(
+                fill(translate("Cannot create the folder %1: drawing goes on without a history."),
+                     {directory}));
         said_ = true;
         said(failures);
         return;

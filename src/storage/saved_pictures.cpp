@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "base/text.h"
 #include "storage/picture_files.h"
 
 namespace velimo {
@@ -35,7 +36,7 @@ std::string SavedPictures::free_name(const std::string& generic) {
     const std::string extension = has_extension ? generic.substr(point) : std::string();
     std::string candidate = generic;
     if (!exists(path_in_directory(candidate)))
-        platform_.message(path_in_directory(candidate) + " n'existe pas!");
+        platform_.message(fill(translate("%1 does not exist!"), {path_in_directory(candidate)}));
     for (long long k = 1; exists(path_in_directory(candidate)); ++k)
         candidate = base + "_" + std::to_string(k) + extension;
     return candidate;
@@ -45,9 +46,9 @@ void SavedPictures::save() {
     SaveDialog d;
     d.initial_directory = directory_.caption();
     d.default_extension = "bmp";
-    d.filter = "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png";
+    d.filter = translate("Bitmap pictures (*.bmp)|*.bmp|PNG pictures (*.png)|*.png");
     d.file_name = free_name(generic_name_.text());
-    d.title = " enregistre l'image " + d.file_name;
+    d.title = fill(translate("Save the picture %1"), {d.file_name});
     if (auto chosen_path = platform_.save_dialog(d)) {
         std::string path = *chosen_path;
         if (path.find('.') == std::string::npos) path += ".bmp";

@@ -9,6 +9,7 @@
 #include "base/colour.h"
 #include "base/error.h"
 #include "base/numbers.h"
+#include "base/text.h"
 #include "storage/atomic_file.h"
 
 namespace velimo {
@@ -138,8 +139,9 @@ Settings::Settings(Controls controls, Platform& platform) : c_(controls), platfo
 
 void Settings::write(const std::string& value, const std::string& path, int n) {
     if (n > max_parameter) {
-        platform_.message(" max_parametre = " + to_text(max_parameter) + "\n" +
-                          " augmenter ce nombre dans le source...");
+        platform_.message(
+            fill(translate(" max_parameter = %1\n raise this number in the source..."),
+                 {to_text(max_parameter)}));
         return;
     }
     if (n < 1) return;

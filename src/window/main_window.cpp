@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "panel/keyboard.h"
 #include "window/icon.h"
 #include "window/keys.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(QtPlatform& platform)
     : QWidget(nullptr), platform_(platform), editor_(platform) {
     platform_.attach(this);
     setObjectName("fenetre_principale");
+    // untranslated: the program's name
     setWindowTitle("Velimo");
     setWindowIcon(velimo_icon());
     fill_background(this, colours::olive);
@@ -347,7 +349,7 @@ void MainWindow::execute(const std::function<void()>& f) {
     } catch (const Error& e) {
         platform_.error(e.text());
     } catch (const std::bad_alloc&) {
-        platform_.error("Mémoire insuffisante");
+        platform_.error(translate("Out of memory"));
     } catch (const std::exception& e) {
         platform_.error(e.what());
     }

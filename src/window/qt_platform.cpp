@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text.h"
 #include "storage/locations.h"
 #include "storage/picture_files.h"
 #include "window/main_window.h"
@@ -30,6 +31,7 @@ QString q(const std::string& s) {
 QString QtPlatform::abbreviate(const std::string& text) {
     QString t = q(text);
     constexpr int kMax = 2000;
+    // untranslated: an ellipsis
     if (t.size() > kMax) t = t.left(kMax - 200) + QString::fromUtf8(" … ") + t.right(200);
     return t;
 }
@@ -171,8 +173,8 @@ bool QtPlatform::question(const std::string& text, const std::string& title) {
     const int title_width = box.fontMetrics().horizontalAdvance(q(title)) + 120;
     box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }")
                           .arg(std::max(0, title_width - 80)));
-    QPushButton* yes_button = box.addButton("&Oui", QMessageBox::YesRole);
-    box.addButton("&Non", QMessageBox::NoRole);
+    QPushButton* yes_button = box.addButton(translate("&Yes"), QMessageBox::YesRole);
+    box.addButton(translate("&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes_button);
     keep_on_screen(box);
     box.exec();
@@ -237,14 +239,14 @@ std::optional<std::string> QtPlatform::save_dialog(const SaveDialog& d) {
 }
 
 void QtPlatform::prepare(QFileDialog& dlg, const OpenDialog& d) {
-    dlg.setWindowTitle("Ouvrir");
+    dlg.setWindowTitle(translate("Open"));
     dlg.setDirectory(q(d.initial_directory));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(q(d.default_extension));
-    dlg.setNameFilters({"Images (*.bmp *.png)", "Images bitmap (*.bmp)", "Images PNG (*.png)",
-                        "Tous les fichiers (*)"});
+    dlg.setNameFilters({translate("Pictures (*.bmp *.png)"), translate("Bitmap pictures (*.bmp)"),
+                        translate("PNG pictures (*.png)"), translate("All files (*)")});
     dlg.setSizeGripEnabled(true);
 }
 

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/text.h"
+
 namespace velimo {
 
 namespace {
@@ -68,10 +70,12 @@ bool SingleInstance::take(const std::string& directory) {
                 s.disconnectFromServer();
                 if (s.state() != QLocalSocket::UnconnectedState) s.waitForDisconnected(1000);
             }
-            std::fprintf(stderr,
-                         "Velimo : un Velimo est déjà ouvert avec les fichiers de %s ; il est "
-                         "ramené au premier plan.\n",
-                         directory.c_str());
+            std::fputs(
+                fill(translate("Velimo: a Velimo is already open with the files of %1; it is "
+                               "brought to the front.\n"),
+                     {directory.c_str()})
+                    .c_str(),
+                stderr);
             return false;
         }
         case DirectoryLock::State::taken:

@@ -4,12 +4,17 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <string>
+
+#include "base/text.h"
 
 namespace velimo {
 
 bool load_qt_translations(QCoreApplication& application) {
+    const std::string language = text_language();
+    if (language == "en") return true;  // Qt's own texts are English
     auto* translator = new QTranslator(&application);
-    if (!translator->load(QStringLiteral("qtbase_fr"),
+    if (!translator->load(QStringLiteral("qtbase_") + QString::fromStdString(language),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;

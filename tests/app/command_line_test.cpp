@@ -87,8 +87,8 @@ TEST(CommandLine, TextsInTheUsersLanguage) {
     EXPECT_TRUE(version_text("fr").starts_with("velimo " VELIMO_VERSION "\n"));
     EXPECT_TRUE(version_text("en").starts_with("velimo " VELIMO_VERSION "\n"));
     EXPECT_NE(version_text("fr"), version_text("en"));
-    // Every language but English is French until there are more texts.
-    EXPECT_EQ(help_text("de"), help_text("fr"));
+    // A language without a catalogue gets English, the language the texts are written in.
+    EXPECT_EQ(help_text("de"), help_text("en"));
     // Lines fit a terminal of 80 columns (counted in characters, not bytes).
     for (const std::string_view language : {"fr", "en"}) {
         std::istringstream lines(help_text(language) + version_text(language));

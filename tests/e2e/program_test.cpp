@@ -352,6 +352,34 @@ TEST_F(EndToEnd, StrokesKeysHistoryAndTheQuitButton) {
     EXPECT_EQ(test::contents(dir.file("velimo.prm")), lines);
 }
 
+TEST_F(EndToEnd, InEnglishItsDialogsSpeakEnglishAndItsFilesStayTheSame) {
+    // An English locale for this program alone (the tests run in French).
+    const char* before = std::getenv("LC_ALL");
+    const std::string kept = before ? before : "";
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    const pid_t pid = start();
+    if (before)
+        setenv("LC_ALL", kept.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    stroke(1100, 540, 1160, 560);
+    ASSERT_TRUE(file_written(dir.file("~100.bmp")));
+    // "Open" on the tool panel (docked at the bottom, its content centred: shift 271): the
+    // dialog's title is English; Escape closes it.
+    xdotool("mousemove " + std::to_string(871 + 271 + 22) + " " + std::to_string(948 + 22 + 14) +
+            " click 1");
+    ASSERT_TRUE(window("Open", 15s)) << "no dialog titled Open";
+    for (int i = 0; i < 50 && window("Open", 100ms); ++i) xdotool("key Escape sleep 0.2");
+    ASSERT_FALSE(window("Open", 100ms)) << "the dialog did not close";
+    // Then the question (its title is the same word in both languages).
+    EXPECT_TRUE(quit_by_keyboard());
+    EXPECT_EQ(wait(pid, 20s), 0);
+    // The settings file is the same in every language.
+    std::string lines = "10\r\n0\r\n0\r\nfalse\r\n4227327\r\n" + dir.path() + "\r\nimage.bmp\r\n";
+    for (int i = 0; i < 13; ++i) lines += "\r\n";
+    EXPECT_EQ(test::contents(dir.file("velimo.prm")), lines);
+}
+
 TEST_F(EndToEnd, TenThousandEventsLeaveItAliveAndResponsive) {
     const pid_t pid = start();
     const std::vector<std::string> keys = {"e",     "p",  "c",  "k",  "m",    "space", "Left",

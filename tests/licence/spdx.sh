@@ -5,7 +5,7 @@
 # after a "#!" line or an XML declaration.
 #
 # Source files: C and C++ sources and headers, Python, shell, roff and translation files, and
-# any file that starts with "#!", under src/ tests/ bench/ fuzz/ scripts/ cmake/ man/ .ci/;
+# any file that starts with "#!", under src/ tests/ bench/ fuzz/ scripts/ cmake/ man/ po/ .ci/;
 # CMake files wherever they are. Test data (tests/data/, fuzz/corpus/) is not source, nor is a
 # build tree. In a git work tree the files are those git tracks or would track (ignored files
 # left out); elsewhere every file found.
@@ -33,12 +33,12 @@ is_source() {
     case "$f" in
         tests/data/* | fuzz/corpus/*) return 1 ;;
         CMakeLists.txt | */CMakeLists.txt | *.cmake) return 0 ;;
-        src/* | tests/* | bench/* | fuzz/* | scripts/* | cmake/* | man/* | .ci/*) ;;
+        src/* | tests/* | bench/* | fuzz/* | scripts/* | cmake/* | man/* | po/* | .ci/*) ;;
         *) return 1 ;;
     esac
     case "$f" in
         *.c | *.cc | *.cpp | *.cxx | *.h | *.hh | *.hpp | *.hxx | *.py | *.sh | *.bash) return 0 ;;
-        *.[1-9] | *.po) return 0 ;;
+        *.[1-9] | *.po | *.pot | */LINGUAS | LINGUAS) return 0 ;;
     esac
     [ "$(head -c 2 -- "$f")" = '#!' ]
 }

@@ -17,6 +17,17 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/velimo"
 desktop-file-validate "$prefix/share/applications/org.velimo.Velimo.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.velimo.Velimo.metainfo.xml"
+# The texts' catalogues, found by the installed program beside itself; the desktop entry and
+# the AppStream metadata carry the French translations.
+for language in fr en; do
+    test -s "$prefix/share/locale/$language/LC_MESSAGES/velimo.mo"
+done
+[ "$(env -i "$prefix/bin/velimo" --help | head -n 1)" = "Utilisation : velimo [OPTION]" ]
+[ "$(env -i LANG=en_US.UTF-8 "$prefix/bin/velimo" --help | head -n 1)" = "Usage: velimo [OPTION]" ]
+grep -qx 'GenericName\[fr\]=Dessin kaléidoscopique' \
+    "$prefix/share/applications/org.velimo.Velimo.desktop"
+grep -q '<summary xml:lang="fr">Dessin kaléidoscopique en plein écran</summary>' \
+    "$prefix/share/metainfo/org.velimo.Velimo.metainfo.xml"
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/org.velimo.Velimo.svg"
 for size in 48 128 256; do
     png="$prefix/share/icons/hicolor/${size}x${size}/apps/org.velimo.Velimo.png"

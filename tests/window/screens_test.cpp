@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window on one screen, given as VELIMO_SCREEN (device pixels, "1920x1080") and Qt's scale
-// (QT_SCALE_FACTOR): ctest runs it on small screens and at desktop scales.
+// (QT_SCALE_FACTOR), in the language VELIMO_LANGUAGE names (French without it): ctest runs it
+// on small screens and at desktop scales, in each language.
 #include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/text.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 #include "window/main_window.h"
@@ -45,6 +47,8 @@ private slots:
     void initTestCase() {
         if (const char* e = std::getenv("VELIMO_SCREEN"))
             QVERIFY(std::sscanf(e, "%dx%d", &width_, &height_) == 2);
+        // The language of the texts, French unless VELIMO_LANGUAGE names another.
+        if (const char* language = std::getenv("VELIMO_LANGUAGE")) use_language(language);
         load_qt_translations(*qApp);
         dir_ = std::make_unique<test::TempDir>();
         pf_ = std::make_unique<test::TestPlatform>(width_, height_, dir_->path());
@@ -77,6 +81,14 @@ private slots:
         QVERIFY(screen.contains(help->geometry()));
         QVERIFY(std::abs(help->geometry().center().x() - screen.center().x()) <= 1);
         e.close_help();
+    }
+
+    void theCaptionsAreInTheLanguageAsked() {
+        const char* language = std::getenv("VELIMO_LANGUAGE");
+        const bool english = language && std::string_view(language) == "en";
+        const auto& c = window_->editor().controls();
+        QCOMPARE(c.help_button.caption(), english ? "Help" : "Aide");
+        QCOMPARE(c.paint_mode_choice.options.at(2), english ? "fill to edge" : "peind j'usqu'à");
     }
 
     void eachCaptionFitsItsBox() {
