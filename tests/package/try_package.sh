@@ -57,19 +57,29 @@ check_output "velimo - jouet de dessin kaléidoscopique en plein écran" env LAN
 check_output "TOUCHES" env LANG=fr_FR.UTF-8 man velimo
 echo "installed package: --version, --help, and the manual page in English and in French"
 
-display="${VELIMO_DISPLAY:-:$((90 + RANDOM % 100))}"
-Xvfb "$display" -ac -screen 0 1280x800x24 >/dev/null 2>&1 &
-xvfb=$!
+# The server picks a display number no other server holds (-displayfd) unless one is asked for.
 log="$(mktemp)"
+display_file="$(mktemp)"
+if [ -n "${VELIMO_DISPLAY:-}" ]; then
+    echo "${VELIMO_DISPLAY#:}" >"$display_file"
+    Xvfb "$VELIMO_DISPLAY" -ac -screen 0 1280x800x24 >/dev/null 2>&1 &
+else
+    Xvfb -displayfd 3 -ac -screen 0 1280x800x24 3>"$display_file" >/dev/null 2>&1 &
+fi
+xvfb=$!
 program=""
 finish() {
     [ -n "$program" ] && kill "$program" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
-    rm -rf "$log" "$locales"
+    rm -rf "$log" "$display_file" "$locales"
 }
 trap finish EXIT
+for _ in $(seq 200); do [ -s "$display_file" ] && break; sleep 0.1; done
+[ -s "$display_file" ] || { echo "Xvfb did not start"; exit 1; }
+display=":$(head -n 1 "$display_file")"
 export DISPLAY="$display"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 200); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { echo "Xvfb on $display does not answer"; exit 1; }
 
 as_user env -i HOME="$home" DISPLAY="$display" PATH=/usr/bin:/bin /usr/bin/velimo \
     >"$log" 2>&1 &
