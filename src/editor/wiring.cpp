@@ -4,6 +4,7 @@
 // exactly as a click does, so the chains below call each other through that rule.
 #include "base/numbers.h"
 #include "editor/editor.h"
+#include "film/film_encoder.h"
 
 namespace velimo {
 

@@ -285,6 +285,37 @@ void QtPlatform::handle_stop() {
     if (window_) window_->handle_stop();
 }
 
+void QtPlatform::show(Showing& s) {
+    if (window_)
+        window_->show(s);
+    else
+        Platform::show(s);
+}
+
+bool QtPlatform::progress(const std::string& text, int done, int total) {
+    if (!progress_) {
+        progress_ = std::make_unique<QProgressDialog>(parent());
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setMinimumDuration(0);
+        progress_->setAutoClose(false);
+        progress_->setAutoReset(false);
+        progress_->setWindowTitle(QStringLiteral("Velimo"));
+    }
+    progress_->setLabelText(q(text));
+    progress_->setMaximum(std::max(1, total));
+    progress_->setValue(std::clamp(done, 0, std::max(1, total)));
+    if (!progress_->isVisible()) {
+        progress_->show();
+        keep_on_screen(*progress_);
+    }
+    QCoreApplication::processEvents();
+    return !progress_->wasCanceled();
+}
+
+void QtPlatform::end_progress() {
+    progress_.reset();
+}
+
 void QtPlatform::drop_keys() {
     if (window_) window_->drop_keys();
 }
