@@ -25,7 +25,7 @@ void replace_clock(std::uint32_t seed) {
     fixed_seed = seed;
 }
 
-void seed_from_clock() {
+std::uint32_t seed_from_clock() {
     std::uint32_t seed = fixed_seed;
     if (seed == 0) {
         const auto t = std::chrono::high_resolution_clock::now().time_since_epoch().count();
@@ -33,6 +33,7 @@ void seed_from_clock() {
     }
     if (state().source) seed = state().source(seed);
     state().generator.seed(seed);
+    return seed;
 }
 
 void set_seed(std::uint32_t seed) {

@@ -9,8 +9,8 @@
 namespace velimo {
 
 int random_below(int n);
-// Seeds the generator from the clock (start-up and every melody).
-void seed_from_clock();
+// Seeds the generator from the clock (start-up and every melody); the seed used.
+std::uint32_t seed_from_clock();
 // Seeds the generator with a fixed value (tests, benchmarks).
 void set_seed(std::uint32_t seed);
 // From now on seed_from_clock() seeds with this value instead of the clock (tests); 0 restores
@@ -18,8 +18,8 @@ void set_seed(std::uint32_t seed);
 void replace_clock(std::uint32_t seed);
 
 // Where seed_from_clock() takes its seed: given the clock's (or the replaced clock's) seed, it
-// returns the one to use. The drawing's journal records each seed so; its replay gives the
-// recorded ones back. Empty: the clock's seed as it is.
+// returns the one to use. A replay of the drawing's journal gives the recorded seeds back.
+// Empty: the clock's seed as it is.
 using SeedSource = std::function<std::uint32_t(std::uint32_t clock_seed)>;
 
 // The generator's whole state with its seed source: a replay runs beside the live drawing on

@@ -326,9 +326,8 @@ void Editor::replay(Entry& e) {
             auto_hide.pointer_at_bottom();
             return;
         case EntryKind::key:
-            keyboard.key_down(static_cast<std::uint16_t>(n(0)), Modifiers{n(1) != 0, n(2) != 0,
-                                                                          n(3) != 0},
-                              n(4) != 0);
+            keyboard.key_down(static_cast<std::uint16_t>(n(0)),
+                              Modifiers{n(1) != 0, n(2) != 0, n(3) != 0}, n(4) != 0);
             return;
         case EntryKind::character: {
             char c = static_cast<char>(n(0));

@@ -90,9 +90,9 @@ public:
         Journal& journal;
     };
     Rooms rooms() {
-        return {platform,          colour_dialog, sheet,     image,    renderer,
-                colours,           gestures,      history,   curve,    saved_pictures,
-                settings,          sweep,         auto_hide, music,    keyboard,
+        return {platform,          colour_dialog, sheet,     image, renderer,
+                colours,           gestures,      history,   curve, saved_pictures,
+                settings,          sweep,         auto_hide, music, keyboard,
                 program_directory, locations,     journal_};
     }
     // The drawing's journal since start-up.

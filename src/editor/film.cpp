@@ -21,9 +21,9 @@ public:
     bool advance(std::int64_t ms) override {
         const std::int64_t length = r_.length();
         const std::int64_t at =
-            length <= kLongest ? ms
-                               : static_cast<std::int64_t>(static_cast<long double>(ms) * length /
-                                                           kLongest);
+            length <= kLongest
+                ? ms
+                : static_cast<std::int64_t>(static_cast<long double>(ms) * length / kLongest);
         return r_.advance_to(at);
     }
     const Picture& picture() const override { return r_.picture(); }
@@ -36,8 +36,8 @@ private:
 
 FilmPlan plan_film(std::int64_t making_ms) {
     FilmPlan p;
-    const std::int64_t ms = std::clamp<std::int64_t>(making_ms, FilmPlan::kShortestMaking,
-                                                     FilmPlan::kLongestMaking);
+    const std::int64_t ms =
+        std::clamp<std::int64_t>(making_ms, FilmPlan::kShortestMaking, FilmPlan::kLongestMaking);
     p.making_frames = static_cast<int>(ms * FilmEncoder::kFramesPerSecond / 1000);
     p.held_frames = FilmPlan::kHeldMs * FilmEncoder::kFramesPerSecond / 1000;
     return p;
@@ -62,17 +62,16 @@ void Editor::save_film(const std::string& path) {
         ~Closing() { p.end_progress(); }
     } closing{platform};
     platform.progress(text, 0, planned);
-    FilmEncoder film(path, replay.picture().width(), replay.picture().height(), planned,
-                     [this, &text](int written, int total) {
-                         return platform.progress(text, written, total);
-                     });
+    FilmEncoder film(
+        path, replay.picture().width(), replay.picture().height(), planned,
+        [this, &text](int written, int total) { return platform.progress(text, written, total); });
     // The first frame is the picture as it started; the last of the making, the finished
     // picture, which is then held.
     bool going = film.frame(replay.picture());
     const long double length = static_cast<long double>(replay.length());
     for (int k = 1; going && k < plan.making_frames; ++k) {
-        const auto at = static_cast<std::int64_t>(
-            std::floor(length * k / std::max(1, plan.making_frames - 1)));
+        const auto at =
+            static_cast<std::int64_t>(std::floor(length * k / std::max(1, plan.making_frames - 1)));
         if (k == plan.making_frames - 1)
             replay.to_end();
         else

@@ -66,37 +66,62 @@ struct Shape {
 };
 Shape shape(EntryKind k) {
     switch (k) {
-        case EntryKind::start: return {5, 0};
-        case EntryKind::activation: return {0, 7};
-        case EntryKind::resize: return {8, 0};
+        case EntryKind::start:
+            return {5, 0};
+        case EntryKind::activation:
+            return {0, 7};
+        case EntryKind::resize:
+            return {8, 0};
         case EntryKind::press:
         case EntryKind::move:
-        case EntryKind::release: return {3, 0};
-        case EntryKind::pointer_at_bottom: return {0, 0};
-        case EntryKind::key: return {5, 0};
-        case EntryKind::character: return {1, 0};
-        case EntryKind::field_character: return {2, 0};
-        case EntryKind::click: return {1, 0};
+        case EntryKind::release:
+            return {3, 0};
+        case EntryKind::pointer_at_bottom:
+            return {0, 0};
+        case EntryKind::key:
+            return {5, 0};
+        case EntryKind::character:
+            return {1, 0};
+        case EntryKind::field_character:
+            return {2, 0};
+        case EntryKind::click:
+            return {1, 0};
         case EntryKind::choose_index:
-        case EntryKind::check: return {2, 0};
-        case EntryKind::type_text: return {1, 1};
-        case EntryKind::step: return {2, 0};
-        case EntryKind::enter: return {1, 0};
-        case EntryKind::panel_hover: return {2, 0};
-        case EntryKind::panel_press: return {1, 0};
-        case EntryKind::tick: return {1, 0};
+        case EntryKind::check:
+            return {2, 0};
+        case EntryKind::type_text:
+            return {1, 1};
+        case EntryKind::step:
+            return {2, 0};
+        case EntryKind::enter:
+            return {1, 0};
+        case EntryKind::panel_hover:
+            return {2, 0};
+        case EntryKind::panel_press:
+            return {1, 0};
+        case EntryKind::tick:
+            return {1, 0};
         case EntryKind::close_help:
-        case EntryKind::ask_to_quit: return {0, 0};
-        case EntryKind::seed: return {1, 0};
-        case EntryKind::pointer: return {2, 0};
-        case EntryKind::message_seen: return {0, 0};
-        case EntryKind::question: return {1, 0};
-        case EntryKind::colour: return {2, 0};
+        case EntryKind::ask_to_quit:
+            return {0, 0};
+        case EntryKind::seed:
+            return {1, 0};
+        case EntryKind::pointer:
+            return {2, 0};
+        case EntryKind::message_seen:
+            return {0, 0};
+        case EntryKind::question:
+            return {1, 0};
+        case EntryKind::colour:
+            return {2, 0};
         case EntryKind::save_seen:
         case EntryKind::open_seen:
-        case EntryKind::stop_seen: return {0, 0};
-        case EntryKind::picture: return {2, 1};
-        case EntryKind::picture_start: return {0, 0};
+        case EntryKind::stop_seen:
+            return {0, 0};
+        case EntryKind::picture:
+            return {2, 1};
+        case EntryKind::picture_start:
+            return {0, 0};
     }
     damaged();
 }
@@ -250,12 +275,13 @@ std::string compress_picture(const Picture& p) {
 }
 
 void uncompress_picture(const std::string& bytes, Picture& into) {
-    const auto size = static_cast<uLongf>(std::size_t(into.width()) * std::size_t(into.height()) * 4);
+    const auto size =
+        static_cast<uLongf>(std::size_t(into.width()) * std::size_t(into.height()) * 4);
     std::vector<std::uint32_t> pixels(std::size_t(into.width()) * std::size_t(into.height()));
     uLongf got = size;
     if (uncompress(reinterpret_cast<Bytef*>(pixels.data()), &got,
-                   reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size())) !=
-            Z_OK ||
+                   reinterpret_cast<const Bytef*>(bytes.data()),
+                   static_cast<uLong>(bytes.size())) != Z_OK ||
         got != size)
         damaged();
     for (int y = 0; y < into.height(); ++y)

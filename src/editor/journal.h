@@ -34,12 +34,12 @@ namespace velimo {
 
 enum class EntryKind : std::uint8_t {
     // Inputs.
-    start = 1,        // screen w, h, logical w, h, decimal separator
-    activation,       // strings: the settings file's lines
-    resize,           // w, h, pixel w, pixel h, screen w, h, logical w, h
-    press,            // button, x, y
-    move,             // x, y, held
-    release,          // button, x, y
+    start = 1,   // screen w, h, logical w, h, decimal separator
+    activation,  // strings: the settings file's lines
+    resize,      // w, h, pixel w, pixel h, screen w, h, logical w, h
+    press,       // button, x, y
+    move,        // x, y, held
+    release,     // button, x, y
     pointer_at_bottom,
     key,              // code, shift, alt, ctrl, repeated
     character,        // character

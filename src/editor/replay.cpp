@@ -96,7 +96,8 @@ struct Replay::OwnRandom {
     RandomState saved_;
 };
 
-Replay::Replay(std::string_view journal) {
+Replay::Replay(std::string_view journal, InputSeen before_input)
+    : before_input_(std::move(before_input)) {
     ReadJournal read = read_journal(journal);
     entries_ = std::move(read.entries);
     cut_ = read.cut;
@@ -140,7 +141,7 @@ void Replay::step() {
     // An answer the replay does not ask for (a message the live drawing's files caused) is
     // passed over.
     if (is_answer(e.kind)) return;
-    if (is_input(e.kind) && before_input) before_input(index);
+    if (is_input(e.kind) && before_input_) before_input_(index, editor_->picture());
     if (e.kind == EntryKind::start) {
         platform_->take_screen(e, 0);
         platform_->separator = static_cast<char>(e.number(4));

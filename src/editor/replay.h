@@ -27,9 +27,12 @@ class Replay {
 public:
     static constexpr std::int64_t kLongestPause = 400;  // ms
 
+    // Told before each input is replayed: its place among the journal's entries, and the
+    // picture as it is then.
+    using InputSeen = std::function<void(std::size_t, const Picture&)>;
     // Reads the journal and replays it up to the film's start. Throws Error when the journal
     // is damaged or does not replay (an answer where another was asked for).
-    explicit Replay(std::string_view journal);
+    explicit Replay(std::string_view journal, InputSeen before_input = {});
     ~Replay();
     Replay(const Replay&) = delete;
     Replay& operator=(const Replay&) = delete;
@@ -44,8 +47,6 @@ public:
     const Picture& picture() const;
     // The journal was cut inside an entry: what came before it is replayed.
     bool cut() const { return cut_; }
-    // Told before each input is replayed, with its place among the journal's entries.
-    std::function<void(std::size_t)> before_input;
 
     // Where the replay's editor asks: the next entry of this kind, after the inputs that came
     // while the user was asked; an empty entry once the journal has ended.
@@ -61,6 +62,7 @@ private:
     std::size_t film_start_ = 0;
     std::size_t next_ = 0;
     bool cut_ = false;
+    InputSeen before_input_;
     RandomState random_;
     std::unique_ptr<ReplayPlatform> platform_;
     std::unique_ptr<Editor> editor_;

@@ -64,7 +64,7 @@ void Editor::do_start() {
     c.help_panel.set_top(std::max(0, (logical_height - c.help_panel.height()) / 2));
     c.help_panel.set_left(std::max(0, (logical_width - c.help_panel.width()) / 2));
     c.centre_prompt.set_caption("");
-    seed_from_clock();
+    journal_.add(EntryKind::seed, {seed_from_clock()});
     // Each change of selection runs its handler; the chain leaves "dessiner" selected.
     c.pen_colour_choice.click_select(ColourSource::random);
     c.paint_colour_choice.click_select(ColourSource::random);

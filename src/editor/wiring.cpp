@@ -86,6 +86,7 @@ void Editor::wire() {
         record_picture();
         journal_.add(EntryKind::picture_start);
     };
+    music.seeded = [this](std::uint32_t seed) { journal_.add(EntryKind::seed, {seed}); };
     // A film's name saves the film of the picture's making.
     saved_pictures.takes_name = [](const std::string& path) {
         return film_format(path).has_value();

@@ -47,7 +47,8 @@ void SavedPictures::save() {
     d.initial_directory = directory_.caption();
     d.default_extension = "bmp";
     d.filter = translate(
-        "Bitmap pictures (*.bmp)|*.bmp|PNG pictures (*.png)|*.png|MP4 films (*.mp4)|*.mp4|WebM films (*.webm)|*.webm");
+        "Bitmap pictures (*.bmp)|*.bmp|PNG pictures (*.png)|*.png|MP4 films (*.mp4)|*.mp4|WebM "
+        "films (*.webm)|*.webm");
     d.file_name = free_name(generic_name_.text());
     d.title = fill(translate("Save the picture %1"), {d.file_name});
     if (auto chosen_path = platform_.save_dialog(d)) {

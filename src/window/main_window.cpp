@@ -93,9 +93,8 @@ void MainWindow::build() {
 
     panel_ = new ToolPanelView(this);
     panel_->setObjectName("tool_panel");
-    connect(panel_, &ToolPanelView::hovered, this, [this](QPoint p) {
-        execute([this, p] { editor_.panel_hover(p.x(), p.y()); });
-    });
+    connect(panel_, &ToolPanelView::hovered, this,
+            [this](QPoint p) { execute([this, p] { editor_.panel_hover(p.x(), p.y()); }); });
     connect(panel_, &ToolPanelView::pressed, this, [this](Qt::MouseButton b, QPoint) {
         execute([this, b] { editor_.panel_press(mouse_button(b)); });
     });
@@ -218,9 +217,8 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
             for (const auto& line : cb.lines) b->addItem(q(line));
             b->setMaxVisibleItems(cb.visible_lines);
             b->setEditable(false);
-            connect(b, &QComboBox::activated, this, [this, &cb](int i) {
-                execute([this, &cb, i] { editor_.user_index(cb, i); });
-            });
+            connect(b, &QComboBox::activated, this,
+                    [this, &cb](int i) { execute([this, &cb, i] { editor_.user_index(cb, i); }); });
             w = b;
             break;
         }

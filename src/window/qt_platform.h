@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QPoint>
-#include <QSize>
 #include <QProgressDialog>
+#include <QSize>
 #include <QString>
 #include <memory>
 #include <optional>
