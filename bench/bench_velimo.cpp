@@ -30,10 +30,12 @@
 #include "base/error.h"
 #include "base/random.h"
 #include "editor/editor.h"
+#include "film/film_encoder.h"
 #include "references.h"
 #include "storage/bmp.h"
 #include "storage/picture_files.h"
 #include "support/fake_platform.h"
+#include "support/film_drawing.h"
 #include "support/made_pictures.h"
 #include "support/temp_dir.h"
 #include "window_bench.h"
@@ -422,6 +424,42 @@ void open_qt(benchmark::State& state, const std::string Reads::*file) {
     }
 }
 
+// ---- Films ----
+
+// Two seconds of film: a drawing under way, new lines at every frame (drawing them takes a
+// few microseconds of each frame's milliseconds), or the finished picture held.
+constexpr int kFilmFrames = 2 * FilmEncoder::kFramesPerSecond;
+
+void film_ours(benchmark::State& state, FilmFormat format, bool held) {
+    test::TempDir dir;
+    const std::string path = dir.file(format == FilmFormat::mp4_h264 ? "film.mp4" : "film.webm");
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::FilmDrawing drawing(W, H);
+        for (int i = 0; i < 100; ++i) drawing.next();
+        state.ResumeTiming();
+        FilmEncoder film(path, W, H, kFilmFrames);
+        if (held) {
+            film.frame(drawing.picture);
+            film.repeat(kFilmFrames - 1);
+        } else {
+            for (int i = 0; i < kFilmFrames; ++i) {
+                drawing.next();
+                film.frame(drawing.picture);
+            }
+        }
+        film.finish();
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(double(kFilmFrames) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+// The film's own time: the reference its encoding is measured against.
+void film_real_time(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(double(kFilmFrames) / FilmEncoder::kFramesPerSecond);
+}
+
 // ---- The table ----
 
 struct Line {
@@ -645,6 +683,22 @@ int main(int argc, char** argv) {
                         bench::window_release(s, t.first, t.second, bench::Disk::dropped);
                     },
                     releases);
+        // Films: ours is the encoding, the reference the film's own length, so the ratio is the
+        // encoding's frames per second over the film's 30.
+        for (auto [format, name] :
+             {std::pair{FilmFormat::mp4_h264, "H.264"}, std::pair{FilmFormat::webm_vp9, "VP9"}})
+            for (bool held : {false, true}) {
+                const std::string cases = std::string("film ") + name + " 1920x1080" +
+                                          (held ? " picture held" : " drawing under way");
+                benchmark::RegisterBenchmark((cases + "/nous").c_str(), [format, held](
+                                                                            benchmark::State& s) {
+                    film_ours(s, format, held);
+                })->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark((cases + "/ref").c_str(), film_real_time)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime();
+                lines.push_back({cases, cases + "/nous", cases + "/ref", ">= 1.0 (fps / 30)"});
+            }
         // Through the window (offscreen): ours is the whole event, the reference the drawing
         // alone, so the ratio is the share of an event spent drawing.
         for (const auto& t : sizes)
