@@ -697,8 +697,7 @@ int main(int argc, char** argv) {
                 benchmark::RegisterBenchmark((cases + "/ref").c_str(), film_real_time)
                     ->Unit(benchmark::kMillisecond)
                     ->UseManualTime();
-                lines.push_back(
-                    {cases, cases + "/nous", cases + "/ref/manual_time", ">= 1.0 (fps / 30)"});
+                lines.push_back({cases, cases + "/nous", cases + "/ref", ">= 1.0 (fps / 30)"});
             }
         // Through the window (offscreen): ours is the whole event, the reference the drawing
         // alone, so the ratio is the share of an event spent drawing.

@@ -63,8 +63,8 @@ public:
     bool frame(const std::uint32_t* pixels, std::ptrdiff_t stride);
     // The picture as the next frame; it has the film's picture size (else std::invalid_argument).
     bool frame(const Picture& picture);
-    // The last frame again, `count` times, without converting it again (a blank frame when
-    // there was none yet).
+    // The last frame again, `count` times, without converting it again (std::logic_error
+    // before the first frame).
     bool repeat(int count = 1);
     // Ends the film and puts the file in place. False when the film was cancelled (no file);
     // throws Error on a failure (no file, the old one whole).
