@@ -142,6 +142,14 @@ void Replay::step() {
     // passed over.
     if (is_answer(e.kind)) return;
     if (is_input(e.kind) && before_input_) before_input_(index, editor_->picture());
+    // Screens no window has: a journal that says so is not one the program wrote.
+    if (e.kind == EntryKind::start || e.kind == EntryKind::resize) {
+        const std::size_t first = e.kind == EntryKind::start ? 0 : 4;
+        for (std::size_t i = 0; i < 4; ++i)
+            if (e.number(i) < 0 || e.number(i) > kLargestScreen ||
+                e.number(first + i) < 0 || e.number(first + i) > kLargestScreen)
+                does_not_replay();
+    }
     if (e.kind == EntryKind::start) {
         platform_->take_screen(e, 0);
         platform_->separator = static_cast<char>(e.number(4));

@@ -26,6 +26,8 @@ class ReplayPlatform;
 class Replay {
 public:
     static constexpr std::int64_t kLongestPause = 400;  // ms
+    // The largest side of a screen or picture a journal may give.
+    static constexpr std::int64_t kLargestScreen = 16384;
 
     // Told before each input is replayed: its place among the journal's entries, and the
     // picture as it is then.

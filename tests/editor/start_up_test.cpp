@@ -155,7 +155,7 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
     EXPECT_EQ(e.controls().help_text_area.lines[22], "  w,W  => taille crayon + 4");
     EXPECT_EQ(e.controls().help_text_area.lines[23], "  x,X   => taille crayon - 4");
     // And the key that replays the making of the picture.
-    EXPECT_EQ(e.controls().help_text_area.lines[10], "R : revoir la création du dessin");
+    EXPECT_EQ(e.controls().help_text_area.lines[11], "R : revoir la création du dessin");
     e.controls().tool_panel.set_visible(false);
     e.controls().thickness_field.type_text("10");
     for (auto [c, after] :
