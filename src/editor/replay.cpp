@@ -102,12 +102,23 @@ Replay::Replay(std::string_view journal, InputSeen before_input)
     entries_ = std::move(read.entries);
     cut_ = read.cut;
     if (!entries_.empty() && entries_.front().kind != EntryKind::start) does_not_replay();
-    std::int64_t t = 0;
+    // The timers' ticks and the pointer wandering with no button held come while the user
+    // does nothing: a pause is counted from the last thing the user did.
+    std::int64_t active = 0, since_active = 0;
     times_.reserve(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        t += std::min<std::int64_t>(entries_[i].ms, kLongestPause);
+        const Entry& e = entries_[i];
+        since_active += e.ms;
+        const std::int64_t t = active + std::min(since_active, kLongestPause);
         times_.push_back(t);
-        if (entries_[i].kind == EntryKind::picture_start) film_start_ = i;
+        const bool idle = e.kind == EntryKind::tick || e.kind == EntryKind::panel_hover ||
+                          e.kind == EntryKind::pointer_at_bottom ||
+                          (e.kind == EntryKind::move && e.number(2) == 0) || !is_input(e.kind);
+        if (!idle) {
+            active = t;
+            since_active = 0;
+        }
+        if (e.kind == EntryKind::picture_start) film_start_ = i;
     }
     random_.source = [this](std::uint32_t) {
         const Entry e = answer(EntryKind::seed);
@@ -146,8 +157,8 @@ void Replay::step() {
     if (e.kind == EntryKind::start || e.kind == EntryKind::resize) {
         const std::size_t first = e.kind == EntryKind::start ? 0 : 4;
         for (std::size_t i = 0; i < 4; ++i)
-            if (e.number(i) < 0 || e.number(i) > kLargestScreen ||
-                e.number(first + i) < 0 || e.number(first + i) > kLargestScreen)
+            if (e.number(i) < 0 || e.number(i) > kLargestScreen || e.number(first + i) < 0 ||
+                e.number(first + i) > kLargestScreen)
                 does_not_replay();
     }
     if (e.kind == EntryKind::start) {

@@ -5,7 +5,9 @@
 //
 // The film is the making of the last picture the journal started (start-up, New, a picture
 // opened): what comes before is replayed at once. Its time is the journal's with every pause
-// longer than kLongestPause shortened to it.
+// longer than kLongestPause shortened to it: a pause is the time from one thing the user did
+// (a press, a move with a button held, a key, a control changed) to the next, whatever ticked
+// meanwhile.
 #pragma once
 
 #include <cstdint>

@@ -262,6 +262,36 @@ TEST_F(Drawing, ADamagedJournalIsRefusedWithTheMessage) {
     }
 }
 
+// The film's time: what the user did, with each pause shortened to 400 ms, however much the
+// timers ticked meanwhile.
+TEST(ReplayTime, PausesAreShortenedFromTheLastThingTheUserDid) {
+    std::string j(journal_header);
+    auto add = [&j](EntryKind k, std::uint32_t ms, std::vector<std::int64_t> n = {}) {
+        j += encode_entry({k, ms, std::move(n), {}});
+    };
+    add(EntryKind::start, 0, {320, 240, 320, 240, '.'});
+    add(EntryKind::picture_start, 0);
+    add(EntryKind::seed, 0, {5});
+    add(EntryKind::press, 100, {0, 10, 10});
+    for (int i = 1; i <= 10; ++i) add(EntryKind::move, 16, {10 + i, 10, 1});
+    add(EntryKind::release, 16, {0, 20, 10});
+    // A minute of nothing but the timers and the pointer wandering.
+    for (int i = 0; i < 60; ++i) {
+        add(EntryKind::tick, 1000, {0});
+        add(EntryKind::move, 0, {i, i, 0});
+    }
+    add(EntryKind::press, 500, {0, 50, 50});
+    add(EntryKind::release, 16, {0, 60, 50});
+    Replay r(j);
+    EXPECT_EQ(r.length(), 100 + 11 * 16 + 400 + 16);
+    // Halfway through the first stroke, the second has not begun.
+    r.advance_to(100 + 5 * 16);
+    EXPECT_FALSE(r.ended());
+    EXPECT_EQ(r.picture().pixel(55, 50), colours::black);
+    r.to_end();
+    EXPECT_TRUE(r.ended());
+}
+
 TEST(JournalRecords, EveryShapeReadsBackAsWritten) {
     const std::vector<Entry> entries = {
         {EntryKind::start, 0, {1920, 1080, 1280, 720, '.'}, {}},
