@@ -96,6 +96,12 @@ protected:
         stroke({{30, 200}, {280, 30}});
         key(keys::space);
         e.user_index(c.pen_mode_list, 0);
+        // The kinds of random colour: vivid, gradient, grey.
+        for (int type : {1, 2, 3}) {
+            e.user_index(c.colour_type_choice, type);
+            stroke({{40, 40 + 20 * type}, {280, 200 - 20 * type}});
+        }
+        e.user_index(c.colour_type_choice, 0);
         // Random thickness, the spiral, clones, shadows on curves.
         e.user_index(c.stroke_kind_choice, 0);
         e.user_check(c.random_width_box, true);
