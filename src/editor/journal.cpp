@@ -229,13 +229,14 @@ void Journal::open(const std::string& path) {
 }
 
 void Journal::write_out(std::string_view bytes) {
+    // Where the file ends when none of these bytes are in it: the end of a whole record.
+    const auto whole = static_cast<off_t>(bytes_.size() - bytes.size());
     while (fd_ >= 0 && !bytes.empty()) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             // A full disk: the journal goes on in memory; the file keeps its whole records
             // (a record written in part is cut off, so that it reads as a cut journal).
-            const off_t whole = static_cast<off_t>(bytes_.size() - bytes.size());
             (void)!::ftruncate(fd_, whole);
             ::close(fd_);
             fd_ = -1;

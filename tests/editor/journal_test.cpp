@@ -2,6 +2,7 @@
 // The drawing's journal replayed: the picture after every input is the live one, bit for bit.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -14,6 +15,7 @@
 #include "pixels/picture.h"
 #include "storage/picture_files.h"
 #include "support/fake_platform.h"
+#include "support/private_space.h"
 #include "support/temp_dir.h"
 
 namespace velimo::test {
@@ -266,6 +268,56 @@ TEST_F(Drawing, ADamagedJournalIsRefusedWithTheMessage) {
             EXPECT_EQ(x.text(), "Le journal du dessin est abîmé.") << d.what;
         }
     }
+}
+
+// A program killed while drawing leaves every entry it had recorded in the file.
+TEST_F(Drawing, AKilledProgramLeavesEveryEntryItRecorded) {
+    const std::string marker = dir.path() + "recorded";
+    const int status = in_a_child([&] {
+        e.start();
+        for (int i = 0; i < 30; ++i) stroke({{10 + i, 10}, {100, 50 + i}, {200, 20}});
+        std::ofstream(marker) << e.journal().entries() << ' ' << hash(e.picture());
+        ::raise(SIGKILL);
+        return 1;
+    });
+    ASSERT_EQ(status, 128 + SIGKILL);
+    std::size_t entries = 0;
+    std::uint64_t picture = 0;
+    std::ifstream(marker) >> entries >> picture;
+    const std::string bytes = file_bytes(dir.path() + "journal");
+    const ReadJournal read = read_journal(bytes);
+    EXPECT_EQ(read.entries.size(), entries);
+    EXPECT_FALSE(read.cut);
+    Replay r(bytes);
+    r.to_end();
+    EXPECT_EQ(hash(r.picture()), picture);
+}
+
+// A disk that fills up keeps the journal's file whole up to its last whole entry; the drawing
+// goes on, and its journal in memory.
+TEST_F(Drawing, AFullDiskLeavesTheFileWholeUpToAnEntry) {
+    VELIMO_REQUIRE_PRIVATE_SPACE();
+    const int status = in_a_child([&] {
+        if (!enter_private_space() || !mount_tmpfs(dir.path(), "size=96k")) return 2;
+        e.start();
+        fill_blocks(dir.path() + "filler");
+        // The history's pictures cannot be written either: said, as the window would.
+        for (int i = 0; i < 400; ++i) {
+            try {
+                stroke({{10 + i, 10}, {100, 50 + i}, {200, 20}, {20, 200}});
+            } catch (const Error&) {
+            }
+        }
+        const std::string bytes = file_bytes(dir.path() + "journal");
+        const ReadJournal read = read_journal(bytes);
+        if (bytes.size() >= e.journal().bytes().size()) return 3;  // the disk never filled
+        if (e.journal().bytes().compare(0, bytes.size(), bytes) != 0) return 4;
+        if (read.cut || read.entries.empty()) return 5;
+        Replay r(bytes);
+        r.to_end();
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 // The film's time: what the user did, with each pause shortened to 400 ms, however much the
