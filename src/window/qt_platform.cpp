@@ -224,7 +224,10 @@ void QtPlatform::prepare(QFileDialog& dlg, const SaveDialog& d) {
             break;
         }
     QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& f) {
-        dlg.setDefaultSuffix(f.contains(QStringLiteral("*.png")) ? "png" : "bmp");
+        // "MP4 films (*.mp4)": mp4.
+        const qsizetype star = f.lastIndexOf(QStringLiteral("(*."));
+        const qsizetype end = f.indexOf(')', star);
+        if (star >= 0 && end > star + 3) dlg.setDefaultSuffix(f.mid(star + 3, end - star - 3));
     });
     dlg.selectFile(q(d.file_name));
     dlg.setSizeGripEnabled(true);

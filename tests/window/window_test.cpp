@@ -112,6 +112,28 @@ private slots:
         QVERIFY(!actions.contains("Select All"));
     }
 
+    // The name typed without an extension takes the one of the type chosen in the dialog.
+    void theSaveDialogsSuffixFollowsTheTypeChosen() {
+        QFileDialog save;
+        SaveDialog d;
+        d.default_extension = "bmp";
+        d.filter =
+            "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png|Films MP4 (*.mp4)|*.mp4|Films "
+            "WebM (*.webm)|*.webm";
+        d.file_name = "image.bmp";
+        QtPlatform::prepare(save, d);
+        auto* types = save.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        for (const auto& [index, suffix] : std::vector<std::pair<int, QString>>{
+                 {2, "mp4"}, {1, "png"}, {3, "webm"}, {0, "bmp"}}) {
+            types->setCurrentIndex(index);
+            // As the combo box says the user's choice.
+            types->activated(index);
+            types->textActivated(types->itemText(index));
+            QCOMPARE(save.defaultSuffix(), suffix);
+        }
+    }
+
     void controlsShiftedToTheMiddleOfTheScreen_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("offset");
