@@ -61,7 +61,10 @@ void Editor::save_film(const std::string& path) {
         Platform& p;
         ~Closing() { p.end_progress(); }
     } closing{platform};
-    platform.progress(text, 0, planned);
+    if (!platform.progress(text, 0, planned)) {
+        platform.message(fill(translate("The film %1 was not saved: cancelled."), {path}));
+        return;
+    }
     FilmEncoder film(
         path, replay.picture().width(), replay.picture().height(), planned,
         [this, &text](int written, int total) { return platform.progress(text, written, total); });

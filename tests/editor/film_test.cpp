@@ -167,8 +167,8 @@ TEST_F(FilmSaved, ACancelledFilmLeavesNoFileAndSaysSo) {
     const std::vector<std::string> before = names();
     const FilmPlan plan = plan_film(Replay(e.journal().bytes()).length());
     const auto frames = static_cast<std::size_t>(plan.making_frames + plan.held_frames);
-    // Cancelled at the first frame, after some, at the last one.
-    for (std::size_t going : {std::size_t(1), std::size_t(50), frames}) {
+    // Cancelled as the box opens, at the first frame, after some, at the last one.
+    for (std::size_t going : {std::size_t(0), std::size_t(1), std::size_t(50), frames}) {
         for (const char* name : {"drawing.mp4", "other.mp4", "drawing.webm"}) {
             pf.messages.clear();
             pf.progress_seen.clear();
