@@ -822,10 +822,13 @@ int main(int argc, char** argv) {
             for (bool held : {false, true}) {
                 const std::string cases = std::string("film ") + name + " 1920x1080" +
                                           (held ? " picture held" : " drawing under way");
-                benchmark::RegisterBenchmark((cases + "/nous").c_str(), [format, held](
-                                                                            benchmark::State& s) {
-                    film_ours(s, format, held);
-                })->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(
+                    (cases + "/nous").c_str(),
+                    [format, held](benchmark::State& s) { film_ours(s, format, held); })
+                    ->Unit(benchmark::kMillisecond)
+                    // The encoder's threads work beside this one: its frames per second
+                    // count on the clock, not on this thread's processor time.
+                    ->UseRealTime();
                 benchmark::RegisterBenchmark((cases + "/ref").c_str(), film_real_time)
                     ->Unit(benchmark::kMillisecond)
                     ->UseManualTime();
