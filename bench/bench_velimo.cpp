@@ -25,15 +25,20 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
 #include "base/random.h"
 #include "editor/editor.h"
+#include "editor/journal.h"
+#include "editor/replay.h"
+#include "film/film_encoder.h"
 #include "references.h"
 #include "storage/bmp.h"
 #include "storage/picture_files.h"
 #include "support/fake_platform.h"
+#include "support/film_drawing.h"
 #include "support/made_pictures.h"
 #include "support/temp_dir.h"
 #include "window_bench.h"
@@ -422,6 +427,170 @@ void open_qt(benchmark::State& state, const std::string Reads::*file) {
     }
 }
 
+// ---- Films ----
+
+// Two seconds of film: a drawing under way, new lines at every frame (drawing them takes a
+// few microseconds of each frame's milliseconds), or the finished picture held.
+constexpr int kFilmFrames = 2 * FilmEncoder::kFramesPerSecond;
+
+void film_ours(benchmark::State& state, FilmFormat format, bool held) {
+    test::TempDir dir;
+    const std::string path = dir.file(format == FilmFormat::mp4_h264 ? "film.mp4" : "film.webm");
+    for (auto _ : state) {
+        state.PauseTiming();
+        test::FilmDrawing drawing(W, H);
+        for (int i = 0; i < 100; ++i) drawing.next();
+        state.ResumeTiming();
+        FilmEncoder film(path, W, H, kFilmFrames);
+        if (held) {
+            film.frame(drawing.picture);
+            film.repeat(kFilmFrames - 1);
+        } else {
+            for (int i = 0; i < kFilmFrames; ++i) {
+                drawing.next();
+                film.frame(drawing.picture);
+            }
+        }
+        film.finish();
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(double(kFilmFrames) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+// The film's own time: the reference its encoding is measured against.
+void film_real_time(benchmark::State& state) {
+    for (auto _ : state)
+        state.SetIterationTime(double(kFilmFrames) / FilmEncoder::kFramesPerSecond);
+}
+
+// ---- Replay ----
+
+// Five minutes of drawing, as the journal counts them.
+constexpr std::int64_t kDrawingMs = 5 * 60 * 1000;
+
+// A five-minute drawing at 1920 x 1080, made through the editor's entry points as the window
+// makes it: 150 strokes of a hand in the rosette (60 to 160 moves of 3 to 12 pixels each,
+// turning as they go), the petals and the thickness changed every ten strokes, a block of
+// straight lines now and then, three fills every fifteen strokes. Its times are then
+// rewritten as a hand makes them: a move every 16 ms, a quarter of a second for each change
+// of the panel, and the rest of the five minutes shared among the pauses before the
+// presses, none longer than the replay's longest pause, so that the film lasts them too.
+struct FiveMinutes {
+    std::string journal;
+    Picture picture;
+    std::size_t moves = 0, strokes = 0;
+    std::string error;  // why the drawing cannot be measured
+};
+
+FiveMinutes make_five_minutes() {
+    FiveMinutes d;
+    test::FakePlatform pf;
+    test::TempDir dir;
+    pf.directory = dir.path();
+    Editor e(pf);
+    e.start();
+    e.on_activation();
+    PanelControls& c = e.controls();
+    std::mt19937 g(2718);
+    auto uniform = [&](int lo, int hi) { return lo + int(g() % unsigned(hi - lo + 1)); };
+    auto stroke = [&](std::vector<Point> points) {
+        e.on_press(MouseButton::left, points[0].x, points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i) e.on_move(points[i].x, points[i].y);
+        e.on_release(MouseButton::left, points.back().x, points.back().y);
+        d.moves += points.size() - 1;
+        ++d.strokes;
+    };
+    e.user_index(c.symmetry_choice, static_cast<int>(Symmetry::rosette));
+    const int petals[] = {6, 8, 12, 16, 24};
+    for (int s = 0; s < 150; ++s) {
+        if (s % 10 == 0) {
+            e.user_text(c.petals_field, std::to_string(petals[s / 10 % 5]));
+            e.user_text(c.thickness_field, std::to_string(uniform(1, 6)));
+        }
+        if (s % 40 == 20) e.user_index(c.stroke_kind_choice, static_cast<int>(StrokeKind::lines));
+        if (s % 40 == 25)
+            e.user_index(c.stroke_kind_choice, static_cast<int>(StrokeKind::freehand));
+        if (s % 15 == 14) {
+            e.user_index(c.paint_mode_choice, static_cast<int>(PaintMode::fill_while));
+            for (int f = 0; f < 3; ++f) stroke({{uniform(300, W - 300), uniform(150, H - 150)}});
+            e.user_index(c.paint_mode_choice, static_cast<int>(PaintMode::draw));
+        }
+        std::vector<Point> points;
+        double x = uniform(W / 2 - 500, W / 2 + 500), y = uniform(H / 2 - 400, H / 2 + 400);
+        double heading = uniform(0, 359) * M_PI / 180;
+        const int moves = uniform(60, 160);
+        points.push_back({int(x), int(y)});
+        for (int m = 0; m < moves; ++m) {
+            heading += (uniform(-20, 20) + 6) * M_PI / 180;
+            const int step = uniform(3, 12);
+            x = std::clamp(x + step * std::cos(heading), 0.0, W - 1.0);
+            y = std::clamp(y + step * std::sin(heading), 0.0, H - 1.0);
+            points.push_back({int(std::lround(x)), int(std::lround(y))});
+        }
+        stroke(std::move(points));
+    }
+    e.rooms().history.wait();
+    d.picture = e.picture();
+
+    ReadJournal read = read_journal(e.journal().bytes());
+    std::int64_t fixed = 0;
+    int presses = 0;
+    for (Entry& en : read.entries) {
+        if (en.kind == EntryKind::move || en.kind == EntryKind::release)
+            en.ms = 16;
+        else if (en.kind == EntryKind::press)
+            en.ms = 0, ++presses;
+        else
+            en.ms = is_input(en.kind) && en.kind != EntryKind::start ? 250 : 0;
+        fixed += en.ms;
+    }
+    const std::int64_t pause = (kDrawingMs - fixed) / std::max(presses, 1);
+    std::int64_t left = kDrawingMs - fixed - pause * presses;
+    if (pause < 16 || pause + left > Replay::kLongestPause) {
+        d.error = "the drawing does not fill five minutes with short pauses";
+        return d;
+    }
+    d.journal = std::string(journal_header);
+    for (Entry& en : read.entries) {
+        if (en.kind == EntryKind::press) en.ms = std::uint32_t(pause + std::exchange(left, 0));
+        d.journal += encode_entry(en);
+    }
+    // The journal is the drawing: five minutes of film, the same picture at the end.
+    Replay r(d.journal);
+    if (r.length() != kDrawingMs)
+        d.error = "the film lasts " + std::to_string(r.length()) + " ms, not five minutes";
+    r.to_end();
+    if (!(r.picture() == d.picture)) d.error = "the replay does not give the drawing's picture";
+    return d;
+}
+
+const FiveMinutes& five_minutes() {
+    static const FiveMinutes d = make_five_minutes();
+    return d;
+}
+
+// The whole journal read and replayed, to the last picture.
+void replay_ours(benchmark::State& state) {
+    const FiveMinutes& d = five_minutes();
+    if (!d.error.empty()) {
+        state.SkipWithError(d.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        Replay r(d.journal);
+        r.to_end();
+        benchmark::DoNotOptimize(r.picture().bits());
+    }
+    state.counters["moves"] = double(d.moves);
+    state.counters["strokes"] = double(d.strokes);
+    state.counters["journal_kB"] = double(d.journal.size()) / 1024;
+}
+
+// The drawing's own time.
+void replay_real_time(benchmark::State& state) {
+    for (auto _ : state) state.SetIterationTime(double(kDrawingMs) / 1000);
+}
+
 // ---- The table ----
 
 struct Line {
@@ -430,6 +599,7 @@ struct Line {
 
 class Recorder : public benchmark::ConsoleReporter {
 public:
+    // By the case's own name: a manual time's "/manual_time" is not part of it.
     std::map<std::string, benchmark::BenchmarkReporter::Run> medians;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
@@ -645,6 +815,45 @@ int main(int argc, char** argv) {
                         bench::window_release(s, t.first, t.second, bench::Disk::dropped);
                     },
                     releases);
+        // Films: ours is the encoding, the reference the film's own length, so the ratio is the
+        // encoding's frames per second over the film's 30.
+        for (auto [format, name] :
+             {std::pair{FilmFormat::mp4_h264, "H.264"}, std::pair{FilmFormat::webm_vp9, "VP9"}})
+            for (bool held : {false, true}) {
+                const std::string cases = std::string("film ") + name + " 1920x1080" +
+                                          (held ? " picture held" : " drawing under way");
+                benchmark::RegisterBenchmark(
+                    (cases + "/nous").c_str(),
+                    [format, held](benchmark::State& s) { film_ours(s, format, held); })
+                    ->Unit(benchmark::kMillisecond)
+                    // The encoder's threads work beside this one: its frames per second
+                    // count on the clock, not on this thread's processor time.
+                    ->UseRealTime();
+                benchmark::RegisterBenchmark((cases + "/ref").c_str(), film_real_time)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime();
+                lines.push_back({cases, cases + "/nous", cases + "/ref", ">= 1.0 (fps / 30)"});
+            }
+        // Replay: ours is the whole five-minute drawing's journal replayed to its end, the
+        // reference the drawing's own five minutes, so the ratio is how many times faster
+        // than real time the replay goes.
+        {
+            const std::string cases = "replay 5 min drawing 1920x1080";
+            benchmark::RegisterBenchmark((cases + "/nous").c_str(), replay_ours)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((cases + "/ref").c_str(), replay_real_time)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime();
+            lines.push_back(
+                {cases, cases + "/nous", cases + "/ref", ">= 100 (real time / replay)"});
+        }
+        // The heavy stroke of the window rows through the editor, its journal written to the
+        // disk (ours) against the same stroke with the journal off (reference), both measured
+        // in the same case, each event given to both editors in turn: four strokes.
+        pair_of(
+            "trait lourd journal 1920x1080", ">= 0.95 (journal on <= 1.05x off)",
+            [](benchmark::State& s) { bench::stroke_with_journal(s, W, H); }, Function(),
+            [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(4); });
         // Through the window (offscreen): ours is the whole event, the reference the drawing
         // alone, so the ratio is the share of an event spent drawing.
         for (const auto& t : sizes)
@@ -678,6 +887,9 @@ int main(int argc, char** argv) {
         if (a == recorder.medians.end()) continue;
         const double ours = ms(a->second);
         const auto b = recorder.medians.find(l.reference);
+        // A case measured beside its reference in its own iterations gives that reference's
+        // median as a counter.
+        const auto own_reference = a->second.counters.find("reference_ms");
         std::string extra;
         if (a->second.counters.count("images")) {
             const double images = a->second.counters.at("images");
@@ -687,7 +899,11 @@ int main(int argc, char** argv) {
             extra = buffer;
         }
         char line[512];
-        if (b == recorder.medians.end())
+        if (own_reference != a->second.counters.end())
+            std::snprintf(line, sizeof line, "| %s | %.3f%s | %.3f | %.2f | %s |\n",
+                          l.cases.c_str(), ours, extra.c_str(), own_reference->second.value,
+                          own_reference->second.value / ours, l.target.c_str());
+        else if (b == recorder.medians.end())
             std::snprintf(line, sizeof line, "| %s | %.3f%s | – | – | %s |\n", l.cases.c_str(),
                           ours, extra.c_str(), l.target.c_str());
         else

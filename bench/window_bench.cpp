@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -114,6 +115,79 @@ void stroke_in_engine(benchmark::State& state, int width, int height) {
         e.on_move(p[i].x, p[i].y);
         benchmark::DoNotOptimize(e.rooms().image.bits());
         i = i + 1 < p.size() ? i + 1 : 0;
+    }
+}
+
+void stroke_with_journal(benchmark::State& state, int width, int height) {
+    // Two editors, each with its own history directory: the second records its journal, the
+    // first does not.
+    struct Side {
+        test::TempDir dir;
+        test::FakePlatform pf;
+        std::unique_ptr<Editor> e;
+        double seconds = 0;  // this stroke's
+    };
+    Side sides[2];  // off, on
+    for (int on : {0, 1}) {
+        Side& side = sides[on];
+        side.pf.width = width;
+        side.pf.height = height;
+        side.pf.directory = side.dir.path();
+        side.e = std::make_unique<Editor>(side.pf);
+        side.e->start();
+        set_up(*side.e);
+        if (!side.e->journal().on_disk()) {
+            state.SkipWithError("the journal has no file");
+            return;
+        }
+        side.e->rooms().journal.on = on;
+    }
+    const std::vector<Point> p = path(width, height);
+    // Each event given to both editors in turn, the one that goes first alternating, each
+    // timed on its own: a machine whose load changes weighs on both alike.
+    bool first = true;
+    auto both = [&](const std::function<void(Editor&)>& event) {
+        for (bool on : {first, !first}) {
+            Side& side = sides[on];
+            const auto t0 = std::chrono::steady_clock::now();
+            event(*side.e);
+            benchmark::DoNotOptimize(side.e->rooms().image.bits());
+            side.seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        }
+        first = !first;
+    };
+    const std::size_t entries[2] = {sides[0].e->journal().entries(),
+                                    sides[1].e->journal().entries()};
+    std::vector<double> times[2];  // off, on: each stroke's, in ms
+    try {
+        for (auto _ : state) {
+            for (Side& side : sides) side.seconds = 0;
+            both([&](Editor& e) { e.on_press(MouseButton::left, p[0].x, p[0].y); });
+            for (std::size_t i = 1; i < p.size(); ++i)
+                both([&](Editor& e) { e.on_move(p[i].x, p[i].y); });
+            both([&](Editor& e) { e.on_release(MouseButton::left, p.back().x, p.back().y); });
+            // The history's pictures written before the next stroke (not timed).
+            for (Side& side : sides) side.e->rooms().history.wait();
+            state.SetIterationTime(sides[1].seconds);
+            for (int on : {0, 1}) times[on].push_back(sides[on].seconds * 1e3);
+        }
+    } catch (const Error& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    // Each stroke is in the journal that records: its press, 300 moves and release.
+    if (sides[1].e->journal().entries() - entries[1] != times[1].size() * (p.size() + 1) ||
+        sides[0].e->journal().entries() != entries[0]) {
+        state.SkipWithError("the journals did not record the strokes as asked");
+        return;
+    }
+    // The median strokes: with the journal (this case's time), and without (its reference).
+    for (int on : {0, 1}) {
+        std::vector<double>& t = times[on];
+        if (t.empty()) continue;
+        std::nth_element(t.begin(), t.begin() + std::ptrdiff_t(t.size() / 2), t.end());
+        state.counters[on ? "mediane_ms" : "reference_ms"] = t[t.size() / 2];
     }
 }
 

@@ -2,7 +2,7 @@
 // One heavy stroke replayed through the real main window, and the same stroke through the
 // engine alone: the share of an event that goes to drawing rather than presenting. The end of
 // a stroke through the window, with the history written to a disk, to nothing, or to a slow
-// device.
+// device. The same stroke through the editor with its journal and without.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -14,6 +14,15 @@ namespace velimo::bench {
 void stroke_in_window(benchmark::State& state, int width, int height);
 // The same moves, drawn by the engine alone.
 void stroke_in_engine(benchmark::State& state, int width, int height);
+
+// Manual time: the whole stroke (press, 300 moves, release) through the entry points of two
+// editors, one recording the drawing's journal to its file in its history directory, the
+// other with the journal off; each event goes to both in turn, the one first alternating, and
+// is timed on each, so that the load of a shared machine weighs on both alike. The time is
+// the stroke with the journal; the counters mediane_ms and reference_ms are the median
+// strokes with and without it. The history's writers are waited for after each stroke (not
+// timed).
+void stroke_with_journal(benchmark::State& state, int width, int height);
 
 // Where the history's pictures go in the release rows: the history directory on the disk
 // (a temporary directory), nowhere (the BMP bytes made and dropped), or a slow device (the

@@ -3,6 +3,7 @@
 // implements it with Qt, tests with a scripted fake.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +32,18 @@ struct OpenDialog {
 
 class AudioOutput;
 class Control;
+class Picture;
+
+// Pictures shown in the window in place of the drawing for a while: the making of the
+// drawing replayed.
+class Showing {
+public:
+    virtual ~Showing() = default;
+    // Moves on to `ms` milliseconds since the showing began; false once it has ended.
+    virtual bool advance(std::int64_t ms) = 0;
+    // What to show now.
+    virtual const Picture& picture() const = 0;
+};
 
 class Platform {
 public:
@@ -77,6 +90,20 @@ public:
     // the window's closing come after it, keys are dropped). `work` touches nothing the
     // window shows; what it throws is thrown here. Without a window, it simply runs.
     virtual void run_aside(const std::function<void()>& work) { work(); }
+    // Shows the pictures of `s` in place of the drawing until it ends or the user ends it
+    // (Escape, a click anywhere, "stop"), then the drawing again. Nothing else the user does
+    // meanwhile reaches the program. Without a window it runs to its end.
+    virtual void show(Showing& s) {
+        for (std::int64_t ms = 0; s.advance(ms); ms += 40) {
+        }
+    }
+    // A long task's progress, in a box with a "Cancel" button: `done` of `total` steps; false
+    // once the user cancelled. end_progress() closes the box.
+    virtual bool progress(const std::string& text, int done, int total) {
+        (void)text, (void)done, (void)total;
+        return true;
+    }
+    virtual void end_progress() {}
     // Drops every key event waiting in the event queue.
     virtual void drop_keys() = 0;
     // Ends the event loop once the current event has been handled.

@@ -2,42 +2,46 @@
 #include "base/random.h"
 
 #include <chrono>
-#include <random>
+#include <utility>
 
 namespace velimo {
 
 namespace {
-std::mt19937& generator() {
-    static std::mt19937 g(5489u);
-    return g;
+RandomState& state() {
+    static RandomState s;
+    return s;
 }
+std::uint32_t fixed_seed = 0;
 }  // namespace
 
 int random_below(int n) {
     if (n <= 0) return 0;
     // Multiply-shift: uniform over 0 .. n−1 up to 2^-32, one draw per call.
-    return static_cast<int>((static_cast<std::uint64_t>(generator()()) * std::uint64_t(n)) >> 32);
+    return static_cast<int>((static_cast<std::uint64_t>(state().generator()) * std::uint64_t(n)) >>
+                            32);
 }
-
-namespace {
-std::uint32_t fixed_seed = 0;
-}  // namespace
 
 void replace_clock(std::uint32_t seed) {
     fixed_seed = seed;
 }
 
-void seed_from_clock() {
-    if (fixed_seed != 0) {
-        generator().seed(fixed_seed);
-        return;
+std::uint32_t seed_from_clock() {
+    std::uint32_t seed = fixed_seed;
+    if (seed == 0) {
+        const auto t = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+        seed = static_cast<std::uint32_t>(t ^ (t >> 32));
     }
-    const auto t = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    generator().seed(static_cast<std::uint32_t>(t ^ (t >> 32)));
+    if (state().source) seed = state().source(seed);
+    state().generator.seed(seed);
+    return seed;
 }
 
 void set_seed(std::uint32_t seed) {
-    generator().seed(seed);
+    state().generator.seed(seed);
+}
+
+RandomState exchange_random(RandomState s) {
+    return std::exchange(state(), std::move(s));
 }
 
 }  // namespace velimo

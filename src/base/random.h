@@ -3,16 +3,32 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <random>
 
 namespace velimo {
 
 int random_below(int n);
-// Seeds the generator from the clock (start-up and every melody).
-void seed_from_clock();
+// Seeds the generator from the clock (start-up and every melody); the seed used.
+std::uint32_t seed_from_clock();
 // Seeds the generator with a fixed value (tests, benchmarks).
 void set_seed(std::uint32_t seed);
 // From now on seed_from_clock() seeds with this value instead of the clock (tests); 0 restores
 // the clock.
 void replace_clock(std::uint32_t seed);
+
+// Where seed_from_clock() takes its seed: given the clock's (or the replaced clock's) seed, it
+// returns the one to use. A replay of the drawing's journal gives the recorded seeds back.
+// Empty: the clock's seed as it is.
+using SeedSource = std::function<std::uint32_t(std::uint32_t clock_seed)>;
+
+// The generator's whole state with its seed source: a replay runs beside the live drawing on
+// a state of its own, so that neither draws the other's numbers.
+struct RandomState {
+    std::mt19937 generator{5489u};
+    SeedSource source;
+};
+// Puts `s` in place of the process's state and returns the state it replaces.
+RandomState exchange_random(RandomState s);
 
 }  // namespace velimo

@@ -11,8 +11,9 @@
 
 namespace velimo {
 
-Editor::Editor(Platform& p)
+Editor::Editor(Platform& p, EditorMode mode)
     : modal_platform_(p),
+      mode_(mode),
       platform(modal_platform_),
       colour_dialog(platform),
       renderer(sheet.image, platform, [this](Colour c) { colours.show_pen(c); }),
@@ -51,7 +52,7 @@ Editor::Editor(Platform& p)
                 colour_dialog, platform),
       music(platform.audio()),
       keyboard({
-                   [this] { ask_to_quit(); },
+                   [this] { do_ask_to_quit(); },
                    [this] { auto_hide.toggle(); },
                    [this] { new_picture(); },
                    [this] { controls_.paint_mode_choice.click_select(PaintMode::fill_while); },
@@ -68,9 +69,17 @@ Editor::Editor(Platform& p)
                        controls_.pen_mode_list.set_index_silently(line);
                        controls_.pen_mode_list.click();
                    },
+                   [this] { replay_on_screen(); },
                },
                controls_.tool_panel, controls_.help_panel, controls_.thickness_field, platform) {
     modal_platform_.before_box([this] { interrupt_stroke(); });
+    const bool live = mode_ == EditorMode::live;
+    journal_.on = live;
+    modal_platform_.record_into(live ? &journal_ : nullptr);
+    history.off = !live;
+    journal_controls_ = {&controls_.tool_panel, &controls_.help_panel};
+    for (Panel* panel : {&controls_.tool_panel, &controls_.help_panel})
+        for (Control* c : panel->children) journal_controls_.push_back(c);
     wire();
 }
 
@@ -118,6 +127,15 @@ void Editor::draw(Point start, Point end, PenMode mode, Colour colour) {
 }
 
 void Editor::resize(int width, int height, int pixel_width, int pixel_height) {
+    input({EntryKind::resize,
+           0,
+           {width, height, pixel_width, pixel_height, platform.screen_width(),
+            platform.screen_height(), platform.screen_logical_width(),
+            platform.screen_logical_height()},
+           {}});
+}
+
+void Editor::do_resize(int width, int height, int pixel_width, int pixel_height) {
     const bool picture_changed = pixel_width != picture_width_ || pixel_height != picture_height_;
     Panel& p = controls_.tool_panel;
     const bool out_of_sight =
@@ -177,18 +195,211 @@ PointerTool::Ending Editor::stroke_ending() {
             [this] { abandon_stroke(); }};
 }
 
-// Each event goes to the tool of the stroke kind selected at that moment.
 void Editor::on_press(MouseButton button, int x, int y) {
-    if (gestures.place_centre(x, y)) return;
-    tool(controls_.stroke_kind_choice.value()).press(button, x, y);
+    input({EntryKind::press, 0, {static_cast<int>(button), x, y}, {}});
 }
 
 void Editor::on_move(int x, int y, bool button_held) {
-    tool(controls_.stroke_kind_choice.value()).move(x, y, button_held);
+    input({EntryKind::move, 0, {x, y, button_held}, {}});
 }
 
 void Editor::on_release(MouseButton button, int x, int y) {
-    tool(controls_.stroke_kind_choice.value()).release(button, x, y);
+    input({EntryKind::release, 0, {static_cast<int>(button), x, y}, {}});
+}
+
+void Editor::pointer_at_bottom() {
+    input({EntryKind::pointer_at_bottom, 0, {}, {}});
+}
+
+void Editor::key_down(std::uint16_t code, Modifiers m, bool repeated) {
+    input({EntryKind::key, 0, {code, m.shift, m.alt, m.ctrl, repeated}, {}});
+}
+
+void Editor::character_typed(char& c) {
+    Entry e{EntryKind::character, 0, {static_cast<unsigned char>(c)}, {}};
+    journal_.add(e.kind, e.numbers);
+    replay(e);
+    c = static_cast<char>(e.numbers[0]);
+}
+
+void Editor::user_click(Control& c) {
+    input({EntryKind::click, 0, {control_number(c)}, {}});
+}
+
+void Editor::user_index(Control& c, int index) {
+    input({EntryKind::choose_index, 0, {control_number(c), index}, {}});
+}
+
+void Editor::user_check(CheckBox& c, bool checked) {
+    input({EntryKind::check, 0, {control_number(c), checked}, {}});
+}
+
+void Editor::user_text(Field& f, const std::string& text) {
+    input({EntryKind::type_text, 0, {control_number(f)}, {text}});
+}
+
+void Editor::user_step(Arrows& a, int delta) {
+    input({EntryKind::step, 0, {control_number(a), delta}, {}});
+}
+
+void Editor::user_enter(OptionGroup& g) {
+    input({EntryKind::enter, 0, {control_number(g)}, {}});
+}
+
+void Editor::field_character(Field& f, char& c) {
+    Entry e{EntryKind::field_character, 0, {control_number(f), static_cast<unsigned char>(c)}, {}};
+    journal_.add(e.kind, e.numbers);
+    replay(e);
+    c = static_cast<char>(e.numbers[1]);
+}
+
+void Editor::panel_hover(int x, int y) {
+    input({EntryKind::panel_hover, 0, {x, y}, {}});
+}
+
+void Editor::panel_press(MouseButton button) {
+    input({EntryKind::panel_press, 0, {static_cast<int>(button)}, {}});
+}
+
+void Editor::tick(Timer& t) {
+    input({EntryKind::tick, 0, {&t == &controls_.fast_timer ? 1 : 0}, {}});
+}
+
+void Editor::close_help() {
+    input({EntryKind::close_help, 0, {}, {}});
+}
+
+void Editor::ask_to_quit() {
+    input({EntryKind::ask_to_quit, 0, {}, {}});
+}
+
+void Editor::input(Entry e) {
+    journal_.add(e.kind, e.numbers, e.strings);
+    replay(e);
+}
+
+int Editor::control_number(const Control& c) const {
+    const auto at = std::find(journal_controls_.begin(), journal_controls_.end(), &c);
+    return static_cast<int>(at - journal_controls_.begin());
+}
+
+Control& Editor::control_at(std::int64_t number) const {
+    if (number < 0 || number >= static_cast<std::int64_t>(journal_controls_.size()))
+        throw Error(journal_error_kind, translate("The drawing's journal is damaged."));
+    return *journal_controls_[static_cast<std::size_t>(number)];
+}
+
+namespace {
+MouseButton button_of(std::int64_t n) {
+    return n == 1 ? MouseButton::right : n == 2 ? MouseButton::middle : MouseButton::left;
+}
+int as_int(std::int64_t n) {
+    return static_cast<int>(std::clamp<std::int64_t>(n, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
+// Each pointer event goes to the tool of the stroke kind selected at that moment.
+void Editor::replay(Entry& e) {
+    auto n = [&e](std::size_t i) { return as_int(e.number(i)); };
+    switch (e.kind) {
+        case EntryKind::start:
+            do_start();
+            return;
+        case EntryKind::activation:
+            settings.load(e.strings);
+            platform.give_focus(controls_.focus_trap);
+            return;
+        case EntryKind::resize:
+            do_resize(n(0), n(1), n(2), n(3));
+            return;
+        case EntryKind::press:
+            if (gestures.place_centre(n(1), n(2))) return;
+            tool(controls_.stroke_kind_choice.value()).press(button_of(n(0)), n(1), n(2));
+            return;
+        case EntryKind::move:
+            tool(controls_.stroke_kind_choice.value()).move(n(0), n(1), n(2) != 0);
+            return;
+        case EntryKind::release:
+            tool(controls_.stroke_kind_choice.value()).release(button_of(n(0)), n(1), n(2));
+            return;
+        case EntryKind::pointer_at_bottom:
+            auto_hide.pointer_at_bottom();
+            return;
+        case EntryKind::key:
+            keyboard.key_down(static_cast<std::uint16_t>(n(0)),
+                              Modifiers{n(1) != 0, n(2) != 0, n(3) != 0}, n(4) != 0);
+            return;
+        case EntryKind::character: {
+            char c = static_cast<char>(n(0));
+            keyboard.character(c);
+            e.numbers[0] = static_cast<unsigned char>(c);
+            return;
+        }
+        case EntryKind::field_character: {
+            Control& f = control_at(e.number(0));
+            char c = static_cast<char>(n(1));
+            if (f.kind() == ControlKind::field && static_cast<Field&>(f).on_character)
+                static_cast<Field&>(f).on_character(c);
+            e.numbers[1] = static_cast<unsigned char>(c);
+            return;
+        }
+        case EntryKind::click:
+            control_at(e.number(0)).click();
+            return;
+        case EntryKind::choose_index: {
+            Control& c = control_at(e.number(0));
+            if (c.kind() == ControlKind::options) {
+                static_cast<OptionGroup&>(c).click_index(n(1));
+            } else if (c.kind() == ControlKind::list) {
+                auto& list = static_cast<DropDownList&>(c);
+                if (n(1) == list.index()) return;
+                list.set_index_silently(n(1));
+                list.click();
+            }
+            return;
+        }
+        case EntryKind::check:
+            if (Control& c = control_at(e.number(0)); c.kind() == ControlKind::check_box)
+                static_cast<CheckBox&>(c).click_check(n(1) != 0);
+            return;
+        case EntryKind::type_text:
+            if (Control& c = control_at(e.number(0)); c.kind() == ControlKind::field)
+                static_cast<Field&>(c).type_text(e.strings.at(0));
+            return;
+        case EntryKind::step:
+            if (Control& c = control_at(e.number(0)); c.kind() == ControlKind::arrows)
+                static_cast<Arrows&>(c).step(n(1));
+            return;
+        case EntryKind::enter:
+            if (Control& c = control_at(e.number(0)); c.kind() == ControlKind::options)
+                static_cast<OptionGroup&>(c).enter();
+            return;
+        case EntryKind::panel_hover:
+            if (controls_.tool_panel.on_hover) controls_.tool_panel.on_hover(n(0), n(1));
+            return;
+        case EntryKind::panel_press:
+            if (controls_.tool_panel.on_press) controls_.tool_panel.on_press(button_of(n(0)));
+            return;
+        case EntryKind::tick:
+            (n(0) == 1 ? controls_.fast_timer : controls_.slow_timer).tick();
+            return;
+        case EntryKind::close_help:
+            do_close_help();
+            return;
+        case EntryKind::ask_to_quit:
+            do_ask_to_quit();
+            return;
+        case EntryKind::picture:
+            if (n(0) == image.width() && n(1) == image.height())
+                uncompress_picture(e.strings.at(0), image);
+            return;
+        default:
+            return;  // answers are taken where they are asked for; marks change nothing
+    }
+}
+
+void Editor::record_picture() {
+    journal_.add(EntryKind::picture, {image.width(), image.height()}, {compress_picture(image)});
 }
 
 // The end of every stroke of a pointer kind: its history picture, the stroke's state
@@ -263,6 +474,7 @@ void Editor::new_picture() {
         failure = std::current_exception();
     }
     sheet.new_picture(picture_width_, picture_height_);
+    journal_.add(EntryKind::picture_start);
     controls_.paint_mode_choice.click_select(PaintMode::draw);
     pointer_to_centre();
     if (failure) std::rethrow_exception(failure);
@@ -313,7 +525,7 @@ void Editor::toggle_help() {
     controls_.help_panel.set_visible(!controls_.help_panel.visible());
 }
 
-void Editor::close_help() {
+void Editor::do_close_help() {
     controls_.help_panel.set_visible(false);
 }
 

@@ -12,6 +12,7 @@
 #include "base/platform.h"
 #include "colour/colours.h"
 #include "colour/sweep.h"
+#include "editor/journal.h"
 #include "editor/modal_platform.h"
 #include "panel/auto_hide.h"
 #include "panel/colour_dialog.h"
@@ -37,9 +38,22 @@
 
 namespace velimo {
 
+// The frames of a film of a making that lasted this long (pauses shortened): 30 a second, the
+// making in 8 to 58 seconds, its finished picture held for two more.
+struct FilmPlan {
+    static constexpr std::int64_t kShortestMaking = 8000, kLongestMaking = 58000, kHeldMs = 2000;
+    int making_frames = 0;
+    int held_frames = 0;
+};
+FilmPlan plan_film(std::int64_t making_ms);
+
+// A live editor draws for the user and keeps the drawing's journal; a replay's editor draws
+// again what a journal says, and keeps, writes, plays and asks nothing of its own.
+enum class EditorMode { live, replay };
+
 class Editor {
 public:
-    explicit Editor(Platform& platform);
+    explicit Editor(Platform& platform, EditorMode mode = EditorMode::live);
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
@@ -73,15 +87,19 @@ public:
         Keyboard& keyboard;
         std::string& program_directory;
         Locations& locations;
+        Journal& journal;
     };
     Rooms rooms() {
         return {platform,          colour_dialog, sheet,     image, renderer,
                 colours,           gestures,      history,   curve, saved_pictures,
                 settings,          sweep,         auto_hide, music, keyboard,
-                program_directory, locations};
+                program_directory, locations,     journal_};
     }
+    // The drawing's journal since start-up.
+    const Journal& journal() const { return journal_; }
 
     // ---- What the view calls ----
+    // Each call is recorded in the drawing's journal, then done.
     // Creation: the start values, in their fixed order of steps.
     void start();
     // The window's first activation: the settings file is read, the focus goes to its trap.
@@ -100,12 +118,27 @@ public:
     void on_move(int x, int y, bool button_held = true);
     void on_release(MouseButton button, int x, int y);
     // The pointer at the bottom edge of the screen.
-    void pointer_at_bottom() { auto_hide.pointer_at_bottom(); }
+    void pointer_at_bottom();
     // Keys: every key code (`repeated` for a held key's repeats), then the characters.
-    void key_down(std::uint16_t code, Modifiers m, bool repeated = false) {
-        keyboard.key_down(code, m, repeated);
-    }
-    void character_typed(char& c) { keyboard.character(c); }
+    void key_down(std::uint16_t code, Modifiers m, bool repeated = false);
+    void character_typed(char& c);
+    // The user's changes of the controls, as the view sees them: a click on a button, an
+    // option or a line of the list chosen, a box ticked, a field's text edited, a click on an
+    // arrow, the focus entering an option group, a character typed into a field (which its
+    // handler may swallow, setting it to 0), the pointer over and pressed on the tool panel's
+    // bare surface, a timer's tick.
+    void user_click(Control& c);
+    void user_index(Control& c, int index);
+    void user_check(CheckBox& c, bool checked);
+    void user_text(Field& f, const std::string& text);
+    void user_step(Arrows& a, int delta);
+    void user_enter(OptionGroup& g);
+    void field_character(Field& f, char& c);
+    void panel_hover(int x, int y);
+    void panel_press(MouseButton button);
+    void tick(Timer& t);
+    // An entry of a journal, done again: what the call that recorded it did (a replay).
+    void replay(Entry& e);
     // A control the user types into: its keys are its own (the keyboard's commands leave
     // them alone but for Escape, Return and the F-keys). The focus trap is not one.
     bool takes_typing(const Control& c) const;
@@ -132,6 +165,10 @@ public:
     void close_help();
     // "Quitter ?": on yes the settings are written and the program ends.
     void ask_to_quit();
+    // The making of the picture replayed on the screen (the R key).
+    void replay_on_screen();
+    // The film of the picture's making into a file (".mp4" or ".webm"), with its progress.
+    void save_film(const std::string& path);
 
     // The centre and the symmetry's axes, shown over the picture while the centre is chosen.
     CentreMark centre_mark() const;
@@ -144,6 +181,8 @@ public:
 private:
     // Every part reaches the platform through this: a modal box ends the stroke first.
     ModalPlatform modal_platform_;
+    const EditorMode mode_;
+    Journal journal_;
 
     // ---- The rooms, in the order they are built ----
     Platform& platform;
@@ -174,6 +213,19 @@ private:
     std::string program_directory;
     Locations locations;
 
+    // The controls and timers a journal names by their place in these lists.
+    std::vector<Control*> journal_controls_;
+    int control_number(const Control& c) const;
+    Control& control_at(std::int64_t number) const;
+    // Records an input (a live editor's), then does it.
+    void input(Entry e);
+    // The calls behind the entry points, not recorded.
+    void do_resize(int width, int height, int pixel_width, int pixel_height);
+    void do_start();
+    void do_ask_to_quit();
+    void do_close_help();
+    // A picture from outside (opened, from the history) into the journal.
+    void record_picture();
     // The tool of a stroke kind.
     Tool& tool(StrokeKind kind);
     void wire();

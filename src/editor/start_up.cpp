@@ -22,6 +22,14 @@ std::string directory_of_file(const std::string& path) {
 }  // namespace
 
 void Editor::start() {
+    input({EntryKind::start,
+           0,
+           {platform.screen_width(), platform.screen_height(), platform.screen_logical_width(),
+            platform.screen_logical_height(), platform.decimal_separator()},
+           {}});
+}
+
+void Editor::do_start() {
     PanelControls& c = controls_;
     // The screen in device pixels (the picture's) and in the window's logical pixels (the
     // tool panel's); the same at a desktop scale of 1.
@@ -30,7 +38,7 @@ void Editor::start() {
               logical_height = platform.screen_logical_height();
     // A borderless window covering the screen; its resize makes the first picture.
     platform.full_screen();
-    resize(logical_width, logical_height, screen_width, screen_height);
+    do_resize(logical_width, logical_height, screen_width, screen_height);
     renderer.centre = {screen_width / 2, screen_height / 2};
     gestures.stroke_held = gestures.centre_pick = gestures.line_pending = false;
     colours.pen = colours::green;
@@ -56,7 +64,7 @@ void Editor::start() {
     c.help_panel.set_top(std::max(0, (logical_height - c.help_panel.height()) / 2));
     c.help_panel.set_left(std::max(0, (logical_width - c.help_panel.width()) / 2));
     c.centre_prompt.set_caption("");
-    seed_from_clock();
+    journal_.add(EntryKind::seed, {seed_from_clock()});
     // Each change of selection runs its handler; the chain leaves "dessiner" selected.
     c.pen_colour_choice.click_select(ColourSource::random);
     c.paint_colour_choice.click_select(ColourSource::random);
@@ -67,16 +75,21 @@ void Editor::start() {
     colours.mode = PenMode::copy;
     gestures.line_pending = false;
     history.reset();
-    program_directory = platform.executable_directory();
-    locations = choose_locations(program_directory);
-    history.directory = locations.history;
-    history.prepare();
-    settings.file = locations.settings;
-    settings.pictures_directory = locations.images;
-    c.directory_label.set_caption(locations.images);
-    // What a killed run left in the program's own directories.
-    remove_stale_temporaries(locations.history);
-    remove_stale_temporaries(directory_of_file(locations.settings));
+    // A replay's editor has no files: its pictures and settings come from the journal.
+    if (mode_ == EditorMode::live) {
+        program_directory = platform.executable_directory();
+        locations = choose_locations(program_directory);
+        history.directory = locations.history;
+        history.prepare();
+        settings.file = locations.settings;
+        // The journal of this run's drawing, beside the history ring.
+        journal_.open(locations.history + "journal");
+        settings.pictures_directory = locations.images;
+        c.directory_label.set_caption(locations.images);
+        // What a killed run left in the program's own directories.
+        remove_stale_temporaries(locations.history);
+        remove_stale_temporaries(directory_of_file(locations.settings));
+    }
     c.tool_panel.set_visible(!c.auto_hide_box.checked());
     c.dock_panel();
     auto_hide.home_top = c.tool_panel.top();
@@ -91,11 +104,10 @@ void Editor::start() {
 }
 
 void Editor::on_activation() {
-    settings.load();
-    platform.give_focus(controls_.focus_trap);
+    input({EntryKind::activation, 0, {}, settings.read()});
 }
 
-void Editor::ask_to_quit() {
+void Editor::do_ask_to_quit() {
     // The history pictures still being written reach the disk before the question; one that
     // could not be written is said instead of it, so that the drawing can still be saved.
     history.wait();

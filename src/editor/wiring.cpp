@@ -4,6 +4,7 @@
 // exactly as a click does, so the chains below call each other through that rule.
 #include "base/numbers.h"
 #include "editor/editor.h"
+#include "film/film_encoder.h"
 
 namespace velimo {
 
@@ -14,8 +15,8 @@ void Editor::wire() {
     c.new_black_button.on_click = [this] { new_on_background(colours::black); };
     c.new_white_button.on_click = [this] { new_on_background(colours::white); };
     c.help_button.on_click = [this] { toggle_help(); };
-    c.close_help_button.on_click = [this] { close_help(); };
-    c.quit_button.on_click = [this] { ask_to_quit(); };
+    c.close_help_button.on_click = [this] { do_close_help(); };
+    c.quit_button.on_click = [this] { do_ask_to_quit(); };
 
     // Drawing: the centre, the clone count, the two shadow kinds (at most one is on).
     c.centre_button.on_click = [this] { arm_centre_pick(); };
@@ -78,6 +79,19 @@ void Editor::wire() {
         history.wait();
         saved_pictures.open();
     };
+    // A picture from outside goes into the journal, which a replay cannot read again; an
+    // opened picture starts a new drawing.
+    history.on_drawn = [this] { record_picture(); };
+    saved_pictures.on_opened = [this] {
+        record_picture();
+        journal_.add(EntryKind::picture_start);
+    };
+    music.seeded = [this](std::uint32_t seed) { journal_.add(EntryKind::seed, {seed}); };
+    // A film's name saves the film of the picture's making.
+    saved_pictures.takes_name = [](const std::string& path) {
+        return film_format(path).has_value();
+    };
+    saved_pictures.save_as_other = [this](const std::string& path) { save_film(path); };
 
     // The tool panel: its colour, its hint switch, its auto-hide.
     c.menu_colour_button.on_click = [this] { auto_hide.choose_menu_colour(); };

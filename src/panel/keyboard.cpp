@@ -108,6 +108,7 @@ void Keyboard::command(std::uint16_t code, bool repeated) {
     if (code == escape) commands_.hide_help();
     if ((code == f8 || code == left) && first_press) commands_.previous();
     if ((code == f9 || code == right) && first_press) commands_.next();
+    if (code == letter_r && first_press && commands_.replay) commands_.replay();
 }
 
 bool Keyboard::command_while_typing(std::uint16_t code) {

@@ -20,7 +20,7 @@ namespace keys {
 constexpr std::uint16_t return_key = 13, escape = 27, space = 32, left = 37, up = 38, right = 39,
                         down = 40;
 constexpr std::uint16_t letter_c = 67, letter_e = 69, letter_k = 75, letter_m = 77, letter_p = 80,
-                        letter_z = 90;
+                        letter_r = 82, letter_z = 90;
 // The numeric keypad's digits (with Num Lock on), + and −.
 constexpr std::uint16_t keypad_0 = 96, keypad_3 = 99, keypad_5 = 101, keypad_plus = 107,
                         keypad_minus = 109;
@@ -46,6 +46,7 @@ public:
         std::function<void()> previous;
         std::function<void()> next;
         std::function<void(int line)> choose_pen_mode;  // a line of the pen-mode list, from 0
+        std::function<void()> replay;                   // the picture's making replayed
     };
     // The keys read where the two panels stand and change the thickness field.
     Keyboard(Commands commands, const Panel& tool_panel, const Panel& help_panel, Field& thickness,

@@ -61,6 +61,7 @@ inline constexpr const char* help_panel_text = marked(
     "\n"
     "K: colour everything at random\n"
     "M: music (10..40 random tones)\n"
+    "R: replay the making of the picture\n"
     "\n"
     "C: new centre of the next rosette\n"
     "\n"

@@ -129,7 +129,8 @@ void Music::tone_alone(const Tone& t) {
 }
 
 std::vector<Music::Tone> Music::draw_melody() {
-    seed_from_clock();
+    const std::uint32_t seed = seed_from_clock();
+    if (seeded) seeded(seed);
     const int n = random_below(30) + 10;
     std::vector<Tone> tones;
     tones.reserve(static_cast<std::size_t>(n));

@@ -199,6 +199,7 @@ void History::said(const std::vector<Error>& failures) {
 }
 
 void History::snapshot() {
+    if (off) return;
     Writer& e = *writer_;
     bool here = !in_background;
     if (!here && !e.thread_main.joinable()) {
@@ -250,10 +251,12 @@ void History::snapshot() {
 }
 
 void History::wait() {
+    if (off) return;
     said(recorder(true));
 }
 
 void History::snapshot_written() {
+    if (off) return;
     std::vector<Error> failures;
     try {
         snapshot();
@@ -265,6 +268,7 @@ void History::snapshot_written() {
 }
 
 void History::previous() {
+    if (off) return;
     wait();
     before_.set_caption(counters());
     --current;
@@ -275,6 +279,7 @@ void History::previous() {
 }
 
 void History::next() {
+    if (off) return;
     wait();
     before_.set_caption(counters());
     ++current;
@@ -286,8 +291,10 @@ void History::next() {
 
 void History::draw_file(const std::string& path) {
     if (const auto bitmap =
-            read_bmp_if_present(path, background_, {image_.width(), image_.height()}))
+            read_bmp_if_present(path, background_, {image_.width(), image_.height()})) {
         image_.draw(0, 0, *bitmap);
+        if (on_drawn) on_drawn();
+    }
 }
 
 }  // namespace velimo

@@ -56,6 +56,11 @@ public:
     // on the caller's thread before snapshot() returns, the ring's state then readable at
     // once (the tests of what the counters and labels do).
     bool in_background = true;
+    // Off, the history writes, reads and waits for nothing (a replay's editor: the pictures
+    // it brought back come from the journal).
+    bool off = false;
+    // Told after a picture of the ring was drawn onto the picture.
+    std::function<void()> on_drawn;
 
     std::string file(int index) const;
     // The two counters as the hidden labels show them: "courant/dernier".

@@ -46,13 +46,18 @@ void SavedPictures::save() {
     SaveDialog d;
     d.initial_directory = directory_.caption();
     d.default_extension = "bmp";
-    d.filter = translate("Bitmap pictures (*.bmp)|*.bmp|PNG pictures (*.png)|*.png");
+    d.filter = translate(
+        "Bitmap pictures (*.bmp)|*.bmp|PNG pictures (*.png)|*.png|MP4 films (*.mp4)|*.mp4|WebM "
+        "films (*.webm)|*.webm");
     d.file_name = free_name(generic_name_.text());
     d.title = fill(translate("Save the picture %1"), {d.file_name});
     if (auto chosen_path = platform_.save_dialog(d)) {
         std::string path = *chosen_path;
         if (path.find('.') == std::string::npos) path += ".bmp";
-        write_picture(image_, path, true);
+        if (takes_name && takes_name(path))
+            save_as_other(path);
+        else
+            write_picture(image_, path, true);
         const std::size_t sep = path.find_last_of('/');
         directory_.set_caption(sep == std::string::npos ? "./" : path.substr(0, sep + 1));
     }
@@ -70,6 +75,7 @@ void SavedPictures::open() {
     const Colour background = background_;
     platform_.run_aside([&] { bitmap = read_picture(*chosen_path, background, crop); });
     image_.draw(0, 0, bitmap);
+    if (on_opened) on_opened();
 }
 
 }  // namespace velimo

@@ -3,6 +3,8 @@
 // onto it.
 #pragma once
 
+#include <functional>
+
 #include <string>
 
 #include "base/colour.h"
@@ -29,6 +31,13 @@ public:
     // The open dialog; the chosen file drawn onto the picture at (0, 0), only the part that
     // lies on the picture being read.
     void open();
+
+    // A name the save dialog returns that this takes (a film's): it is saved so instead of
+    // as a picture.
+    std::function<bool(const std::string& path)> takes_name;
+    std::function<void(const std::string& path)> save_as_other;
+    // Told after a picture was opened onto the drawing.
+    std::function<void()> on_opened;
 
 private:
     std::string path_in_directory(const std::string& name) const;

@@ -160,6 +160,7 @@ void Settings::write(const std::string& value, const std::string& path, int n) {
 
 void Settings::save() {
     const std::string& f = path();
+    if (f.empty()) return;
     write(c_.thickness.text(), f, 1);
     write(to_text(c_.stroke_kind.index()), f, 2);
     write(to_text(c_.symmetry.index()), f, 3);
@@ -170,10 +171,18 @@ void Settings::save() {
 }
 
 void Settings::load() {
+    load(read());
+}
+
+std::vector<std::string> Settings::read() {
     ReadResult reading;
-    const std::vector<std::string> lines = read_lines(path(), 7, &reading);
+    std::vector<std::string> lines = read_lines(path(), 7, &reading);
     // A named pipe or a device there is never opened: said once, and the defaults apply.
     if (reading == ReadResult::not_regular) platform_.message(not_regular_error(path()).text());
+    return lines;
+}
+
+void Settings::load(const std::vector<std::string>& lines) {
     auto parameter = [&](int n, const std::string& fallback) {
         const std::string l =
             static_cast<int>(lines.size()) >= n ? line_as_utf8(lines[n - 1]) : std::string();

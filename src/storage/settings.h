@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/platform.h"
 #include "panel/controls.h"
@@ -48,8 +49,13 @@ public:
     // that would read back as another (one holding a line feed, or ending with a CR) is not
     // written: the line keeps what the file held.
     void write(const std::string& value, const std::string& path, int n);
+    // Nothing is written while `file` is empty.
     void save();
     void load();
+    // The same in two steps: the file's lines (at most seven), then the lines into the
+    // controls.
+    std::vector<std::string> read();
+    void load(const std::vector<std::string>& lines);
 
 private:
     Controls c_;

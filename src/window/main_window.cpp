@@ -93,11 +93,10 @@ void MainWindow::build() {
 
     panel_ = new ToolPanelView(this);
     panel_->setObjectName("tool_panel");
-    connect(panel_, &ToolPanelView::hovered, this, [this](QPoint p) {
-        execute([this, p] { editor_.controls().tool_panel.on_hover(p.x(), p.y()); });
-    });
+    connect(panel_, &ToolPanelView::hovered, this,
+            [this](QPoint p) { execute([this, p] { editor_.panel_hover(p.x(), p.y()); }); });
     connect(panel_, &ToolPanelView::pressed, this, [this](Qt::MouseButton b, QPoint) {
-        execute([this, b] { editor_.controls().tool_panel.on_press(mouse_button(b)); });
+        execute([this, b] { editor_.panel_press(mouse_button(b)); });
     });
     bind(editor_.controls().tool_panel, panel_);
     for (Control* c : editor_.controls().tool_panel.children) {
@@ -122,7 +121,7 @@ void MainWindow::build() {
     focus_connection_ = connect(
         qApp, &QApplication::focusChanged, this, [this, paint](QWidget* before, QWidget* after) {
             if (!sweeping_ && paint->contains_widget(after) && !paint->contains_widget(before))
-                execute([this] { editor_.controls().paint_mode_choice.enter(); });
+                execute([this] { editor_.user_enter(editor_.controls().paint_mode_choice); });
         });
 
     help_ = new HelpPanelView(this);
@@ -141,7 +140,7 @@ void MainWindow::build() {
         timer->setTimerType(Qt::PreciseTimer);
         model->observe([model, timer] { timer->start(model->interval()); });
         connect(timer, &QTimer::timeout, this,
-                [this, model] { execute([model] { model->tick(); }); });
+                [this, model] { execute([this, model] { editor_.tick(*model); }); });
         timer->start(model->interval());
     }
 }
@@ -152,7 +151,8 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
         case ControlKind::button: {
             auto& p = static_cast<Button&>(c);
             auto* b = new ButtonView(p, parent);
-            connect(b, &ButtonView::click, this, [this, &p] { execute([&p] { p.click(); }); });
+            connect(b, &ButtonView::click, this,
+                    [this, &p] { execute([this, &p] { editor_.user_click(p); }); });
             w = b;
             break;
         }
@@ -174,7 +174,7 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
             pal.setColor(QPalette::Base, qt_colour(c.colour()));
             l->setPalette(pal);
             connect(l, &QLineEdit::textEdited, this, [this, &e](const QString& t) {
-                execute([&e, t] { e.type_text(t.toStdString()); });
+                execute([this, &e, t] { editor_.user_text(e, t.toStdString()); });
             });
             w = l;
             break;
@@ -183,7 +183,7 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
             auto& u = static_cast<Arrows&>(c);
             auto* f = new ArrowsView(parent);
             connect(f, &ArrowsView::step, this,
-                    [this, &u](int d) { execute([&u, d] { u.step(d); }); });
+                    [this, &u](int d) { execute([this, &u, d] { editor_.user_step(u, d); }); });
             w = f;
             break;
         }
@@ -191,7 +191,7 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
             auto& g = static_cast<OptionGroup&>(c);
             auto* r = new OptionsView(g, parent);
             connect(r, &OptionsView::chosen_path, this, [this, &g, r](int i) {
-                execute([&g, i] { g.click_index(i); });
+                execute([this, &g, i] { editor_.user_index(g, i); });
                 r->show_selection();
             });
             w = r;
@@ -205,7 +205,7 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
             pal.setColor(QPalette::WindowText, qt_colour(c.font.colour));
             b->setPalette(pal);
             connect(b, &QCheckBox::clicked, this, [this, &k, b](bool ticked) {
-                execute([&k, ticked] { k.click_check(ticked); });
+                execute([this, &k, ticked] { editor_.user_check(k, ticked); });
                 b->setChecked(k.checked());
             });
             w = b;
@@ -217,13 +217,8 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
             for (const auto& line : cb.lines) b->addItem(q(line));
             b->setMaxVisibleItems(cb.visible_lines);
             b->setEditable(false);
-            connect(b, &QComboBox::activated, this, [this, &cb](int i) {
-                execute([&cb, i] {
-                    if (i == cb.index()) return;
-                    cb.set_index_silently(i);
-                    cb.click();
-                });
-            });
+            connect(b, &QComboBox::activated, this,
+                    [this, &cb](int i) { execute([this, &cb, i] { editor_.user_index(cb, i); }); });
             w = b;
             break;
         }
@@ -245,7 +240,8 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
             auto* b = new QToolButton(parent);
             b->setText(q(c.caption()));
             b->setFocusPolicy(Qt::NoFocus);
-            connect(b, &QToolButton::clicked, this, [this, &c] { execute([&c] { c.click(); }); });
+            connect(b, &QToolButton::clicked, this,
+                    [this, &c] { execute([this, &c] { editor_.user_click(c); }); });
             w = b;
             break;
         }
@@ -573,6 +569,35 @@ void MainWindow::run_aside(const std::function<void()>& work) {
     if (error) std::rethrow_exception(error);
 }
 
+// The pictures come at the screen's pace, each frame replaying what its time brought.
+void MainWindow::show(Showing& s) {
+    showing_ = true;
+    show_ended_ = false;
+    image_->show_instead(&s.picture());
+    QEventLoop loop;
+    QElapsedTimer clock;
+    QTimer frames;
+    frames.setTimerType(Qt::PreciseTimer);
+    connect(&frames, &QTimer::timeout, this, [&] {
+        bool going = !show_ended_;
+        if (going) {
+            try {
+                going = s.advance(clock.elapsed());
+            } catch (...) {
+                going = false;
+            }
+        }
+        image_->show_instead(&s.picture());
+        if (!going) loop.quit();
+    });
+    clock.start();
+    frames.start(16);
+    loop.exec();
+    frames.stop();
+    image_->show_instead(nullptr);
+    showing_ = false;
+}
+
 void MainWindow::drop_keys() {
     QCoreApplication::removePostedEvents(nullptr, QEvent::KeyPress);
     QCoreApplication::removePostedEvents(nullptr, QEvent::KeyRelease);
@@ -586,7 +611,15 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
     QWidget* w = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
     const bool keyboard =
         t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
-    if (sweeping_ || running_aside_) {
+    if (showing_ && is_ours(w)) {
+        // Escape or a click anywhere (on "stop" too) ends the replay; nothing else the user
+        // does reaches the program meanwhile.
+        if ((t == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) ||
+            t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick)
+            show_ended_ = true;
+        if (e->isInputEvent() || keyboard) return true;
+    }
+    if (sweeping_ || running_aside_ || showing_) {
         if ((o == &slow_timer_ || o == &fast_timer_) && t == QEvent::Timer) return true;
         const bool wait =
             e->isInputEvent() || t == QEvent::Close || (t == QEvent::Resize && o == this);
@@ -669,7 +702,7 @@ bool MainWindow::key(QKeyEvent& k, QWidget* receiver) {
     if (code == keys::up || code == keys::down) {
         for (const PanelControls::NumberField& n : editor_.controls().number_fields()) {
             if (widget(n.field) != receiver) continue;
-            execute([&n, code] { n.arrows.step(code == keys::up ? +1 : -1); });
+            execute([this, &n, code] { editor_.user_step(n.arrows, code == keys::up ? +1 : -1); });
             return true;
         }
     }
@@ -682,7 +715,7 @@ bool MainWindow::key(QKeyEvent& k, QWidget* receiver) {
     }
     for (const PanelControls::NumberField& n : editor_.controls().number_fields()) {
         if (widget(n.field) != receiver || !n.field.on_character) continue;
-        execute([&] { n.field.on_character(ch); });
+        execute([&] { editor_.field_character(n.field, ch); });
         if (ch == 0) return true;
     }
     return false;

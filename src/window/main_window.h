@@ -39,6 +39,7 @@ public:
     void give_focus(Control& c);
     void repaint_picture();
     void handle_stop();
+    void show(Showing& s);
     void run_aside(const std::function<void()>& work);
     void drop_keys();
     // The user said yes to "Quitter ?": the window (and a floating help panel's frame)
@@ -105,6 +106,8 @@ private:
     std::optional<unsigned long> cut_off_;
     // Inside a sweep: only clicks on "stop" go through; other input waits for the end.
     bool sweeping_ = false;
+    // Pictures shown in place of the drawing; the user asked for the drawing again.
+    bool showing_ = false, show_ended_ = false;
     // While a long read runs on another thread: no input goes through, all of it waits.
     bool running_aside_ = false;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_events_;

@@ -224,7 +224,10 @@ void QtPlatform::prepare(QFileDialog& dlg, const SaveDialog& d) {
             break;
         }
     QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& f) {
-        dlg.setDefaultSuffix(f.contains(QStringLiteral("*.png")) ? "png" : "bmp");
+        // "MP4 films (*.mp4)": mp4.
+        const qsizetype star = f.lastIndexOf(QStringLiteral("(*."));
+        const qsizetype end = f.indexOf(')', star);
+        if (star >= 0 && end > star + 3) dlg.setDefaultSuffix(f.mid(star + 3, end - star - 3));
     });
     dlg.selectFile(q(d.file_name));
     dlg.setSizeGripEnabled(true);
@@ -283,6 +286,37 @@ void QtPlatform::run_aside(const std::function<void()>& work) {
 
 void QtPlatform::handle_stop() {
     if (window_) window_->handle_stop();
+}
+
+void QtPlatform::show(Showing& s) {
+    if (window_)
+        window_->show(s);
+    else
+        Platform::show(s);
+}
+
+bool QtPlatform::progress(const std::string& text, int done, int total) {
+    if (!progress_) {
+        progress_ = std::make_unique<QProgressDialog>(parent());
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setMinimumDuration(0);
+        progress_->setAutoClose(false);
+        progress_->setAutoReset(false);
+        progress_->setWindowTitle(QStringLiteral("Velimo"));
+    }
+    progress_->setLabelText(q(text));
+    progress_->setMaximum(std::max(1, total));
+    progress_->setValue(std::clamp(done, 0, std::max(1, total)));
+    if (!progress_->isVisible()) {
+        progress_->show();
+        keep_on_screen(*progress_);
+    }
+    QCoreApplication::processEvents();
+    return !progress_->wasCanceled();
+}
+
+void QtPlatform::end_progress() {
+    progress_.reset();
 }
 
 void QtPlatform::drop_keys() {

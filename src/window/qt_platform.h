@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QPoint>
+#include <QProgressDialog>
 #include <QSize>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +58,9 @@ public:
     void handle_stop() override;
     void run_aside(const std::function<void()>& work) override;
     void drop_keys() override;
+    void show(Showing& s) override;
+    bool progress(const std::string& text, int done, int total) override;
+    void end_progress() override;
     void finish() override;
     AudioOutput& audio() override { return audio_; }
 
@@ -90,6 +95,7 @@ protected:
 
 private:
     AudioOutput& audio_;
+    std::unique_ptr<QProgressDialog> progress_;
     bool cursor_forced_ = false;
     Point pointer_;
     bool pointer_known_ = false;

@@ -344,8 +344,13 @@ QImage* target_memory(QPainter& p, QPoint& offset) {
 
 }  // namespace
 
+void PictureView::show_instead(const Picture* other) {
+    other_ = other;
+    update();
+}
+
 void PictureView::paintEvent(QPaintEvent* e) {
-    if (image_.width() == 0 || image_.height() == 0) return;
+    if (shown().width() == 0 || shown().height() == 0) return;
     const qreal r = devicePixelRatioF();
     QPainter p(this);
     // The picture's pixels are opaque 0xFFRRGGBB words, which every 32-bit raster format
@@ -359,13 +364,13 @@ void PictureView::paintEvent(QPaintEvent* e) {
             // the painter's alone while it paints.
             auto* bits = const_cast<uchar*>(target->constBits());
             const qsizetype step = target->bytesPerLine();
-            const QRect picture(0, 0, image_.width(), image_.height());
+            const QRect picture(0, 0, shown().width(), shown().height());
             for (const QRect& z : e->region()) {
                 const QRect zone = z & picture & target->rect().translated(-offset);
                 const std::size_t bytes = std::size_t(zone.width()) * 4;
                 for (int y = zone.top(); y <= zone.bottom(); ++y)
                     std::memcpy(bits + (y + offset.y()) * step + (zone.left() + offset.x()) * 4,
-                                image_.line(y) + zone.left(), bytes);
+                                shown().line(y) + zone.left(), bytes);
             }
             if (mark_.visible) draw_mark(p);
             return;
@@ -373,7 +378,7 @@ void PictureView::paintEvent(QPaintEvent* e) {
     }
     // Elsewhere Qt draws it: shown as it is, one picture pixel to one device pixel, never
     // smoothed.
-    QImage view = qt_view(image_);
+    QImage view = qt_view(shown());
     view.setDevicePixelRatio(r);
     if (r == 1) {
         for (const QRect& z : e->region()) {

@@ -119,6 +119,8 @@ public:
     PictureView(const Picture& image, QWidget* parent);
     // The centre's mark over the picture, or none.
     void show_mark(const CentreMark& mark);
+    // Another picture shown in place of the drawing (a replay), or the drawing again.
+    void show_instead(const Picture* other);
 signals:
     void mouse_pressed(Qt::MouseButton button, QPoint p);
     void mouse_moved(QPoint p, Qt::MouseButtons buttons);
@@ -132,7 +134,9 @@ protected:
 
 private:
     void draw_mark(QPainter& p);
+    const Picture& shown() const { return other_ ? *other_ : image_; }
     const Picture& image_;
+    const Picture* other_ = nullptr;
     CentreMark mark_;
 };
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -577,6 +578,238 @@ TEST_F(EndToEndTwoScreens, OnTwoMonitorsItFillsTheOneItIsStartedOn) {
     EXPECT_NE(output_of("xdotool getmouselocation").find("x:1870 y:512"), std::string::npos);
     answer_yes();
     EXPECT_EQ(wait(pid, 20s), 0);
+}
+
+// The drawing's making: saved as a picture and as films through "Save" and the save dialog,
+// the films read back by ffprobe and ffmpeg, and replayed on the screen with R. On a small
+// screen of odd size (the films are made even) so that the films are quick to encode.
+class EndToEndFilm : public EndToEnd {
+protected:
+    static constexpr int kWidth = 801, kHeight = 601;
+    EndToEndFilm() { screen_ = std::to_string(kWidth) + "x" + std::to_string(kHeight); }
+
+    // Pixels, three bytes each (red, green, blue), row after row.
+    using Rgb = std::vector<unsigned char>;
+
+    // What a command writes on its standard output, as bytes.
+    static Rgb bytes_of(const std::string& command) {
+        Rgb bytes;
+        if (FILE* f = popen(command.c_str(), "r")) {
+            unsigned char buffer[65536];
+            std::size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+                bytes.insert(bytes.end(), buffer, buffer + n);
+            pclose(f);
+        }
+        return bytes;
+    }
+    // The frames ffmpeg decodes from its input (the arguments before the output), as RGB.
+    static Rgb decoded(const std::string& input) {
+        return bytes_of("ffmpeg -nostdin -v error " + input + " -f rawvideo -pix_fmt rgb24 -");
+    }
+    // The X server's screen as it shows now, without the pointer.
+    static Rgb screenshot() {
+        return decoded("-f x11grab -draw_mouse 0 -video_size " + std::to_string(kWidth) + "x" +
+                       std::to_string(kHeight) + " -i " + std::getenv("DISPLAY") + " -frames:v 1");
+    }
+    // The top-left w × h pixels of a picture `width` pixels wide; empty when it is smaller.
+    static Rgb top_left(const Rgb& p, int width, int w, int h) {
+        if (p.size() < std::size_t(3) * width * h || width < w) return {};
+        Rgb r;
+        for (int y = 0; y < h; ++y)
+            r.insert(r.end(), p.begin() + 3 * width * y, p.begin() + 3 * (width * y + w));
+        return r;
+    }
+    // PSNR in dB over every byte of two pictures of the same size; 99 when they are equal,
+    // -1 when their sizes differ.
+    static double psnr(const Rgb& a, const Rgb& b) {
+        if (a.size() != b.size() || a.empty()) return -1;
+        double sum = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) sum += (int(a[i]) - b[i]) * (int(a[i]) - b[i]);
+        const double mse = sum / double(a.size());
+        return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+    }
+    static long lit(const Rgb& p) {
+        long n = 0;
+        for (std::size_t i = 0; i + 2 < p.size(); i += 3) n += p[i] || p[i + 1] || p[i + 2];
+        return n;
+    }
+    // What ffprobe reads of a film's video stream and container, field by field.
+    static std::map<std::string, std::string> probe(const std::string& path) {
+        std::map<std::string, std::string> fields;
+        std::istringstream lines(
+            output_of("ffprobe -v error -select_streams v:0 -show_entries "
+                      "stream=codec_name,width,height,r_frame_rate:format=duration -of "
+                      "default=noprint_wrappers=1 '" +
+                      path + "' 2>/dev/null"));
+        for (std::string l; std::getline(lines, l);)
+            if (const auto equals = l.find('='); equals != std::string::npos)
+                fields[l.substr(0, equals)] = l.substr(equals + 1);
+        return fields;
+    }
+    static std::string focused_window_name() {
+        std::string name = output_of("xdotool getwindowfocus getwindowname 2>/dev/null");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        return name;
+    }
+    // Waits until the condition holds; whether it did within the delay.
+    static bool until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (condition()) return true;
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(100ms);
+        }
+    }
+    // "Save", the name typed into the save dialog and Return; then waits until the file is
+    // there and every window of the program but its own is gone (a film's progress).
+    void save_as(const std::string& name, Point save_button, std::chrono::seconds timeout) {
+        xdotool("mousemove " + std::to_string(save_button.x) + " " + std::to_string(save_button.y) +
+                " click 1");
+        // The proposed name is the generic one, image.bmp, which does not exist in the
+        // picture directory: the program says so first (in a box titled Velimo), then asks.
+        bool dialog = false;
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (!dialog && std::chrono::steady_clock::now() < end) {
+            const std::string focused = focused_window_name();
+            dialog = focused.size() > 9 && focused.compare(focused.size() - 9, 9, "image.bmp") == 0;
+            if (!dialog && focused == "Velimo" && velimo_windows().size() > 1) {
+                xdotool("key Return");
+                until([] { return velimo_windows().size() == 1; }, 5s);
+            }
+            if (!dialog) std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_TRUE(dialog) << "no save dialog; the focus is on \"" << focused_window_name()
+                            << "\"";
+        xdotool("key ctrl+a type --delay 20 '" + name + "'");
+        xdotool("key Return");
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(until(
+            [&] {
+                return std::filesystem::exists(path) && velimo_windows().size() == 1 &&
+                       focused_window_name() == "Velimo";
+            },
+            timeout))
+            << name << " was not saved; the focus is on \"" << focused_window_name() << "\"";
+    }
+};
+
+TEST_F(EndToEndFilm, ItsMakingSavedAsFilmsAndReplayedOnTheScreen) {
+    if (!available("ffmpeg") || !available("ffprobe"))
+        GTEST_SKIP() << "ffmpeg or ffprobe is missing (scripts/setup installs them): the films "
+                        "are not read back";
+    // A window manager gives the keyboard back to the window when a dialog closes.
+    if (!available("openbox") || !available("xprop"))
+        GTEST_SKIP() << "openbox or xprop is missing (scripts/setup installs them)";
+    ASSERT_TRUE(window_manager());
+    const pid_t pid = start();
+    // Where the panel, laid out for this screen, puts its controls.
+    test::FakePlatform p;
+    p.width = kWidth;
+    p.height = kHeight;
+    p.directory = dir.path();
+    Editor plan(p);
+    plan.start();
+    const PanelControls& c = plan.controls();
+    const int panel = c.tool_panel.top();
+    const Point save{c.save_button.left() + c.save_button.width() / 2,
+                     panel + c.save_button.top() + c.save_button.height() / 2};
+    // "lines", the second of the stroke kinds, each a row of its framed column.
+    const Choice<StrokeKind>& kinds = c.stroke_kind_choice;
+    const int rows = int(kinds.options.size());
+    const Point lines{kinds.left() + 12,
+                      panel + kinds.top() + 3 + (kinds.height() - 7) * (2 * 1 + 1) / (2 * rows)};
+
+    // A freehand stroke; then lines: a press, moves and a release.
+    stroke(470, 300, 520, 330);
+    ASSERT_TRUE(file_written(dir.file("~100.bmp")));
+    xdotool("mousemove " + std::to_string(lines.x) + " " + std::to_string(lines.y) +
+            " click 1 sleep 0.3");
+    stroke(400, 150, 300, 100);
+    ASSERT_TRUE(file_written(dir.file("~101.bmp")));
+
+    const auto saving = std::chrono::steady_clock::now();
+    save_as("drawing.png", save, 20s);
+    save_as("drawing.mp4", save, 180s);
+    save_as("drawing.webm", save, 180s);
+    std::printf("the three saves: %.1f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - saving).count());
+    const Rgb finished = decoded("-i '" + dir.file("drawing.png") + "'");
+    ASSERT_EQ(finished.size(), std::size_t(3) * kWidth * kHeight);
+    ASSERT_GT(lit(finished), 1000) << "nothing drawn";
+
+    // The films: the screen's size made even, 30 frames a second, 10 to 60 seconds; the
+    // first frame the blank picture, the last the picture saved.
+    const int even_width = (kWidth + 1) & ~1, even_height = (kHeight + 1) & ~1;
+    const Rgb black(std::size_t(3) * kWidth * kHeight, 0);
+    for (const char* name : {"drawing.mp4", "drawing.webm"}) {
+        SCOPED_TRACE(name);
+        const std::string film = dir.file(name);
+        auto fields = probe(film);
+        EXPECT_EQ(fields["codec_name"], std::string(name).ends_with(".mp4") ? "h264" : "vp9");
+        EXPECT_EQ(fields["width"], std::to_string(even_width));
+        EXPECT_EQ(fields["height"], std::to_string(even_height));
+        EXPECT_EQ(fields["r_frame_rate"], "30/1");
+        const double duration = std::atof(fields["duration"].c_str());
+        EXPECT_GE(duration, 10.0);
+        EXPECT_LE(duration, 60.0);
+        std::printf("%s: %s x %s, %.2f s\n", name, fields["width"].c_str(),
+                    fields["height"].c_str(), duration);
+
+        const Rgb first =
+            top_left(decoded("-i '" + film + "' -frames:v 1"), even_width, kWidth, kHeight);
+        // The last second's frames: the last is the end of them.
+        const Rgb end = decoded("-sseof -1 -i '" + film + "'");
+        const std::size_t frame = std::size_t(3) * even_width * even_height;
+        ASSERT_GE(end.size(), frame);
+        const Rgb last = top_left(Rgb(end.end() - frame, end.end()), even_width, kWidth, kHeight);
+        const double blank = psnr(first, black), saved = psnr(last, finished);
+        std::printf("%s: first frame against black %.1f dB, last against drawing.png %.1f dB\n",
+                    name, blank, saved);
+        EXPECT_GE(blank, 35.0);
+        EXPECT_GE(saved, 28.0);
+    }
+
+    // The screen shows the picture saved, above the panel.
+    const Rgb saved = top_left(finished, kWidth, kWidth, panel);
+    ASSERT_TRUE(until([&] { return top_left(screenshot(), kWidth, kWidth, panel) == saved; }, 10s))
+        << "the screen does not show the picture saved";
+    // One more line after the saves: the making ends with it.
+    stroke(600, 150, 650, 100);
+    ASSERT_TRUE(file_written(dir.file("~102.bmp")));
+    Rgb finished_on_screen;
+    ASSERT_TRUE(until(
+        [&] {
+            finished_on_screen = top_left(screenshot(), kWidth, kWidth, panel);
+            return !finished_on_screen.empty() && finished_on_screen != saved;
+        },
+        10s))
+        << "the last line is not on the screen";
+
+    // R replays the making on the screen: at first part of the drawing is missing.
+    xdotool("key r");
+    Rgb replayed;
+    EXPECT_TRUE(until(
+        [&] {
+            replayed = top_left(screenshot(), kWidth, kWidth, panel);
+            return !replayed.empty() && replayed != finished_on_screen;
+        },
+        10s))
+        << "R did not replay the making";
+    EXPECT_LT(lit(replayed), lit(finished_on_screen)) << "part of the drawing should be missing";
+    // Escape ends it: the finished drawing comes back at once. Left to itself the replay would
+    // show the last line only at its end, the time of the saves later (seconds).
+    xdotool("key Escape");
+    EXPECT_TRUE(until(
+        [&] { return top_left(screenshot(), kWidth, kWidth, panel) == finished_on_screen; }, 2s))
+        << "Escape did not end the replay";
+    EXPECT_EQ(wait(pid, 0ms), -1) << "the program ended";
+
+    EXPECT_TRUE(quit_by_keyboard());
+    EXPECT_EQ(wait(pid, 20s), 0);
+    if (wait(pid, 0s) == -1) kill(pid, SIGKILL);
+    // The click on "lines" landed: the stroke kind kept (the second line) is the second kind.
+    EXPECT_EQ(test::contents(dir.file("velimo.prm")).substr(0, 7), "10\r\n1\r\n");
 }
 
 TEST(Display, ADisplayThatDoesNotAnswerGivesTheProgramsMessage) {

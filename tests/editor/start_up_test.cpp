@@ -149,11 +149,13 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
     e.toggle_help();
     e.controls().close_help_button.click();
     EXPECT_FALSE(e.controls().help_panel.visible());
-    EXPECT_EQ(e.controls().help_text_area.lines.size(), 23u);
+    EXPECT_EQ(e.controls().help_text_area.lines.size(), 24u);
     EXPECT_EQ(e.controls().help_text_area.lines[0], "  Echap ou F1=> sortie");
     // The help says what w and x do: the thickness steps by 4, up with w, down with x.
-    EXPECT_EQ(e.controls().help_text_area.lines[21], "  w,W  => taille crayon + 4");
-    EXPECT_EQ(e.controls().help_text_area.lines[22], "  x,X   => taille crayon - 4");
+    EXPECT_EQ(e.controls().help_text_area.lines[22], "  w,W  => taille crayon + 4");
+    EXPECT_EQ(e.controls().help_text_area.lines[23], "  x,X   => taille crayon - 4");
+    // And the key that replays the making of the picture, after the melody's.
+    EXPECT_EQ(e.controls().help_text_area.lines[11], "R : revoir la création du dessin");
     e.controls().tool_panel.set_visible(false);
     e.controls().thickness_field.type_text("10");
     for (auto [c, after] :

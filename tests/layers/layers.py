@@ -21,6 +21,7 @@ FLOORS = [
     ("symmetry",),  # the symmetric renderer, the segment painter, the kinds' descriptions
     ("panel",),  # the control models, the keyboard, the auto-hide
     ("colour", "storage", "sound"),  # colours and the sweep; history, settings, files; tones
+    ("film",),  # the films: pictures encoded, put in place by the storage's writer
     ("tools",),  # the stroke tools (they read the colours and write the history)
     ("editor",),  # the composition root
     ("window",),  # the Qt view

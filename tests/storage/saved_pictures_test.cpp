@@ -64,7 +64,9 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     const SaveDialog& d = pf.saves[0];
     EXPECT_EQ(d.initial_directory, images.path());
     EXPECT_EQ(d.default_extension, "bmp");
-    EXPECT_EQ(d.filter, "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png");
+    EXPECT_EQ(d.filter,
+              "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png|Films MP4 (*.mp4)|*.mp4|Films "
+              "WebM (*.webm)|*.webm");
     EXPECT_EQ(d.file_name, "image_1.bmp");
     EXPECT_EQ(d.title, " enregistre l'image image_1.bmp");
     // No "." anywhere in the path: ".bmp" is added.

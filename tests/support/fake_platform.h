@@ -112,6 +112,14 @@ public:
     RecordedOutput output;
     // Another audio output in its place, set before the editor is made.
     AudioOutput* other_output = nullptr;
+    // Each call of progress(), and the answers it gives in turn (then true: going on).
+    struct ProgressSeen {
+        std::string text;
+        int done, total;
+    };
+    std::vector<ProgressSeen> progress_seen;
+    std::deque<bool> progress_answers;
+    int progress_ends = 0;
 
     int screen_width() const override { return width; }
     int screen_height() const override { return height; }
@@ -149,6 +157,11 @@ public:
         ++stops_handled;
         if (during_sweep) during_sweep();
     }
+    bool progress(const std::string& text, int done, int total) override {
+        progress_seen.push_back({text, done, total});
+        return take(progress_answers, true);
+    }
+    void end_progress() override { ++progress_ends; }
     void drop_keys() override { ++key_drops; }
     void finish() override { ++ends; }
     AudioOutput& audio() override { return other_output ? *other_output : output; }

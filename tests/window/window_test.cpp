@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
@@ -24,12 +26,15 @@
 #include <QToolTip>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <thread>
 
 #include "base/error.h"
+#include "editor/replay.h"
 #include "storage/picture_files.h"
+#include "support/film_reader.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
@@ -64,6 +69,41 @@ class WindowTest : public QObject {
         for (auto* b : w.findChildren<QAbstractButton*>()) t << b->text();
         for (auto* l : w.findChildren<QLabel*>()) t << l->text();
         return t;
+    }
+
+    // A stroke dragged over the picture with the left button.
+    void stroke(QPointF from, QPointF to) {
+        QWidget* view = window_under_test_->picture_view();
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, from.toPoint());
+        for (int i = 1; i <= 4; ++i) {
+            const QPointF p = from + (to - from) * (i / 4.0);
+            QMouseEvent m(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(view, &m);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to.toPoint());
+    }
+    // The pixels of the picture view, as painted now, that differ from the picture.
+    int differences_on_screen(const Picture& p) {
+        const QImage seen = window_under_test_->picture_view()->grab().toImage().convertToFormat(
+            QImage::Format_RGB32);
+        if (seen.width() < p.width() || seen.height() < p.height()) return -1;
+        int n = 0;
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x)
+                n += (seen.pixel(x, y) & 0xFFFFFF) != (to_pixel(p.pixel(x, y)) & 0xFFFFFF);
+        return n;
+    }
+    // The pictures of the history's ring on the disk.
+    int history_pictures() {
+        Editor& e = window_under_test_->editor();
+        e.rooms().history.wait();
+        int n = 0;
+        for (const auto& f : std::filesystem::directory_iterator(e.rooms().history.directory)) {
+            const std::string name = f.path().filename().string();
+            n += name.starts_with("~") && name.ends_with(".bmp");
+        }
+        return n;
     }
 
 private slots:
@@ -110,6 +150,28 @@ private slots:
         for (const char* expected : {"Cop&ier", "Co&ller", "Tout sélectionner"})
             QVERIFY2(actions.contains(QString::fromUtf8(expected)), expected);
         QVERIFY(!actions.contains("Select All"));
+    }
+
+    // The name typed without an extension takes the one of the type chosen in the dialog.
+    void theSaveDialogsSuffixFollowsTheTypeChosen() {
+        QFileDialog save;
+        SaveDialog d;
+        d.default_extension = "bmp";
+        d.filter =
+            "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png|Films MP4 (*.mp4)|*.mp4|Films "
+            "WebM (*.webm)|*.webm";
+        d.file_name = "image.bmp";
+        QtPlatform::prepare(save, d);
+        auto* types = save.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        for (const auto& [index, suffix] : std::vector<std::pair<int, QString>>{
+                 {2, "mp4"}, {1, "png"}, {3, "webm"}, {0, "bmp"}}) {
+            types->setCurrentIndex(index);
+            // As the combo box says the user's choice.
+            types->activated(index);
+            types->textActivated(types->itemText(index));
+            QCOMPARE(save.defaultSuffix(), suffix);
+        }
     }
 
     void controlsShiftedToTheMiddleOfTheScreen_data() {
@@ -839,6 +901,159 @@ private slots:
         QApplication::sendEvent(window_under_test_->widget(e.controls().focus_trap), &after);
         QCOMPARE(e.rooms().history.current, -1 + 1);
         QCOMPARE(e.controls().counters_after_trace.caption(), std::string("!! -> 0/0"));
+    }
+
+    // R shows the making of the drawing in place of it. Escape, a click anywhere (on "stop"
+    // too) ends it early, or it ends by itself; then the drawing is shown again as it was.
+    // Nothing the user does meanwhile reaches the drawing, and the replay writes, plays and
+    // asks nothing.
+    void rReplaysTheMakingInPlaceOfTheDrawing_data() {
+        QTest::addColumn<QString>("ending");
+        for (const char* ending : {"Escape", "picture", "New", "stop", "by itself"})
+            QTest::newRow(ending) << QString(ending);
+    }
+    void rReplaysTheMakingInPlaceOfTheDrawing() {
+        QFETCH(QString, ending);
+        start(320, 240);
+        Editor& e = window_under_test_->editor();
+        QWidget* view = window_under_test_->picture_view();
+        QWidget* trap = window_under_test_->widget(e.controls().focus_trap);
+        // Strokes with pauses between them: a making of three pauses of 400 ms at least (a
+        // longer pause is shortened to 400 ms in the replay).
+        stroke({100, 100}, {200, 150});
+        for (QPointF from : {QPointF(60, 180), QPointF(250, 40), QPointF(30, 30)}) {
+            QTest::qWait(450);
+            stroke(from, {160, 120});
+        }
+        const Picture drawing = e.rooms().image;
+        QVERIFY(test::span_count(drawing, colours::black) < 320 * 240 - 500);
+        QCoreApplication::processEvents();
+        QCOMPARE(differences_on_screen(drawing), 0);
+        const int history = history_pictures(), current = e.rooms().history.current;
+        QVERIFY(history >= 4);
+        const Colour background = e.rooms().sheet.background;
+        const std::size_t tones = pf_->output.buffers.size();
+
+        // At the showing's first turn of the event loop: the making's first picture (the
+        // blank picture the drawing started on) is on the screen in place of the drawing.
+        bool shown = false;
+        int shown_differences = -1, drawing_differences = -1;
+        QTimer::singleShot(0, [&] {
+            shown = true;
+            const Replay replay(e.journal().bytes());
+            shown_differences = differences_on_screen(replay.picture());
+            drawing_differences = differences_on_screen(drawing);
+            // Keys go nowhere: F8 would bring back the picture before, P the paint pot, Space
+            // the panel.
+            for (Qt::Key k : {Qt::Key_F8, Qt::Key_P, Qt::Key_Space}) QTest::keyClick(trap, k);
+            if (ending == "Escape")
+                QTest::keyClick(trap, Qt::Key_Escape);
+            else if (ending == "picture")
+                QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(20, 220));
+            else if (ending == "New")
+                QTest::mouseClick(window_under_test_->widget(e.controls().new_white_button),
+                                  Qt::LeftButton);
+            else if (ending == "stop")
+                QTest::mouseClick(window_under_test_->widget(e.controls().stop_button),
+                                  Qt::LeftButton);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(trap, Qt::Key_R);
+        const qint64 lasted = clock.elapsed();
+        QVERIFY(shown);
+        QCOMPARE(shown_differences, 0);
+        QVERIFY(drawing_differences > 500);
+        // Ended early, or after the whole making.
+        if (ending == "by itself")
+            QVERIFY2(lasted >= 3 * Replay::kLongestPause, QByteArray::number(lasted).constData());
+        else
+            QVERIFY2(lasted < 3 * Replay::kLongestPause, QByteArray::number(lasted).constData());
+
+        // The drawing again, as it was, on the screen and in memory; nothing written, played
+        // or asked, and the clicks and keys did nothing.
+        QCoreApplication::processEvents();
+        QCOMPARE(differences_on_screen(drawing), 0);
+        QVERIFY(e.rooms().image == drawing);
+        QVERIFY(e.rooms().sheet.background == background);
+        QCOMPARE(history_pictures(), history);
+        QCOMPARE(e.rooms().history.current, current);
+        QCOMPARE(pf_->output.buffers.size(), tones);
+        QVERIFY(pf_->questions.empty());
+        QVERIFY(pf_->messages.empty());
+        QVERIFY(pf_->errors.empty());
+        QCOMPARE(pf_->ends, 0);
+        // And the drawing goes on.
+        stroke({20, 20}, {60, 20});
+        QVERIFY(!(e.rooms().image == drawing));
+    }
+
+    // "Sauve" with a .mp4 name: the film is made under a progress box; its "Cancel" leaves no
+    // file and says so.
+    void aFilmIsSavedUnderAProgressBox_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("saved") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void aFilmIsSavedUnderAProgressBox() {
+        QFETCH(bool, cancel);
+        start(320, 240);
+        Editor& e = window_under_test_->editor();
+        stroke({100, 100}, {200, 150});
+        stroke({60, 180}, {250, 40});
+        const Picture drawing = e.rooms().image;
+        // The generic name's picture exists: "Sauve" says nothing of it.
+        test::write(dir_->file("image.bmp"), "");
+        const std::string path = dir_->file("dessin.mp4");
+        pf_->save_paths.push_back(path);
+
+        // Once the box is up: what it says, and its "Cancel" clicked.
+        bool box_seen = false, window_modal = false;
+        QString label, button;
+        int maximum = 0;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QProgressDialog*>(top);
+                if (!box || !box->isVisible()) continue;
+                box_seen = true;
+                window_modal = box->windowModality() == Qt::WindowModal;
+                label = box->labelText();
+                maximum = box->maximum();
+                for (auto* b : box->findChildren<QPushButton*>()) {
+                    button = b->text();
+                    if (cancel) QTest::mouseClick(b, Qt::LeftButton);
+                }
+            }
+        });
+        QTest::mouseClick(window_under_test_->widget(e.controls().save_button), Qt::LeftButton);
+        QVERIFY(box_seen);
+        QVERIFY(window_modal);
+        QCOMPARE(button, QString("Annuler"));
+        QCOMPARE(label, QString::fromStdString("Enregistrement du film " + path));
+        const FilmPlan plan = plan_film(Replay(e.journal().bytes()).length());
+        QCOMPARE(maximum, plan.making_frames + plan.held_frames);
+        // The box is gone.
+        QCoreApplication::processEvents();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<QProgressDialog*>(top) || !top->isVisible());
+        QVERIFY(pf_->errors.empty());
+        QVERIFY(e.rooms().image == drawing);
+        if (cancel) {
+            QCOMPARE(pf_->messages, std::vector<std::string>{"Le film " + path +
+                                                             " n'a pas été enregistré : annulé."});
+            QVERIFY(!QFileInfo::exists(QString::fromStdString(path)));
+            for (const auto& f : std::filesystem::directory_iterator(dir_->path()))
+                QVERIFY2(f.path().extension() != ".mp4", f.path().c_str());
+        } else {
+            QVERIFY(pf_->messages.empty());
+            const test::ReadFilm film = test::read_film(path);
+            QVERIFY(film.ok);
+            QCOMPARE(film.codec, std::string("h264"));
+            QCOMPARE(film.width, 320);
+            QCOMPARE(film.height, 240);
+            QCOMPARE(film.frames, maximum);
+            QVERIFY(test::psnr_rgb(film.last.data(), 320, drawing.bits(), 320, 320, 240) >= 28);
+        }
     }
 };
 

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The making of the picture, from the journal: replayed on the screen, or saved as a film.
+#include <algorithm>
+#include <cmath>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "editor/editor.h"
+#include "editor/replay.h"
+#include "film/film_encoder.h"
+
+namespace velimo {
+
+namespace {
+
+// The replay on the screen: the making in at most kLongest ms, sped up evenly.
+class ScreenReplay : public Showing {
+public:
+    static constexpr std::int64_t kLongest = 30000;
+    explicit ScreenReplay(Replay& r) : r_(r) {}
+    bool advance(std::int64_t ms) override {
+        const std::int64_t length = r_.length();
+        const std::int64_t at =
+            length <= kLongest
+                ? ms
+                : static_cast<std::int64_t>(static_cast<long double>(ms) * length / kLongest);
+        return r_.advance_to(at);
+    }
+    const Picture& picture() const override { return r_.picture(); }
+
+private:
+    Replay& r_;
+};
+
+}  // namespace
+
+FilmPlan plan_film(std::int64_t making_ms) {
+    FilmPlan p;
+    const std::int64_t ms =
+        std::clamp<std::int64_t>(making_ms, FilmPlan::kShortestMaking, FilmPlan::kLongestMaking);
+    p.making_frames = static_cast<int>(ms * FilmEncoder::kFramesPerSecond / 1000);
+    p.held_frames = FilmPlan::kHeldMs * FilmEncoder::kFramesPerSecond / 1000;
+    return p;
+}
+
+void Editor::replay_on_screen() {
+    // A replay does not replay itself.
+    if (mode_ != EditorMode::live) return;
+    Replay replay(journal_.bytes());
+    ScreenReplay showing(replay);
+    platform.show(showing);
+}
+
+void Editor::save_film(const std::string& path) {
+    if (mode_ != EditorMode::live) return;
+    Replay replay(journal_.bytes());
+    const FilmPlan plan = plan_film(replay.length());
+    const int planned = plan.making_frames + plan.held_frames;
+    const std::string text = fill(translate("Saving the film %1"), {path});
+    struct Closing {
+        Platform& p;
+        ~Closing() { p.end_progress(); }
+    } closing{platform};
+    if (!platform.progress(text, 0, planned)) {
+        platform.message(fill(translate("The film %1 was not saved: cancelled."), {path}));
+        return;
+    }
+    FilmEncoder film(
+        path, replay.picture().width(), replay.picture().height(), planned,
+        [this, &text](int written, int total) { return platform.progress(text, written, total); });
+    // The first frame is the picture as it started; the last of the making, the finished
+    // picture, which is then held.
+    bool going = film.frame(replay.picture());
+    const long double length = static_cast<long double>(replay.length());
+    for (int k = 1; going && k < plan.making_frames; ++k) {
+        const auto at =
+            static_cast<std::int64_t>(std::floor(length * k / std::max(1, plan.making_frames - 1)));
+        if (k == plan.making_frames - 1)
+            replay.to_end();
+        else
+            replay.advance_to(at);
+        going = film.frame(replay.picture());
+    }
+    if (going) going = film.repeat(plan.held_frames);
+    if (!going || !film.finish())
+        platform.message(fill(translate("The film %1 was not saved: cancelled."), {path}));
+}
+
+}  // namespace velimo

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/replay.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/audio_output.h"
+#include "base/error.h"
+#include "base/platform.h"
+#include "base/text.h"
+#include "editor/editor.h"
+
+namespace velimo {
+
+namespace {
+
+[[noreturn]] void does_not_replay() {
+    throw Error(journal_error_kind, translate("The drawing's journal is damaged."));
+}
+
+// Plays nothing.
+class Silence : public AudioOutput {
+public:
+    bool open(const SoundFormat&) override { return true; }
+    void play(const std::int32_t*, std::size_t) override {}
+    void close() override {}
+};
+
+}  // namespace
+
+// The platform of a replay's editor: the screen the journal says, answers from the journal,
+// and nothing shown, written, played or asked.
+class ReplayPlatform : public Platform {
+public:
+    explicit ReplayPlatform(Replay& r) : replay_(r) {}
+    int width = 0, height = 0, logical_width = 0, logical_height = 0;
+    char separator = '.';
+
+    int screen_width() const override { return width; }
+    int screen_height() const override { return height; }
+    int screen_logical_width() const override { return logical_width; }
+    int screen_logical_height() const override { return logical_height; }
+    char decimal_separator() const override { return separator; }
+    std::string executable_directory() const override { return {}; }
+    void set_cursor(Cursor) override {}
+    Point pointer() const override {
+        const Entry e = replay_.answer(EntryKind::pointer);
+        return {static_cast<int>(e.number(0)), static_cast<int>(e.number(1))};
+    }
+    void set_pointer(Point) override {}
+    // A message has no answer: what the live drawing said depended on its files.
+    void message(const std::string&) override {}
+    bool question(const std::string&, const std::string&) override {
+        return replay_.answer(EntryKind::question).number(0) != 0;
+    }
+    std::optional<Colour> choose_colour(Colour, const std::vector<Colour>&) override {
+        const Entry e = replay_.answer(EntryKind::colour);
+        if (e.number(0) == 0) return std::nullopt;
+        return static_cast<Colour>(e.number(1));
+    }
+    // What was saved changed nothing; what was opened comes as a picture of the journal.
+    std::optional<std::string> save_dialog(const SaveDialog&) override {
+        replay_.answer(EntryKind::save_seen);
+        return std::nullopt;
+    }
+    std::optional<std::string> open_dialog(const OpenDialog&) override {
+        replay_.answer(EntryKind::open_seen);
+        return std::nullopt;
+    }
+    void full_screen() override {}
+    void give_focus(Control&) override {}
+    void repaint_picture() override {}
+    void handle_stop() override { replay_.answer(EntryKind::stop_seen); }
+    void drop_keys() override {}
+    void finish() override {}
+    void show(Showing&) override {}
+    bool progress(const std::string&, int, int) override { return false; }
+    AudioOutput& audio() override { return silence_; }
+
+    void take_screen(const Entry& e, std::size_t first) {
+        width = static_cast<int>(e.number(first));
+        height = static_cast<int>(e.number(first + 1));
+        logical_width = static_cast<int>(e.number(first + 2));
+        logical_height = static_cast<int>(e.number(first + 3));
+    }
+
+private:
+    Replay& replay_;
+    Silence silence_;
+};
+
+struct Replay::OwnRandom {
+    explicit OwnRandom(Replay& r) : r_(r), saved_(exchange_random(std::move(r.random_))) {}
+    ~OwnRandom() { r_.random_ = exchange_random(std::move(saved_)); }
+    Replay& r_;
+    RandomState saved_;
+};
+
+Replay::Replay(std::string_view journal, InputSeen before_input)
+    : before_input_(std::move(before_input)) {
+    ReadJournal read = read_journal(journal);
+    entries_ = std::move(read.entries);
+    cut_ = read.cut;
+    if (!entries_.empty() && entries_.front().kind != EntryKind::start) does_not_replay();
+    // The timers' ticks and the pointer wandering with no button held come while the user
+    // does nothing: a pause is counted from the last thing the user did.
+    std::int64_t active = 0, since_active = 0;
+    times_.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        since_active += e.ms;
+        const std::int64_t t = active + std::min(since_active, kLongestPause);
+        times_.push_back(t);
+        const bool idle = e.kind == EntryKind::tick || e.kind == EntryKind::panel_hover ||
+                          e.kind == EntryKind::pointer_at_bottom ||
+                          (e.kind == EntryKind::move && e.number(2) == 0) || !is_input(e.kind);
+        if (!idle) {
+            active = t;
+            since_active = 0;
+        }
+        if (e.kind == EntryKind::picture_start) film_start_ = i;
+    }
+    random_.source = [this](std::uint32_t) {
+        const Entry e = answer(EntryKind::seed);
+        return e.numbers.empty() ? 1u : static_cast<std::uint32_t>(e.number(0));
+    };
+    platform_ = std::make_unique<ReplayPlatform>(*this);
+    editor_ = std::make_unique<Editor>(*platform_, EditorMode::replay);
+    const OwnRandom own(*this);
+    while (next_ < entries_.size() && next_ <= film_start_) step();
+}
+
+Replay::~Replay() = default;
+
+std::int64_t Replay::length() const {
+    return entries_.empty() ? 0 : times_.back() - times_[film_start_];
+}
+
+bool Replay::advance_to(std::int64_t ms) {
+    const OwnRandom own(*this);
+    while (next_ < entries_.size() && times_[next_] - times_[film_start_] <= ms) step();
+    return !ended();
+}
+
+const Picture& Replay::picture() const {
+    return editor_->picture();
+}
+
+void Replay::step() {
+    const std::size_t index = next_++;
+    Entry e = entries_[index];
+    // An answer the replay does not ask for (a message the live drawing's files caused) is
+    // passed over.
+    if (is_answer(e.kind)) return;
+    if (is_input(e.kind) && before_input_) before_input_(index, editor_->picture());
+    // Screens no window has: a journal that says so is not one the program wrote.
+    if (e.kind == EntryKind::start || e.kind == EntryKind::resize) {
+        const std::size_t first = e.kind == EntryKind::start ? 0 : 4;
+        for (std::size_t i = 0; i < 4; ++i)
+            if (e.number(i) < 0 || e.number(i) > kLargestScreen || e.number(first + i) < 0 ||
+                e.number(first + i) > kLargestScreen)
+                does_not_replay();
+    }
+    if (e.kind == EntryKind::start) {
+        platform_->take_screen(e, 0);
+        platform_->separator = static_cast<char>(e.number(4));
+    }
+    if (e.kind == EntryKind::resize) platform_->take_screen(e, 4);
+    try {
+        editor_->replay(e);
+    } catch (const Error& x) {
+        // What the live drawing said and went on from, the replay goes on from too.
+        if (x.kind() == journal_error_kind) throw;
+    }
+}
+
+Entry Replay::answer(EntryKind kind) {
+    while (next_ < entries_.size()) {
+        const Entry& e = entries_[next_];
+        if (e.kind == kind) return entries_[next_++];
+        if (e.kind == EntryKind::message_seen) {
+            ++next_;
+            continue;
+        }
+        if (is_answer(e.kind)) does_not_replay();
+        step();
+    }
+    return Entry{kind, 0, {}, {}};
+}
+
+}  // namespace velimo

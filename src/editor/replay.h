@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A drawing's journal replayed: an editor of its own, without files, sound or boxes, is
+// given every entry again, and answers where the drawing asks come from the journal, so that
+// the picture is, after every input, what it was when the user drew it.
+//
+// The film is the making of the last picture the journal started (start-up, New, a picture
+// opened): what comes before is replayed at once. Its time is the journal's with every pause
+// longer than kLongestPause shortened to it: a pause is the time from one thing the user did
+// (a press, a move with a button held, a key, a control changed) to the next, whatever ticked
+// meanwhile.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "base/random.h"
+#include "editor/journal.h"
+
+namespace velimo {
+
+class Editor;
+class Picture;
+class ReplayPlatform;
+
+class Replay {
+public:
+    static constexpr std::int64_t kLongestPause = 400;  // ms
+    // The largest side of a screen or picture a journal may give.
+    static constexpr std::int64_t kLargestScreen = 16384;
+
+    // Told before each input is replayed: its place among the journal's entries, and the
+    // picture as it is then.
+    using InputSeen = std::function<void(std::size_t, const Picture&)>;
+    // Reads the journal and replays it up to the film's start. Throws Error when the journal
+    // is damaged or does not replay (an answer where another was asked for).
+    explicit Replay(std::string_view journal, InputSeen before_input = {});
+    ~Replay();
+    Replay(const Replay&) = delete;
+    Replay& operator=(const Replay&) = delete;
+
+    // The film's length in ms, pauses shortened.
+    std::int64_t length() const;
+    // Replays the entries up to `ms` of the film; false once every entry is replayed.
+    bool advance_to(std::int64_t ms);
+    void to_end() { advance_to(INT64_MAX); }
+    bool ended() const { return next_ >= entries_.size(); }
+
+    const Picture& picture() const;
+    // The journal was cut inside an entry: what came before it is replayed.
+    bool cut() const { return cut_; }
+
+    // Where the replay's editor asks: the next entry of this kind, after the inputs that came
+    // while the user was asked; an empty entry once the journal has ended.
+    Entry answer(EntryKind kind);
+
+private:
+    void step();
+    // The replay's own random generator, in place while it runs.
+    struct OwnRandom;
+
+    std::vector<Entry> entries_;
+    std::vector<std::int64_t> times_;  // film time of each entry, pauses shortened
+    std::size_t film_start_ = 0;
+    std::size_t next_ = 0;
+    bool cut_ = false;
+    InputSeen before_input_;
+    RandomState random_;
+    std::unique_ptr<ReplayPlatform> platform_;
+    std::unique_ptr<Editor> editor_;
+};
+
+}  // namespace velimo

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The making of the drawing saved as a film from "Sauve": its frames as planned, from the
+// picture as it started to the finished one held; cancelled from the progress box, no file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "editor/replay.h"
+#include "film/film_encoder.h"
+#include "pixels/picture.h"
+#include "support/fake_platform.h"
+#include "support/film_reader.h"
+#include "support/temp_dir.h"
+
+namespace velimo::test {
+namespace {
+
+TEST(FilmPlans, TheMakingLastsEightToFiftyEightSecondsThenTheFinishedPictureTwo) {
+    struct Case {
+        std::int64_t making_ms;
+        int making_frames;
+    };
+    const std::vector<Case> cases = {
+        {0, 240},      {1, 240},        {7999, 240},  {8000, 240},       {8001, 240},
+        {8034, 241},   {20000, 600},    {33333, 999}, {57999, 1739},     {58000, 1740},
+        {58001, 1740}, {3600000, 1740}, {-5, 240},    {INT64_MAX, 1740},
+    };
+    for (const Case& c : cases) {
+        const FilmPlan p = plan_film(c.making_ms);
+        EXPECT_EQ(p.making_frames, c.making_frames) << c.making_ms;
+        EXPECT_EQ(p.held_frames, 60) << c.making_ms;
+    }
+}
+
+// PSNR over red, green and blue of a decoded frame (as wide as the picture) against it.
+double psnr(const std::vector<std::uint32_t>& frame, const Picture& p) {
+    if (frame.size() < static_cast<std::size_t>(p.width()) * p.height()) return 0;
+    return psnr_rgb(frame.data(), p.width(), p.bits(), p.width(), p.width(), p.height());
+}
+
+// PSNR of the brightness (BT.709 luma) of a decoded frame against the picture's: what 4:2:0
+// keeps whole, where thin coloured lines lose their colour to their neighbours.
+double luma_psnr(const std::vector<std::uint32_t>& frame, const Picture& p) {
+    if (frame.size() < static_cast<std::size_t>(p.width()) * p.height()) return 0;
+    auto luma = [](std::uint32_t c) {
+        return 0.2126 * ((c >> 16) & 255) + 0.7152 * ((c >> 8) & 255) + 0.0722 * (c & 255);
+    };
+    double sum = 0;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const double d = luma(frame[std::size_t(y) * p.width() + x]) - luma(p.line(y)[x]);
+            sum += d * d;
+        }
+    const double mse = sum / (double(p.width()) * p.height());
+    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+class FilmSaved : public ::testing::Test {
+protected:
+    TempDir dir;
+    FakePlatform pf;
+    Editor e{pf};
+    PanelControls& c = e.controls();
+    Picture before_new, started, before_last;
+
+    FilmSaved() {
+        e.rooms().history.in_background = false;
+        pf.directory = dir.path();
+        pf.width = 320;
+        pf.height = 240;
+        // The generic name's picture exists: "Sauve" says nothing of it.
+        write(dir.file("image.bmp"), "");
+    }
+
+    void stroke(std::initializer_list<Point> points) {
+        auto p = points.begin();
+        e.on_press(MouseButton::left, p->x, p->y);
+        for (++p; p != points.end(); ++p) e.on_move(p->x, p->y);
+        const Point last = *(points.end() - 1);
+        e.on_release(MouseButton::left, last.x, last.y);
+    }
+
+    // A stroke, then a new picture (black) started, and strokes of several kinds and
+    // symmetries on it: the film is the making of the new picture.
+    void draw() {
+        e.start();
+        e.on_activation();
+        stroke({{10, 10}, {300, 230}});
+        before_new = e.picture();
+        e.user_click(c.new_black_button);
+        started = e.picture();
+        e.user_text(c.thickness_field, "2");
+        stroke({{40, 50}, {90, 60}, {130, 110}, {150, 140}});
+        e.user_index(c.symmetry_choice, 0);
+        e.user_index(c.stroke_kind_choice, 3);
+        stroke({{100, 100}, {200, 180}});
+        e.user_index(c.stroke_kind_choice, 1);
+        before_last = e.picture();
+        stroke({{20, 200}, {300, 30}});
+    }
+
+    // Through "Sauve", the dialog answered with `name` in the test's directory.
+    std::string save(const std::string& name) {
+        const std::string path = dir.file(name);
+        pf.save_paths.push_back(path);
+        e.user_click(c.save_button);
+        return path;
+    }
+};
+
+TEST_F(FilmSaved, TheFilmGoesFromThePictureStartedToTheFinishedOneHeld) {
+    draw();
+    const Picture finished = e.picture();
+    ASSERT_NE(finished, started);
+    for (const char* name : {"drawing.mp4", "drawing.webm"}) {
+        pf.progress_seen.clear();
+        const std::string path = save(name);
+        // The making as the film saw it: the journal up to the save, the film's click in it.
+        const std::int64_t length = Replay(e.journal().bytes()).length();
+        EXPECT_LT(length, FilmPlan::kShortestMaking);
+        const FilmPlan plan = plan_film(length);
+        const int frames = plan.making_frames + plan.held_frames;
+        EXPECT_EQ(frames, 8 * 30 + 2 * 30);
+        EXPECT_TRUE(pf.messages.empty()) << pf.messages.front();
+        // The drawing itself is left as it was.
+        EXPECT_EQ(e.picture(), finished);
+
+        const ReadFilm film = read_film(path);
+        ASSERT_TRUE(film.ok) << name;
+        EXPECT_EQ(film.codec, std::string(name).ends_with(".mp4") ? "h264" : "vp9");
+        EXPECT_EQ(film.width, 320);
+        EXPECT_EQ(film.height, 240);
+        EXPECT_EQ(film.frames, frames) << name;
+        // The new picture to a level or two (not the drawing before it); the finished picture
+        // within the codec's error, which the picture before the last stroke is not.
+        EXPECT_GE(psnr(film.first, started), 40.0) << name;
+        EXPECT_LT(psnr(film.first, before_new), 30.0) << name;
+        EXPECT_GE(luma_psnr(film.last, finished), 30.0) << name;
+        EXPECT_LT(luma_psnr(film.last, before_last), 25.0) << name;
+
+        // The progress box: opened at 0, then told of every frame, and closed.
+        ASSERT_EQ(pf.progress_seen.size(), std::size_t(frames + 1)) << name;
+        for (std::size_t i = 0; i < pf.progress_seen.size(); ++i) {
+            EXPECT_EQ(pf.progress_seen[i].done, static_cast<int>(i));
+            EXPECT_EQ(pf.progress_seen[i].total, frames);
+        }
+        EXPECT_EQ(pf.progress_seen[0].text, "Enregistrement du film " + path);
+    }
+    EXPECT_EQ(pf.progress_ends, 2);
+}
+
+TEST_F(FilmSaved, ACancelledFilmLeavesNoFileAndSaysSo) {
+    draw();
+    const std::string other = dir.file("other.mp4");
+    write(other, "a film that was there");
+    const auto names = [&] {
+        std::vector<std::string> r;
+        for (const auto& f : std::filesystem::directory_iterator(dir.path()))
+            if (f.path().extension() != ".bmp") r.push_back(f.path().filename().string());
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const std::vector<std::string> before = names();
+    const FilmPlan plan = plan_film(Replay(e.journal().bytes()).length());
+    const auto frames = static_cast<std::size_t>(plan.making_frames + plan.held_frames);
+    // Cancelled as the box opens, at the first frame, after some, at the last one.
+    for (std::size_t going : {std::size_t(0), std::size_t(1), std::size_t(50), frames}) {
+        for (const char* name : {"drawing.mp4", "other.mp4", "drawing.webm"}) {
+            pf.messages.clear();
+            pf.progress_seen.clear();
+            const int ends = pf.progress_ends;
+            pf.progress_answers.assign(going, true);
+            pf.progress_answers.push_back(false);
+            const std::string path = save(name);
+            EXPECT_EQ(pf.messages, std::vector<std::string>{"Le film " + path +
+                                                            " n'a pas été enregistré : annulé."})
+                << name << " " << going;
+            EXPECT_EQ(pf.progress_seen.size(), going + 1) << name;
+            EXPECT_EQ(pf.progress_ends, ends + 1) << name;
+            EXPECT_EQ(names(), before) << name << " " << going;
+            pf.progress_answers.clear();
+        }
+    }
+    // The film that was there stays whole.
+    EXPECT_EQ(contents(other), "a film that was there");
+}
+
+}  // namespace
+}  // namespace velimo::test
