@@ -29,16 +29,8 @@ namespace velimo {
 namespace {
 
 using test::contents;
+using test::names;
 using test::write;
-
-// The names in the directory, so that a temporary left behind shows.
-std::vector<std::string> names(const std::string& directory) {
-    std::vector<std::string> r;
-    for (const auto& f : std::filesystem::directory_iterator(directory))
-        r.push_back(f.path().filename().string());
-    std::sort(r.begin(), r.end());
-    return r;
-}
 
 std::string extension(FilmFormat f) {
     return f == FilmFormat::mp4_h264 ? ".mp4" : ".webm";

@@ -27,16 +27,8 @@ namespace {
 
 using test::contents;
 using test::mode_of;
+using test::names;
 using test::write;
-
-// The names in the directory, so that a temporary left behind shows.
-std::vector<std::string> names(const std::string& directory) {
-    std::vector<std::string> r;
-    for (const auto& f : std::filesystem::directory_iterator(directory))
-        r.push_back(f.path().filename().string());
-    std::sort(r.begin(), r.end());
-    return r;
-}
 
 TEST(CarefulWrites, NewFilesFollowTheUmaskReplacedFilesKeepTheirMode) {
     test::TempDir dir;

@@ -2,11 +2,13 @@
 // A temporary directory, removed with everything in it at the end of the test.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -45,6 +47,15 @@ inline std::string contents(const std::string& path) {
 inline void write(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary);
     f << bytes;
+}
+
+// The names in the directory, sorted, so that a temporary left behind shows.
+inline std::vector<std::string> names(const std::string& directory) {
+    std::vector<std::string> r;
+    for (const auto& f : std::filesystem::directory_iterator(directory))
+        r.push_back(f.path().filename().string());
+    std::sort(r.begin(), r.end());
+    return r;
 }
 
 // A file's permission bits (0 when it cannot be read).
