@@ -42,21 +42,10 @@ double psnr(const std::vector<std::uint32_t>& frame, const Picture& p) {
     return psnr_rgb(frame.data(), p.width(), p.bits(), p.width(), p.width(), p.height());
 }
 
-// PSNR of the brightness (BT.709 luma) of a decoded frame against the picture's: what 4:2:0
-// keeps whole, where thin coloured lines lose their colour to their neighbours.
+// PSNR of the brightness of a decoded frame (as wide as the picture) against it.
 double luma_psnr(const std::vector<std::uint32_t>& frame, const Picture& p) {
     if (frame.size() < static_cast<std::size_t>(p.width()) * p.height()) return 0;
-    auto luma = [](std::uint32_t c) {
-        return 0.2126 * ((c >> 16) & 255) + 0.7152 * ((c >> 8) & 255) + 0.0722 * (c & 255);
-    };
-    double sum = 0;
-    for (int y = 0; y < p.height(); ++y)
-        for (int x = 0; x < p.width(); ++x) {
-            const double d = luma(frame[std::size_t(y) * p.width() + x]) - luma(p.line(y)[x]);
-            sum += d * d;
-        }
-    const double mse = sum / (double(p.width()) * p.height());
-    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+    return psnr_luma(frame.data(), p.width(), p.bits(), p.width(), p.width(), p.height());
 }
 
 class FilmSaved : public ::testing::Test {

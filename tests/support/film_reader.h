@@ -121,6 +121,24 @@ inline double psnr_rgb(const std::uint32_t* a, int stride_a, const std::uint32_t
     return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
+// PSNR in dB of the brightness (BT.709 luma) of the top-left w × h pixels of two pictures:
+// what 4:2:0 keeps whole, where thin coloured lines lose their colour to their neighbours (the
+// RGB figure of a few such lines depends on which colours they have).
+inline double psnr_luma(const std::uint32_t* a, int stride_a, const std::uint32_t* b, int stride_b,
+                        int w, int h) {
+    auto luma = [](std::uint32_t c) {
+        return 0.2126 * ((c >> 16) & 255) + 0.7152 * ((c >> 8) & 255) + 0.0722 * (c & 255);
+    };
+    double sum = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double d = luma(a[y * stride_a + x]) - luma(b[y * stride_b + x]);
+            sum += d * d;
+        }
+    const double mse = sum / (double(w) * h);
+    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
 // What ffprobe reads of the film's video stream and container: codec_name, width, height,
 // r_frame_rate, nb_read_frames, duration. Empty when ffprobe is missing or fails.
 inline std::map<std::string, std::string> ffprobe(const std::string& path) {

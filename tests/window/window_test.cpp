@@ -1052,7 +1052,9 @@ private slots:
             QCOMPARE(film.width, 320);
             QCOMPARE(film.height, 240);
             QCOMPARE(film.frames, maximum);
-            QVERIFY(test::psnr_rgb(film.last.data(), 320, drawing.bits(), 320, 320, 240) >= 28);
+            // The film's end is the drawing: its brightness whole, whatever colours the two
+            // strokes drew (thin coloured lines lose some colour to 4:2:0).
+            QVERIFY(test::psnr_luma(film.last.data(), 320, drawing.bits(), 320, 320, 240) >= 30);
         }
     }
 };
