@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "editor/editor.h"
 #include "editor/replay.h"
 #include "film/film_encoder.h"
@@ -63,7 +64,11 @@ protected:
         pf.height = 240;
         // The generic name's picture exists: "Sauve" says nothing of it.
         write(dir.file("image.bmp"), "");
+        // The same random colours in every run: how far the last stroke shows in the film's
+        // brightness depends on its colour.
+        replace_clock(20261216);
     }
+    ~FilmSaved() override { replace_clock(0); }
 
     void stroke(std::initializer_list<Point> points) {
         auto p = points.begin();
