@@ -2,6 +2,7 @@
 #include "base/random.h"
 
 #include <chrono>
+#include <sstream>
 #include <utility>
 
 namespace velimo {
@@ -42,6 +43,31 @@ void set_seed(std::uint32_t seed) {
 
 RandomState exchange_random(RandomState s) {
     return std::exchange(state(), std::move(s));
+}
+
+std::string random_generator_state() {
+    std::ostringstream out;
+    out << state().generator;
+    return out.str();
+}
+
+bool set_random_generator_state(const std::string& text) {
+    // The generator's words, 32 bits each, then its position among them: nothing else.
+    constexpr std::size_t kWords = std::mt19937::state_size;
+    std::istringstream tokens(text);
+    std::size_t count = 0;
+    for (std::string t; tokens >> t; ++count) {
+        if (t.size() > 10 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+        const unsigned long long v = std::stoull(t);
+        if (v > (count < kWords ? 0xFFFFFFFFull : kWords)) return false;
+    }
+    if (count != kWords + 1) return false;
+    std::istringstream in(text);
+    std::mt19937 g;
+    in >> g;
+    if (in.fail()) return false;
+    state().generator = g;
+    return true;
 }
 
 }  // namespace velimo

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
 
 namespace velimo {
 
@@ -30,5 +31,10 @@ struct RandomState {
 };
 // Puts `s` in place of the process's state and returns the state it replaces.
 RandomState exchange_random(RandomState s);
+
+// The generator's state as it is now, as text (a checkpoint of the drawing), and back; the
+// way back returns false, changing nothing, when the text is not a generator's state.
+std::string random_generator_state();
+bool set_random_generator_state(const std::string& text);
 
 }  // namespace velimo

@@ -115,4 +115,18 @@ void Colours::settle_paint_mode() {
     }
 }
 
+void Colours::save(StateWriter& w) const {
+    w.number(pen);
+    w.number(previous_pen);
+    w.number(paint);
+    w.choice(mode);
+}
+
+void Colours::load(StateReader& r) {
+    pen = static_cast<Colour>(r.number(0, UINT32_MAX));
+    previous_pen = static_cast<Colour>(r.number(0, UINT32_MAX));
+    paint = static_cast<Colour>(r.number(0, UINT32_MAX));
+    mode = r.choice(PenMode::black, PenMode::not_xor_pen);
+}
+
 }  // namespace velimo

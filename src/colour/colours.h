@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/choices.h"
+#include "base/state.h"
 #include "panel/colour_dialog.h"
 #include "panel/controls.h"
 #include "pixels/picture.h"
@@ -33,6 +34,10 @@ public:
     Colour previous_pen = colours::green;  // the pen colour before the last random one
     Colour paint = colours::aqua;          // colour of the flood fills
     PenMode mode = PenMode::copy;          // the pen mode the user chose
+
+    // The colours and mode as they are now, for a checkpoint of the drawing, and back.
+    void save(StateWriter& w) const;
+    void load(StateReader& r);
 
     // A random colour of the selected colour type.
     Colour random_colour();

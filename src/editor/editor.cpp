@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "base/error.h"
+#include "base/random.h"
+#include "base/state.h"
 #include "base/text.h"
 
 namespace velimo {
@@ -27,7 +30,7 @@ Editor::Editor(Platform& p, EditorMode mode)
           controls_.paint_mode_choice, sheet.image, renderer, [this] { return stroke_settings(); },
           colours),
       history(sheet.image, sheet.background, controls_.counters_before_trace,
-              controls_.counters_after_trace, controls_.history_file_trace, p),
+              controls_.counters_after_trace, controls_.history_file_trace),
       curve(
           sheet.image, [this] { return stroke_settings(); }, history, gestures.pointer),
       freehand_tool(gestures, stroke_ending()),
@@ -63,8 +66,8 @@ Editor::Editor(Platform& p, EditorMode mode)
                    [this] { music.launch(); },
                    [this] { toggle_help(); },
                    [this] { controls_.help_panel.set_visible(false); },
-                   [this] { history.previous(); },
-                   [this] { history.next(); },
+                   [this] { step_history(false); },
+                   [this] { step_history(true); },
                    [this](int line) {
                        controls_.pen_mode_list.set_index_silently(line);
                        controls_.pen_mode_list.click();
@@ -217,8 +220,7 @@ void Editor::key_down(std::uint16_t code, Modifiers m, bool repeated) {
 
 void Editor::character_typed(char& c) {
     Entry e{EntryKind::character, 0, {static_cast<unsigned char>(c)}, {}};
-    journal_.add(e.kind, e.numbers);
-    replay(e);
+    input(e);
     c = static_cast<char>(e.numbers[0]);
 }
 
@@ -248,8 +250,7 @@ void Editor::user_enter(OptionGroup& g) {
 
 void Editor::field_character(Field& f, char& c) {
     Entry e{EntryKind::field_character, 0, {control_number(f), static_cast<unsigned char>(c)}, {}};
-    journal_.add(e.kind, e.numbers);
-    replay(e);
+    input(e);
     c = static_cast<char>(e.numbers[1]);
 }
 
@@ -262,7 +263,11 @@ void Editor::panel_press(MouseButton button) {
 }
 
 void Editor::tick(Timer& t) {
-    input({EntryKind::tick, 0, {&t == &controls_.fast_timer ? 1 : 0}, {}});
+    const bool fast = &t == &controls_.fast_timer;
+    // A tick that would change nothing (the panel at rest) is not kept: an idle hour costs
+    // the journal nothing.
+    if (auto_hide.tick_changes_nothing(fast)) return;
+    input({EntryKind::tick, 0, {fast ? 1 : 0}, {}});
 }
 
 void Editor::close_help() {
@@ -273,9 +278,59 @@ void Editor::ask_to_quit() {
     input({EntryKind::ask_to_quit, 0, {}, {}});
 }
 
-void Editor::input(Entry e) {
+void Editor::input(Entry& e) {
     journal_.add(e.kind, e.numbers, e.strings);
-    replay(e);
+    ++depth_;
+    try {
+        dispatch(e);
+    } catch (...) {
+        end_input();
+        throw;
+    }
+    end_input();
+}
+
+void Editor::end_input() {
+    if (--depth_ > 0) return;
+    if (picture_started_) {
+        picture_started_ = false;
+        if (journal_.on)
+            journal_.restart(
+                {platform.screen_width(), platform.screen_height(), platform.screen_logical_width(),
+                 platform.screen_logical_height(), platform.decimal_separator()},
+                checkpoint(), image);
+    }
+    tell();
+}
+
+void Editor::outside(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& x) {
+        untold_ += (untold_.empty() ? "" : "\n") + x.text();
+    }
+}
+
+void Editor::tell() {
+    if (mode_ != EditorMode::live || telling_) return;
+    std::string text;
+    for (std::string t : {std::exchange(untold_, {}), history.untold(), journal_.failure()})
+        if (!t.empty()) text += (text.empty() ? "" : "\n") + t;
+    if (text.empty()) return;
+    telling_ = true;
+    Entry e{EntryKind::told, 0, {}, {text}};
+    journal_.add(e.kind, {}, e.strings);
+    try {
+        dispatch(e);
+    } catch (...) {
+        telling_ = false;
+        throw;
+    }
+    telling_ = false;
+}
+
+void Editor::step_history(bool forward) {
+    outside([this, forward] { forward ? history.next() : history.previous(); });
 }
 
 int Editor::control_number(const Control& c) const {
@@ -299,7 +354,7 @@ int as_int(std::int64_t n) {
 }  // namespace
 
 // Each pointer event goes to the tool of the stroke kind selected at that moment.
-void Editor::replay(Entry& e) {
+void Editor::dispatch(Entry& e) {
     auto n = [&e](std::size_t i) { return as_int(e.number(i)); };
     switch (e.kind) {
         case EntryKind::start:
@@ -389,32 +444,33 @@ void Editor::replay(Entry& e) {
         case EntryKind::ask_to_quit:
             do_ask_to_quit();
             return;
-        case EntryKind::picture:
-            if (n(0) == image.width() && n(1) == image.height())
-                uncompress_picture(e.strings.at(0), image);
+        case EntryKind::told:
+            // As the user was told: a box, which ends a stroke in progress.
+            platform.message(e.strings.at(0));
             return;
-        default:
-            return;  // answers are taken where they are asked for; marks change nothing
+        case EntryKind::seed:
+        case EntryKind::pointer:
+        case EntryKind::message_seen:
+        case EntryKind::question:
+        case EntryKind::colour:
+        case EntryKind::save_seen:
+        case EntryKind::open_seen:
+        case EntryKind::stop_seen:
+            return;  // answers are taken where they are asked for
+        case EntryKind::picture:
+        case EntryKind::picture_again:
+        case EntryKind::checkpoint:
+            return;  // pictures and checkpoints are a replay's to put in place
     }
-}
-
-void Editor::record_picture() {
-    journal_.add(EntryKind::picture, {image.width(), image.height()}, {compress_picture(image)});
 }
 
 // The end of every stroke of a pointer kind: its history picture, the stroke's state
 // cleared, the panel toggled by a right button (but in the kinds whose right button
-// cancels a line), the next random colour, and the auto-hide armed by a left button. A
-// history picture that cannot be written is reported once the stroke has ended.
+// cancels a line), the next random colour, and the auto-hide armed by a left button.
 
 void Editor::end_stroke(const MouseButton* button) {
     if (!button && !gestures.stroke_held) return;
-    std::exception_ptr failure;
-    try {
-        history.snapshot();
-    } catch (const Error&) {
-        failure = std::current_exception();
-    }
+    history.snapshot();
     gestures.release();
     platform.set_cursor(Cursor::arrow);
     controls_.centre_prompt.set_caption("");
@@ -423,7 +479,6 @@ void Editor::end_stroke(const MouseButton* button) {
         auto_hide.toggle();
     colours.renew_after_stroke();
     if (button && *button == MouseButton::left) auto_hide.arm_after_stroke();
-    if (failure) std::rethrow_exception(failure);
 }
 
 void Editor::interrupt_stroke() {
@@ -474,7 +529,7 @@ void Editor::new_picture() {
         failure = std::current_exception();
     }
     sheet.new_picture(picture_width_, picture_height_);
-    journal_.add(EntryKind::picture_start);
+    picture_started_ = true;
     controls_.paint_mode_choice.click_select(PaintMode::draw);
     pointer_to_centre();
     if (failure) std::rethrow_exception(failure);
@@ -519,6 +574,63 @@ void Editor::run_sweep() {
     // The sweep's picture is on the disk, after those before it, when the sweep ends.
     history.snapshot_written();
     platform.drop_keys();
+}
+
+std::string Editor::checkpoint() {
+    StateWriter w;
+    w.text(random_generator_state());
+    controls_.save(w);
+    colour_dialog.save(w);
+    w.number(sheet.background);
+    w.number(image.width());
+    w.number(image.height());
+    w.text(compress_picture(image));
+    image.save_tools(w);
+    w.number(renderer.centre.x);
+    w.number(renderer.centre.y);
+    w.number(renderer.painter().clone_count);
+    colours.save(w);
+    gestures.save(w);
+    curve.save(w);
+    w.flag(sweep.stop_requested);
+    auto_hide.save(w);
+    w.number(picture_width_);
+    w.number(picture_height_);
+    w.flag(started_);
+    w.flag(centre_by_ctrl_);
+    return w.take();
+}
+
+void Editor::restore(std::string_view state, std::int64_t largest_side) {
+    StateReader r(state);
+    if (!set_random_generator_state(r.text(1 << 16))) throw DamagedState{};
+    controls_.load(r);
+    colour_dialog.load(r);
+    sheet.background = static_cast<Colour>(r.number(0, UINT32_MAX));
+    const auto width = static_cast<int>(r.number(0, largest_side));
+    const auto height = static_cast<int>(r.number(0, largest_side));
+    Picture picture(width, height);
+    try {
+        uncompress_picture(r.text(), picture);
+    } catch (const Error&) {
+        throw DamagedState{};
+    }
+    image.assign(std::move(picture));
+    image.load_tools(r);
+    const int x = r.integer();
+    renderer.centre = {x, r.integer()};
+    renderer.painter().clone_count = r.integer();
+    colours.load(r);
+    gestures.load(r);
+    curve.load(r);
+    sweep.stop_requested = r.flag();
+    auto_hide.load(r);
+    picture_width_ = static_cast<int>(r.number(0, largest_side));
+    picture_height_ = static_cast<int>(r.number(0, largest_side));
+    started_ = r.flag();
+    centre_by_ctrl_ = r.flag();
+    r.finish();
+    image.mark_all_dirty();
 }
 
 void Editor::toggle_help() {

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "base/platform.h"
 #include "colour/colours.h"
@@ -137,8 +139,14 @@ public:
     void panel_hover(int x, int y);
     void panel_press(MouseButton button);
     void tick(Timer& t);
-    // An entry of a journal, done again: what the call that recorded it did (a replay).
-    void replay(Entry& e);
+    // What an entry of the journal says to do: every entry point above records its entry,
+    // then hands it here; a replay hands its journal's entries here again.
+    void dispatch(Entry& e);
+    // The drawing's whole state now, and back: where the journal starts again at each new
+    // picture, and where a replay starts from. The way back throws DamagedState when the
+    // bytes are not a state (or its picture is larger than `largest_side` either way).
+    std::string checkpoint();
+    void restore(std::string_view state, std::int64_t largest_side);
     // A control the user types into: its keys are its own (the keyboard's commands leave
     // them alone but for Escape, Return and the F-keys). The focus trap is not one.
     bool takes_typing(const Control& c) const;
@@ -217,15 +225,31 @@ private:
     std::vector<Control*> journal_controls_;
     int control_number(const Control& c) const;
     Control& control_at(std::int64_t number) const;
-    // Records an input (a live editor's), then does it.
-    void input(Entry e);
+    // Records an input (a live editor's), then dispatches it; once the outermost input is
+    // done, a new picture started during it makes the journal's checkpoint, and what failed
+    // outside meanwhile is told.
+    void input(Entry& e);
+    void input(Entry&& e) { input(e); }
+    void end_input();
+    // Runs `f`; a failure from outside (a file that could not be written or read) does not
+    // cut short what the input goes on to do: its text is told once the input is done, so
+    // that the drawing takes the same road whether the disk answered or not.
+    void outside(const std::function<void()>& f);
+    // Tells (and records) what failed outside since it was last told.
+    void tell();
+    int depth_ = 0;
+    bool telling_ = false;
+    bool picture_started_ = false;
+    std::string untold_;
+    // The picture just before one from the history was drawn over it.
+    Picture picture_before_;
+    // F8 and F9.
+    void step_history(bool forward);
     // The calls behind the entry points, not recorded.
     void do_resize(int width, int height, int pixel_width, int pixel_height);
     void do_start();
     void do_ask_to_quit();
     void do_close_help();
-    // A picture from outside (opened, from the history) into the journal.
-    void record_picture();
     // The tool of a stroke kind.
     Tool& tool(StrokeKind kind);
     void wire();

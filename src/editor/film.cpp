@@ -57,12 +57,22 @@ void Editor::save_film(const std::string& path) {
     const FilmPlan plan = plan_film(replay.length());
     const int planned = plan.making_frames + plan.held_frames;
     const std::string text = fill(translate("Saving the film %1"), {path});
+    // The progress box closes before anything else is said, and when a failure unwinds.
     struct Closing {
         Platform& p;
-        ~Closing() { p.end_progress(); }
+        bool open = true;
+        void close() {
+            if (open) p.end_progress();
+            open = false;
+        }
+        ~Closing() { close(); }
     } closing{platform};
-    if (!platform.progress(text, 0, planned)) {
+    auto cancelled = [&] {
+        closing.close();
         platform.message(fill(translate("The film %1 was not saved: cancelled."), {path}));
+    };
+    if (!platform.progress(text, 0, planned)) {
+        cancelled();
         return;
     }
     FilmEncoder film(
@@ -82,8 +92,7 @@ void Editor::save_film(const std::string& path) {
         going = film.frame(replay.picture());
     }
     if (going) going = film.repeat(plan.held_frames);
-    if (!going || !film.finish())
-        platform.message(fill(translate("The film %1 was not saved: cancelled."), {path}));
+    if (!going || !film.finish()) cancelled();
 }
 
 }  // namespace velimo

@@ -1,38 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/journal.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "base/error.h"
+#include "base/state.h"
 #include "base/text.h"
 #include "pixels/picture.h"
 
 namespace velimo {
 
 namespace {
-
-void put_varint(std::string& out, std::uint64_t v) {
-    while (v >= 0x80) {
-        out.push_back(static_cast<char>((v & 0x7F) | 0x80));
-        v >>= 7;
-    }
-    out.push_back(static_cast<char>(v));
-}
-
-std::uint64_t zigzag(std::int64_t v) {
-    return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
-}
-std::int64_t unzigzag(std::uint64_t v) {
-    return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
-}
 
 std::uint32_t crc(std::string_view bytes) {
     return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0),
@@ -119,9 +101,13 @@ Shape shape(EntryKind k) {
         case EntryKind::stop_seen:
             return {0, 0};
         case EntryKind::picture:
-            return {2, 1};
-        case EntryKind::picture_start:
-            return {0, 0};
+            return {3, 1};
+        case EntryKind::picture_again:
+            return {1, 0};
+        case EntryKind::checkpoint:
+            return {5, 1};
+        case EntryKind::told:
+            return {0, 1};
     }
     damaged();
 }
@@ -205,86 +191,156 @@ ReadJournal read_journal(std::string_view bytes) {
     return r;
 }
 
-Journal::~Journal() {
-    if (fd_ >= 0) ::close(fd_);
+std::chrono::steady_clock::time_point Journal::now() const {
+    return clock_ ? clock_() : std::chrono::steady_clock::now();
 }
 
 void Journal::open(const std::string& path) {
     if (!on) return;
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    path_.clear();
-    // Never through a link nor into a pipe: the journal is the program's own file.
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return;
-    }
-    fd_ = fd;
     path_ = path;
-    write_out(bytes_);
+    write_file(true);
 }
 
-void Journal::write_out(std::string_view bytes) {
-    // Where the file ends when none of these bytes are in it: the end of a whole record.
-    const auto whole = static_cast<off_t>(bytes_.size() - bytes.size());
-    while (fd_ >= 0 && !bytes.empty()) {
-        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            // A full disk: the journal goes on in memory; the file keeps its whole records
-            // (a record written in part is cut off, so that it reads as a cut journal).
-            (void)!::ftruncate(fd_, whole);
-            ::close(fd_);
-            fd_ = -1;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+// The whole journal into a new file in place of the old one, or the last entry on its end.
+void Journal::write_file(bool whole) {
+    if (path_.empty()) return;
+    const bool written =
+        whole ? file_.replace(path_, bytes_)
+              : file_.is_open() && file_.append(std::string_view(bytes_).substr(last_record_));
+    if (written) {
+        told_ = false;
+        return;
     }
+    if (!file_.is_open() && !told_) untold_ = true;
+}
+
+std::string Journal::failure() {
+    if (!untold_) return {};
+    untold_ = false;
+    told_ = true;
+    return fill(translate("The drawing's journal cannot be written to %1 (%2): the drawing goes "
+                          "on, and R and films still show it, but it will not outlast the "
+                          "program."),
+                {path_, file_.error()});
+}
+
+void Journal::append(const Entry& e) {
+    last_record_ = bytes_.size();
+    bytes_ += encode_entry(e);
+    ++count_;
+    write_file(false);
 }
 
 void Journal::add(EntryKind kind, std::vector<std::int64_t> numbers,
                   std::vector<std::string> strings) {
     if (!on) return;
     if (before_add) before_add(kind);
-    const auto now = std::chrono::steady_clock::now();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last_).count();
+    const auto t = now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t - last_).count();
     Entry e{kind, static_cast<std::uint32_t>(std::clamp<std::int64_t>(ms, 0, UINT32_MAX)),
             std::move(numbers), std::move(strings)};
     // The time the entry is counted from moves on only by whole milliseconds: the film's
     // clock never loses the time between entries that come faster.
     last_ += std::chrono::milliseconds(e.ms);
-    const std::string record = encode_entry(e);
-    const std::size_t before = bytes_.size();
-    bytes_ += record;
-    ++count_;
-    if (fd_ >= 0) write_out(std::string_view(bytes_).substr(before));
+    append(e);
 }
 
-std::string compress_picture(const Picture& p) {
-    const auto size = static_cast<uLong>(std::size_t(p.width()) * std::size_t(p.height()) * 4);
+void Journal::add_picture(const Picture& now, const Picture& before) {
+    if (!on) return;
+    const bool comparable = before.width() == now.width() && before.height() == now.height();
+    std::size_t differing = 0;
+    if (comparable) {
+        const std::size_t n = std::size_t(now.width()) * std::size_t(now.height());
+        const std::uint32_t* a = now.bits();
+        const std::uint32_t* b = before.bits();
+        for (std::size_t i = 0; i < n; ++i) differing += a[i] != b[i];
+        // Nothing changed: a replay has this picture already.
+        if (differing == 0) return;
+    }
+    const std::uint64_t hash = picture_hash(now);
+    if (const auto known = pictures_.find(hash); known != pictures_.end()) {
+        add(EntryKind::picture_again, {known->second});
+        return;
+    }
+    pictures_.emplace(hash, ++picture_count_);
+    // Most pixels the same (a step back over a stroke): the difference compresses to little.
+    const bool as_difference =
+        comparable && differing < std::size_t(now.width()) * std::size_t(now.height()) / 2;
+    add(EntryKind::picture, {now.width(), now.height(), as_difference ? 1 : 0},
+        {compress_picture(now, as_difference ? &before : nullptr)});
+}
+
+void Journal::restart(std::vector<std::int64_t> screen, std::string state, const Picture& picture) {
+    if (!on) return;
+    if (before_restart) before_restart(bytes_);
+    bytes_.assign(journal_header);
+    count_ = 0;
+    pictures_.clear();
+    picture_count_ = 0;
+    pictures_.emplace(picture_hash(picture), 0);
+    last_ = now();
+    last_record_ = bytes_.size();
+    bytes_ += encode_entry({EntryKind::checkpoint, 0, std::move(screen), {std::move(state)}});
+    ++count_;
+    write_file(true);
+}
+
+std::uint64_t picture_hash(const Picture& p) {
+    // Four lanes of multiply and rotate over the pixels two at a time, folded with the size.
+    const std::size_t n = std::size_t(p.width()) * std::size_t(p.height());
+    const std::uint32_t* px = p.bits();
+    std::uint64_t lanes[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                              0x27D4EB2F165667C5ull};
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        for (int k = 0; k < 4; ++k) {
+            const std::uint64_t v = std::uint64_t(px[i + 2 * k]) | std::uint64_t(px[i + 2 * k + 1])
+                                                                       << 32;
+            lanes[k] = ((lanes[k] ^ v) * 0x9FB21C651E98DF25ull);
+            lanes[k] = lanes[k] << 29 | lanes[k] >> 35;
+        }
+    std::uint64_t h = std::uint64_t(p.width()) << 32 ^ std::uint64_t(p.height());
+    for (; i < n; ++i) h = (h ^ px[i]) * 0x100000001B3ull;
+    for (std::uint64_t lane : lanes) {
+        h ^= lane;
+        h *= 0x9FB21C651E98DF25ull;
+        h ^= h >> 32;
+    }
+    return h;
+}
+
+std::string compress_picture(const Picture& p, const Picture* base) {
+    const std::size_t n = std::size_t(p.width()) * std::size_t(p.height());
+    const auto size = static_cast<uLong>(n * 4);
+    std::vector<std::uint32_t> difference;
+    const std::uint32_t* pixels = p.bits();
+    if (base) {
+        difference.resize(n);
+        for (std::size_t i = 0; i < n; ++i) difference[i] = pixels[i] ^ base->bits()[i];
+        pixels = difference.data();
+    }
     uLongf out_size = compressBound(size);
     std::string out(out_size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &out_size,
-                  reinterpret_cast<const Bytef*>(p.bits()), size, 1) != Z_OK)
+                  reinterpret_cast<const Bytef*>(pixels), size, 1) != Z_OK)
         return {};
     out.resize(out_size);
     return out;
 }
 
-void uncompress_picture(const std::string& bytes, Picture& into) {
-    const auto size =
-        static_cast<uLongf>(std::size_t(into.width()) * std::size_t(into.height()) * 4);
-    std::vector<std::uint32_t> pixels(std::size_t(into.width()) * std::size_t(into.height()));
+void uncompress_picture(const std::string& bytes, Picture& into, const Picture* base) {
+    const std::size_t n = std::size_t(into.width()) * std::size_t(into.height());
+    if (base && (base->width() != into.width() || base->height() != into.height())) damaged();
+    const auto size = static_cast<uLongf>(n * 4);
+    std::vector<std::uint32_t> pixels(n);
     uLongf got = size;
     if (uncompress(reinterpret_cast<Bytef*>(pixels.data()), &got,
                    reinterpret_cast<const Bytef*>(bytes.data()),
                    static_cast<uLong>(bytes.size())) != Z_OK ||
         got != size)
         damaged();
+    if (base)
+        for (std::size_t i = 0; i < n; ++i) pixels[i] ^= base->bits()[i];
     for (int y = 0; y < into.height(); ++y)
         std::memcpy(into.line(y), pixels.data() + std::size_t(y) * std::size_t(into.width()),
                     std::size_t(into.width()) * 4);

@@ -11,16 +11,22 @@
 // - answers from outside, where the drawing asks: a seed for the random generator, the
 //   pointer's position, the end of a message, the yes/no answer, the chosen colour, the end
 //   of the save and open dialogs, each look at the "stop" button during a sweep;
-// - pictures that came from outside (a picture opened, one brought back from the history),
-//   compressed, and the marks where a new picture starts.
+// - pictures brought back from the history, compressed: as their difference from the picture
+//   before where that is smaller, as a reference where the journal holds the same picture
+//   already, not at all where nothing changed;
+// - what was told to the user between two inputs (a file that could not be written).
 // Inputs that come while the editor waits for an answer (a click on "stop" during a sweep, a
 // timer's tick under a dialog) come before that answer in the journal, as they came.
 //
+// The journal holds the making of the current picture only: at each new picture (start-up,
+// New, a picture opened) it starts again from a checkpoint, the whole state of the drawing
+// then, so that its size is what this picture's making costs, not what the session did.
+//
 // The file: a header line, then one record per entry, each written by one write() as it
 // comes: [body length][body][CRC-32 of the body, 4 bytes], body = [kind][ms since the entry
-// before][integers][byte strings], numbers as variable-length integers. A journal cut at any
-// byte reads up to its last whole entry; a record whose checksum or content is wrong makes
-// the whole journal refused.
+// before][integers][byte strings], numbers as variable-length integers. At each checkpoint a
+// new file takes the old one's place whole. A journal cut at any byte reads up to its last
+// whole entry; a record whose checksum or content is wrong makes the whole journal refused.
 #pragma once
 
 #include <chrono>
@@ -28,10 +34,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "pixels/picture.h"
+#include "storage/growing_file.h"
 
 namespace velimo {
 
+// The kinds keep their numbers: a new kind takes the next one.
 enum class EntryKind : std::uint8_t {
     // Inputs.
     start = 1,   // screen w, h, logical w, h, decimal separator
@@ -64,12 +75,20 @@ enum class EntryKind : std::uint8_t {
     save_seen,     //
     open_seen,     //
     stop_seen,     //
-    // Pictures.
-    picture,        // w, h; strings: the pixels, compressed
-    picture_start,  // a new picture starts here
-    last = picture_start
+    // Pictures that came from outside.
+    picture,        // w, h, how (0: the pixels, 1: their difference from the picture before);
+                    // strings: compressed
+    picture_again,  // the same picture as the n-th the journal holds (0: its checkpoint's)
+    // Where the journal begins: the drawing's state at its last new picture.
+    checkpoint,  // screen w, h, logical w, h, decimal separator; strings: the state
+    // Between two inputs: a failure from outside told to the user (a history picture or the
+    // journal that could not be written, a picture that could not be saved or read).
+    told,  // strings: the text
+    last = told
 };
 
+// What an entry is: something the user or the window did, an answer the drawing asked for,
+// or neither (pictures, the checkpoint, what was told).
 constexpr bool is_input(EntryKind k) {
     return k >= EntryKind::start && k <= EntryKind::ask_to_quit;
 }
@@ -90,7 +109,7 @@ struct Entry {
 constexpr const char* journal_error_kind = "EJournalError";
 
 // The first line of every journal.
-constexpr std::string_view journal_header = "velimo journal 1\n";
+constexpr std::string_view journal_header = "velimo journal 2\n";
 
 // One entry as its record.
 std::string encode_entry(const Entry& e);
@@ -108,41 +127,70 @@ ReadJournal read_journal(std::string_view bytes);
 class Journal {
 public:
     Journal() = default;
-    ~Journal();
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
     // Off, nothing is recorded (a replay's editor, benchmarks without it).
     bool on = true;
+    // Where the entries' times come from from now on (tests and benchmarks put a clock of
+    // their own; empty: the steady clock).
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    void set_clock(Clock c) {
+        clock_ = std::move(c);
+        last_ = now();
+    }
 
     // From now on written to this file too, from its first entry: a journal there before is
-    // replaced. A file that cannot be made or written leaves the journal in memory only.
+    // replaced. A file that cannot be made or written leaves the journal in memory only, and
+    // says so once (failure()).
     void open(const std::string& path);
-    bool on_disk() const { return fd_ >= 0; }
+    bool on_disk() const { return file_.is_open(); }
     const std::string& path() const { return path_; }
 
     void add(EntryKind kind, std::vector<std::int64_t> numbers = {},
              std::vector<std::string> strings = {});
+    // A picture that came from outside over `before` (the picture as it was just before):
+    // nothing when they are the same, a reference when the journal holds it already, else
+    // the smaller of its pixels and its difference from `before`.
+    void add_picture(const Picture& now, const Picture& before);
+    // Starts again from a checkpoint (its screen numbers and state): the entries before it
+    // are let go, and a new file takes the old one's place.
+    void restart(std::vector<std::int64_t> screen, std::string state, const Picture& picture);
     // Told of each entry before it is added (tests compare the picture there).
     std::function<void(EntryKind)> before_add;
+    // Told of the whole journal just before a checkpoint lets it go (tests replay it).
+    std::function<void(const std::string&)> before_restart;
 
-    // The whole journal so far.
+    // The whole journal since its checkpoint.
     const std::string& bytes() const { return bytes_; }
     std::size_t entries() const { return count_; }
 
+    // Why the file stopped, the first time it did since it last worked; empty otherwise.
+    std::string failure();
+
 private:
-    void write_out(std::string_view bytes);
+    void append(const Entry& e);
+    void write_file(bool whole);
+    std::chrono::steady_clock::time_point now() const;
     std::string bytes_{journal_header};
+    std::size_t last_record_ = journal_header.size();  // where the last entry begins
     std::size_t count_ = 0;
-    int fd_ = -1;
+    GrowingFile file_;
     std::string path_;
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+    // The file stopped and was not told yet; it was told.
+    bool untold_ = false, told_ = false;
+    Clock clock_;
+    std::chrono::steady_clock::time_point last_ = now();
+    // The pictures the journal holds (its checkpoint's first), by their pixels' hash.
+    std::unordered_map<std::uint64_t, std::int64_t> pictures_;
+    std::int64_t picture_count_ = 0;
 };
 
 // A picture's pixels compressed for the journal, and back; the back way throws Error when the
-// bytes are not a picture of that size.
-class Picture;
-std::string compress_picture(const Picture& p);
-void uncompress_picture(const std::string& bytes, Picture& into);
+// bytes are not a picture of that size. With a base, the difference from the base's pixels.
+std::string compress_picture(const Picture& p, const Picture* base = nullptr);
+void uncompress_picture(const std::string& bytes, Picture& into, const Picture* base = nullptr);
+// A hash of a picture's size and pixels.
+std::uint64_t picture_hash(const Picture& p);
 
 }  // namespace velimo

@@ -7,6 +7,7 @@
 #include "base/audio_output.h"
 #include "base/error.h"
 #include "base/platform.h"
+#include "base/state.h"
 #include "base/text.h"
 #include "editor/editor.h"
 
@@ -96,19 +97,21 @@ struct Replay::OwnRandom {
     RandomState saved_;
 };
 
-Replay::Replay(std::string_view journal, InputSeen before_input)
-    : before_input_(std::move(before_input)) {
+Replay::Replay(std::string_view journal, InputSeen before_input, std::int64_t largest_side)
+    : largest_side_(largest_side), before_input_(std::move(before_input)) {
     ReadJournal read = read_journal(journal);
     entries_ = std::move(read.entries);
     cut_ = read.cut;
-    if (!entries_.empty() && entries_.front().kind != EntryKind::start) does_not_replay();
+    if (!entries_.empty() && entries_.front().kind != EntryKind::start &&
+        entries_.front().kind != EntryKind::checkpoint)
+        does_not_replay();
     // The timers' ticks and the pointer wandering with no button held come while the user
     // does nothing: a pause is counted from the last thing the user did.
     std::int64_t active = 0, since_active = 0;
     times_.reserve(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        since_active += e.ms;
+        since_active += i == 0 ? 0 : e.ms;
         const std::int64_t t = active + std::min(since_active, kLongestPause);
         times_.push_back(t);
         const bool idle = e.kind == EntryKind::tick || e.kind == EntryKind::panel_hover ||
@@ -118,7 +121,8 @@ Replay::Replay(std::string_view journal, InputSeen before_input)
             active = t;
             since_active = 0;
         }
-        if (e.kind == EntryKind::picture_start) film_start_ = i;
+        if (i > 0 && e.kind == EntryKind::checkpoint) does_not_replay();
+        if (e.kind == EntryKind::picture_again) kept_[e.number(0)];
     }
     random_.source = [this](std::uint32_t) {
         const Entry e = answer(EntryKind::seed);
@@ -126,24 +130,59 @@ Replay::Replay(std::string_view journal, InputSeen before_input)
     };
     platform_ = std::make_unique<ReplayPlatform>(*this);
     editor_ = std::make_unique<Editor>(*platform_, EditorMode::replay);
-    const OwnRandom own(*this);
-    while (next_ < entries_.size() && next_ <= film_start_) step();
+    if (!entries_.empty() && entries_.front().kind == EntryKind::checkpoint) {
+        const OwnRandom own(*this);
+        start_from(entries_.front());
+        next_ = 1;
+    }
 }
 
 Replay::~Replay() = default;
 
+void Replay::start_from(const Entry& checkpoint) {
+    for (std::size_t i = 0; i < 4; ++i)
+        if (checkpoint.number(i) < 0 || checkpoint.number(i) > largest_side_) does_not_replay();
+    platform_->take_screen(checkpoint, 0);
+    platform_->separator = static_cast<char>(checkpoint.number(4));
+    try {
+        editor_->restore(checkpoint.strings.at(0), largest_side_);
+    } catch (const DamagedState&) {
+        does_not_replay();
+    }
+    if (const auto kept = kept_.find(0); kept != kept_.end())
+        kept->second = compress_picture(editor_->picture());
+}
+
 std::int64_t Replay::length() const {
-    return entries_.empty() ? 0 : times_.back() - times_[film_start_];
+    return entries_.empty() ? 0 : times_.back();
 }
 
 bool Replay::advance_to(std::int64_t ms) {
     const OwnRandom own(*this);
-    while (next_ < entries_.size() && times_[next_] - times_[film_start_] <= ms) step();
+    while (next_ < entries_.size() && times_[next_] <= ms) step();
     return !ended();
 }
 
 const Picture& Replay::picture() const {
     return editor_->picture();
+}
+
+void Replay::put_picture(const Entry& e) {
+    Picture& image = editor_->picture();
+    if (e.kind == EntryKind::picture_again) {
+        const auto kept = kept_.find(e.number(0));
+        if (kept == kept_.end() || kept->second.empty()) does_not_replay();
+        uncompress_picture(kept->second, image);
+        return;
+    }
+    const std::int64_t number = ++pictures_;
+    // A picture of another size than the drawing's is not one the drawing had.
+    if (e.number(0) != image.width() || e.number(1) != image.height() || e.number(2) < 0 ||
+        e.number(2) > 1)
+        does_not_replay();
+    uncompress_picture(e.strings.at(0), image, e.number(2) == 1 ? &image : nullptr);
+    if (const auto kept = kept_.find(number); kept != kept_.end())
+        kept->second = e.number(2) == 0 ? e.strings.at(0) : compress_picture(image);
 }
 
 void Replay::step() {
@@ -152,13 +191,17 @@ void Replay::step() {
     // An answer the replay does not ask for (a message the live drawing's files caused) is
     // passed over.
     if (is_answer(e.kind)) return;
+    if (e.kind == EntryKind::picture || e.kind == EntryKind::picture_again) {
+        put_picture(e);
+        return;
+    }
     if (is_input(e.kind) && before_input_) before_input_(index, editor_->picture());
     // Screens no window has: a journal that says so is not one the program wrote.
     if (e.kind == EntryKind::start || e.kind == EntryKind::resize) {
         const std::size_t first = e.kind == EntryKind::start ? 0 : 4;
         for (std::size_t i = 0; i < 4; ++i)
-            if (e.number(i) < 0 || e.number(i) > kLargestScreen || e.number(first + i) < 0 ||
-                e.number(first + i) > kLargestScreen)
+            if (e.number(i) < 0 || e.number(i) > largest_side_ || e.number(first + i) < 0 ||
+                e.number(first + i) > largest_side_)
                 does_not_replay();
     }
     if (e.kind == EntryKind::start) {
@@ -167,7 +210,7 @@ void Replay::step() {
     }
     if (e.kind == EntryKind::resize) platform_->take_screen(e, 4);
     try {
-        editor_->replay(e);
+        editor_->dispatch(e);
     } catch (const Error& x) {
         // What the live drawing said and went on from, the replay goes on from too.
         if (x.kind() == journal_error_kind) throw;

@@ -3,16 +3,19 @@
 // given every entry again, and answers where the drawing asks come from the journal, so that
 // the picture is, after every input, what it was when the user drew it.
 //
-// The film is the making of the last picture the journal started (start-up, New, a picture
-// opened): what comes before is replayed at once. Its time is the journal's with every pause
-// longer than kLongestPause shortened to it: a pause is the time from one thing the user did
-// (a press, a move with a button held, a key, a control changed) to the next, whatever ticked
-// meanwhile.
+// A journal holds the making of one picture: it begins with the checkpoint of the drawing's
+// state when that picture started (start-up, New, a picture opened), or, cut before its first
+// checkpoint, with the program's start. The replay puts that state in place and draws the
+// rest. The film's time is the journal's with every pause longer than kLongestPause
+// shortened to it: a pause is the time from one thing the user did (a press, a move with a
+// button held, a key, a control changed) to the next, whatever ticked meanwhile.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,9 +37,11 @@ public:
     // Told before each input is replayed: its place among the journal's entries, and the
     // picture as it is then.
     using InputSeen = std::function<void(std::size_t, const Picture&)>;
-    // Reads the journal and replays it up to the film's start. Throws Error when the journal
-    // is damaged or does not replay (an answer where another was asked for).
-    explicit Replay(std::string_view journal, InputSeen before_input = {});
+    // Reads the journal and puts its checkpoint in place. Throws Error when the journal is
+    // damaged or does not replay (an answer where another was asked for). A journal whose
+    // screens are larger than `largest_side` either way is refused as damaged.
+    explicit Replay(std::string_view journal, InputSeen before_input = {},
+                    std::int64_t largest_side = kLargestScreen);
     ~Replay();
     Replay(const Replay&) = delete;
     Replay& operator=(const Replay&) = delete;
@@ -58,13 +63,19 @@ public:
 
 private:
     void step();
+    void start_from(const Entry& checkpoint);
+    // A picture of the journal put in place of the drawing.
+    void put_picture(const Entry& e);
     // The replay's own random generator, in place while it runs.
     struct OwnRandom;
 
     std::vector<Entry> entries_;
     std::vector<std::int64_t> times_;  // film time of each entry, pauses shortened
-    std::size_t film_start_ = 0;
     std::size_t next_ = 0;
+    std::int64_t largest_side_;
+    // The pictures that a later entry names again, compressed whole, by their number.
+    std::map<std::int64_t, std::string> kept_;
+    std::int64_t pictures_ = 0;
     bool cut_ = false;
     InputSeen before_input_;
     RandomState random_;

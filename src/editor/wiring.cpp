@@ -64,28 +64,32 @@ void Editor::wire() {
     c.stop_button.on_click = [this] { sweep.stop(); };
 
     // Pictures: history, saving, opening.
-    c.previous_button.on_click = [this] { history.previous(); };
-    c.next_button.on_click = [this] { history.next(); };
+    c.previous_button.on_click = [this] { step_history(false); };
+    c.next_button.on_click = [this] { step_history(true); };
     // Saving and opening wait for the history pictures still being written: a file of the
-    // ring is then the picture it should be, and a failure to write one is said first.
+    // ring is then the picture it should be. A file that cannot be written or read is told
+    // once the click is done.
     c.save_button.on_click = [this] {
         history.wait();
         // A history directory that could not be made is tried again when the user saves.
         history.prepare();
-        saved_pictures.save();
+        outside([this] { saved_pictures.save(); });
         auto_hide.disarm();
     };
     c.open_button.on_click = [this] {
         history.wait();
-        saved_pictures.open();
+        outside([this] { saved_pictures.open(); });
     };
-    // A picture from outside goes into the journal, which a replay cannot read again; an
-    // opened picture starts a new drawing.
-    history.on_drawn = [this] { record_picture(); };
-    saved_pictures.on_opened = [this] {
-        record_picture();
-        journal_.add(EntryKind::picture_start);
+    // A picture from the history goes into the journal, which a replay cannot read again; an
+    // opened picture starts a new drawing, whose checkpoint holds it.
+    history.before_drawn = [this] {
+        if (journal_.on) picture_before_ = image.shared();
     };
+    history.on_drawn = [this] {
+        journal_.add_picture(image, picture_before_);
+        picture_before_ = Picture();
+    };
+    saved_pictures.on_opened = [this] { picture_started_ = true; };
     music.seeded = [this](std::uint32_t seed) { journal_.add(EntryKind::seed, {seed}); };
     // A film's name saves the film of the picture's making.
     saved_pictures.takes_name = [](const std::string& path) {

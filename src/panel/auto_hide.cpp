@@ -40,6 +40,11 @@ void AutoHide::slow_tick() {
     if (armed) running = true;
 }
 
+bool AutoHide::tick_changes_nothing(bool fast) const {
+    if (!fast) return c_.slow_timer.interval() == 10000 && (!armed || running);
+    return !c_.auto_hide.checked() || (c_.fast_timer.interval() == 20 && !running);
+}
+
 void AutoHide::fast_tick() {
     if (!c_.auto_hide.checked()) return;
     c_.fast_timer.set_interval(20);
@@ -81,6 +86,18 @@ void AutoHide::choose_menu_colour() {
         c_.menu_colour_button.set_colour(*c);
         c_.panel.tool_panel.set_colour(c_.menu_colour_button.colour());
     }
+}
+
+void AutoHide::save(StateWriter& w) const {
+    w.flag(armed);
+    w.flag(running);
+    w.number(home_top);
+}
+
+void AutoHide::load(StateReader& r) {
+    armed = r.flag();
+    running = r.flag();
+    home_top = r.integer();
 }
 
 }  // namespace velimo

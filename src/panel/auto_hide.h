@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/platform.h"
+#include "base/state.h"
 #include "panel/colour_dialog.h"
 #include "panel/controls.h"
 #include "panel/panel_controls.h"
@@ -31,6 +32,13 @@ public:
     bool running = false;  // the panel is sliding now
     // The panel's top edge at home, taken once at start-up.
     int home_top = 0;
+
+    // The slow (false) or fast (true) timer's tick would change nothing at all.
+    bool tick_changes_nothing(bool fast) const;
+
+    // Armed, running and home, for a checkpoint of the drawing, and back.
+    void save(StateWriter& w) const;
+    void load(StateReader& r);
 
     // Cancels a pending or running slide (the panel stays where it is).
     void disarm();

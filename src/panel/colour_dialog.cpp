@@ -55,4 +55,16 @@ std::vector<Colour> ColourDialog::custom_values() const {
     return r;
 }
 
+void ColourDialog::save(StateWriter& w) const {
+    w.number(last);
+    w.number(static_cast<std::int64_t>(custom_colours.size()));
+    for (const std::string& c : custom_colours) w.text(c);
+}
+
+void ColourDialog::load(StateReader& r) {
+    last = static_cast<Colour>(r.number(0, UINT32_MAX));
+    custom_colours.resize(static_cast<std::size_t>(r.number(0, 64)));
+    for (std::string& c : custom_colours) c = r.text(1024);
+}
+
 }  // namespace velimo

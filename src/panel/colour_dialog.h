@@ -10,6 +10,7 @@
 
 #include "base/colour.h"
 #include "base/platform.h"
+#include "base/state.h"
 
 namespace velimo {
 
@@ -26,6 +27,10 @@ public:
     std::vector<std::string> custom_colours;
     // The colours of custom_colours, in order (a text that does not parse gives black).
     std::vector<Colour> custom_values() const;
+
+    // The last colour and the custom colours, for a checkpoint of the drawing, and back.
+    void save(StateWriter& w) const;
+    void load(StateReader& r);
 
 private:
     Platform& platform_;

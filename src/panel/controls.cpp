@@ -76,4 +76,99 @@ void Timer::set_interval(int ms) {
     if (observer_) observer_();
 }
 
+// ---- Checkpoints ----
+
+void Control::save(StateWriter& w) const {
+    for (int v : {left_, top_, width_, height_}) w.number(v);
+    w.flag(visible_);
+    w.number(colour_);
+    w.text(caption_);
+    w.flag(hint_enabled_);
+    w.number(font.height);
+    w.flag(font.bold);
+    w.number(font.colour);
+}
+
+void Control::load(StateReader& r) {
+    for (int* v : {&left_, &top_, &width_, &height_}) *v = r.integer();
+    visible_ = r.flag();
+    colour_ = static_cast<Colour>(r.number(0, UINT32_MAX));
+    caption_ = r.text(1 << 20);
+    hint_enabled_ = r.flag();
+    font.height = r.integer();
+    font.bold = r.flag();
+    font.colour = static_cast<Colour>(r.number(0, UINT32_MAX));
+    notify();
+}
+
+void Panel::save(StateWriter& w) const {
+    Control::save(w);
+    w.choice(alignment_);
+}
+
+void Panel::load(StateReader& r) {
+    Control::load(r);
+    alignment_ = r.choice(Alignment::none, Alignment::bottom);
+}
+
+void Field::save(StateWriter& w) const {
+    Control::save(w);
+    w.text(text_);
+}
+
+void Field::load(StateReader& r) {
+    Control::load(r);
+    text_ = r.text(1 << 20);
+}
+
+void Arrows::save(StateWriter& w) const {
+    Control::save(w);
+    w.number(position_);
+}
+
+void Arrows::load(StateReader& r) {
+    Control::load(r);
+    position_ = static_cast<int>(r.number(min, max));
+}
+
+void OptionGroup::save(StateWriter& w) const {
+    Control::save(w);
+    w.number(index_);
+}
+
+void OptionGroup::load(StateReader& r) {
+    Control::load(r);
+    index_ = static_cast<int>(r.number(-1, static_cast<std::int64_t>(options.size()) - 1));
+}
+
+void CheckBox::save(StateWriter& w) const {
+    Control::save(w);
+    w.flag(checked_);
+}
+
+void CheckBox::load(StateReader& r) {
+    Control::load(r);
+    checked_ = r.flag();
+}
+
+void DropDownList::save(StateWriter& w) const {
+    Control::save(w);
+    w.number(index_);
+}
+
+void DropDownList::load(StateReader& r) {
+    Control::load(r);
+    index_ = static_cast<int>(r.number(-1, static_cast<std::int64_t>(lines.size()) - 1));
+}
+
+void Timer::save(StateWriter& w) const {
+    w.number(interval_);
+    w.number(restarts_);
+}
+
+void Timer::load(StateReader& r) {
+    interval_ = r.integer();
+    restarts_ = r.integer();
+}
+
 }  // namespace velimo

@@ -12,6 +12,7 @@
 
 #include "base/colour.h"
 #include "base/input.h"
+#include "base/state.h"
 
 namespace velimo {
 
@@ -86,6 +87,11 @@ public:
         if (observer_) observer_(true);
     }
 
+    // What changes of the control while the program runs (not its design), for a checkpoint
+    // of the drawing; load runs no handler.
+    virtual void save(StateWriter& w) const;
+    virtual void load(StateReader& r);
+
 protected:
     void notify() {
         if (observer_) observer_(false);
@@ -142,6 +148,9 @@ public:
     std::function<void(MouseButton button)> on_press;
     std::function<void(int x, int y)> on_hover;
 
+    void save(StateWriter& w) const override;
+    void load(StateReader& r) override;
+
 private:
     Alignment alignment_ = Alignment::none;
 };
@@ -160,6 +169,9 @@ public:
     std::function<void()> on_change;
     // A character typed into the field; the handler may swallow it by setting it to 0.
     std::function<void(char& c)> on_character;
+
+    void save(StateWriter& w) const override;
+    void load(StateReader& r) override;
 
 private:
     std::string text_;
@@ -180,6 +192,9 @@ public:
     void step(int delta);
 
     std::function<void()> before_change;
+
+    void save(StateWriter& w) const override;
+    void load(StateReader& r) override;
 
 private:
     int position_ = 0;
@@ -204,6 +219,9 @@ public:
         if (on_enter) on_enter();
     }
 
+    void save(StateWriter& w) const override;
+    void load(StateReader& r) override;
+
 private:
     int index_ = -1;
 };
@@ -226,6 +244,9 @@ public:
     bool checked() const { return checked_; }
     void click_check(bool c);
 
+    void save(StateWriter& w) const override;
+    void load(StateReader& r) override;
+
 private:
     bool checked_ = false;
 };
@@ -239,6 +260,9 @@ public:
     int index() const { return index_; }
     // Runs nothing: callers run the click handler themselves.
     void set_index_silently(int i);
+
+    void save(StateWriter& w) const override;
+    void load(StateReader& r) override;
 
 private:
     int index_ = -1;
@@ -264,6 +288,9 @@ public:
     void observe(std::function<void()> f) { observer_ = std::move(f); }
     // How many times the countdown was restarted by a change of interval.
     int restarts() const { return restarts_; }
+
+    void save(StateWriter& w) const;
+    void load(StateReader& r);
 
 private:
     int interval_ = 1000;

@@ -283,4 +283,28 @@ void PanelControls::lay_out(int screen_width) {
                           scale_to(tool_panel.height()));
 }
 
+void PanelControls::save(StateWriter& w) const {
+    for (const Panel* panel : {&tool_panel, &help_panel}) {
+        panel->save(w);
+        w.number(static_cast<std::int64_t>(panel->children.size()));
+        for (const Control* c : panel->children) c->save(w);
+    }
+    slow_timer.save(w);
+    fast_timer.save(w);
+    w.number(client_width_);
+    w.number(client_height_);
+}
+
+void PanelControls::load(StateReader& r) {
+    for (Panel* panel : {&tool_panel, &help_panel}) {
+        panel->load(r);
+        if (r.number() != static_cast<std::int64_t>(panel->children.size())) throw DamagedState{};
+        for (Control* c : panel->children) c->load(r);
+    }
+    slow_timer.load(r);
+    fast_timer.load(r);
+    client_width_ = r.integer();
+    client_height_ = r.integer();
+}
+
 }  // namespace velimo

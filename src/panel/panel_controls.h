@@ -116,6 +116,11 @@ struct PanelControls {
     // The design width of the tool panel's content.
     static constexpr int kDesignWidth = 1377;
 
+    // Every control, the timers and the client area as they are now, for a checkpoint of the
+    // drawing, and back (no handler runs).
+    void save(StateWriter& w) const;
+    void load(StateReader& r);
+
 private:
     int client_width_ = 0, client_height_ = 0;
     // The design's bounds and fonts of the tool panel and of each of its controls.

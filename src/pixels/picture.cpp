@@ -769,4 +769,26 @@ void Picture::assign(Picture&& src) {
     mark_all_dirty();
 }
 
+void Picture::save_tools(StateWriter& w) const {
+    w.number(pen_colour_);
+    w.number(pen_width_);
+    w.choice(pen_mode_);
+    w.choice(pen_style_);
+    w.number(brush_colour_);
+    w.choice(brush_style_);
+    w.number(pos_x_);
+    w.number(pos_y_);
+}
+
+void Picture::load_tools(StateReader& r) {
+    set_pen_colour(static_cast<Colour>(r.number(0, 0xFFFFFF)));
+    pen_width_ = static_cast<int>(r.number(0, INT32_MAX));
+    pen_mode_ = r.choice(PenMode::black, PenMode::not_xor_pen);
+    pen_style_ = r.choice(PenStyle::solid, PenStyle::clear);
+    set_brush_colour(static_cast<Colour>(r.number(0, 0xFFFFFF)));
+    brush_style_ = r.choice(BrushStyle::solid, BrushStyle::clear);
+    pos_x_ = r.integer();
+    pos_y_ = r.integer();
+}
+
 }  // namespace velimo

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/colour.h"
+#include "base/state.h"
 #include "pixels/pen_mode.h"
 #include "pixels/pixel_buffer.h"
 
@@ -140,6 +141,11 @@ public:
     // The same pixels without a copy, to be read on another thread while this picture goes
     // on being drawn: whichever of the two is written to next copies them first.
     Picture shared() const;
+
+    // The pen, the brush and the position (not the pixels), for a checkpoint of the drawing,
+    // and back.
+    void save_tools(StateWriter& w) const;
+    void load_tools(StateReader& r);
     bool operator==(const Picture& o) const { return w_ == o.w_ && h_ == o.h_ && pix_ == o.pix_; }
     // Lines and fills are recorded there from now on (nullptr: no more).
     void record_into(DrawingLog* j) { log_ = j; }

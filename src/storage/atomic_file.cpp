@@ -114,6 +114,8 @@ bool write_all_at(int fd, const char* p, std::size_t size) {
 // Temporaries: ".velimo-" and six letters or digits, whatever the target's name.
 constexpr std::string_view kPrefix = ".velimo-";
 
+}  // namespace
+
 std::string temporary_name() {
     static constexpr char kSigns[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -130,6 +132,8 @@ std::string temporary_name() {
     for (unsigned char a : random_bytes) name += kSigns[a % 62];
     return name;
 }
+
+namespace {
 
 // The kernel's protected-symlinks rule: in a sticky directory that everyone may write, a link
 // is followed only by its owner or when the directory's owner made it.

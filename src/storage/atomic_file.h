@@ -104,6 +104,8 @@ ReadResult read_file(const std::string& path, std::vector<char>& bytes, std::siz
 
 // A name this program gives its temporaries (".velimo-" and six letters or digits), or gave
 // them before ("velimo.prm.", "~100.bmp." … "~109.bmp." and six).
+// A new temporary's name: ".velimo-" and six random letters or digits.
+std::string temporary_name();
 bool is_temporary(const std::string& name);
 // Removes from one of the program's own directories the temporaries that a killed run left:
 // regular files of this user with such a name, untouched for a minute (a write in progress is

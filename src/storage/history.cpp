@@ -122,14 +122,13 @@ struct History::Writer {
 };
 
 History::History(Picture& image, const Colour& background, Label& before_label, Label& after_label,
-                 Label& file_label, Platform& platform)
+                 Label& file_label)
     : output([](const Picture& p, const std::string& path) { write_bmp(p, path); }),
       image_(image),
       background_(background),
       before_(before_label),
       after_(after_label),
       file_label_(file_label),
-      platform_(platform),
       writer_(std::make_unique<Writer>()) {}
 
 History::~History() {
@@ -162,14 +161,13 @@ void History::prepare() {
     no_directory_ = !make_directory(directory, 0700);
 }
 
-std::vector<Error> History::recorder(bool all) {
+void History::recorder(bool all) {
     std::vector<Result> results;
     {
         std::unique_lock l(writer_->queue_lock);
         if (all) writer_->done.wait(l, [this] { return writer_->queue.empty() && !writer_->busy; });
         results.swap(writer_->results);
     }
-    std::vector<Error> failures;
     for (Result& r : results) {
         --in_flight_;
         if (r.state == Result::State::abandoned) continue;
@@ -180,22 +178,21 @@ std::vector<Error> History::recorder(bool all) {
         // untranslated: a hidden trace
         file_label_.set_caption("save " + current_file);
         if (r.state == Result::State::failure) {
-            failures.emplace_back(r.kind, r.text);
+            keep_untold(r.text);
             continue;
         }
         current = r.index;
         last = std::min(last + 1, 9);
         after_.set_caption(" -> " + counters());
     }
-    return failures;
 }
 
-// One failure as it was; several in one box, a line each, in their order.
-void History::said(const std::vector<Error>& failures) {
-    if (failures.empty()) return;
-    std::string text;
-    for (const Error& e : failures) text += (text.empty() ? "" : "\n") + e.text();
-    throw Error(failures.front().kind(), text);
+void History::keep_untold(const std::string& text) {
+    untold_ += (untold_.empty() ? "" : "\n") + text;
+}
+
+std::string History::untold() {
+    return std::exchange(untold_, {});
 }
 
 void History::snapshot() {
@@ -210,18 +207,17 @@ void History::snapshot() {
         }
     }
     // Written here, this picture comes after those already handed over.
-    std::vector<Error> failures = recorder(here);
+    recorder(here);
     if (no_directory_) {
         before_.set_caption(counters());
         current_file = file((current + in_flight_ + 1) % 10);
         // untranslated: a hidden trace
         file_label_.set_caption("save " + current_file);
         if (!said_)
-            platform_.message(
+            keep_untold(
                 fill(translate("Cannot create the folder %1: drawing goes on without a history."),
                      {directory}));
         said_ = true;
-        said(failures);
         return;
     }
     Writer::Job job{image_.shared(), directory, output};
@@ -241,30 +237,23 @@ void History::snapshot() {
     }
     ++in_flight_;
     if (here) {
-        // Its own failure said with the earlier ones, after them.
+        // Its own failure kept after the earlier ones.
         e.handle(std::move(job));
-        for (Error& x : recorder(false)) failures.push_back(std::move(x));
+        recorder(false);
     } else {
         e.wake.notify_one();
     }
-    said(failures);
 }
 
 void History::wait() {
     if (off) return;
-    said(recorder(true));
+    recorder(true);
 }
 
 void History::snapshot_written() {
     if (off) return;
-    std::vector<Error> failures;
-    try {
-        snapshot();
-    } catch (const Error& e) {
-        failures.push_back(e);
-    }
-    for (Error& e : recorder(true)) failures.push_back(std::move(e));
-    said(failures);
+    snapshot();
+    recorder(true);
 }
 
 void History::previous() {
@@ -292,6 +281,7 @@ void History::next() {
 void History::draw_file(const std::string& path) {
     if (const auto bitmap =
             read_bmp_if_present(path, background_, {image_.width(), image_.height()})) {
+        if (before_drawn) before_drawn();
         image_.draw(0, 0, *bitmap);
         if (on_drawn) on_drawn();
     }

@@ -10,9 +10,8 @@
 // results: at the next snapshot and wherever it waits for the writer. It waits before
 // stepping (F8, F9), opening or saving a picture, quitting, and for the colouring sweep's own
 // snapshot, so that each of these sees every picture handed before it on the disk. A picture
-// that could not be written is said once, as a failure (Error) of the first of those points
-// that takes its result, with the texts of all the pictures that failed since; at a snapshot
-// after the rest of the release's work, as its own failure would be.
+// that could not be written changes nothing of what the user is doing: its text waits in
+// untold() until the editor tells it, once the user's input is done.
 #pragma once
 
 #include <functional>
@@ -22,7 +21,6 @@
 
 #include "base/colour.h"
 #include "base/error.h"
-#include "base/platform.h"
 #include "panel/controls.h"
 #include "pixels/picture.h"
 
@@ -35,9 +33,9 @@ public:
 
     // The history writes and draws the picture, and a trace of each operation into three
     // labels that are never shown; pixels a file leaves undefined or transparent are drawn
-    // in the background colour; it says through the platform when it cannot keep pictures.
+    // in the background colour.
     History(Picture& image, const Colour& background, Label& before_label, Label& after_label,
-            Label& file_label, Platform& platform);
+            Label& file_label);
     // Writes what is still waiting.
     ~History();
     History(const History&) = delete;
@@ -71,23 +69,26 @@ public:
     // saves). Without one, strokes go on without history pictures, which is said once.
     void prepare();
 
-    // The picture into the next file of the ring; the counters move once it is written. The
-    // failures of earlier pictures whose writing has ended by now are raised on return.
+    // The picture into the next file of the ring; the counters move once it is written.
     void snapshot();
-    // Waits until every picture handed over is written, moves the counters, and raises the
-    // failures not yet said.
+    // Waits until every picture handed over is written and moves the counters.
     void wait();
-    // A snapshot that is on the disk when this returns, after every picture before it; the
-    // failures of all of them said at once.
+    // A snapshot that is on the disk when this returns, after every picture before it.
     void snapshot_written();
+    // The texts of the pictures that could not be written (and of a ring that has no
+    // directory) since the last call, a line each, in their order; empty when there are none.
+    std::string untold();
     // Pictures handed over whose result the window's thread has not taken yet.
     int waiting() const { return in_flight_; }
-    // Both wait for the writer first.
+    // Both wait for the writer first. A file of the ring that cannot be read raises its
+    // Error, the picture unchanged.
     void previous();
     void next();
     // Draws a BMP file onto the picture at (0, 0) if the file exists; only the part that lies
     // on the picture is read.
     void draw_file(const std::string& path);
+    // Told just before a picture of the ring is drawn onto the picture.
+    std::function<void()> before_drawn;
 
     // The writer's side: at most this many pictures wait behind the one being written. A disk
     // that far behind leaves the oldest waiting picture unwritten (and uncounted): the ten
@@ -97,19 +98,19 @@ public:
 private:
     struct Writer;
     struct Result;
-    // Takes the writer's results (waiting for all of them or not) and moves the counters;
-    // the texts of the failures among them.
-    std::vector<Error> recorder(bool all);
-    static void said(const std::vector<Error>& failures);
+    // Takes the writer's results (waiting for all of them or not), moves the counters and
+    // keeps the texts of the failures among them.
+    void recorder(bool all);
+    void keep_untold(const std::string& text);
 
     Picture& image_;
     const Colour& background_;
     Label& before_;
     Label& after_;
     Label& file_label_;
-    Platform& platform_;
     bool no_directory_ = false;
     bool said_ = false;
+    std::string untold_;
     int in_flight_ = 0;
     std::unique_ptr<Writer> writer_;
 };

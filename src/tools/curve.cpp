@@ -209,4 +209,46 @@ void CurveTool::end(Point p, bool element) {
     history_.snapshot();
 }
 
+void CurveTool::save(StateWriter& w) const {
+    w.number(point_count);
+    for (int i = 1; i <= point_count; ++i) {
+        w.number(points[static_cast<std::size_t>(i)].x);
+        w.number(points[static_cast<std::size_t>(i)].y);
+    }
+    w.flag(element_shown);
+    w.number(mark.x);
+    w.number(mark.y);
+    w.flag(mark_pen_.has_value());
+    if (mark_pen_) {
+        w.number(mark_pen_->pen);
+        w.number(mark_pen_->brush);
+        w.choice(mark_pen_->pen_style);
+        w.choice(mark_pen_->brush_style);
+    }
+    w.number(element_colour_);
+}
+
+void CurveTool::load(StateReader& r) {
+    points = {};
+    point_count = static_cast<int>(r.number(0, static_cast<std::int64_t>(points.size()) - 1));
+    for (int i = 1; i <= point_count; ++i) {
+        const int x = r.integer();
+        points[static_cast<std::size_t>(i)] = {x, r.integer()};
+    }
+    element_shown = r.flag();
+    const int x = r.integer();
+    mark = {x, r.integer()};
+    mark_pen_.reset();
+    if (r.flag()) {
+        MarkPen m;
+        m.pen = static_cast<Colour>(r.number(0, UINT32_MAX));
+        m.brush = static_cast<Colour>(r.number(0, UINT32_MAX));
+        m.pen_style = r.choice(PenStyle::solid, PenStyle::clear);
+        m.brush_style = r.choice(BrushStyle::solid, BrushStyle::clear);
+        mark_pen_ = m;
+    }
+    element_colour_ = static_cast<Colour>(r.number(0, UINT32_MAX));
+    build_tables();
+}
+
 }  // namespace velimo

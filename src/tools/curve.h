@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/input.h"
+#include "base/state.h"
 #include "pixels/picture.h"
 #include "storage/history.h"
 #include "symmetry/stroke_settings.h"
@@ -34,6 +35,10 @@ public:
     void build_tables();
     // Forgets the curve in progress, without drawing.
     void reset();
+    // The curve in progress as it is now (its points, element and mark), for a checkpoint of
+    // the drawing, and back; the tables are built again, not kept.
+    void save(StateWriter& w) const;
+    void load(StateReader& r);
 
     void press(MouseButton button, int x, int y) override;
     // A move without a button held is a move like any other: the curve is made of clicks.

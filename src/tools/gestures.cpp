@@ -105,4 +105,93 @@ void Gestures::forget_line() {
     rubber_band_.reset();
 }
 
+namespace {
+
+void save_point(StateWriter& w, Point p) {
+    w.number(p.x);
+    w.number(p.y);
+}
+Point load_point(StateReader& r) {
+    const int x = r.integer();
+    return {x, r.integer()};
+}
+
+void save_settings(StateWriter& w, const StrokeSettings& s) {
+    w.number(s.separator);
+    w.flag(s.random_width);
+    w.text(s.thickness);
+    w.text(s.petals);
+    w.choice(s.symmetry);
+    w.choice(s.kind);
+    w.choice(s.paint_mode);
+    w.flag(s.spiral);
+    w.text(s.turns);
+    w.text(s.factor);
+    w.flag(s.shadow_1);
+    w.flag(s.shadow_2);
+    w.text(s.shadow_width);
+    w.number(s.pen);
+    w.number(s.paint);
+    w.number(s.screen_width);
+}
+StrokeSettings load_settings(StateReader& r) {
+    StrokeSettings s;
+    constexpr std::size_t kField = 1 << 20;
+    s.separator = static_cast<char>(r.number(-128, 255));
+    s.random_width = r.flag();
+    s.thickness = r.text(kField);
+    s.petals = r.text(kField);
+    s.symmetry = r.choice(Symmetry::none, Symmetry::single);
+    s.kind = r.choice(StrokeKind::none, StrokeKind::elliptic_curve);
+    s.paint_mode = r.choice(PaintMode::none, PaintMode::fill_until);
+    s.spiral = r.flag();
+    s.turns = r.text(kField);
+    s.factor = r.text(kField);
+    s.shadow_1 = r.flag();
+    s.shadow_2 = r.flag();
+    s.shadow_width = r.text(kField);
+    s.pen = static_cast<Colour>(r.number(0, UINT32_MAX));
+    s.paint = static_cast<Colour>(r.number(0, UINT32_MAX));
+    s.screen_width = r.integer();
+    return s;
+}
+
+}  // namespace
+
+void Gestures::save(StateWriter& w) const {
+    w.flag(stroke_held);
+    w.flag(line_pending);
+    save_point(w, start);
+    save_point(w, end);
+    save_point(w, pointer);
+    w.flag(centre_pick);
+    save_point(w, line_origin_);
+    w.flag(rubber_band_.has_value());
+    if (!rubber_band_) return;
+    save_point(w, rubber_band_->start);
+    save_point(w, rubber_band_->end);
+    w.number(rubber_band_->colour);
+    save_settings(w, rubber_band_->settings);
+    save_point(w, rubber_band_->centre);
+}
+
+void Gestures::load(StateReader& r) {
+    stroke_held = r.flag();
+    line_pending = r.flag();
+    start = load_point(r);
+    end = load_point(r);
+    pointer = load_point(r);
+    centre_pick = r.flag();
+    line_origin_ = load_point(r);
+    rubber_band_.reset();
+    if (!r.flag()) return;
+    RubberBand b;
+    b.start = load_point(r);
+    b.end = load_point(r);
+    b.colour = static_cast<Colour>(r.number(0, UINT32_MAX));
+    b.settings = load_settings(r);
+    b.centre = load_point(r);
+    rubber_band_ = std::move(b);
+}
+
 }  // namespace velimo

@@ -11,6 +11,7 @@
 
 #include "base/choices.h"
 #include "base/input.h"
+#include "base/state.h"
 #include "colour/colours.h"
 #include "panel/controls.h"
 #include "pixels/picture.h"
@@ -33,6 +34,10 @@ public:
     Point pointer;
     // The next press sets the symmetry centre.
     bool centre_pick = false;
+
+    // The stroke in progress as it is now, for a checkpoint of the drawing, and back.
+    void save(StateWriter& w) const;
+    void load(StateReader& r);
 
     // A press while the centre choice is armed sets the centre; true when it did.
     bool place_centre(int x, int y);

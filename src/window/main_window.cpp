@@ -611,12 +611,30 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
     QWidget* w = o->isWidgetType() ? static_cast<QWidget*>(o) : nullptr;
     const bool keyboard =
         t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
+    const bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+                       t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove;
+    if (ending_click_ && !showing_ && is_ours(w) && mouse) {
+        // The rest of the click that ended the replay (its moves, its release) is the
+        // replay's: it reaches neither the picture nor the panel. A press with no other
+        // button held is a new click: the end of the last one was lost.
+        const auto buttons = static_cast<QMouseEvent*>(e)->buttons();
+        const auto button = static_cast<QMouseEvent*>(e)->button();
+        if (t != QEvent::MouseButtonPress || buttons != button) {
+            if (t == QEvent::MouseButtonRelease && buttons == Qt::NoButton) ending_click_ = false;
+            return true;
+        }
+        ending_click_ = false;
+    }
     if (showing_ && is_ours(w)) {
         // Escape or a click anywhere (on "stop" too) ends the replay; nothing else the user
         // does reaches the program meanwhile.
         if ((t == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) ||
-            t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick)
+            t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
+            if (!show_ended_ && t != QEvent::KeyPress) ending_click_ = true;
             show_ended_ = true;
+        }
+        if (t == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->buttons() == 0)
+            ending_click_ = false;
         if (e->isInputEvent() || keyboard) return true;
     }
     if (sweeping_ || running_aside_ || showing_) {

@@ -108,6 +108,8 @@ private:
     bool sweeping_ = false;
     // Pictures shown in place of the drawing; the user asked for the drawing again.
     bool showing_ = false, show_ended_ = false;
+    // The click that ended the replay is not over yet: its release is still to come.
+    bool ending_click_ = false;
     // While a long read runs on another thread: no input goes through, all of it waits.
     bool running_aside_ = false;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_events_;

@@ -2,12 +2,16 @@
 // The drawing's journal replayed: the picture after every input is the live one, bit for bit.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "base/error.h"
+#include "base/random.h"
+#include "base/state.h"
 #include "editor/editor.h"
 #include "editor/journal.h"
 #include "editor/replay.h"
@@ -15,6 +19,7 @@
 #include "pixels/picture.h"
 #include "storage/picture_files.h"
 #include "support/fake_platform.h"
+#include "support/pictures.h"
 #include "support/private_space.h"
 #include "support/temp_dir.h"
 
@@ -34,15 +39,17 @@ std::string file_bytes(const std::string& path) {
 }
 
 // A drawing made through the editor's entry points only, as the window makes it, with the
-// picture's hash taken before each input is recorded.
+// picture's hash taken before each input is recorded, and each journal kept as a new picture
+// lets it go.
 class Drawing : public ::testing::Test {
 protected:
     TempDir dir;
     FakePlatform pf;
     Editor e{pf};
     PanelControls& c = e.controls();
-    std::vector<std::uint64_t> live;  // before each input
-    std::vector<std::size_t> input_entries;
+    std::vector<std::uint64_t> live;         // before each input
+    std::vector<std::size_t> input_entries;  // each input's place in the journal of its time
+    std::vector<std::string> let_go;         // the journals that checkpoints replaced
 
     Drawing() {
         e.rooms().history.in_background = false;
@@ -51,10 +58,36 @@ protected:
             live.push_back(hash(e.picture()));
             input_entries.push_back(e.journal().entries());
         };
+        e.rooms().journal.before_restart = [this](const std::string& b) { let_go.push_back(b); };
         pf.directory = dir.path();
         pf.width = 320;
         pf.height = 240;
         replace_clock(0);
+    }
+
+    // Every journal of the drawing, replayed: the picture before each input is the live one.
+    // The inputs of the current journal are the last `current_inputs`.
+    void expect_every_input_replayed(std::size_t* current_inputs = nullptr) {
+        std::vector<std::string> journals = let_go;
+        journals.push_back(e.journal().bytes());
+        std::vector<std::uint64_t> replayed;
+        for (const std::string& j : journals) {
+            const std::size_t before = replayed.size();
+            Replay r(j, [&](std::size_t, const Picture& p) { replayed.push_back(hash(p)); });
+            r.to_end();
+            EXPECT_FALSE(r.cut());
+            if (current_inputs) *current_inputs = replayed.size() - before;
+        }
+        // The last journal ends on the live picture.
+        Replay last(journals.back());
+        last.to_end();
+        EXPECT_EQ(hash(last.picture()), hash(e.picture()));
+        ASSERT_EQ(replayed.size(), live.size());
+        std::size_t mismatches = 0;
+        for (std::size_t i = 0; i < replayed.size(); ++i)
+            if (replayed[i] != live[i])
+                ADD_FAILURE() << "input " << i << ", entry " << input_entries[i], ++mismatches;
+        EXPECT_EQ(mismatches, 0u) << "of " << live.size() << " inputs";
     }
 
     void stroke(std::initializer_list<Point> points, MouseButton b = MouseButton::left) {
@@ -65,6 +98,12 @@ protected:
         e.on_release(b, last.x, last.y);
     }
     void key(std::uint16_t code, Modifiers m = {}) { e.key_down(code, m); }
+    // "Ouvrir" on this picture.
+    void open_picture(const Picture& p) {
+        write_picture(p, dir.path() + "outside.bmp", true);
+        pf.open_paths.push_back(dir.path() + "outside.bmp");
+        e.user_click(c.open_button);
+    }
 
     // Every stroke kind under every symmetry, pen modes of each family, fills, the sweep
     // (stopped on its way), random colours and thickness, curves with shadows, clones, the
@@ -151,6 +190,8 @@ protected:
         pf.during_sweep = nullptr;
         // A melody seeds the generator afresh: the random colours after it follow.
         key(keys::letter_m);
+        // A new picture: the journal starts again from there.
+        key(keys::letter_e);
         e.user_index(c.stroke_kind_choice, 2);
         stroke({{80, 80}, {120, 150}, {200, 100}});
         // The history: back twice, forth once, then drawing on.
@@ -173,35 +214,29 @@ protected:
 
 TEST_F(Drawing, ReplayGivesThePictureOfEveryInputBitForBit) {
     draw_everything();
-    const std::uint64_t finished = hash(e.picture());
     ASSERT_GT(live.size(), 150u);
-    // What came from outside is in it: the pointer the sweeps read, the looks at "stop" (one
+    // Start-up, E and "Ouvrir" each started the journal again from a checkpoint.
+    ASSERT_EQ(let_go.size(), 3u);
+    // What came from outside is in them: the pointer the sweeps read, the looks at "stop" (one
     // of them with the click nested before it), the chosen colour, the seeds of the start and
-    // the melody, the pictures of F8, F9 and "Ouvrir".
+    // the melody, the pictures of F8 and F9.
     std::map<EntryKind, int> kinds;
-    for (const Entry& en : read_journal(e.journal().bytes()).entries) ++kinds[en.kind];
+    for (const std::string& j : {let_go[0], let_go[1], let_go[2], e.journal().bytes()})
+        for (const Entry& en : read_journal(j).entries) ++kinds[en.kind];
     EXPECT_GE(kinds[EntryKind::pointer], 2);
     EXPECT_GE(kinds[EntryKind::stop_seen], 5);
     EXPECT_EQ(kinds[EntryKind::colour], 1);
     EXPECT_EQ(kinds[EntryKind::seed], 2);
-    EXPECT_EQ(kinds[EntryKind::picture], 4);
+    // F8, F8, F9: two pictures, then the first again.
+    EXPECT_EQ(kinds[EntryKind::picture], 2);
+    EXPECT_EQ(kinds[EntryKind::picture_again], 1);
     EXPECT_EQ(kinds[EntryKind::open_seen], 1);
-    // The journal on the disk is the journal in memory.
+    EXPECT_EQ(kinds[EntryKind::checkpoint], 3);
+    // The journal on the disk is the journal in memory: since the last new picture.
     EXPECT_EQ(file_bytes(dir.path() + "journal"), e.journal().bytes());
-
-    // From its start: every input meets the picture the live drawing had there.
-    std::size_t inputs = 0, mismatches = 0;
-    std::vector<std::uint64_t> replayed;
-    Replay whole(e.journal().bytes(),
-                 [&](std::size_t, const Picture& p) { replayed.push_back(hash(p)); });
-    whole.to_end();
-    EXPECT_EQ(hash(whole.picture()), finished);
-    EXPECT_FALSE(whole.cut());
-    ASSERT_EQ(replayed.size(), live.size());
-    for (std::size_t i = 0; i < replayed.size(); ++i, ++inputs)
-        if (replayed[i] != live[i])
-            ADD_FAILURE() << "input " << i << ", entry " << input_entries[i], ++mismatches;
-    EXPECT_EQ(mismatches, 0u) << "of " << inputs << " inputs";
+    EXPECT_EQ(read_journal(e.journal().bytes()).entries.front().kind, EntryKind::checkpoint);
+    // From each start: every input meets the picture the live drawing had there.
+    expect_every_input_replayed();
 }
 
 TEST_F(Drawing, TheFilmStartsWithTheLastPictureStartedAndTheLiveGeneratorIsLeftAlone) {
@@ -232,7 +267,10 @@ TEST_F(Drawing, ACutJournalReplaysUpToItsLastWholeEntry) {
         at += encode_entry(en).size();
     }
     ASSERT_EQ(at, bytes.size());
-    for (std::size_t i = 1; i < live.size(); i += 17) {
+    std::size_t current_inputs = 0;
+    expect_every_input_replayed(&current_inputs);
+    ASSERT_GT(current_inputs, 3u);
+    for (std::size_t i = live.size() - current_inputs + 1; i < live.size(); i += 3) {
         const std::size_t entry = input_entries[i];
         Replay r(std::string_view(bytes).substr(0, starts[entry]));
         r.to_end();
@@ -255,7 +293,9 @@ TEST_F(Drawing, ADamagedJournalIsRefusedWithTheMessage) {
         std::size_t offset;
         char value;
     };
-    const std::size_t body = journal_header.size() + 1;  // the first record's kind
+    // The last record's kind (a release: its length takes one byte).
+    const std::size_t body =
+        bytes.size() - encode_entry(read_journal(bytes).entries.back()).size() + 1;
     for (const Damage& d : {Damage{"header", 3, 'X'}, Damage{"kind", body, char(0x7F)},
                             Damage{"number", body + 3, char(0x55)},
                             Damage{"checksum", bytes.size() - 1, char(~bytes.back())}}) {
@@ -320,6 +360,227 @@ TEST_F(Drawing, AFullDiskLeavesTheFileWholeUpToAnEntry) {
     EXPECT_EQ(status, 0);
 }
 
+// A history whose files cannot be written changes nothing the user does: each click places
+// its point, Escape asks its question, the dialogs open; each failure is told once, after the
+// input, through the journal, so that the replay takes the same road after every input.
+TEST_F(Drawing, AHistoryThatCannotBeWrittenChangesNothingTheUserDoes) {
+    for (int i = 100; i <= 109; ++i)
+        ASSERT_EQ(::mkdir((dir.path() + "~" + std::to_string(i) + ".bmp").c_str(), 0700), 0);
+    // The same drawing again, with a history that works, from the same seed.
+    TempDir working;
+    FakePlatform wpf;
+    wpf.directory = working.path();
+    wpf.width = pf.width;
+    wpf.height = pf.height;
+    Editor w{wpf};
+    w.rooms().history.in_background = false;
+    std::vector<Picture> after_curve;
+    std::vector<std::size_t> told_before_curve;
+    auto session = [&](Editor& x, FakePlatform& p) {
+        PanelControls& k = x.controls();
+        x.start();
+        x.on_activation();
+        told_before_curve.push_back(p.messages.size());
+        // A curve of three points, ended by the right button.
+        x.user_index(k.stroke_kind_choice, 5);
+        for (Point at : {Point{40, 40}, Point{200, 60}, Point{120, 200}}) {
+            x.on_press(MouseButton::left, at.x, at.y);
+            x.on_release(MouseButton::left, at.x, at.y);
+        }
+        x.on_press(MouseButton::right, 150, 150);
+        x.on_release(MouseButton::right, 150, 150);
+        after_curve.push_back(x.picture());
+        // Escape during a held stroke asks the question; the dialogs open; quitting asks.
+        x.user_index(k.stroke_kind_choice, 0);
+        x.on_press(MouseButton::left, 30, 30);
+        x.on_move(90, 120);
+        x.key_down(keys::escape, {});
+        x.on_move(100, 130, false);
+        x.user_click(k.save_button);
+        x.user_click(k.open_button);
+        x.user_click(k.quit_button);
+        x.key_down(keys::f8, {});
+        x.on_press(MouseButton::left, 10, 200);
+        x.on_move(300, 20);
+        x.on_release(MouseButton::left, 300, 20);
+    };
+    replace_clock(99);
+    session(e, pf);
+    session(w, wpf);
+    replace_clock(0);
+    // Every point was placed: the curve is drawn, as with a working history.
+    EXPECT_NE(after_curve[0], Picture(320, 240, colours::black));
+    EXPECT_EQ(after_curve[0], after_curve[1]);
+    // Each picture that could not be written is told once, after the input that wrote it.
+    ASSERT_GT(pf.messages.size(), told_before_curve[0]);
+    int told = 0;
+    for (std::size_t i = told_before_curve[0]; i < pf.messages.size(); ++i)
+        told += pf.messages[i].find("Impossible de créer le fichier") != std::string::npos;
+    EXPECT_EQ(told, 4);  // the curve's start and end, the stroke Escape ended, the last stroke
+    EXPECT_EQ(wpf.messages.size() + told, pf.messages.size());
+    EXPECT_EQ(pf.questions.size(), 2u);
+    EXPECT_EQ(pf.saves.size(), 1u);
+    EXPECT_EQ(pf.openings.size(), 1u);
+    EXPECT_EQ(wpf.questions.size(), 2u);
+    // The live picture and the replay's after every input.
+    expect_every_input_replayed();
+    std::map<EntryKind, int> kinds;
+    for (const Entry& en : read_journal(e.journal().bytes()).entries) ++kinds[en.kind];
+    EXPECT_EQ(kinds[EntryKind::told], 4);
+}
+
+// Pictures brought back from the history are stored once: a photograph stepped through two
+// hundred times costs the journal one photograph.
+TEST_F(Drawing, APictureFromTheHistoryIsStoredOnce) {
+    e.start();
+    // A picture that does not compress, and two strokes over it: the ring holds both.
+    const Picture photo = random_picture(320, 240, 7);
+    open_picture(photo);
+    stroke({{10, 10}, {300, 200}});
+    stroke({{10, 200}, {300, 10}});
+    const std::size_t one_photo = compress_picture(photo).size();
+    key(keys::letter_e);
+    key(keys::f8);  // the first stroke over the photograph, whole
+    for (int i = 0; i < 200; ++i) key(keys::f9);
+    for (int i = 0; i < 50; ++i) {
+        e.user_click(c.previous_button);
+        key(keys::f9);
+    }
+    EXPECT_LT(e.journal().bytes().size(), one_photo + one_photo / 4);
+    EXPECT_EQ(file_bytes(dir.path() + "journal"), e.journal().bytes());
+    expect_every_input_replayed();
+}
+
+// Stepping back over a stroke stores the stroke, not the picture.
+TEST_F(Drawing, AStepBackStoresItsDifference) {
+    e.start();
+    const Picture photo = random_picture(320, 240, 8);
+    open_picture(photo);
+    stroke({{10, 10}, {300, 200}});
+    stroke({{10, 200}, {300, 10}});
+    const std::size_t before = e.journal().bytes().size();
+    key(keys::f8);
+    EXPECT_LT(e.journal().bytes().size() - before, compress_picture(photo).size() / 5);
+    key(keys::f8);
+    stroke({{100, 100}, {150, 120}});
+    expect_every_input_replayed();
+}
+
+// An idle hour with the tool panel hiding by itself: the timers' ticks that change nothing
+// are not kept.
+TEST_F(Drawing, TicksThatChangeNothingCostNothing) {
+    e.start();
+    e.on_activation();
+    e.user_check(c.auto_hide_box, true);
+    stroke({{10, 10}, {100, 100}});
+    for (int i = 0; i < 2000; ++i) e.tick(c.slow_timer), e.tick(c.fast_timer);
+    // The panel slid away; then nothing moves.
+    EXPECT_FALSE(e.rooms().auto_hide.armed);
+    const std::size_t entries = e.journal().entries();
+    for (int i = 0; i < 20000; ++i) e.tick(i % 500 ? c.fast_timer : c.slow_timer);
+    EXPECT_EQ(e.journal().entries(), entries);
+    stroke({{20, 20}, {60, 100}});
+    expect_every_input_replayed();
+}
+
+// A new picture lets go of everything before it: the journal (and its file) holds the new
+// picture's making only, and a replay starts from its checkpoint at once.
+TEST_F(Drawing, ANewPictureStartsTheJournalAgain) {
+    e.start();
+    e.user_text(c.petals_field, "24");
+    e.user_check(c.spiral_box, true);
+    e.user_text(c.turns_field, "20");
+    for (int i = 0; i < 40; ++i) {
+        e.on_press(MouseButton::left, 10 + i, 10);
+        for (int m = 0; m < 60; ++m) e.on_move(10 + i + 3 * m, 10 + 2 * m);
+        e.on_release(MouseButton::left, 200, 130);
+    }
+    const std::size_t long_journal = e.journal().bytes().size();
+    key(keys::letter_e);
+    const std::string& bytes = e.journal().bytes();
+    const ReadJournal read = read_journal(bytes);
+    ASSERT_EQ(read.entries.size(), 1u);
+    EXPECT_EQ(read.entries[0].kind, EntryKind::checkpoint);
+    EXPECT_LT(bytes.size(), long_journal / 4);
+    EXPECT_EQ(file_bytes(dir.path() + "journal"), bytes);
+    Replay r(bytes);
+    EXPECT_EQ(r.picture(), e.picture());
+    EXPECT_EQ(r.length(), 0);
+    stroke({{50, 50}, {60, 70}});
+    expect_every_input_replayed();
+}
+
+// A checkpoint takes the whole state along: a line waiting for its second end with its rubber
+// band, a curve half made, a centre being chosen, an armed auto-hide, the colour dialog's
+// colours, the panel moved, the pen mode and random colours; and reads back to the same bytes.
+TEST_F(Drawing, ACheckpointCarriesEveryStateAlong) {
+    const Picture outside(100, 80, rgb(20, 200, 30));
+    e.start();
+    e.on_activation();
+    e.user_check(c.auto_hide_box, true);
+    pf.colours.push_back(rgb(12, 200, 99));
+    e.user_click(c.paint_colour_button);
+    e.user_index(c.pen_mode_list, 13);
+    e.user_index(c.colour_type_choice, 2);
+    e.user_text(c.clones_field, "2");
+    e.user_check(c.shadow_1_box, true);
+    e.user_index(c.stroke_kind_choice, 1);
+    auto open_here = [&] { open_picture(outside); };
+    // A line's first end, then a picture opened under its rubber band.
+    stroke({{30, 30}});
+    e.on_move(120, 90, false);
+    open_here();
+    e.on_move(140, 100, false);
+    stroke({{160, 110}});
+    // A curve half made.
+    e.user_index(c.stroke_kind_choice, 5);
+    stroke({{40, 150}});
+    stroke({{100, 170}});
+    e.on_move(130, 180, false);
+    open_here();
+    stroke({{200, 200}});
+    stroke({{210, 120}}, MouseButton::right);
+    // The auto-hide armed, a centre being chosen.
+    e.user_index(c.stroke_kind_choice, 0);
+    stroke({{50, 60}, {80, 90}});
+    key(keys::letter_c);
+    open_here();
+    stroke({{160, 120}});
+    stroke({{10, 10}, {200, 150}});
+    for (int i = 0; i < 300; ++i) e.tick(i % 10 ? c.fast_timer : c.slow_timer);
+    stroke({{30, 200}, {250, 20}});
+    ASSERT_EQ(let_go.size(), 4u);
+    expect_every_input_replayed();
+
+    // Read back into an editor of its own, the state writes the same bytes again.
+    const std::string state = e.checkpoint();
+    FakePlatform other;
+    other.width = pf.width;
+    other.height = pf.height;
+    Editor copy(other, EditorMode::replay);
+    copy.restore(state, Replay::kLargestScreen);
+    EXPECT_EQ(copy.checkpoint(), state);
+    EXPECT_EQ(copy.picture(), e.picture());
+    EXPECT_THROW(copy.restore(state.substr(0, state.size() - 1), Replay::kLargestScreen),
+                 DamagedState);
+    EXPECT_THROW(copy.restore(state, 100), DamagedState);
+}
+
+// A journal that cannot be written is told once; the drawing, R and films go on from memory.
+TEST_F(Drawing, AJournalThatCannotBeWrittenIsToldOnce) {
+    ASSERT_EQ(::mkdir((dir.path() + "journal").c_str(), 0700), 0);
+    e.start();
+    e.on_activation();
+    ASSERT_EQ(pf.messages.size(), 1u);
+    EXPECT_NE(pf.messages[0].find(dir.path() + "journal"), std::string::npos) << pf.messages[0];
+    for (int i = 0; i < 5; ++i) stroke({{10 + i, 10}, {100, 50 + i}});
+    key(keys::letter_e);
+    stroke({{10, 10}, {100, 50}});
+    EXPECT_EQ(pf.messages.size(), 1u);
+    EXPECT_FALSE(e.rooms().journal.on_disk());
+    expect_every_input_replayed();
+}
+
 // The film's time: what the user did, with each pause shortened to 400 ms, however much the
 // timers ticked meanwhile.
 TEST(ReplayTime, PausesAreShortenedFromTheLastThingTheUserDid) {
@@ -328,7 +589,6 @@ TEST(ReplayTime, PausesAreShortenedFromTheLastThingTheUserDid) {
         j += encode_entry({k, ms, std::move(n), {}});
     };
     add(EntryKind::start, 0, {320, 240, 320, 240, '.'});
-    add(EntryKind::picture_start, 0);
     add(EntryKind::seed, 0, {5});
     add(EntryKind::press, 100, {0, 10, 10});
     for (int i = 1; i <= 10; ++i) add(EntryKind::move, 16, {10 + i, 10, 1});
@@ -358,7 +618,7 @@ TEST(JournalRecords, EveryShapeReadsBackAsWritten) {
         {EntryKind::type_text, 1, {12}, {std::string("a\0b\n", 4)}},
         {EntryKind::colour, 0, {1, 0xFFEEDD}, {}},
         {EntryKind::seed, 3, {4294967295}, {}},
-        {EntryKind::picture_start, 0, {}, {}},
+        {EntryKind::told, 0, {}, {"Impossible de créer le fichier /tmp/~100.bmp"}},
     };
     std::string bytes(journal_header);
     for (const Entry& en : entries) bytes += encode_entry(en);
