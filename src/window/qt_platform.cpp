@@ -316,7 +316,11 @@ bool QtPlatform::progress(const std::string& text, int done, int total) {
 }
 
 void QtPlatform::end_progress() {
+    if (!progress_) return;
     progress_.reset();
+    // What the box covered is painted again now: without a window manager nothing else
+    // would before the next box opens over it.
+    if (QWidget* w = parent()) w->repaint();
 }
 
 void QtPlatform::drop_keys() {

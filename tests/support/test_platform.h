@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,7 +40,12 @@ public:
     char decimal_separator() const override { return '.'; }
     Point pointer() const override { return pointer_at; }
     void set_pointer(Point p) override { pointer_at = p; }
-    void message(const std::string& t) override { messages.push_back(t); }
+    // Run as each message box would open.
+    std::function<void()> on_message;
+    void message(const std::string& t) override {
+        messages.push_back(t);
+        if (on_message) on_message();
+    }
     void error(const std::string& t) override { errors.push_back(t); }
     bool question(const std::string& t, const std::string& title) override {
         questions.push_back(title + ": " + t);

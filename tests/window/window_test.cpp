@@ -988,6 +988,49 @@ private slots:
         QVERIFY(!(e.rooms().image == drawing));
     }
 
+    // The click that ends R is the replay's, whole: its release, after the replay, reaches
+    // neither the picture nor the panel (a right release would write a history picture, hide
+    // the panel and draw a new pen colour). The next click draws.
+    void theClickThatEndsRIsConsumedWhole_data() {
+        QTest::addColumn<int>("button");
+        QTest::newRow("left") << int(Qt::LeftButton);
+        QTest::newRow("right") << int(Qt::RightButton);
+    }
+    void theClickThatEndsRIsConsumedWhole() {
+        QFETCH(int, button);
+        const auto b = static_cast<Qt::MouseButton>(button);
+        start(320, 240);
+        Editor& e = window_under_test_->editor();
+        QWidget* view = window_under_test_->picture_view();
+        QWidget* trap = window_under_test_->widget(e.controls().focus_trap);
+        stroke({100, 100}, {200, 150});
+        QTest::qWait(450);
+        stroke({60, 180}, {250, 40});
+        QCoreApplication::processEvents();
+        const Picture drawing = e.rooms().image;
+        const int history = history_pictures(), current = e.rooms().history.current;
+        const Colour pen = e.rooms().colours.pen;
+        // The press comes during the replay; its moves and release after it.
+        QTimer::singleShot(0, [&] { QTest::mousePress(view, b, Qt::NoModifier, QPoint(20, 220)); });
+        QTest::keyClick(trap, Qt::Key_R);
+        for (QPointF p : {QPointF(40, 200), QPointF(90, 150)}) {
+            QMouseEvent m(QEvent::MouseMove, p, view->mapToGlobal(p), Qt::NoButton, b,
+                          Qt::NoModifier);
+            QApplication::sendEvent(view, &m);
+        }
+        QTest::mouseRelease(view, b, Qt::NoModifier, QPoint(90, 150));
+        QCoreApplication::processEvents();
+        QVERIFY(e.rooms().image == drawing);
+        QCOMPARE(history_pictures(), history);
+        QCOMPARE(e.rooms().history.current, current);
+        QVERIFY(e.controls().tool_panel.visible());
+        QCOMPARE(e.rooms().colours.pen, pen);
+        // The next click is the user's again.
+        stroke({20, 20}, {60, 20});
+        QVERIFY(!(e.rooms().image == drawing));
+        QCOMPARE(history_pictures(), history + 1);
+    }
+
     // "Sauve" with a .mp4 name: the film is made under a progress box; its "Cancel" leaves no
     // file and says so.
     void aFilmIsSavedUnderAProgressBox_data() {
@@ -1025,7 +1068,16 @@ private slots:
                 }
             }
         });
+        // The box is gone before anything is said: without a window manager, it would stay
+        // drawn behind the message.
+        bool box_under_message = false;
+        pf_->on_message = [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (qobject_cast<QProgressDialog*>(top)) box_under_message = true;
+        };
         QTest::mouseClick(window_under_test_->widget(e.controls().save_button), Qt::LeftButton);
+        pf_->on_message = nullptr;
+        QVERIFY(!box_under_message);
         QVERIFY(box_seen);
         QVERIFY(window_modal);
         QCOMPARE(button, QString("Annuler"));
