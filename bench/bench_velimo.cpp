@@ -29,11 +29,13 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/numbers.h"
 #include "base/random.h"
 #include "editor/editor.h"
 #include "editor/journal.h"
 #include "editor/replay.h"
 #include "film/film_encoder.h"
+#include "panel/keyboard.h"
 #include "references.h"
 #include "storage/bmp.h"
 #include "storage/picture_files.h"
@@ -500,12 +502,18 @@ FiveMinutes make_five_minutes() {
         d.moves += points.size() - 1;
         ++d.strokes;
     };
+    // A number field set as the user sets it: by its arrows.
+    auto by_arrows = [&](Arrows& a, int value) {
+        for (int now = read_integer(a.field->text()); now != value;
+             now = read_integer(a.field->text()))
+            e.user_step(a, now < value ? +1 : -1);
+    };
     e.user_index(c.symmetry_choice, static_cast<int>(Symmetry::rosette));
     const int petals[] = {6, 8, 12, 16, 24};
     for (int s = 0; s < 150; ++s) {
         if (s % 10 == 0) {
-            e.user_text(c.petals_field, std::to_string(petals[s / 10 % 5]));
-            e.user_text(c.thickness_field, std::to_string(uniform(1, 6)));
+            by_arrows(c.petals_arrows, petals[s / 10 % 5]);
+            by_arrows(c.thickness_arrows, uniform(1, 6));
         }
         if (s % 40 == 20) e.user_index(c.stroke_kind_choice, static_cast<int>(StrokeKind::lines));
         if (s % 40 == 25)
@@ -589,6 +597,168 @@ void replay_ours(benchmark::State& state) {
 // The drawing's own time.
 void replay_real_time(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(double(kDrawingMs) / 1000);
+}
+
+// ---- An hour of drawing ----
+
+// An hour at 1920 x 1080 through the editor's entry points on a clock of its own: strokes of
+// a hand in the rosette (a move every 16 ms, about two seconds a stroke with its pause), the
+// petals and thickness changed now and then, fills, and, as asked, steps through the history
+// (F8 mostly, F9 now and then, drawing on between them) and new pictures at even times. The
+// journal's largest size in memory over the hour and its file at the end.
+struct Hour {
+    std::string journal;
+    std::size_t largest_in_memory = 0, file_size = 0, moves = 0, steps = 0;
+};
+
+Hour make_hour(int history_steps, int new_pictures, bool idle) {
+    Hour h;
+    test::FakePlatform pf;
+    // The history's ring where reading it back costs little: in memory where there is some.
+    std::unique_ptr<test::TempDir> dir = std::make_unique<test::TempDir>();
+    pf.directory = dir->path();
+    if (std::filesystem::is_directory("/dev/shm")) {
+        char model[] = "/dev/shm/velimo-bench-XXXXXX";
+        if (::mkdtemp(model)) pf.directory = std::string(model) + "/";
+    }
+    constexpr std::int64_t kHourMs = 3600 * 1000;
+    std::int64_t now_ms = 0;
+    const auto origin = std::chrono::steady_clock::now();
+    {
+        Editor e(pf);
+        e.rooms().journal.set_clock([&] { return origin + std::chrono::milliseconds(now_ms); });
+        e.start();
+        e.on_activation();
+        PanelControls& c = e.controls();
+        auto keep_largest = [&] {
+            h.largest_in_memory = std::max(h.largest_in_memory, e.journal().bytes().capacity());
+        };
+        if (idle) {
+            // The panel hides by itself; nobody touches anything: the timers tick.
+            e.user_check(c.auto_hide_box, true);
+            e.on_press(MouseButton::left, 900, 500);
+            e.on_move(950, 520);
+            e.on_release(MouseButton::left, 950, 520);
+            const std::size_t before = e.journal().bytes().size();
+            for (std::int64_t t = 0; t < kHourMs; t += 20) {
+                now_ms += 20;
+                e.tick(c.fast_timer);
+                if (t % 10000 == 0) e.tick(c.slow_timer);
+            }
+            h.largest_in_memory = e.journal().bytes().size() - before;
+            h.journal = e.journal().bytes();
+        } else {
+            std::mt19937 g(1414);
+            auto uniform = [&](int lo, int hi) { return lo + int(g() % unsigned(hi - lo + 1)); };
+            auto by_arrows = [&](Arrows& a, int value) {
+                for (int v = read_integer(a.field->text()); v != value;
+                     v = read_integer(a.field->text())) {
+                    now_ms += 250;
+                    e.user_step(a, v < value ? +1 : -1);
+                }
+            };
+            const int petals[] = {6, 8, 12, 16, 24};
+            const std::int64_t picture_every = kHourMs / (new_pictures + 1);
+            std::int64_t next_picture = picture_every;
+            for (int s = 0; now_ms < kHourMs; ++s) {
+                if (s % 10 == 0) {
+                    by_arrows(c.petals_arrows, petals[s / 10 % 5]);
+                    by_arrows(c.thickness_arrows, uniform(1, 6));
+                }
+                if (s % 15 == 14) {
+                    e.user_index(c.paint_mode_choice, static_cast<int>(PaintMode::fill_while));
+                    now_ms += 300;
+                    e.on_press(MouseButton::left, uniform(300, W - 300), uniform(150, H - 150));
+                    e.on_release(MouseButton::left, 0, 0);
+                    e.user_index(c.paint_mode_choice, static_cast<int>(PaintMode::draw));
+                }
+                // A step through the history about every nine strokes, spread over the hour.
+                if (int(h.steps) < history_steps &&
+                    now_ms * history_steps / kHourMs >= std::int64_t(h.steps)) {
+                    now_ms += 400;
+                    e.key_down(h.steps % 4 == 3 ? keys::f9 : keys::f8, {});
+                    ++h.steps;
+                }
+                if (new_pictures > 0 && now_ms >= next_picture) {
+                    next_picture += picture_every;
+                    now_ms += 500;
+                    e.key_down(keys::letter_e, {});
+                }
+                double x = uniform(W / 2 - 500, W / 2 + 500), y = uniform(H / 2 - 400, H / 2 + 400);
+                double heading = uniform(0, 359) * M_PI / 180;
+                now_ms += uniform(100, 400);
+                e.on_press(MouseButton::left, int(x), int(y));
+                const int moves = uniform(60, 160);
+                for (int m = 0; m < moves; ++m) {
+                    heading += (uniform(-20, 20) + 6) * M_PI / 180;
+                    const int step = uniform(3, 12);
+                    x = std::clamp(x + step * std::cos(heading), 0.0, W - 1.0);
+                    y = std::clamp(y + step * std::sin(heading), 0.0, H - 1.0);
+                    now_ms += 16;
+                    e.on_move(int(std::lround(x)), int(std::lround(y)));
+                }
+                now_ms += 16;
+                e.on_release(MouseButton::left, int(x), int(y));
+                h.moves += std::size_t(moves);
+                keep_largest();
+            }
+            h.journal = e.journal().bytes();
+        }
+        e.rooms().history.wait();
+        h.file_size = std::filesystem::file_size(e.rooms().journal.path());
+    }
+    if (pf.directory != dir->path()) std::filesystem::remove_all(pf.directory);
+    return h;
+}
+
+const Hour& hour_with_steps() {
+    static const Hour h = make_hour(200, 0, false);
+    return h;
+}
+
+// The journal of an hour with 200 steps through the history: its size against 64 MB (ours
+// in MB in place of a time, the reference 64).
+void hour_of_steps(benchmark::State& state) {
+    const Hour& h = hour_with_steps();
+    for (auto _ : state) state.SetIterationTime(1);
+    const double largest = double(std::max(h.largest_in_memory, h.file_size)) / (1 << 20);
+    state.counters["mediane_ms"] = largest;
+    state.counters["reference_ms"] = 64;
+    state.counters["memory_MB"] = double(h.largest_in_memory) / (1 << 20);
+    state.counters["file_MB"] = double(h.file_size) / (1 << 20);
+    state.counters["size_MB"] = double(h.journal.size()) / (1 << 20);
+    state.counters["moves"] = double(h.moves);
+    state.counters["steps"] = double(h.steps);
+}
+
+// An idle hour with the panel hiding by itself: what its ticks add to the journal, in MB,
+// against 1 MB.
+void hour_idle(benchmark::State& state) {
+    static const Hour h = make_hour(0, 0, true);
+    for (auto _ : state) state.SetIterationTime(1);
+    state.counters["mediane_ms"] = double(h.largest_in_memory) / (1 << 20);
+    state.counters["reference_ms"] = 1;
+}
+
+// R after an hour with five new pictures: the replay made from the journal and its first
+// frame, against 100 ms.
+void replay_start_after_hour(benchmark::State& state) {
+    static const Hour h = make_hour(0, 5, false);
+    std::vector<double> t;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        Replay r(h.journal);
+        r.advance_to(0);
+        benchmark::DoNotOptimize(r.picture().bits());
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - begin;
+        t.push_back(took.count());
+        state.SetIterationTime(took.count() / 1000);
+    }
+    std::sort(t.begin(), t.end());
+    state.counters["mediane_ms"] = t[t.size() / 2];
+    state.counters["reference_ms"] = 100;
+    state.counters["journal_kB"] = double(h.journal.size()) / 1024;
 }
 
 // ---- The table ----
@@ -847,6 +1017,15 @@ int main(int argc, char** argv) {
             lines.push_back(
                 {cases, cases + "/nous", cases + "/ref", ">= 100 (real time / replay)"});
         }
+        // The journal over an hour: its size with 200 steps through the history, what an
+        // idle hour adds, and how soon R shows its first frame.
+        auto once = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(1); };
+        pair_of("journal 1 h 200 pas", ">= 1.0 (64 MB / MB, memory and file)", hour_of_steps,
+                Function(), once);
+        pair_of("journal 1 h au repos", ">= 1.0 (1 MB / MB added)", hour_idle, Function(), once);
+        pair_of("replay start after 1 h", ">= 1.0 (100 ms / first frame)", replay_start_after_hour,
+                Function(),
+                [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(5); });
         // The heavy stroke of the window rows through the editor, its journal written to the
         // disk (ours) against the same stroke with the journal off (reference), both measured
         // in the same case, each event given to both editors in turn: four strokes.

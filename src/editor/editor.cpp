@@ -418,8 +418,13 @@ void Editor::dispatch(Entry& e) {
                 static_cast<CheckBox&>(c).click_check(n(1) != 0);
             return;
         case EntryKind::type_text:
-            if (Control& c = control_at(e.number(0)); c.kind() == ControlKind::field)
+            if (Control& c = control_at(e.number(0)); c.kind() == ControlKind::field) {
+                // The user types only into the fields that take typing: the number fields
+                // keep the ranges of their arrows.
+                if (static_cast<Field&>(c).read_only)
+                    throw Error(journal_error_kind, translate("The drawing's journal is damaged."));
                 static_cast<Field&>(c).type_text(e.strings.at(0));
+            }
             return;
         case EntryKind::step:
             if (Control& c = control_at(e.number(0)); c.kind() == ControlKind::arrows)

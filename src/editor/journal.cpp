@@ -226,7 +226,17 @@ std::string Journal::failure() {
 
 void Journal::append(const Entry& e) {
     last_record_ = bytes_.size();
-    bytes_ += encode_entry(e);
+    const std::string record = encode_entry(e);
+    // The memory grows by an eighth at a time, not double: what the journal holds is what it
+    // costs.
+    if (bytes_.size() + record.size() > bytes_.capacity()) {
+        // (A string's own reserve would double it.)
+        std::string larger;
+        larger.reserve(std::max(bytes_.size() + record.size(), bytes_.size() + bytes_.size() / 8));
+        larger += bytes_;
+        bytes_.swap(larger);
+    }
+    bytes_ += record;
     ++count_;
     write_file(false);
 }
@@ -273,7 +283,8 @@ void Journal::add_picture(const Picture& now, const Picture& before) {
 void Journal::restart(std::vector<std::int64_t> screen, std::string state, const Picture& picture) {
     if (!on) return;
     if (before_restart) before_restart(bytes_);
-    bytes_.assign(journal_header);
+    // A new string: the memory of the journal let go goes with it.
+    bytes_ = std::string(journal_header);
     count_ = 0;
     pictures_.clear();
     picture_count_ = 0;

@@ -13,6 +13,7 @@
 #include "editor/replay.h"
 #include "film/film_encoder.h"
 #include "pixels/picture.h"
+#include "support/arrows.h"
 #include "support/fake_platform.h"
 #include "support/film_reader.h"
 #include "support/temp_dir.h"
@@ -87,7 +88,7 @@ protected:
         before_new = e.picture();
         e.user_click(c.new_black_button);
         started = e.picture();
-        e.user_text(c.thickness_field, "2");
+        set_by_arrows(e, c.thickness_arrows, 2);
         stroke({{40, 50}, {90, 60}, {130, 110}, {150, 140}});
         e.user_index(c.symmetry_choice, 0);
         e.user_index(c.stroke_kind_choice, 3);

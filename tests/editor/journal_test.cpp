@@ -18,6 +18,7 @@
 #include "panel/keyboard.h"
 #include "pixels/picture.h"
 #include "storage/picture_files.h"
+#include "support/arrows.h"
 #include "support/fake_platform.h"
 #include "support/pictures.h"
 #include "support/private_space.h"
@@ -111,7 +112,7 @@ protected:
     void draw_everything() {
         e.start();
         e.on_activation();
-        e.user_text(c.thickness_field, "3");
+        set_by_arrows(e, c.thickness_arrows, 3);
         int k = 0;
         for (int symmetry = 0; symmetry < 5; ++symmetry) {
             e.user_index(c.symmetry_choice, symmetry);
@@ -149,13 +150,13 @@ protected:
         stroke({{60, 60}, {100, 90}, {140, 70}});
         e.user_check(c.random_width_box, false);
         e.user_check(c.spiral_box, true);
-        e.user_text(c.turns_field, "3");
+        set_by_arrows(e, c.turns_arrows, 3);
         e.user_step(c.petals_arrows, +1);
         stroke({{170, 40}, {200, 60}});
         e.user_check(c.spiral_box, false);
-        e.user_text(c.clones_field, "2");
+        set_by_arrows(e, c.clones_arrows, 2);
         stroke({{10, 10}, {40, 30}});
-        e.user_text(c.clones_field, "0");
+        set_by_arrows(e, c.clones_arrows, 0);
         e.user_index(c.stroke_kind_choice, 5);
         e.user_check(c.shadow_1_box, true);
         stroke({{50, 180}});
@@ -487,9 +488,9 @@ TEST_F(Drawing, TicksThatChangeNothingCostNothing) {
 // picture's making only, and a replay starts from its checkpoint at once.
 TEST_F(Drawing, ANewPictureStartsTheJournalAgain) {
     e.start();
-    e.user_text(c.petals_field, "24");
+    set_by_arrows(e, c.petals_arrows, 24);
     e.user_check(c.spiral_box, true);
-    e.user_text(c.turns_field, "20");
+    set_by_arrows(e, c.turns_arrows, 20);
     for (int i = 0; i < 40; ++i) {
         e.on_press(MouseButton::left, 10 + i, 10);
         for (int m = 0; m < 60; ++m) e.on_move(10 + i + 3 * m, 10 + 2 * m);
@@ -522,7 +523,7 @@ TEST_F(Drawing, ACheckpointCarriesEveryStateAlong) {
     e.user_click(c.paint_colour_button);
     e.user_index(c.pen_mode_list, 13);
     e.user_index(c.colour_type_choice, 2);
-    e.user_text(c.clones_field, "2");
+    set_by_arrows(e, c.clones_arrows, 2);
     e.user_check(c.shadow_1_box, true);
     e.user_index(c.stroke_kind_choice, 1);
     auto open_here = [&] { open_picture(outside); };
