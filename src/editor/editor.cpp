@@ -43,8 +43,9 @@ Editor::Editor(Platform& p, EditorMode mode)
                 controls_.generic_name_field},
                platform),
       sweep(
-          {controls_.paint_mode_choice, controls_.paint_colour_choice, controls_.symmetry_choice,
-           controls_.paint_colour_button, controls_.progress_x, controls_.progress_y},
+          {controls_.paint_mode_choice, controls_.paint_colour_choice, controls_.stroke_kind_choice,
+           controls_.symmetry_choice, controls_.paint_colour_button, controls_.progress_x,
+           controls_.progress_y},
           sheet.image, colours, renderer, [this] { return stroke_settings(); }, platform),
       auto_hide({controls_, controls_.slow_timer, controls_.fast_timer, controls_.auto_hide_box,
                  controls_.focus_trap, controls_.menu_colour_button, controls_.paint_mode_choice,
