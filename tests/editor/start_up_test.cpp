@@ -150,7 +150,8 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
     e.controls().close_help_button.click();
     EXPECT_FALSE(e.controls().help_panel.visible());
     EXPECT_EQ(e.controls().help_text_area.lines.size(), 24u);
-    EXPECT_EQ(e.controls().help_text_area.lines[0], "  Echap ou F1=> sortie");
+    EXPECT_EQ(e.controls().help_text_area.lines[0],
+              "  F1 : montrer ou cacher cette aide, Echap : la fermer");
     // The help says what w and x do: the thickness steps by 4, up with w, down with x.
     EXPECT_EQ(e.controls().help_text_area.lines[22], "  w,W  => taille crayon + 4");
     EXPECT_EQ(e.controls().help_text_area.lines[23], "  x,X   => taille crayon - 4");
