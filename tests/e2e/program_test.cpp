@@ -546,6 +546,35 @@ TEST_F(EndToEnd, UnderAWindowManagerItFollowsTheScreenAndClosesWithTheQuestion) 
     EXPECT_TRUE(std::filesystem::exists(dir.file("velimo.prm")));
 }
 
+// The ring of history pictures survives the program: killed outright after three strokes and
+// started again, its last stroke is one F8 away, and what comes next goes after it.
+TEST_F(EndToEnd, AKilledProgramsLastStrokeIsOneF8AwayAfterARestart) {
+    const pid_t pid = start();
+    stroke(1100, 540, 1160, 560);
+    stroke(700, 300, 760, 330);
+    stroke(1300, 700, 1250, 760);
+    const Picture last = picture_written(dir.file("~102.bmp"), [](const Picture& p) {
+        return p.pixel(1300, 700) != colours::black;
+    });
+    ASSERT_NE(last.pixel(1300, 700), colours::black) << "the third stroke was not written";
+    const std::string first = test::contents(dir.file("~100.bmp"));
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_EQ(wait(pid, 10s), 128);
+
+    const pid_t again = start();
+    ASSERT_FALSE(window_of(again, 20s).empty());
+    // F8, then a right click, which writes the picture shown into the ring.
+    xdotool("key F8 sleep 0.3 mousemove 500 200 click 3 sleep 0.5 key space sleep 0.3");
+    const Picture shown =
+        picture_written(dir.file("~103.bmp"), [&](const Picture& p) { return p == last; });
+    EXPECT_TRUE(shown == last) << "F8 did not bring back the last drawing";
+    EXPECT_TRUE(test::contents(dir.file("~100.bmp")) == first) << "the ring started over";
+    EXPECT_TRUE(quit_by_keyboard());
+    EXPECT_EQ(wait(again, 20s), 0);
+    if (wait(again, 0s) == -1) kill(again, SIGKILL);
+}
+
 class EndToEndTwoScreens : public EndToEnd {
 protected:
     EndToEndTwoScreens() { screen_ = "2560x1024"; }

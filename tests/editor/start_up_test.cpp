@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "panel/keyboard.h"
+#include "storage/bmp.h"
 #include "support/editor_fixture.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
@@ -164,6 +166,49 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
         e.character_typed(c);
         EXPECT_EQ(e.controls().thickness_field.text(), after);
     }
+}
+
+// The ring survives the program: started again in the same place, the last drawing is one
+// F8 away and the next strokes come after it.
+TEST_F(StartUp, AfterARestartF8BringsBackTheLastDrawing) {
+    pf.width = 320;
+    pf.height = 240;
+    e.start();
+    e.controls().symmetry_choice.click_select(Symmetry::single);
+    for (int i = 0; i < 3; ++i) {
+        e.on_press(MouseButton::left, 20 + 40 * i, 30);
+        e.on_move(60 + 40 * i, 200);
+        e.on_release(MouseButton::left, 60 + 40 * i, 200);
+    }
+    const Picture last = e.picture();
+    const std::string first_file = test::contents(dir.file("~100.bmp"));
+    ASSERT_FALSE(first_file.empty());
+    ASSERT_FALSE(test::contents(dir.file("~102.bmp")).empty());
+
+    // A second run in the same directory (the first one ended, or was killed).
+    test::FakePlatform again;
+    again.directory = dir.path();
+    again.width = 320;
+    again.height = 240;
+    Editor next(again);
+    next.rooms().history.in_background = false;
+    next.start();
+    EXPECT_EQ(test::span_count(next.picture(), colours::black), 320 * 240);
+    next.key_down(keys::f8, {});
+    EXPECT_TRUE(next.picture() == last);
+    next.key_down(keys::f9, {});
+    next.key_down(keys::f8, {});
+    EXPECT_TRUE(next.picture() == last);
+    // A stroke goes after the last drawing: ~103, ~100 is kept.
+    next.controls().symmetry_choice.click_select(Symmetry::single);
+    next.on_press(MouseButton::left, 300, 10);
+    next.on_move(310, 20);
+    next.on_release(MouseButton::left, 310, 20);
+    EXPECT_EQ(next.rooms().history.current, 3);
+    EXPECT_TRUE(read_bmp(dir.file("~103.bmp")) == next.picture());
+    EXPECT_TRUE(test::contents(dir.file("~100.bmp")) == first_file);
+    next.key_down(keys::f8, {});
+    EXPECT_TRUE(next.picture() == last);
 }
 
 TEST_F(StartUp, TheMelodysDiagnosticsGoToStandardOutput) {
