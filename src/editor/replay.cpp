@@ -146,6 +146,10 @@ const Picture& Replay::picture() const {
     return editor_->picture();
 }
 
+Colour Replay::background() const {
+    return editor_->rooms().sheet.background;
+}
+
 void Replay::step() {
     const std::size_t index = next_++;
     Entry e = entries_[index];

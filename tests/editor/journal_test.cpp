@@ -15,6 +15,7 @@
 #include "pixels/picture.h"
 #include "storage/picture_files.h"
 #include "support/fake_platform.h"
+#include "support/pictures.h"
 #include "support/private_space.h"
 #include "support/temp_dir.h"
 
@@ -202,6 +203,49 @@ TEST_F(Drawing, ReplayGivesThePictureOfEveryInputBitForBit) {
         if (replayed[i] != live[i])
             ADD_FAILURE() << "input " << i << ", entry " << input_entries[i], ++mismatches;
     EXPECT_EQ(mismatches, 0u) << "of " << inputs << " inputs";
+}
+
+// The screen changes under a drawing, which goes on at each new size: the replay gives the
+// live picture after every input, and the film is the whole drawing, no new picture started
+// at a change.
+TEST_F(Drawing, ANewScreenKeepsTheDrawingInTheReplayToo) {
+    e.start();
+    e.on_activation();
+    e.user_text(c.thickness_field, "3");
+    stroke({{10, 10}, {300, 230}});
+    struct Screen {
+        int w, h;
+    };
+    int k = 0;
+    for (const Screen s : {Screen{200, 150}, Screen{400, 300}, Screen{400, 300}, Screen{320, 100},
+                           Screen{320, 240}}) {
+        pf.width = s.w;
+        pf.height = s.h;
+        e.resize(s.w, s.h);
+        e.user_index(c.stroke_kind_choice, k % 6);
+        stroke({{5 + 20 * k, 20}, {s.w - 10, s.h - 5 - 10 * k}});
+        if (k % 6 == 5) stroke({{30, 40}}, MouseButton::right);
+        ++k;
+    }
+    // F8 back over the changes of size, and a stroke on what it gave.
+    for (int i = 0; i < 4; ++i) key(keys::f8);
+    stroke({{60, 60}, {90, 20}});
+    const Picture finished = e.picture();
+    std::map<EntryKind, int> kinds;
+    for (const Entry& en : read_journal(e.journal().bytes()).entries) ++kinds[en.kind];
+    EXPECT_EQ(kinds[EntryKind::picture_start], 1);  // the start's picture only
+    std::vector<std::uint64_t> replayed;
+    Replay whole(e.journal().bytes(),
+                 [&](std::size_t, const Picture& p) { replayed.push_back(hash(p)); });
+    whole.to_end();
+    EXPECT_TRUE(whole.picture() == finished);
+    ASSERT_EQ(replayed.size(), live.size());
+    for (std::size_t i = 0; i < replayed.size(); ++i)
+        EXPECT_EQ(replayed[i], live[i]) << "input " << i << ", entry " << input_entries[i];
+    // The film begins with the start's blank picture.
+    Replay film(e.journal().bytes());
+    EXPECT_EQ(film.picture().width(), 320);
+    EXPECT_EQ(test::span_count(film.picture(), colours::black), 320 * 240);
 }
 
 TEST_F(Drawing, TheFilmStartsWithTheLastPictureStartedAndTheLiveGeneratorIsLeftAlone) {
