@@ -37,10 +37,23 @@ void ColouringSweep::launch() {
     show_progress(c_.progress_x, "---");
     show_progress(c_.progress_y, "---");
     stop_requested = false;
-    const PaintMode paint_mode = c_.paint_mode.value();
-    const ColourSource source = c_.paint_source.value();
+    // The user's choices come back as they were, without the handlers that would change
+    // them again (restoring "choisie" would select "peind tant que").
+    struct Restore {
+        Controls& c;
+        const int paint_mode, source, kind;
+        ~Restore() {
+            c.stroke_kind.set_index_silently(kind);
+            c.paint_mode.set_index_silently(paint_mode);
+            c.paint_source.set_index_silently(source);
+        }
+    } restore{c_, c_.paint_mode.index(), c_.paint_source.index(), c_.stroke_kind.index()};
     c_.paint_mode.click_select(PaintMode::fill_while);
     c_.paint_source.click_select(ColourSource::random);
+    // From another kind than "crayon" the chain above ends on "dessiner" with "crayon": the
+    // sweep fills all the same, as "crayon" fills.
+    c_.stroke_kind.set_index_silently(static_cast<int>(StrokeKind::freehand));
+    c_.paint_mode.set_index_silently(static_cast<int>(PaintMode::fill_while));
     switch (describe(c_.symmetry.value()).sweep) {
         case SweepPattern::row:
             sweep_row();
@@ -49,8 +62,6 @@ void ColouringSweep::launch() {
             sweep_grid();
             break;
     }
-    c_.paint_mode.click_select(paint_mode);
-    c_.paint_source.click_select(source);
     platform_.set_cursor(Cursor::arrow);
 }
 

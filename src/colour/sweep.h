@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The random colouring sweep: sample points walked over the picture, each filled with a new
 // random paint colour through the symmetric renderer, so that the fills repeat like every
-// other stroke. The "stop" button reaches it between two points.
+// other stroke. The "stop" button reaches it between two points. It fills as "crayon" in
+// "peind tant que" fills, whatever the stroke kind, and gives back every choice it changed.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,7 @@ public:
     struct Controls {
         Choice<PaintMode>& paint_mode;       // set for the sweep, restored after it
         Choice<ColourSource>& paint_source;  // set for the sweep, restored after it
+        Choice<StrokeKind>& stroke_kind;     // "crayon" during the sweep, restored after it
         const Choice<Symmetry>& symmetry;    // a row for the rotations, else a grid
         Button& paint_button;                // shows the paint colour
         Label& progress_x;
@@ -32,7 +34,9 @@ public:
     ColouringSweep(Controls controls, Picture& image, Colours& colours, SymmetricRenderer& renderer,
                    std::function<StrokeSettings()> settings, Platform& platform);
 
-    // One whole sweep, to its end or to a stop; the cursor shows the hourglass meanwhile.
+    // One whole sweep, to its end or to a stop; the cursor shows the hourglass meanwhile. The
+    // paint mode, the paint colour's choice and the stroke kind are afterwards what they were
+    // before, also when the sweep fails on its way.
     void launch();
     // The stop request, tested after every point.
     void stop() { stop_requested = true; }

@@ -46,8 +46,9 @@ Editor::Editor(Platform& p, EditorMode mode)
                 controls_.generic_name_field},
                platform),
       sweep(
-          {controls_.paint_mode_choice, controls_.paint_colour_choice, controls_.symmetry_choice,
-           controls_.paint_colour_button, controls_.progress_x, controls_.progress_y},
+          {controls_.paint_mode_choice, controls_.paint_colour_choice, controls_.stroke_kind_choice,
+           controls_.symmetry_choice, controls_.paint_colour_button, controls_.progress_x,
+           controls_.progress_y},
           sheet.image, colours, renderer, [this] { return stroke_settings(); }, platform),
       auto_hide({controls_, controls_.slow_timer, controls_.fast_timer, controls_.auto_hide_box,
                  controls_.focus_trap, controls_.menu_colour_button, controls_.paint_mode_choice,
@@ -147,24 +148,43 @@ void Editor::do_resize(int width, int height, int pixel_width, int pixel_height)
     picture_height_ = pixel_height;
     const bool client_changed = controls_.set_client_size(width, height);
     if (!client_changed && !picture_changed) return;
-    if (started_) {
-        // Another screen: the tool panel laid out for it and at its new home (a panel that
-        // slid out of sight stays out of sight), the help panel and the centre in its middle.
-        controls_.lay_out(width);
-        p.set_alignment(Alignment::bottom);
-        controls_.dock_panel();
-        auto_hide.home_top = p.top();
-        if (out_of_sight) {
-            p.set_alignment(Alignment::none);
-            p.set_top(height);
-        }
-        controls_.help_panel.set_top(std::max(0, (height - controls_.help_panel.height()) / 2));
-        controls_.help_panel.set_left(std::max(0, (width - controls_.help_panel.width()) / 2));
-        renderer.centre = {pixel_width / 2, pixel_height / 2};
+    if (!started_) {
+        // The window's size at start-up makes the first picture.
+        new_picture();
+        image.set_pen_colour(colours.pen);
+        return;
     }
-    // Every change of size starts a blank picture: the drawing that was there is lost.
-    new_picture();
+    // What was being drawn ends first, on the picture as it was.
+    std::exception_ptr failure;
+    if (picture_changed) {
+        try {
+            finish_everything();
+        } catch (const Error&) {
+            failure = std::current_exception();
+        }
+    }
+    // Another screen: the tool panel laid out for it and at its new home (a panel that slid
+    // out of sight stays out of sight), the help panel in its middle.
+    controls_.lay_out(width);
+    p.set_alignment(Alignment::bottom);
+    controls_.dock_panel();
+    auto_hide.home_top = p.top();
+    if (out_of_sight) {
+        p.set_alignment(Alignment::none);
+        p.set_top(height);
+    }
+    controls_.help_panel.set_top(std::max(0, (height - controls_.help_panel.height()) / 2));
+    controls_.help_panel.set_left(std::max(0, (width - controls_.help_panel.width()) / 2));
     image.set_pen_colour(colours.pen);
+    if (!picture_changed) return;
+    // The drawing goes on at the new size, its top left kept, and the centre in its middle.
+    // The change is a step of the history, so that a step back gives the picture before it
+    // whole; a picture with nothing drawn on it takes no place in the ring.
+    const bool drawn = !image.filled_with(sheet.background);
+    sheet.resize(pixel_width, pixel_height);
+    renderer.centre = {pixel_width / 2, pixel_height / 2};
+    if (drawn) history.snapshot();
+    if (failure) std::rethrow_exception(failure);
 }
 
 bool Editor::takes_typing(const Control& c) const {

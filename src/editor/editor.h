@@ -107,9 +107,11 @@ public:
     // The window's first activation: the settings file is read, the focus goes to its trap.
     void on_activation();
     // The window's client area has this size in its own (logical) pixels, and the picture
-    // this size in device pixels; a change starts a blank picture. Once started, a new size
-    // (the screen changed under the window) also lays the tool panel out afresh, puts it at
-    // its new home and the centre in the middle of the new picture.
+    // this size in device pixels. At start-up it makes the first picture. Once started, a new
+    // size (the screen changed under the window) lays the tool panel out afresh and puts it
+    // at its new home; a new picture size keeps the drawing at its top left (cut, or padded
+    // with the background colour), puts the centre in the middle of the picture and, when
+    // something is drawn, is a step of the history.
     void resize(int width, int height, int pixel_width, int pixel_height);
     // At a desktop scale of 1.
     void resize(int width, int height) { resize(width, height, width, height); }

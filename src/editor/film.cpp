@@ -13,23 +13,48 @@ namespace velimo {
 
 namespace {
 
+// The replay's picture at the size of the finished one: a picture that had another size then
+// (the screen changed since) at its top left, cut, or padded with the background colour.
+class Frame {
+public:
+    Frame(const Replay& r, int width, int height) : r_(r), width_(width), height_(height) {}
+    const Picture& picture() {
+        const Picture& p = r_.picture();
+        if (p.width() == width_ && p.height() == height_) return p;
+        framed_ = Picture(width_, height_, r_.background());
+        framed_.draw(0, 0, p);
+        return framed_;
+    }
+
+private:
+    const Replay& r_;
+    int width_, height_;
+    Picture framed_;
+};
+
 // The replay on the screen: the making in at most kLongest ms, sped up evenly.
 class ScreenReplay : public Showing {
 public:
     static constexpr std::int64_t kLongest = 30000;
-    explicit ScreenReplay(Replay& r) : r_(r) {}
+    ScreenReplay(Replay& r, int width, int height) : r_(r), frame_(r, width, height) {
+        shown_ = &frame_.picture();
+    }
     bool advance(std::int64_t ms) override {
         const std::int64_t length = r_.length();
         const std::int64_t at =
             length <= kLongest
                 ? ms
                 : static_cast<std::int64_t>(static_cast<long double>(ms) * length / kLongest);
-        return r_.advance_to(at);
+        const bool going = r_.advance_to(at);
+        shown_ = &frame_.picture();
+        return going;
     }
-    const Picture& picture() const override { return r_.picture(); }
+    const Picture& picture() const override { return *shown_; }
 
 private:
     Replay& r_;
+    Frame frame_;
+    const Picture* shown_;
 };
 
 }  // namespace
@@ -47,7 +72,7 @@ void Editor::replay_on_screen() {
     // A replay does not replay itself.
     if (mode_ != EditorMode::live) return;
     Replay replay(journal_.bytes());
-    ScreenReplay showing(replay);
+    ScreenReplay showing(replay, image.width(), image.height());
     platform.show(showing);
 }
 
@@ -75,12 +100,14 @@ void Editor::save_film(const std::string& path) {
         cancelled();
         return;
     }
+    // The film has the finished picture's size.
+    Frame frame(replay, image.width(), image.height());
     FilmEncoder film(
-        path, replay.picture().width(), replay.picture().height(), planned,
+        path, image.width(), image.height(), planned,
         [this, &text](int written, int total) { return platform.progress(text, written, total); });
     // The first frame is the picture as it started; the last of the making, the finished
     // picture, which is then held.
-    bool going = film.frame(replay.picture());
+    bool going = film.frame(frame.picture());
     const long double length = static_cast<long double>(replay.length());
     for (int k = 1; going && k < plan.making_frames; ++k) {
         const auto at =
@@ -89,7 +116,7 @@ void Editor::save_film(const std::string& path) {
             replay.to_end();
         else
             replay.advance_to(at);
-        going = film.frame(replay.picture());
+        going = film.frame(frame.picture());
     }
     if (going) going = film.repeat(plan.held_frames);
     if (!going || !film.finish()) cancelled();

@@ -185,6 +185,10 @@ void Replay::put_picture(const Entry& e) {
         kept->second = e.number(2) == 0 ? e.strings.at(0) : compress_picture(image);
 }
 
+Colour Replay::background() const {
+    return editor_->rooms().sheet.background;
+}
+
 void Replay::step() {
     const std::size_t index = next_++;
     Entry e = entries_[index];

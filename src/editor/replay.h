@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/colour.h"
 #include "base/random.h"
 #include "editor/journal.h"
 
@@ -54,6 +55,8 @@ public:
     bool ended() const { return next_ >= entries_.size(); }
 
     const Picture& picture() const;
+    // The colour of the replay's next new picture, which a larger one is padded with.
+    Colour background() const;
     // The journal was cut inside an entry: what came before it is replayed.
     bool cut() const { return cut_; }
 

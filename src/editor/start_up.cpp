@@ -81,6 +81,8 @@ void Editor::do_start() {
         locations = choose_locations(program_directory);
         history.directory = locations.history;
         history.prepare();
+        // The ring as the last run left it: its last picture one step back.
+        history.take_up();
         settings.file = locations.settings;
         // The journal of this run's drawing, beside the history ring.
         journal_.open(locations.history + "journal");

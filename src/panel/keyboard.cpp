@@ -100,7 +100,7 @@ void Keyboard::command(std::uint16_t code, bool repeated) {
     if ((code == escape || code == f12) && !help_.visible()) commands_.ask_to_quit();
     if (code == space) commands_.toggle_panel();
     if ((code == letter_e || code == keypad_5) && first_press) commands_.new_picture();
-    if (code == letter_p || code == f1) commands_.fill_while();
+    if (code == letter_p) commands_.fill_while();
     if (code == letter_c || code == keypad_3) commands_.pick_centre();
     if ((code == letter_k || code == keypad_plus) && first_press) commands_.sweep();
     if (code == letter_m || code == keypad_minus) commands_.music();

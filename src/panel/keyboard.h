@@ -55,9 +55,10 @@ public:
     // A key went down (again, when held: `repeated`): its command, then the Ctrl rule.
     // Ctrl+Z and Ctrl+Shift+Z step the history back and forth.
     void key_down(std::uint16_t code, Modifiers modifiers, bool repeated = false);
-    // The commands of one key code, in their fixed order; one code may act twice. A held key
-    // repeats none of those that change the picture: a new picture, the colouring sweep,
-    // the history steps.
+    // The commands of one key code, in their fixed order; one code may act twice (Escape asks
+    // to quit and hides the help). A held key repeats none of those that change the picture:
+    // a new picture, the colouring sweep, the history steps. F1 shows or hides the help and
+    // does nothing else.
     void command(std::uint16_t code, bool repeated = false);
     // The keys that keep their commands while a field the user types into has the focus:
     // Escape, Return and the F-keys. Every other key goes to the field alone.

@@ -50,7 +50,7 @@ inline constexpr std::array<PenModeLine, 16> pen_mode_lines{{
 
 // The help panel's text, one line of the panel to a line of the text.
 inline constexpr const char* help_panel_text = marked(
-    "  Escape or F1 => close\n"
+    "  F1: show or hide this help, Escape: close it\n"
     "The keys are the same in every language.\n"
     "Space or right click: hide or show the tool panel\n"
     "\n"

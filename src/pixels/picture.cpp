@@ -747,6 +747,29 @@ Picture Picture::shared() const {
     return p;
 }
 
+bool Picture::filled_with(Colour c) const {
+    const std::uint32_t p = to_pixel(c & 0xFFFFFF);
+    const std::uint32_t* b = pix_.data();
+    return std::all_of(b, b + pix_.size(), [p](std::uint32_t v) { return v == p; });
+}
+
+void Picture::resize(int width, int height, Colour background) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == w_ && height == h_) return;
+    PixelBuffer pixels(static_cast<std::size_t>(width) * height, to_pixel(background & 0xFFFFFF));
+    const Picture& old = *this;
+    const int w = std::min(w_, width), h = std::min(h_, height);
+    for (int y = 0; y < h; ++y)
+        std::copy(old.line(y), old.line(y) + w, pixels.data() + std::size_t(y) * width);
+    w_ = width;
+    h_ = height;
+    pix_ = std::move(pixels);
+    mask_.clear();
+    tiles_x_ = 0;  // the tiles are laid out anew for this size
+    mark_all_dirty();
+}
+
 void Picture::assign(const Picture& src) {
     Picture copy_of(src);
     assign(std::move(copy_of));

@@ -110,6 +110,8 @@ public:
     void flood_fill(int x, int y, Colour c, FillStyle style);
     // The pixel's colour; no_colour outside the picture.
     Colour pixel(int x, int y) const;
+    // Every pixel is of this colour (an empty picture too).
+    bool filled_with(Colour c) const;
     void set_pixel(int x, int y, Colour c);
     // Fills with the brush colour (plain copy), right and bottom edges outside.
     void fill_rect(const Rect& r);
@@ -118,6 +120,10 @@ public:
     // Takes a copy of src's pixels and size; pen and brush go back to their start values.
     void assign(const Picture& src);
     void assign(Picture&& src);
+    // Another size for the same drawing: its pixels stay at the top left, cut at the new
+    // edges, and what is new is the background colour. Pen, brush and the current position
+    // stay as they are. The same size changes nothing.
+    void resize(int width, int height, Colour background);
 
     // The rectangle touched since the last take_dirty.
     Rect dirty() const { return dirty_; }

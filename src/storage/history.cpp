@@ -2,6 +2,7 @@
 #include "storage/history.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -155,6 +156,46 @@ void History::reset() {
     before_.set_caption(counters());
     after_.set_caption(" -> " + counters());
     current_file.clear();
+    current_unshown_ = false;
+}
+
+void History::take_up() {
+    if (off) return;
+    struct Found {
+        int index;
+        timespec time;
+    };
+    std::vector<Found> found;
+    for (int i = 0; i < 10; ++i) {
+        struct stat s {};
+        if (::lstat(file(i).c_str(), &s) == 0 && S_ISREG(s.st_mode))
+            found.push_back({i, s.st_mtim});
+    }
+    if (found.empty()) return;
+    auto later = [](const timespec& a, const timespec& b) {
+        return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+    };
+    timespec newest = found.front().time;
+    for (const Found& f : found)
+        if (later(f.time, newest)) newest = f.time;
+    auto is_newest = [&](int index) {
+        return std::any_of(found.begin(), found.end(), [&](const Found& f) {
+            return f.index == index && !later(newest, f.time);
+        });
+    };
+    // Of the newest ones, the last written: the one whose next index is not one of them (the
+    // highest such index should there be several).
+    int newest_index = -1;
+    for (const Found& f : found)
+        if (is_newest(f.index) && !is_newest((f.index + 1) % 10)) newest_index = f.index;
+    // Ten files of one time: the ring's own order.
+    if (newest_index < 0) newest_index = 9;
+    before_.set_caption(counters());
+    current = newest_index;
+    last = found.back().index;
+    current_file = file(current);
+    after_.set_caption(" -> " + counters());
+    current_unshown_ = true;
 }
 
 void History::prepare() {
@@ -182,6 +223,7 @@ void History::recorder(bool all) {
             continue;
         }
         current = r.index;
+        current_unshown_ = false;
         last = std::min(last + 1, 9);
         after_.set_caption(" -> " + counters());
     }
@@ -260,7 +302,9 @@ void History::previous() {
     if (off) return;
     wait();
     before_.set_caption(counters());
-    --current;
+    // The ring taken up at start-up: its newest picture is the first step back.
+    if (!current_unshown_) --current;
+    current_unshown_ = false;
     if (current < 0) current = last;
     current_file = file(current);
     draw_file(current_file);
@@ -271,6 +315,7 @@ void History::next() {
     if (off) return;
     wait();
     before_.set_caption(counters());
+    current_unshown_ = false;
     ++current;
     if (current > last) current = 0;
     current_file = file(current);

@@ -65,6 +65,13 @@ public:
     std::string counters() const;
     // Back to the start: both counters −1, no file.
     void reset();
+    // The ring where an earlier run left it (at start-up, once the directory is known): its
+    // newest picture, by the files' modification times, is the current one, and the next
+    // snapshot comes after it; stepping runs up to the highest picture there. Files of the
+    // same time were written in the ring's order: the last of such a run is the newest. What
+    // is not a regular file counts as missing. Until a picture of the ring is written or
+    // shown, the current picture is not the one on the screen: the first step back shows it.
+    void take_up();
     // Makes the ring's directory if it is missing (at start-up, and again when the user
     // saves). Without one, strokes go on without history pictures, which is said once.
     void prepare();
@@ -109,6 +116,8 @@ private:
     Label& after_;
     Label& file_label_;
     bool no_directory_ = false;
+    // Taken up at start-up: the current picture of the ring is not the one shown.
+    bool current_unshown_ = false;
     bool said_ = false;
     std::string untold_;
     int in_flight_ = 0;

@@ -166,8 +166,16 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
         }
         case ControlKind::field: {
             auto& e = static_cast<Field&>(c);
-            auto* l = new QLineEdit(parent);
-            l->setReadOnly(e.read_only);
+            QLineEdit* l = nullptr;
+            if (e.read_only) {
+                auto* r = new ReadOnlyFieldView(parent);
+                // A click on a field that takes no typing leaves the keys to the commands.
+                connect(r, &ReadOnlyFieldView::pressed, this,
+                        [this] { give_focus(editor_.controls().focus_trap); });
+                l = r;
+            } else {
+                l = new QLineEdit(parent);
+            }
             l->setFrame(e.frame_drawn);
             QPalette pal = l->palette();
             pal.setColor(QPalette::Text, qt_colour(c.font.colour));
@@ -213,7 +221,10 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
         }
         case ControlKind::list: {
             auto& cb = static_cast<DropDownList&>(c);
-            auto* b = new QComboBox(parent);
+            auto* b = new PenModeListView(parent);
+            // Its list closed, the keys are the commands' again.
+            connect(b, &PenModeListView::closed, this,
+                    [this] { give_focus(editor_.controls().focus_trap); });
             for (const auto& line : cb.lines) b->addItem(q(line));
             b->setMaxVisibleItems(cb.visible_lines);
             b->setEditable(false);

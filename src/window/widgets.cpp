@@ -191,6 +191,46 @@ void LabelView::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
 }
 
+// ---- ReadOnlyFieldView ----
+
+ReadOnlyFieldView::ReadOnlyFieldView(QWidget* parent) : QLineEdit(parent) {
+    setReadOnly(true);
+    setFocusPolicy(Qt::TabFocus);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setCursor(Qt::ArrowCursor);
+    setAcceptDrops(false);
+    setDragEnabled(false);
+}
+
+void ReadOnlyFieldView::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    // Reached by Tab: the text is not selected, as it would be in a field to type into.
+    deselect();
+}
+
+// The pointer's events stay here (the panel under it is not bare) and do nothing.
+void ReadOnlyFieldView::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    emit pressed();
+}
+void ReadOnlyFieldView::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+}
+void ReadOnlyFieldView::mouseReleaseEvent(QMouseEvent* e) {
+    e->accept();
+}
+void ReadOnlyFieldView::mouseDoubleClickEvent(QMouseEvent* e) {
+    e->accept();
+    emit pressed();
+}
+
+// ---- PenModeListView ----
+
+void PenModeListView::hidePopup() {
+    QComboBox::hidePopup();
+    emit closed();
+}
+
 // ---- ArrowsView ----
 
 ArrowsView::ArrowsView(QWidget* parent)

@@ -3,9 +3,11 @@
 // arrows, the picture, the tool panel and the help panel that can float in a frame of its own.
 #pragma once
 
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPoint>
 #include <QWidget>
 #include <vector>
@@ -69,6 +71,37 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// A number field that only its arrows change: it takes no typing and does not look as if it
+// did (no caret, no selection, the arrow pointer). The pointer selects nothing in it; a press
+// on it is told, so that the window gives the keys back to its commands. Tab still reaches
+// it, where Up and Down step its arrows.
+class ReadOnlyFieldView : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit ReadOnlyFieldView(QWidget* parent);
+signals:
+    void pressed();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+};
+
+// The pen-mode list. Its list closed (a line chosen or not), it tells so, so that the window
+// gives the keys back to its commands: Space then toggles the panel instead of opening the
+// list again.
+class PenModeListView : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void hidePopup() override;
+signals:
+    void closed();
 };
 
 // The two arrows of an up-down control.

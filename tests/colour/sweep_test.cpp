@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "support/editor_fixture.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
@@ -107,9 +108,9 @@ TEST_F(ColouringSweepTest, SelectionsAreSetForTheSweepAndRestoredAfterIt) {
         {"crayon, random paint", StrokeKind::freehand, ColourSource::random, PaintMode::draw,
          PaintMode::draw, ColourSource::random, StrokeKind::freehand, true},
         {"crayon, chosen paint", StrokeKind::freehand, ColourSource::chosen, PaintMode::draw,
-         PaintMode::fill_while, ColourSource::chosen, StrokeKind::freehand, true},
+         PaintMode::draw, ColourSource::chosen, StrokeKind::freehand, true},
         {"another kind, random paint", StrokeKind::fan, ColourSource::random, PaintMode::draw,
-         PaintMode::draw, ColourSource::random, StrokeKind::freehand, false},
+         PaintMode::draw, ColourSource::random, StrokeKind::fan, true},
         {"peind j'usqu'à", StrokeKind::freehand, ColourSource::random, PaintMode::fill_until,
          PaintMode::fill_until, ColourSource::random, StrokeKind::freehand, true},
     };
@@ -127,6 +128,79 @@ TEST_F(ColouringSweepTest, SelectionsAreSetForTheSweepAndRestoredAfterIt) {
         EXPECT_EQ(e.controls().stroke_kind_choice.value(), c.kind_after) << c.name;
         EXPECT_EQ(changes().empty(), !c.fill) << c.name;
     }
+}
+
+// Whatever the stroke kind, the paint mode and the colour choices it starts from, the sweep
+// gives the picture it gives from "crayon" in "dessiner", and every choice is afterwards as it
+// was.
+TEST_F(ColouringSweepTest, EveryKindSweepsAsCrayonAndEveryChoiceComesBack) {
+    struct Start {
+        StrokeKind kind;
+        PaintMode mode;
+    };
+    std::vector<Start> starts;
+    for (StrokeKind kind :
+         {StrokeKind::freehand, StrokeKind::lines, StrokeKind::fan, StrokeKind::dots,
+          StrokeKind::lozenges, StrokeKind::elliptic_curve, StrokeKind::none})
+        starts.push_back({kind, PaintMode::draw});
+    // The fills are chosen with "crayon" only; "none" comes from the settings file.
+    for (PaintMode mode : {PaintMode::fill_while, PaintMode::fill_until, PaintMode::none})
+        starts.push_back({StrokeKind::freehand, mode});
+    auto& c = e.controls();
+    for (Symmetry symmetry : {Symmetry::single, Symmetry::vertical_mirror, Symmetry::rosette}) {
+        for (ColourSource paint : {ColourSource::random, ColourSource::chosen}) {
+            for (ColourSource pen : {ColourSource::random, ColourSource::chosen}) {
+                // The same picture, colours, pointer and random draws for every start.
+                auto sweep_from = [&](Start s) {
+                    c.symmetry_choice.set_index_silently(static_cast<int>(symmetry));
+                    c.petals_field.type_text("3");
+                    c.stroke_kind_choice.set_index_silently(static_cast<int>(s.kind));
+                    c.paint_mode_choice.set_index_silently(static_cast<int>(s.mode));
+                    c.paint_colour_choice.set_index_silently(static_cast<int>(paint));
+                    c.pen_colour_choice.set_index_silently(static_cast<int>(pen));
+                    e.rooms().colours.pen = 0x123456;
+                    e.rooms().colours.previous_pen = 0x654321;
+                    e.rooms().colours.paint = colours::aqua;
+                    checkerboard();
+                    set_seed(8);
+                    e.run_sweep();
+                    return e.picture();
+                };
+                const Picture crayon = sweep_from({StrokeKind::freehand, PaintMode::draw});
+                ASSERT_GE(changes().size(), 4u);
+                for (const Start s : starts) {
+                    const std::string what = "symmetry " + std::to_string(int(symmetry)) +
+                                             ", kind " + std::to_string(int(s.kind)) + ", mode " +
+                                             std::to_string(int(s.mode)) + ", paint " +
+                                             std::to_string(int(paint)) + ", pen " +
+                                             std::to_string(int(pen));
+                    EXPECT_TRUE(sweep_from(s) == crayon) << what;
+                    EXPECT_EQ(c.stroke_kind_choice.value(), s.kind) << what;
+                    EXPECT_EQ(c.paint_mode_choice.value(), s.mode) << what;
+                    EXPECT_EQ(c.paint_colour_choice.value(), paint) << what;
+                    EXPECT_EQ(c.pen_colour_choice.value(), pen) << what;
+                    EXPECT_EQ(e.rooms().colours.pen, 0x123456u) << what;
+                }
+            }
+        }
+    }
+}
+
+// A sweep that fails on its way (a spiral factor that does not read) leaves the choices as
+// they were too.
+TEST_F(ColouringSweepTest, AFailedSweepGivesTheChoicesBack) {
+    auto& c = e.controls();
+    c.symmetry_choice.click_select(Symmetry::rosette);
+    c.stroke_kind_choice.click_select(StrokeKind::lozenges);
+    c.paint_colour_choice.click_select(ColourSource::chosen);
+    c.stroke_kind_choice.click_select(StrokeKind::lozenges);
+    ASSERT_EQ(c.paint_mode_choice.value(), PaintMode::draw);
+    c.spiral_box.click_check(true);
+    c.factor_field.type_text("9+");
+    EXPECT_THROW(e.run_sweep(), Error);
+    EXPECT_EQ(c.stroke_kind_choice.value(), StrokeKind::lozenges);
+    EXPECT_EQ(c.paint_mode_choice.value(), PaintMode::draw);
+    EXPECT_EQ(c.paint_colour_choice.value(), ColourSource::chosen);
 }
 
 TEST_F(ColouringSweepTest, StopReachesBothSweepsAfterEveryPoint) {

@@ -546,6 +546,102 @@ TEST_F(EndToEnd, UnderAWindowManagerItFollowsTheScreenAndClosesWithTheQuestion) 
     EXPECT_TRUE(std::filesystem::exists(dir.file("velimo.prm")));
 }
 
+// The ring of history pictures survives the program: killed outright after three strokes and
+// started again, its last stroke is one F8 away, and what comes next goes after it.
+TEST_F(EndToEnd, AKilledProgramsLastStrokeIsOneF8AwayAfterARestart) {
+    const pid_t pid = start();
+    stroke(1100, 540, 1160, 560);
+    stroke(700, 300, 760, 330);
+    stroke(1300, 700, 1250, 760);
+    const Picture last = picture_written(dir.file("~102.bmp"), [](const Picture& p) {
+        return p.pixel(1300, 700) != colours::black;
+    });
+    ASSERT_NE(last.pixel(1300, 700), colours::black) << "the third stroke was not written";
+    const std::string first = test::contents(dir.file("~100.bmp"));
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_EQ(wait(pid, 10s), 128);
+
+    const pid_t again = start();
+    ASSERT_FALSE(window_of(again, 20s).empty());
+    // F8, then a right click, which writes the picture shown into the ring.
+    xdotool("key F8 sleep 0.3 mousemove 500 200 click 3 sleep 0.5 key space sleep 0.3");
+    const Picture shown =
+        picture_written(dir.file("~103.bmp"), [&](const Picture& p) { return p == last; });
+    EXPECT_TRUE(shown == last) << "F8 did not bring back the last drawing";
+    EXPECT_TRUE(test::contents(dir.file("~100.bmp")) == first) << "the ring started over";
+    EXPECT_TRUE(quit_by_keyboard());
+    EXPECT_EQ(wait(again, 20s), 0);
+    if (wait(again, 0s) == -1) kill(again, SIGKILL);
+}
+
+// The screen changes size under a drawing, and back: the drawing stays, at the top left, cut
+// and then padded with black, each change a step of the history; F8 gives the first picture
+// back whole.
+TEST_F(EndToEnd, UnderAWindowManagerANewScreenKeepsTheDrawing) {
+    if (!available("openbox") || !available("xrandr") || !available("xprop"))
+        GTEST_SKIP() << "openbox or xrandr is missing (scripts/setup installs them)";
+    ASSERT_TRUE(window_manager());
+    const pid_t pid = start();
+    ASSERT_TRUE(window_at({0, 0, 1920, 1080}, 10s));
+    // A rosette wide enough to reach beyond 1280 × 720.
+    stroke(1500, 900, 1600, 980);
+    const Picture original = picture_written(dir.file("~100.bmp"), [](const Picture& p) {
+        return p.pixel(1500, 900) != colours::black;
+    });
+    ASSERT_NE(original.pixel(1500, 900), colours::black);
+    // The newest picture of the ring once it has this size, and how many pictures it holds.
+    auto ring_file = [this](int index) {
+        std::string name = "~";
+        name += std::to_string(100 + index);
+        name += ".bmp";
+        return dir.file(name);
+    };
+    auto newest = [&ring_file](int w, int h, int& pictures) {
+        Picture p;
+        const auto end = std::chrono::steady_clock::now() + 10s;
+        do {
+            std::this_thread::sleep_for(200ms);
+            pictures = 0;
+            while (std::filesystem::exists(ring_file(pictures))) ++pictures;
+            try {
+                p = read_bmp(ring_file(pictures - 1));
+            } catch (const std::exception&) {
+                p = Picture();
+            }
+        } while ((p.width() != w || p.height() != h) && std::chrono::steady_clock::now() < end);
+        return p;
+    };
+    auto top_left = [](const Picture& p, int w, int h) {
+        Picture r(w, h, colours::black);
+        r.draw(0, 0, p);
+        return r;
+    };
+    std::system(
+        "xrandr --newmode velimo_1280 74.25 1280 1390 1430 1650 720 725 730 750 "
+        ">/dev/null 2>&1; xrandr --addmode screen velimo_1280 >/dev/null 2>&1; "
+        "xrandr --output screen --mode velimo_1280 --fb 1280x720 >/dev/null 2>&1");
+    ASSERT_TRUE(window_at({0, 0, 1280, 720}, 10s)) << "the window did not follow the screen";
+    int pictures = 0;
+    const Picture smaller = newest(1280, 720, pictures);
+    EXPECT_TRUE(smaller == top_left(original, 1280, 720)) << "the drawing was not kept";
+    std::system("xrandr --output screen --mode 1920x1080 --fb 1920x1080 >/dev/null 2>&1");
+    ASSERT_TRUE(window_at({0, 0, 1920, 1080}, 10s)) << "the window did not follow the screen";
+    const Picture larger = newest(1920, 1080, pictures);
+    EXPECT_TRUE(larger == top_left(smaller, 1920, 1080)) << "the drawing was not kept";
+    EXPECT_EQ(pictures, 3) << "each change of size is one step of the history";
+    // Back over the changes: the first picture whole; a right click writes it into the ring.
+    std::string back;
+    for (int i = 1; i < pictures; ++i) back += "key F8 sleep 0.3 ";
+    xdotool(back + "mousemove 500 200 click 3 sleep 0.5 key space sleep 0.3");
+    const Picture shown =
+        picture_written(dir.file("~101.bmp"), [&](const Picture& p) { return p == original; });
+    EXPECT_TRUE(shown == original) << "F8 did not give the picture before the changes whole";
+    EXPECT_TRUE(quit_by_keyboard());
+    EXPECT_EQ(wait(pid, 20s), 0);
+    if (wait(pid, 0s) == -1) kill(pid, SIGKILL);
+}
+
 class EndToEndTwoScreens : public EndToEnd {
 protected:
     EndToEndTwoScreens() { screen_ = "2560x1024"; }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "editor/editor.h"
 #include "editor/replay.h"
 #include "film/film_encoder.h"
+#include "panel/keyboard.h"
 #include "pixels/picture.h"
 #include "support/arrows.h"
 #include "support/fake_platform.h"
@@ -146,6 +148,70 @@ TEST_F(FilmSaved, TheFilmGoesFromThePictureStartedToTheFinishedOneHeld) {
         EXPECT_EQ(pf.progress_seen[0].text, "Enregistrement du film " + path);
     }
     EXPECT_EQ(pf.progress_ends, 2);
+}
+
+// A platform that records the size of every picture shown in place of the drawing.
+class Watching : public FakePlatform {
+public:
+    std::set<std::pair<int, int>> sizes;
+    int shown = 0;
+    void show(Showing& s) override {
+        for (std::int64_t ms = 0;; ms += 40) {
+            const bool going = s.advance(ms);
+            sizes.insert({s.picture().width(), s.picture().height()});
+            ++shown;
+            if (!going) return;
+        }
+    }
+};
+
+// The screen changed while drawing: the drawing went on at the new size, and so does its
+// film, at the finished picture's size, each picture before the change at its top left (cut,
+// or padded with the background colour); R shows it at that size too.
+TEST_F(FilmSaved, AFilmAcrossANewScreenHasTheFinishedPicturesSize) {
+    struct Case {
+        int w, h;
+    };
+    for (const Case screen : {Case{256, 192}, Case{400, 300}}) {
+        const std::string what = std::to_string(screen.w) + "x" + std::to_string(screen.h);
+        TempDir d;
+        Watching p;
+        p.directory = d.path();
+        p.width = 320;
+        p.height = 240;
+        Editor ed(p);
+        ed.rooms().history.in_background = false;
+        write(d.file("image.bmp"), "");
+        ed.start();
+        ed.on_activation();
+        auto draw = [&ed](Point a, Point b) {
+            ed.on_press(MouseButton::left, a.x, a.y);
+            ed.on_move(b.x, b.y);
+            ed.on_release(MouseButton::left, b.x, b.y);
+        };
+        draw({10, 10}, {300, 230});
+        p.width = screen.w;
+        p.height = screen.h;
+        ed.resize(screen.w, screen.h);
+        draw({40, 150}, {200, 20});
+        const Picture finished = ed.picture();
+        const std::string path = d.file("drawing.mp4");
+        p.save_paths.push_back(path);
+        ed.user_click(ed.controls().save_button);
+        EXPECT_TRUE(p.messages.empty()) << what << ": " << p.messages.front();
+        const ReadFilm film = read_film(path);
+        ASSERT_TRUE(film.ok) << what;
+        EXPECT_EQ(film.width, screen.w) << what;
+        EXPECT_EQ(film.height, screen.h) << what;
+        // From the blank picture of the start to the finished one.
+        EXPECT_GE(psnr(film.first, Picture(screen.w, screen.h, colours::black)), 40.0) << what;
+        EXPECT_GE(luma_psnr(film.last, finished), 30.0) << what;
+
+        ed.key_down(keys::letter_r, {});
+        EXPECT_GT(p.shown, 2) << what;
+        EXPECT_EQ(p.sizes, (std::set<std::pair<int, int>>{{screen.w, screen.h}})) << what;
+        EXPECT_TRUE(ed.picture() == finished) << what;
+    }
 }
 
 TEST_F(FilmSaved, ACancelledFilmLeavesNoFileAndSaysSo) {

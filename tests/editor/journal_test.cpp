@@ -240,6 +240,45 @@ TEST_F(Drawing, ReplayGivesThePictureOfEveryInputBitForBit) {
     expect_every_input_replayed();
 }
 
+// The screen changes under a drawing, which goes on at each new size: the replay gives the
+// live picture after every input, and the film is the whole drawing, no new picture started
+// at a change.
+TEST_F(Drawing, ANewScreenKeepsTheDrawingInTheReplayToo) {
+    e.start();
+    e.on_activation();
+    set_by_arrows(e, c.thickness_arrows, 3);
+    stroke({{10, 10}, {300, 230}});
+    struct Screen {
+        int w, h;
+    };
+    int k = 0;
+    for (const Screen s : {Screen{200, 150}, Screen{400, 300}, Screen{400, 300}, Screen{320, 100},
+                           Screen{320, 240}}) {
+        pf.width = s.w;
+        pf.height = s.h;
+        e.resize(s.w, s.h);
+        e.user_index(c.stroke_kind_choice, k % 6);
+        stroke({{5 + 20 * k, 20}, {s.w - 10, s.h - 5 - 10 * k}});
+        if (k % 6 == 5) stroke({{30, 40}}, MouseButton::right);
+        ++k;
+    }
+    // F8 back over the changes of size, and a stroke on what it gave.
+    for (int i = 0; i < 4; ++i) key(keys::f8);
+    stroke({{60, 60}, {90, 20}});
+    const Picture finished = e.picture();
+    std::map<EntryKind, int> kinds;
+    for (const Entry& en : read_journal(e.journal().bytes()).entries) ++kinds[en.kind];
+    EXPECT_EQ(kinds[EntryKind::checkpoint], 1);  // the start's picture only
+    Replay whole(e.journal().bytes());
+    whole.to_end();
+    EXPECT_TRUE(whole.picture() == finished);
+    expect_every_input_replayed();
+    // The film begins with the start's blank picture.
+    Replay film(e.journal().bytes());
+    EXPECT_EQ(film.picture().width(), 320);
+    EXPECT_EQ(test::span_count(film.picture(), colours::black), 320 * 240);
+}
+
 TEST_F(Drawing, TheFilmStartsWithTheLastPictureStartedAndTheLiveGeneratorIsLeftAlone) {
     draw_everything();
     // Random colours drawn after the replay are those the live drawing would draw.

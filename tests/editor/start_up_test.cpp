@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "panel/keyboard.h"
+#include "storage/bmp.h"
 #include "support/editor_fixture.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
@@ -150,7 +152,8 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
     e.controls().close_help_button.click();
     EXPECT_FALSE(e.controls().help_panel.visible());
     EXPECT_EQ(e.controls().help_text_area.lines.size(), 24u);
-    EXPECT_EQ(e.controls().help_text_area.lines[0], "  Echap ou F1=> sortie");
+    EXPECT_EQ(e.controls().help_text_area.lines[0],
+              "  F1 : montrer ou cacher cette aide, Echap : la fermer");
     // The help says what w and x do: the thickness steps by 4, up with w, down with x.
     EXPECT_EQ(e.controls().help_text_area.lines[22], "  w,W  => taille crayon + 4");
     EXPECT_EQ(e.controls().help_text_area.lines[23], "  x,X   => taille crayon - 4");
@@ -163,6 +166,49 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
         e.character_typed(c);
         EXPECT_EQ(e.controls().thickness_field.text(), after);
     }
+}
+
+// The ring survives the program: started again in the same place, the last drawing is one
+// F8 away and the next strokes come after it.
+TEST_F(StartUp, AfterARestartF8BringsBackTheLastDrawing) {
+    pf.width = 320;
+    pf.height = 240;
+    e.start();
+    e.controls().symmetry_choice.click_select(Symmetry::single);
+    for (int i = 0; i < 3; ++i) {
+        e.on_press(MouseButton::left, 20 + 40 * i, 30);
+        e.on_move(60 + 40 * i, 200);
+        e.on_release(MouseButton::left, 60 + 40 * i, 200);
+    }
+    const Picture last = e.picture();
+    const std::string first_file = test::contents(dir.file("~100.bmp"));
+    ASSERT_FALSE(first_file.empty());
+    ASSERT_FALSE(test::contents(dir.file("~102.bmp")).empty());
+
+    // A second run in the same directory (the first one ended, or was killed).
+    test::FakePlatform again;
+    again.directory = dir.path();
+    again.width = 320;
+    again.height = 240;
+    Editor next(again);
+    next.rooms().history.in_background = false;
+    next.start();
+    EXPECT_EQ(test::span_count(next.picture(), colours::black), 320 * 240);
+    next.key_down(keys::f8, {});
+    EXPECT_TRUE(next.picture() == last);
+    next.key_down(keys::f9, {});
+    next.key_down(keys::f8, {});
+    EXPECT_TRUE(next.picture() == last);
+    // A stroke goes after the last drawing: ~103, ~100 is kept.
+    next.controls().symmetry_choice.click_select(Symmetry::single);
+    next.on_press(MouseButton::left, 300, 10);
+    next.on_move(310, 20);
+    next.on_release(MouseButton::left, 310, 20);
+    EXPECT_EQ(next.rooms().history.current, 3);
+    EXPECT_TRUE(read_bmp(dir.file("~103.bmp")) == next.picture());
+    EXPECT_TRUE(test::contents(dir.file("~100.bmp")) == first_file);
+    next.key_down(keys::f8, {});
+    EXPECT_TRUE(next.picture() == last);
 }
 
 TEST_F(StartUp, TheMelodysDiagnosticsGoToStandardOutput) {
@@ -221,6 +267,111 @@ TEST_F(StartUp, ANewScreenSizeLaysEverythingOutForIt) {
         ed.ask_to_quit();
         EXPECT_EQ(p.pointer_at, (Point{c.l1 / 2 - 50, c.h1 / 2})) << what;
     }
+}
+
+// A new screen keeps the drawing: the picture takes the new size with the old pixels at its
+// top left, cut or padded with the background colour, and the change is one step of the
+// history, so that F8 gives the picture before it whole.
+TEST_F(StartUp, ANewScreenSizeKeepsTheDrawing) {
+    pf.width = 320;
+    pf.height = 240;
+    e.start();
+    e.controls().symmetry_choice.click_select(Symmetry::single);
+    e.controls().thickness_field.type_text("3");
+    auto stroke = [this](Point a, Point b) {
+        e.on_press(MouseButton::left, a.x, a.y);
+        e.on_move(b.x, b.y);
+        e.on_release(MouseButton::left, b.x, b.y);
+    };
+    stroke({10, 10}, {300, 230});
+    const Picture drawn = e.picture();
+    ASSERT_EQ(e.rooms().history.current, 0);
+    // The pen mode and the drawing choice are the user's, and stay.
+    e.controls().pen_mode_list.set_index_silently(4);
+    e.controls().pen_mode_list.click();
+    e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
+    pf.pointer_at = {7, 8};
+    struct Step {
+        int w, h;
+    };
+    Picture before = drawn;
+    int history = 0;
+    for (const Step s : {Step{200, 150}, Step{320, 240}, Step{320, 100}, Step{100, 300}}) {
+        const std::string what = std::to_string(s.w) + "x" + std::to_string(s.h);
+        pf.width = s.w;
+        pf.height = s.h;
+        e.resize(s.w, s.h);
+        ++history;
+        Picture expected(s.w, s.h, colours::black);
+        expected.draw(0, 0, before);
+        EXPECT_TRUE(e.picture() == expected) << what;
+        EXPECT_EQ(e.rooms().renderer.centre, (Point{s.w / 2, s.h / 2})) << what;
+        EXPECT_EQ(e.rooms().history.current, history) << what;
+        EXPECT_TRUE(read_bmp(e.rooms().history.file(history)) == expected) << what;
+        EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while) << what;
+        EXPECT_EQ(e.rooms().colours.mode, PenMode::xor_pen) << what;
+        EXPECT_EQ(pf.pointer_at, (Point{7, 8})) << what;
+        EXPECT_EQ(e.rooms().image.pen_colour(), e.rooms().colours.pen) << what;
+        before = expected;
+    }
+    // Back on a screen of the first size, F8 as many times as screens came: the first
+    // picture, whole.
+    pf.width = 320;
+    pf.height = 240;
+    e.resize(320, 240);
+    for (int i = 0; i < 5; ++i) e.key_down(keys::f8, {});
+    EXPECT_TRUE(e.picture() == drawn);
+    // The same size again changes nothing, not even a centre the user chose.
+    e.rooms().renderer.centre = {11, 12};
+    const int current = e.rooms().history.current;
+    e.resize(320, 240);
+    EXPECT_TRUE(e.picture() == drawn);
+    EXPECT_EQ(e.rooms().history.current, current);
+    EXPECT_EQ(e.rooms().renderer.centre, (Point{11, 12}));
+}
+
+// A picture with nothing drawn on it changes size without taking a place in the ring (the
+// window's sizes at start-up, a new picture on a new screen).
+TEST_F(StartUp, ABlankPictureChangesSizeWithoutAHistoryStep) {
+    pf.width = 320;
+    pf.height = 240;
+    e.start();
+    for (const int w : {300, 320}) {
+        pf.width = w;
+        e.resize(w, 240);
+        EXPECT_EQ(e.picture().width(), w);
+        EXPECT_EQ(test::span_count(e.picture(), colours::black), w * 240);
+    }
+    EXPECT_EQ(e.rooms().history.current, -1);
+    EXPECT_TRUE(test::contents(dir.file("~100.bmp")).empty());
+    // On white, white is the blank.
+    e.controls().new_white_button.click();
+    pf.width = 200;
+    e.resize(200, 240);
+    EXPECT_EQ(test::span_count(e.picture(), colours::white), 200 * 240);
+    EXPECT_EQ(e.rooms().history.current, -1);
+}
+
+// A stroke held while the screen changes ends on the picture it was drawn on, with its own
+// history picture, before the change's.
+TEST_F(StartUp, AStrokeHeldThroughANewScreenEndsFirst) {
+    pf.width = 320;
+    pf.height = 240;
+    e.start();
+    e.controls().symmetry_choice.click_select(Symmetry::single);
+    e.on_press(MouseButton::left, 10, 100);
+    e.on_move(300, 100);
+    pf.width = 200;
+    pf.height = 150;
+    e.resize(200, 150);
+    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    EXPECT_EQ(e.rooms().history.current, 1);
+    const Picture whole = read_bmp(e.rooms().history.file(0));
+    EXPECT_EQ(whole.width(), 320);
+    EXPECT_NE(whole.pixel(250, 100), colours::black);
+    Picture expected(200, 150);
+    expected.draw(0, 0, whole);
+    EXPECT_TRUE(e.picture() == expected);
 }
 
 TEST_F(StartUp, APanelThatSlidOutOfSightStaysOutOfSightOnANewScreen) {

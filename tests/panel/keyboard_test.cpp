@@ -46,12 +46,22 @@ TEST_F(KeyboardCommands, EscapeF12AndF1FollowTheOrderOfTheTests) {
     pf.answers = {true};
     key(123);
     EXPECT_EQ(pf.ends, 1);
-    // F1: "peind tant que" and the help shown; again: help hidden, the choice stays.
+    // F1 shows the help, and again hides it; the drawing choice stays "dessiner", so the next
+    // stroke draws its line instead of filling the picture.
     key(112);
-    EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
+    EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::draw);
     EXPECT_TRUE(e.controls().help_panel.visible());
     key(112);
     EXPECT_FALSE(e.controls().help_panel.visible());
+    EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::draw);
+    e.controls().symmetry_choice.click_select(Symmetry::single);
+    e.on_press(MouseButton::left, 10, 10);
+    e.on_move(50, 10);
+    e.on_release(MouseButton::left, 50, 10);
+    EXPECT_EQ(e.rooms().image.pixel(30, 10), colours::green);
+    EXPECT_EQ(e.rooms().image.pixel(30, 50), colours::black);
+    // P keeps choosing "peind tant que".
+    key(80);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
 }
 

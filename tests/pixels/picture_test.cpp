@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -333,6 +334,73 @@ TEST(Picture, PixelsFillRectDrawAndAssign) {
     EXPECT_EQ(p.pen_colour(), colours::black);
     EXPECT_EQ(p.brush_colour(), colours::white);
     EXPECT_EQ(p.brush_style(), BrushStyle::solid);
+}
+
+// Another size keeps the drawing at the top left, cut or padded with the background colour,
+// and the pen, the brush and the current position; the same size changes nothing.
+TEST(Picture, AnotherSizeKeepsTheDrawingAtTheTopLeft) {
+    struct Case {
+        int w0, h0, w1, h1;
+    };
+    for (const Case c :
+         {Case{40, 30, 25, 20}, Case{25, 20, 40, 30}, Case{40, 20, 30, 35}, Case{30, 35, 40, 20},
+          Case{16, 16, 0, 0}, Case{0, 0, 16, 16}, Case{40, 30, 40, 30}}) {
+        const std::string what = std::to_string(c.w0) + "x" + std::to_string(c.h0) + " -> " +
+                                 std::to_string(c.w1) + "x" + std::to_string(c.h1);
+        const Picture before = random_picture(c.w0, c.h0, 7);
+        Picture p = before;
+        p.set_pen_colour(0x102030);
+        p.set_pen_width(5);
+        p.set_pen_mode(PenMode::xor_pen);
+        p.set_pen_style(PenStyle::clear);
+        p.set_brush_colour(0x405060);
+        p.set_brush_style(BrushStyle::clear);
+        p.move_to(3, 4);
+        // Shared with a reader, as the history's writer holds it: the reader's pixels stay.
+        const Picture reader = p.shared();
+        p.take_dirty();
+        p.resize(c.w1, c.h1, 0xABCDEF);
+        ASSERT_EQ(p.width(), c.w1) << what;
+        ASSERT_EQ(p.height(), c.h1) << what;
+        int wrong = 0;
+        for (int y = 0; y < c.h1; ++y)
+            for (int x = 0; x < c.w1; ++x) {
+                const Colour expected =
+                    x < c.w0 && y < c.h0 ? before.pixel(x, y) : Colour(0xABCDEF);
+                wrong += p.pixel(x, y) != expected;
+            }
+        EXPECT_EQ(wrong, 0) << what;
+        EXPECT_TRUE(reader == before) << what;
+        EXPECT_EQ(p.pen_colour(), 0x102030u) << what;
+        EXPECT_EQ(p.pen_width(), 5) << what;
+        EXPECT_EQ(p.pen_mode(), PenMode::xor_pen) << what;
+        EXPECT_EQ(p.pen_style(), PenStyle::clear) << what;
+        EXPECT_EQ(p.brush_colour(), 0x405060u) << what;
+        EXPECT_EQ(p.brush_style(), BrushStyle::clear) << what;
+        EXPECT_EQ(p.pen_x(), 3) << what;
+        EXPECT_EQ(p.pen_y(), 4) << what;
+        // What changed is to be shown again: all of it, or nothing for the same size.
+        const bool same = c.w0 == c.w1 && c.h0 == c.h1;
+        EXPECT_EQ(p.dirty(), same || c.w1 * c.h1 == 0 ? Rect{} : (Rect{0, 0, c.w1, c.h1})) << what;
+        // Drawing goes on over the whole new size.
+        if (c.w1 > 0) {
+            p.set_pen_mode(PenMode::copy);
+            p.set_pen_style(PenStyle::solid);
+            p.set_pen_width(1);
+            p.move_to(0, c.h1 - 1);
+            p.line_to(c.w1, c.h1 - 1);
+            EXPECT_EQ(p.pixel(c.w1 - 1, c.h1 - 1), 0x102030u) << what;
+        }
+    }
+}
+
+TEST(Picture, FilledWithOneColourOrNot) {
+    Picture p(9, 7, colours::white);
+    EXPECT_TRUE(p.filled_with(colours::white));
+    EXPECT_FALSE(p.filled_with(colours::black));
+    p.set_pixel(8, 6, colours::black);
+    EXPECT_FALSE(p.filled_with(colours::white));
+    EXPECT_TRUE(Picture().filled_with(colours::red));
 }
 
 // A picture shared with a reader (the history's writer) keeps what the reader sees: every

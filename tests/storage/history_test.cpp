@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -111,6 +112,119 @@ TEST_F(PictureHistory, SteppingBeforeAnySnapshot) {
     EXPECT_EQ(test::span_count(e.rooms().image, colours::red), 64 * 48);
     play("w");
     EXPECT_EQ(counters(), std::make_pair(1, 0));
+}
+
+// The ring an earlier run left, taken up at start-up: its newest file by modification time
+// (between equal times, the last of a run in the ring's order) is the current picture, the
+// first step back shows it, and the next snapshot comes after it.
+TEST_F(PictureHistory, TheRingIsTakenUpWhereItStands) {
+    struct File {
+        int index;
+        long time;             // seconds; 0 for something that is not a regular file
+        const char* odd = "";  // "directory", "link" (to ~100.bmp), "fifo"
+    };
+    struct Case {
+        const char* name;
+        std::vector<File> files;
+        int current, last;
+        int second_back;  // the picture the second step back shows (-1: none)
+    };
+    const std::vector<Case> cases = {
+        {"three strokes", {{0, 1000}, {1, 2000}, {2, 3000}}, 2, 2, 1},
+        {"a full ring, wrapped",
+         {{0, 5000},
+          {1, 6000},
+          {2, 7000},
+          {3, 8000},
+          {4, 1400},
+          {5, 1500},
+          {6, 1600},
+          {7, 1700},
+          {8, 1800},
+          {9, 1900}},
+         3,
+         9,
+         2},
+        {"one second for three files", {{0, 1000}, {1, 1000}, {2, 1000}}, 2, 2, 1},
+        {"one second across the wrap",
+         {{0, 9000},
+          {1, 9000},
+          {2, 100},
+          {3, 200},
+          {4, 300},
+          {5, 400},
+          {6, 500},
+          {7, 600},
+          {8, 9000},
+          {9, 9000}},
+         1,
+         9,
+         0},
+        {"all ten at once",
+         {{0, 7}, {1, 7}, {2, 7}, {3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}, {8, 7}, {9, 7}},
+         9,
+         9,
+         8},
+        {"a file missing", {{0, 1000}, {1, 2000}, {3, 500}}, 1, 3, 0},
+        {"odd files are missing ones",
+         {{0, 1000}, {1, 2000}, {3, 0, "directory"}, {4, 0, "link"}, {5, 0, "fifo"}},
+         1,
+         1,
+         0},
+        {"nothing there", {}, -1, -1, -1},
+    };
+    History& h = e.rooms().history;
+    for (const Case& c : cases) {
+        test::TempDir d;
+        h.directory = d.path();
+        for (const File& f : c.files) {
+            const std::string path = h.file(f.index);
+            const std::string odd = f.odd;
+            if (odd == "directory") {
+                ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+            } else if (odd == "link") {
+                std::filesystem::create_symlink(d.file("~100.bmp"), path);
+            } else if (odd == "fifo") {
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+            } else {
+                Picture p(64, 48, colours::black);
+                p.set_pixel(0, 0, static_cast<Colour>(100 + f.index));
+                write_bmp(p, path);
+                const timespec times[2] = {{f.time, 0}, {f.time, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+            }
+        }
+        // The odd ones are the newest of all.
+        for (const File& f : c.files) {
+            if (std::string(f.odd).empty()) continue;
+            const std::string path = h.file(f.index);
+            const timespec times[2] = {{99999, 0}, {99999, 0}};
+            ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+        }
+        h.reset();
+        e.new_picture();
+        h.take_up();
+        EXPECT_EQ(counters(), std::make_pair(c.current, c.last)) << c.name;
+        // Nothing drawn onto the picture yet: the first step back shows the newest.
+        EXPECT_EQ(mark(), colours::black) << c.name;
+        play("b");
+        EXPECT_EQ(counters().first, c.current < 0 ? -1 : c.current) << c.name;
+        EXPECT_EQ(mark(), c.current < 0 ? colours::black : Colour(100 + c.current)) << c.name;
+        play("b");
+        EXPECT_EQ(mark(), c.second_back < 0 ? colours::black : Colour(100 + c.second_back))
+            << c.name;
+        // Drawing on after a new start: the next picture after the newest, the older ones kept.
+        e.new_picture();
+        h.reset();
+        h.take_up();
+        play("w");
+        EXPECT_EQ(counters().first, (c.current + 1) % 10) << c.name;
+        EXPECT_EQ(read_bmp(h.file((c.current + 1) % 10)).pixel(0, 0), mark()) << c.name;
+        if (c.current < 0) continue;
+        EXPECT_EQ(read_bmp(h.file(c.current)).pixel(0, 0), Colour(100 + c.current)) << c.name;
+        play("b");
+        EXPECT_EQ(mark(), Colour(100 + c.current)) << c.name;
+    }
 }
 
 TEST_F(PictureHistory, PicturesReadBackPixelForPixel) {

@@ -178,7 +178,8 @@ private slots:
                  english_ ? " 6 pmBlack       Always black" : " 6 pmBlack       Toujours noir");
         const auto& help = design.help_text_area.lines;
         QCOMPARE(help.size(), std::size_t(24));
-        QCOMPARE(help[0], english_ ? "  Escape or F1 => close" : "  Echap ou F1=> sortie");
+        QCOMPARE(help[0], english_ ? "  F1: show or hide this help, Escape: close it"
+                                   : "  F1 : montrer ou cacher cette aide, Echap : la fermer");
         QCOMPARE(help[23], english_ ? "  x,X   => pen width - 4" : "  x,X   => taille crayon - 4");
         // The keys are the same in every language, and the English help says so.
         if (english_) QCOMPARE(help[1], "The keys are the same in every language.");

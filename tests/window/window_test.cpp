@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -93,6 +94,18 @@ class WindowTest : public QObject {
             for (int x = 0; x < p.width(); ++x)
                 n += (seen.pixel(x, y) & 0xFFFFFF) != (to_pixel(p.pixel(x, y)) & 0xFFFFFF);
         return n;
+    }
+    // A key pressed and released where the keyboard is, each press a moment after the last.
+    void type_key(Qt::Key key, const QString& text) {
+        static unsigned long time = 1000;
+        QWidget* to = window_under_test_->focusWidget();
+        if (!to) to = window_under_test_.get();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        press.setTimestamp(time += 100);
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        release.setTimestamp(time += 50);
+        QApplication::sendEvent(to, &release);
     }
     // The pictures of the history's ring on the disk.
     int history_pictures() {
@@ -647,6 +660,97 @@ private slots:
         QTest::keyClicks(help, "e k");
         QCOMPARE(e.rooms().image.pixel(5, 5), colours::red);
         QVERIFY(e.controls().tool_panel.visible());
+    }
+
+    // The number fields that only their arrows change take no typing and do not look as if
+    // they did: a click (or a double click, or a drag) on one selects nothing, shows no
+    // caret, and leaves the keys to their commands, in the focus trap.
+    void aClickOnANumberFieldLeavesTheKeysToTheCommands() {
+        start(1280, 720);
+        window_under_test_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_under_test_.get()));
+        Editor& e = window_under_test_->editor();
+        PanelControls& c = e.controls();
+        QWidget* trap = window_under_test_->widget(c.focus_trap);
+        auto* name = w<QLineEdit>(c.generic_name_field);
+        int seen = 0;
+        for (const PanelControls::NumberField& n : c.number_fields()) {
+            if (!n.field.read_only) continue;  // the spiral's factor takes typing
+            ++seen;
+            Field* f = &n.field;
+            const QByteArray what = QByteArray::fromStdString(f->name());
+            auto* field = w<QLineEdit>(*f);
+            QVERIFY2(field, what);
+            for (QWidget* before : std::initializer_list<QWidget*>{trap, name}) {
+                before->setFocus();
+                QCOMPARE(QApplication::focusWidget(), before);
+                const QImage looked = field->grab().toImage();
+                const QPoint inside(field->width() / 3, field->height() / 2);
+                QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, inside);
+                QTest::mouseDClick(field, Qt::LeftButton, Qt::NoModifier, inside);
+                QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, QPoint(1, inside.y()));
+                QMouseEvent drag(QEvent::MouseMove, QPointF(field->width() - 2, inside.y()),
+                                 field->mapToGlobal(QPointF(field->width() - 2, inside.y())),
+                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(field, &drag);
+                QTest::mouseRelease(field, Qt::LeftButton, Qt::NoModifier,
+                                    QPoint(field->width() - 2, inside.y()));
+                QCOMPARE(QApplication::focusWidget(), trap);
+                QVERIFY2(!field->hasSelectedText(), what);
+                QCOMPARE(field->grab().toImage(), looked);
+                QCOMPARE(field->cursor().shape(), Qt::ArrowCursor);
+                // A letter is the command it is everywhere keys are commands: E, a new picture.
+                e.rooms().image.set_pixel(5, 5, colours::red);
+                type_key(Qt::Key_E, "e");
+                QCOMPARE(e.rooms().image.pixel(5, 5), colours::black);
+            }
+            // Reached by Tab, it shows no selection and no caret either; Up and Down step its
+            // arrows.
+            const QImage unfocused = field->grab().toImage();
+            field->setFocus(Qt::TabFocusReason);
+            QCOMPARE(QApplication::focusWidget(), field);
+            QVERIFY2(!field->hasSelectedText(), what);
+            QCOMPARE(field->grab().toImage(), unfocused);
+            const int value = field->text().toInt();
+            QTest::keyClick(field, Qt::Key_Up);
+            QCOMPARE(field->text(), QString::number(value + 1));
+            QTest::keyClick(field, Qt::Key_Down);
+            QCOMPARE(field->text(), QString::number(value));
+        }
+        QCOMPARE(seen, 5);
+    }
+
+    // Once a line of the pen-mode list is chosen, the keys are the commands again: Space hides
+    // and shows the tool panel and never opens the list.
+    void afterThePenModeListSpaceTogglesThePanel() {
+        start(1280, 720);
+        window_under_test_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_under_test_.get()));
+        Editor& e = window_under_test_->editor();
+        PanelControls& c = e.controls();
+        auto* list = w<QComboBox>(c.pen_mode_list);
+        QWidget* trap = window_under_test_->widget(c.focus_trap);
+        for (int line : {4, 4, 0}) {  // a line, the same line again, another
+            QTest::mouseClick(list, Qt::LeftButton);
+            QTRY_VERIFY(list->view()->isVisible());
+            list->view()->setCurrentIndex(list->model()->index(line, 0));
+            QTest::keyClick(list->view(), Qt::Key_Return);
+            QTRY_VERIFY(!list->view()->isVisible());
+            QCOMPARE(c.pen_mode_list.index(), line);
+            QCOMPARE(window_under_test_->focusWidget(), trap);
+            for (bool shown : {false, true}) {
+                type_key(Qt::Key_Space, " ");
+                QCOMPARE(c.tool_panel.visible(), shown);
+                QCoreApplication::processEvents();
+                QVERIFY(!list->view()->isVisible());
+            }
+        }
+        // The list opened and left without a choice: the same.
+        QTest::mouseClick(list, Qt::LeftButton);
+        QTRY_VERIFY(list->view()->isVisible());
+        list->hidePopup();
+        QCOMPARE(window_under_test_->focusWidget(), trap);
+        QCOMPARE(c.pen_mode_list.index(), 0);
     }
 
     void closingFromTheWindowManagerAsksTheQuestion() {
