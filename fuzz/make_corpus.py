@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed corpora of the fuzz targets: small BMPs of every depth and compression
-the reader accepts and PNGs of every colour type, parameter files of the documented cases,
-number field texts."""
+the reader accepts, PNGs of every colour type and baseline JPEGs in grey and in colour,
+parameter files of the documented cases, number field texts."""
 import os
 import struct
 import zlib
@@ -80,6 +80,35 @@ png("grey8.png", W, H, 8, 0, [bytes([x * 50 for x in range(W)]) for _ in range(H
 png("grey_alpha.png", W, H, 8, 4, [bytes([100, 200]) * W for _ in range(H)])
 png("rgb16.png", W, H, 16, 2, [struct.pack(">HHH", 65535, 1000 * y, 0) * W for y in range(H)])
 
+
+def jpeg(name, width, height, sampling):
+    """A baseline JPEG of flat grey: every block's DC difference and AC codes the one-bit code
+    0 of a one-symbol table (category 0, end of block). `sampling` gives each channel's
+    (horizontal, vertical) factors."""
+    def segment(marker, data):
+        return b"\xff" + bytes([marker]) + struct.pack(">H", len(data) + 2) + data
+    channels = len(sampling)
+    body = segment(0xDB, b"\0" + bytes([1] * 64))
+    sof = struct.pack(">BHHB", 8, height, width, channels)
+    for k, (h, v) in enumerate(sampling):
+        sof += bytes([k + 1, (h << 4) | v, 0])
+    body += segment(0xC0, sof)
+    one_code = bytes([1] + [0] * 15) + b"\0"  # one code of length 1, for the symbol 0
+    body += segment(0xC4, b"\x00" + one_code) + segment(0xC4, b"\x10" + one_code)
+    body += segment(0xDA, bytes([channels]) + b"".join(bytes([k + 1, 0]) for k in
+                                                         range(channels)) + b"\x00\x3f\x00")
+    max_h = max(h for h, _ in sampling)
+    max_v = max(v for _, v in sampling)
+    mcus = -(-width // (8 * max_h)) * -(-height // (8 * max_v))
+    bits = "00" * mcus * sum(h * v for h, v in sampling)
+    bits += "1" * (-len(bits) % 8)
+    data = bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8))
+    with open(os.path.join(HERE, "corpus", "picture", name), "wb") as f:
+        f.write(b"\xff\xd8" + body + data + b"\xff\xd9")
+
+
+jpeg("grey.jpg", W, H, [(1, 1)])
+jpeg("ycc420.jpg", W, H, [(2, 2), (1, 1), (1, 1)])
 
 def settings_file(name, rows):
     with open(os.path.join(HERE, "corpus", "settings", name), "wb") as f:

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a picture file, drawn onto the picture as "Ouvrir" and the history do it: a
-// file that starts as a PNG is named .png, anything else .bmp; one input in two is named the
-// other way round, as a user may.
+// file that starts as a PNG is named .png, one that starts as a JPEG .jpg, anything else
+// .bmp; one input in two is named otherwise (a PNG or a JPEG .bmp, anything else .png or
+// .jpg), as a user may.
 #include <unistd.h>
 
 #include <cstdint>
@@ -31,25 +32,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return ed;
     }();
     const bool png_signature = size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
+    const bool jpeg_signature = size >= 2 && data[0] == 0xFF && data[1] == 0xD8;
     const bool inverse = size > 0 && (data[size - 1] & 1);
-    const std::string path = base + (png_signature != inverse ? ".png" : ".bmp");
+    const bool other = size > 0 && (data[size - 1] & 2);
+    const char* name = png_signature ? ".png" : jpeg_signature ? ".jpg" : ".bmp";
+    if (inverse) name = png_signature || jpeg_signature ? ".bmp" : other ? ".jpg" : ".png";
+    const std::string path = base + name;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
     try {
-        if (png_name(path)) {
+        if (read_format(path) != PictureFormat::bmp) {
             pf->open_paths = {path};
             e->rooms().saved_pictures.open();
         } else {
             e->rooms().history.draw_file(path);
         }
     } catch (const Error& err) {
-        // The only failure a file may cause is one of the program's messages.
+        // The only failure a file may cause is one of the program's messages, naming it.
         const std::string t = err.text();
-        if (t != "Image bitmap incorrecte" && t != "Image PNG incorrecte" &&
-            t != "Image trop grande (maximum 16384 × 16384)")
-            __builtin_trap();
+        bool known = false;
+        for (const char* message :
+             {"Image bitmap incorrecte : le fichier ", "Image PNG incorrecte : le fichier ",
+              "Image JPEG incorrecte : le fichier ",
+              "Image trop grande (maximum 16384 × 16384) : le fichier "})
+            known = known || t.rfind(message + path + " ", 0) == 0;
+        if (!known) __builtin_trap();
     }
     std::remove(path.c_str());
     return 0;

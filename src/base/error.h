@@ -28,13 +28,6 @@ private:
 Error conversion_error(const std::string& text);
 // "Impossible de créer le fichier %s"
 Error creation_error(const std::string& path);
-// "Image bitmap incorrecte"
-Error bitmap_error();
-// "Image PNG incorrecte"
-Error png_error();
-// "Image trop grande (maximum %d × %d)": a picture file larger than the readers open, `side`
-// pixels each way.
-Error too_large_error(int side);
 // "%s n'est pas un fichier ordinaire": a named pipe, a device or a directory where a file was
 // expected; it is never opened.
 Error not_regular_error(const std::string& path);

@@ -155,9 +155,9 @@ PanelControls::PanelControls() {
     random_width_box.font.colour = colours::maroon;
     always_hint(random_width_box, translate("strokes of varying width"));
     check_box(shadow_1_box, tool_panel, 240, 83, 65, 17, 35, translate("shadow 1"));
-    always_hint(shadow_1_box, translate("graded shadow => its width"));
+    always_hint(shadow_1_box, translate("graded shadow, as wide as the number on the right"));
     check_box(shadow_2_box, tool_panel, 241, 101, 65, 17, 38, translate("shadow 2"));
-    always_hint(shadow_2_box, translate("graded shadow => its width"));
+    always_hint(shadow_2_box, translate("graded shadow, as wide as the number on the right"));
     check_box(spiral_box, tool_panel, 671, 92, 73, 17, 24, translate("Spiral"));
     spiral_box.font = Font{15, true, colours::maroon};
     check_box(auto_hide_box, tool_panel, 1053, 83, 180, 17, 39, translate("Panel hides by itself"));
@@ -165,8 +165,8 @@ PanelControls::PanelControls() {
     for (const auto& m : pen_mode_lines) pen_mode_list.lines.emplace_back(translate(m.text));
     pen_mode_list.visible_lines = 16;
     pen_mode_list.set_colour(colours::white);
-    always_hint(pen_mode_list,
-                translate("Choose one of the 16 pen modes (1..90qsdfgh without the panel)"));
+    always_hint(pen_mode_list, translate("Choose one of the 16 pen modes (keys 1 to 0 and q s d f "
+                                         "g h while the panel is hidden)"));
     tool_panel.children.push_back(&pen_mode_list);
 
     // Text fields.
@@ -177,7 +177,7 @@ PanelControls::PanelControls() {
     place(generic_name_field, tool_panel, 1224, 24, 121, 21, 41);
     generic_name_field.type_text("image.bmp");
     generic_name_field.set_colour(colours::white);
-    generic_name_field.hint = translate("generic name of the pictures");
+    generic_name_field.hint = translate("name proposed for the pictures saved");
     generic_name_field.hint_follows_panel = true;
     tool_panel.children.push_back(&generic_name_field);
 
@@ -186,7 +186,7 @@ PanelControls::PanelControls() {
     label(petals_caption, tool_panel, 672, 3, 64, 13, translate("petals"));
     label(thickness_caption, tool_panel, 129, 86, 45, 13, translate("width"));
     thickness_caption.font.colour = colours::maroon;
-    label(spiral_caption, tool_panel, 801, 86, 101, 29, translate("turn(s) f ="));
+    label(spiral_caption, tool_panel, 801, 86, 101, 29, translate("turns, factor"));
     spiral_caption.font = Font{25, false, colours::maroon};
     label(clones_caption, tool_panel, 133, 27, 31, 13, translate("clones"));
     label(directory_label, tool_panel, 880, 4, 44, 13, translate("folder"));

@@ -16,34 +16,34 @@ struct PenModeLine {
     PenMode mode;
 };
 
-// The lines of the pen-mode list, in order, with the pen mode each stands for.
+// The lines of the pen-mode list, in order, with the pen mode each stands for: its number
+// (the key's place among 1234567890qsdfgh), the operation's name and what it gives.
 inline constexpr std::array<PenModeLine, 16> pen_mode_lines{{
-    {marked(" 1 pmCopy        The pen's colour"), PenMode::copy},
-    {marked(" 2 pmMerge       The pen's colour combined with the picture's (OR)"), PenMode::merge},
-    {marked(" 3 pmMask        The colours the pen and the picture have in common (AND)"),
+    {marked(" 1 Copy            The pen's colour"), PenMode::copy},
+    {marked(" 2 Or              The pen's colour combined with the picture's"), PenMode::merge},
+    {marked(" 3 And             The colours the pen and the picture have in common"),
      PenMode::mask},
-    {marked(" 4 pmMergeNotPen The picture's colour combined with the inverse of the pen's"),
+    {marked(" 4 Or not pen      The picture's colour combined with the inverse of the pen's"),
      PenMode::merge_not_pen},
-    {marked(" 5 pmXor         The colours in either the pen or the picture, but not in both"),
+    {marked(" 5 Xor             The colours in either the pen or the picture, but not in both"),
      PenMode::xor_pen},
-    {marked(" 6 pmBlack       Always black"), PenMode::black},
-    {marked(" 7 pmWhite       Always white"), PenMode::white},
-    {marked(" 8 pmNop         Unchanged"), PenMode::nop},
-    {marked(" 9 pmNot         The inverse of the picture's colour"), PenMode::invert},
-    {marked("10 pmNotCopy     The inverse of the pen's colour"), PenMode::not_copy},
-    {marked("11 pmMergePenNot The pen's colour combined with the inverse of the picture's"),
+    {marked(" 6 Black           Always black"), PenMode::black},
+    {marked(" 7 White           Always white"), PenMode::white},
+    {marked(" 8 Nothing         The picture unchanged"), PenMode::nop},
+    {marked(" 9 Invert          The inverse of the picture's colour"), PenMode::invert},
+    {marked("10 Not pen         The inverse of the pen's colour"), PenMode::not_copy},
+    {marked("11 Or not picture  The pen's colour combined with the inverse of the picture's"),
      PenMode::merge_pen_not},
-    {marked("12 pmMaskPenNot  The colours the pen and the inverse of the picture have in common"),
+    {marked("12 And not picture The colours the pen and the inverse of the picture have in common"),
      PenMode::mask_pen_not},
-    {marked("13 pmMaskNotPen  The colours the picture and the inverse of the pen have in common"),
+    {marked("13 And not pen     The colours the picture and the inverse of the pen have in common"),
      PenMode::mask_not_pen},
-    {marked(
-         "14 pmNotMerge    The inverse of pmMerge: the pen's colour combined with the picture's"),
+    {marked("14 Nor             The inverse of Or: the pen's colour combined with the picture's"),
      PenMode::not_merge},
-    {marked("15 pmNotMask     The inverse of pmMask: the colours the pen and the picture have in "
+    {marked("15 Nand            The inverse of And: the colours the pen and the picture have in "
             "common"),
      PenMode::not_mask},
-    {marked("16 pmNotXor      The inverse of pmXor: the colours in either the pen or the picture, "
+    {marked("16 Xnor            The inverse of Xor: the colours in either the pen or the picture, "
             "not both"),
      PenMode::not_xor_pen},
 }};

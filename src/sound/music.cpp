@@ -6,6 +6,8 @@
 #include <new>
 #include <ostream>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "base/error.h"
 #include "base/random.h"
@@ -33,7 +35,7 @@ void generate_into(const SoundFormat& f, int frequency_hz, int duration_ms, doub
     const double peak = 2147483647.0L * amplitude;
     // The division first, then the product, then the rounding.
     const long long count = std::llrint(static_cast<long double>(duration_ms) / 1000 * rate);
-    if (count < 0) throw Error("ERangeError", translate("Range check error"));
+    if (count < 0) throw Error("ERangeError", translate("negative length"));
     try {
         samples.resize(static_cast<std::size_t>(count));
     } catch (const std::bad_alloc&) {
@@ -51,16 +53,22 @@ void generate_into(const SoundFormat& f, int frequency_hz, int duration_ms, doub
     }
 }
 
-// The line a failed tone writes: the error's kind, ": " and its message.
+// The line a failed tone writes, made of the error's kind and its message as the catalogue
+// says: in French the kind, ": " and the message.
+std::string failure_line(std::string_view kind, std::string_view text) {
+    // TRANSLATORS: %1 is the kind of the failure (ERangeError, EOutOfMemory…), %2 its text.
+    return fill(translate("Velimo: a tone was not played (%2)."), {kind, text});
+}
+
 void report(std::ostream& output) {
     try {
         throw;
     } catch (const Error& e) {
-        output << e.kind() << ": " << e.text() << std::endl;
+        output << failure_line(e.kind(), e.text()) << std::endl;
     } catch (const std::bad_alloc&) {
-        output << "EOutOfMemory: " << translate("Out of memory") << std::endl;
+        output << failure_line("EOutOfMemory", translate("Out of memory")) << std::endl;
     } catch (const std::exception& e) {
-        output << "Exception: " << e.what() << std::endl;
+        output << failure_line("Exception", e.what()) << std::endl;
     }
 }
 

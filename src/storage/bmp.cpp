@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "storage/atomic_file.h"
+#include "storage/picture_errors.h"
 
 namespace velimo {
 
@@ -91,10 +92,6 @@ void write_bmp(const Picture& image, const std::string& path, bool synchronise) 
     if (!f.finish()) throw creation_error(path);
 }
 
-Picture decode_bmp(const std::vector<char>& bytes, Colour background, Crop crop) {
-    return decode_bmp(PictureBytes(bytes.data(), bytes.size()), background, crop);
-}
-
 std::optional<Picture> read_bmp_if_present(const std::string& path, Colour background, Crop crop) {
     const PictureBytes bytes(path);
     switch (bytes.state()) {
@@ -103,7 +100,7 @@ std::optional<Picture> read_bmp_if_present(const std::string& path, Colour backg
         case ReadResult::not_regular:
             throw not_regular_error(path);
         case ReadResult::unreadable:
-            throw bitmap_error();
+            throw picture_error(PictureFormat::bmp, PictureFault::unreadable, bytes);
         case ReadResult::read:
             break;
     }
@@ -112,7 +109,7 @@ std::optional<Picture> read_bmp_if_present(const std::string& path, Colour backg
 
 Picture read_bmp(const std::string& path, Colour background, Crop crop) {
     auto p = read_bmp_if_present(path, background, crop);
-    if (!p) throw bitmap_error();
+    if (!p) throw picture_error(PictureFormat::bmp, PictureFault::missing, PictureBytes(path));
     return std::move(*p);
 }
 

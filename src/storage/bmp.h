@@ -27,11 +27,9 @@ void produce_bmp(const Picture& image, const std::function<void(const void*, std
 void write_bmp(const Picture& image, const std::string& path, bool synchronise = false);
 // A BMP file as a picture: the top-left part of it that `crop` keeps, pixels the file leaves
 // undefined being `background` and transparent ones drawn over it. Anything that is not a readable
-// BMP raises "Image bitmap incorrecte", a larger one than the readers open "Image trop grande
-// (maximum 16384 × 16384)".
+// BMP raises "Image bitmap incorrecte : …", a larger one than the readers open "Image trop grande
+// (maximum 16384 × 16384) : …", naming the file and saying why (storage/picture_errors.h).
 Picture decode_bmp(const PictureBytes& bytes, Colour background, Crop crop);
-Picture decode_bmp(const std::vector<char>& bytes, Colour background = colours::black,
-                   Crop crop = {});
 // Reads a BMP file, whatever its name says: nothing when there is no such file; a path that
 // is not a regular file raises "%s n'est pas un fichier ordinaire".
 std::optional<Picture> read_bmp_if_present(const std::string& path,

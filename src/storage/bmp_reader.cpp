@@ -11,6 +11,7 @@
 
 #include "base/error.h"
 #include "storage/bmp.h"
+#include "storage/picture_errors.h"
 
 namespace velimo {
 
@@ -58,11 +59,16 @@ struct Bmp {
     std::uint64_t step() const { return (std::uint64_t(width) * bits + 31) / 32 * 4; }
 };
 
+[[noreturn]] void fail(const PictureBytes& o, PictureFault fault) {
+    throw picture_error(PictureFormat::bmp, fault, o);
+}
+
 // The headers, checked; nothing of the pixels is read.
 Bmp read_headers(const PictureBytes& o) {
     std::uint8_t e[14 + 124 + 16] = {};
     const std::size_t got = o.read(0, e, sizeof e);
-    if (got < 18 || e[0] != 'B' || e[1] != 'M') throw bitmap_error();
+    if (got < 2 || e[0] != 'B' || e[1] != 'M') fail(o, PictureFault::other_format);
+    if (got < 18) fail(o, PictureFault::cut_short);
     const std::uint32_t header_size = le32(e + 14);
     enum class HeaderKind { os2_v1, os2_v2, windows };
     HeaderKind kind;
@@ -74,8 +80,8 @@ Bmp read_headers(const PictureBytes& o) {
     else if (header_size >= 16 && header_size <= 64)
         kind = HeaderKind::os2_v2;  // any length; what it leaves out is zero
     else
-        throw bitmap_error();
-    if (got < 14 + header_size) throw bitmap_error();
+        fail(o, PictureFault::damaged);
+    if (got < 14 + header_size) fail(o, PictureFault::cut_short);
     const std::uint8_t* h = e + 14;
 
     Bmp b;
@@ -93,7 +99,7 @@ Bmp read_headers(const PictureBytes& o) {
         if (header_size >= 20) compression = le32(h + 16);
         if (header_size >= 36) colours = le32(h + 32);
     }
-    if (b.width <= 0 || height == 0) throw bitmap_error();
+    if (b.width <= 0 || height == 0) fail(o, PictureFault::damaged);
     b.top_down = height < 0;
     b.height = height < 0 ? -height : height;
 
@@ -109,28 +115,34 @@ Bmp read_headers(const PictureBytes& o) {
             b.encoding = Encoding::rle4;
             break;
         case 3:  // OS/2: Huffman 1D, which nothing writes any more
-            if (!windows) throw bitmap_error();
+            if (!windows) fail(o, PictureFault::unsupported);
             b.encoding = Encoding::bit_fields;
             break;
         case 4:  // Windows: JPEG, for printers
-            if (windows) throw bitmap_error();
+            if (windows) fail(o, PictureFault::unsupported);
             b.encoding = Encoding::rle24;
             break;
         case 6:
-            if (!windows) throw bitmap_error();
+            if (!windows) fail(o, PictureFault::damaged);
             b.encoding = Encoding::bit_fields;
             break;
-        default:  // PNG for printers, CMYK
-            throw bitmap_error();
+        case 5:   // PNG, for printers
+        case 11:  // CMYK
+        case 12:  // CMYK, 8-bit run lengths
+        case 13:  // CMYK, 4-bit run lengths
+            fail(o, PictureFault::unsupported);
+        default:
+            fail(o, PictureFault::damaged);
     }
     const int n = b.bits;
+    if (n == 64) fail(o, PictureFault::unsupported);  // 16 bits a channel, linear light
     const bool depth_valid = b.encoding == Encoding::raw ? n == 1 || n == 2 || n == 4 || n == 8 ||
                                                                n == 16 || n == 24 || n == 32
                              : b.encoding == Encoding::rle8  ? n == 8
                              : b.encoding == Encoding::rle4  ? n == 4
                              : b.encoding == Encoding::rle24 ? n == 24
                                                              : n == 16 || n == 32;
-    if (!depth_valid) throw bitmap_error();
+    if (!depth_valid) fail(o, PictureFault::damaged);
 
     // Where the bit fields are, and the end of what precedes the palette.
     std::uint64_t headers_end = 14 + header_size;
@@ -141,7 +153,7 @@ Bmp read_headers(const PictureBytes& o) {
             if (header_size >= 56) masks[3] = le32(h + 52);
         } else {
             const int count = compression == 6 ? 4 : 3;
-            if (got < headers_end + 4 * count) throw bitmap_error();
+            if (got < headers_end + 4 * count) fail(o, PictureFault::cut_short);
             for (int k = 0; k < count; ++k) masks[k] = le32(e + headers_end + 4 * k);
             headers_end += 4 * count;
         }
@@ -156,8 +168,11 @@ Bmp read_headers(const PictureBytes& o) {
     }
     if (!b.red.set_mask(masks[0], n) || !b.green.set_mask(masks[1], n) ||
         !b.blue.set_mask(masks[2], n) || !b.alpha.set_mask(masks[3], n))
-        throw bitmap_error();
-    if (b.offset < headers_end || b.offset > o.size()) throw bitmap_error();
+        fail(o, PictureFault::damaged);
+    // A picture larger than the readers open is said so whatever else is wrong with it.
+    if (b.width > kMaxSide || b.height > kMaxSide) throw too_large_error(o, b.width, b.height);
+    if (b.offset < headers_end) fail(o, PictureFault::damaged);
+    if (b.offset > o.size()) fail(o, PictureFault::cut_short);
 
     // The palette lies between the headers and the pixels; entries it lacks are undefined.
     if (n <= 8) {
@@ -166,7 +181,8 @@ Bmp read_headers(const PictureBytes& o) {
         if (colours > 0 && colours < count) count = colours;
         count = std::min(count, (b.offset - headers_end) / return_key);
         std::vector<std::uint8_t> brute(static_cast<std::size_t>(count * return_key));
-        if (o.read(headers_end, brute.data(), brute.size()) != brute.size()) throw bitmap_error();
+        if (o.read(headers_end, brute.data(), brute.size()) != brute.size())
+            fail(o, PictureFault::cut_short);
         for (std::size_t k = 0; k < count; ++k) {
             const std::uint8_t* c = brute.data() + k * return_key;
             b.palette.push_back(pixel_rgb(c[2], c[1], c[0]));
@@ -176,9 +192,9 @@ Bmp read_headers(const PictureBytes& o) {
     // An uncompressed picture must be whole in the file: checked before it is read, so a
     // header that claims more than the file holds costs nothing.
     if (b.encoding == Encoding::raw || b.encoding == Encoding::bit_fields) {
-        if (b.step() > (o.size() - b.offset) / std::uint64_t(b.height)) throw bitmap_error();
+        if (b.step() > (o.size() - b.offset) / std::uint64_t(b.height))
+            fail(o, PictureFault::cut_short);
     }
-    if (b.width > kMaxSide || b.height > kMaxSide) throw too_large_error(kMaxSide);
     return b;
 }
 
@@ -247,7 +263,8 @@ void decode_raw(const PictureBytes& o, const Bmp& b, Picture& p, std::uint32_t b
         };
         const std::uint64_t r0 = std::min(row_height(y0), row_height(y1 - 1));
         const std::size_t wanted = by_rows ? static_cast<std::size_t>(step) * (y1 - y0) : useful;
-        if (o.read(b.offset + r0 * step, buffer.data(), wanted) != wanted) throw bitmap_error();
+        if (o.read(b.offset + r0 * step, buffer.data(), wanted) != wanted)
+            fail(o, PictureFault::cut_short);
         for (int y = y0; y < y1; ++y) {
             const std::uint8_t* src = buffer.data() + (by_rows ? (row_height(y) - r0) * step : 0);
             decode_row(b, src, p.line(y), p.width(), palette, background);
@@ -355,7 +372,7 @@ void decode_rle(const PictureBytes& o, const Bmp& b, Picture& p, std::uint32_t b
 }  // namespace
 
 Picture decode_bmp(const PictureBytes& bytes, Colour background, Crop crop) {
-    if (bytes.state() != ReadResult::read) throw bitmap_error();
+    if (bytes.state() != ReadResult::read) fail(bytes, PictureFault::unreadable);
     const Bmp b = read_headers(bytes);
     Picture p = cropped_picture(b.width, b.height, crop, background);
     if (b.encoding == Encoding::raw || b.encoding == Encoding::bit_fields)

@@ -8,10 +8,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace velimo {
 
-PictureBytes::PictureBytes(const std::string& path) {
+PictureBytes::PictureBytes(const std::string& path) : name_(path) {
     if (path.empty() || path.find('\0') != std::string::npos) {
         state_ = ReadResult::missing;
         return;
@@ -42,8 +43,8 @@ PictureBytes::PictureBytes(const std::string& path) {
     state_ = ReadResult::read;
 }
 
-PictureBytes::PictureBytes(const char* data, std::size_t size)
-    : memory_(data), size_(size), state_(ReadResult::read) {}
+PictureBytes::PictureBytes(const char* data, std::size_t size, std::string name)
+    : name_(std::move(name)), memory_(data), size_(size), state_(ReadResult::read) {}
 
 PictureBytes::~PictureBytes() {
     if (fd_ >= 0) ::close(fd_);
@@ -61,6 +62,7 @@ std::size_t PictureBytes::read(std::uint64_t position, void* destination, std::s
         const ssize_t r = ::pread(fd_, static_cast<char*>(destination) + got, n - got,
                                   static_cast<off_t>(position + got));
         if (r < 0 && errno == EINTR) continue;
+        if (r < 0) failed_ = true;
         if (r <= 0) break;
         got += static_cast<std::size_t>(r);
     }

@@ -18,21 +18,28 @@ class PictureBytes {
 public:
     // Opens the file; state() says whether it could be read.
     explicit PictureBytes(const std::string& path);
-    // Bytes in memory, which must outlive this object.
-    PictureBytes(const char* data, std::size_t size);
+    // Bytes in memory, which must outlive this object; `name` is what messages call them.
+    PictureBytes(const char* data, std::size_t size, std::string name);
     ~PictureBytes();
     PictureBytes(const PictureBytes&) = delete;
     PictureBytes& operator=(const PictureBytes&) = delete;
 
     ReadResult state() const { return state_; }
     std::uint64_t size() const { return size_; }
+    // The file's path, as messages name it.
+    const std::string& name() const { return name_; }
+    // True once a read failed for another reason than the file's end (an I/O error): what
+    // the file holds beyond could not be seen.
+    bool failed() const { return failed_; }
     // Copies up to n bytes from `position` to `destination`; how many there were (fewer at
     // the end of the file or on a read error).
     std::size_t read(std::uint64_t position, void* destination, std::size_t n) const;
 
 private:
+    std::string name_;
     int fd_ = -1;
     const char* memory_ = nullptr;
+    mutable bool failed_ = false;
     std::uint64_t size_ = 0;
     ReadResult state_ = ReadResult::unreadable;
 };

@@ -7,17 +7,40 @@
 #include <QImageWriter>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "storage/atomic_file.h"
 #include "storage/bmp.h"
 #include "storage/qt_image.h"
 
 namespace velimo {
 
+std::optional<std::string> extension_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t point = path.find_last_of('.');
+    if (point == std::string::npos || point <= start) return std::nullopt;
+    std::string e = path.substr(point + 1);
+    for (char& c : e) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return e;
+}
+
 bool png_name(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string end = path.substr(path.size() - 4);
-    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return end == ".png";
+    return extension_of(path) == "png";
+}
+
+std::optional<PictureFormat> saved_format(const std::string& path) {
+    const auto e = extension_of(path);
+    if (!e || e == "bmp") return PictureFormat::bmp;
+    if (e == "png") return PictureFormat::png;
+    if (e == "jpg" || e == "jpeg") return PictureFormat::jpeg;
+    return std::nullopt;
+}
+
+PictureFormat read_format(const std::string& path) {
+    const auto e = extension_of(path);
+    if (e == "png") return PictureFormat::png;
+    if (e == "jpg" || e == "jpeg") return PictureFormat::jpeg;
+    return PictureFormat::bmp;
 }
 
 std::vector<char> encode_png(const Picture& image) {
@@ -31,21 +54,39 @@ std::vector<char> encode_png(const Picture& image) {
     return std::vector<char>(bytes.begin(), bytes.end());
 }
 
+Error name_refused_error(const std::string& path) {
+    return Error("EFCreateError",
+                 fill(translate("Cannot save %1: the name of a picture ends in .bmp, .png, .jpg or "
+                                ".jpeg, that of a film in .mp4 or .webm."),
+                      {path}));
+}
+
 void write_picture(const Picture& image, const std::string& path, bool synchronise) {
-    if (!png_name(path)) {
-        write_bmp(image, path, synchronise);
-        return;
+    const auto format = saved_format(path);
+    if (!format) throw name_refused_error(path);
+    std::vector<char> bytes;
+    switch (*format) {
+        case PictureFormat::bmp:
+            write_bmp(image, path, synchronise);
+            return;
+        case PictureFormat::png:
+            bytes = encode_png(image);
+            break;
+        case PictureFormat::jpeg:
+            bytes = encode_jpeg(image);
+            break;
     }
-    const std::vector<char> bytes = encode_png(image);
     if (bytes.empty() || !write_atomic_file(path, bytes.data(), bytes.size(), synchronise))
         throw creation_error(path);
 }
 
 Picture read_picture(const std::string& path, Colour background, Crop crop) {
-    if (!png_name(path)) return read_bmp(path, background, crop);
+    const PictureFormat format = read_format(path);
+    if (format == PictureFormat::bmp) return read_bmp(path, background, crop);
     const PictureBytes bytes(path);
     if (bytes.state() == ReadResult::not_regular) throw not_regular_error(path);
-    return decode_png(bytes, background, crop);
+    if (format == PictureFormat::png) return decode_png(bytes, background, crop);
+    return decode_jpeg(bytes, crop);
 }
 
 }  // namespace velimo

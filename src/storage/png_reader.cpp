@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/text.h"
+#include "storage/picture_errors.h"
 #include "storage/picture_files.h"
 
 namespace velimo {
@@ -43,6 +45,7 @@ struct Reader {
     bool interlaced = false;
     std::uint64_t allowed_end = UINT64_MAX;
     bool picture_done = false;  // stopped after the last row
+    bool ran_out = false;       // the file ended where libpng wanted more
 };
 
 void read_data(png_structp png, png_bytep destination, std::size_t n) {
@@ -56,8 +59,11 @@ void read_data(png_structp png, png_bytep destination, std::size_t n) {
             png_error(png, "");
         }
     }
-    if (l->stream.handed_out() + n > l->budget || l->stream.read(destination, n) != n)
+    if (l->stream.handed_out() + n > l->budget) png_error(png, "");
+    if (l->stream.read(destination, n) != n) {
+        l->ran_out = true;
         png_error(png, "");
+    }
 }
 
 struct Libpng {
@@ -253,16 +259,21 @@ std::uint64_t bytes_needed(std::uint64_t w, std::uint64_t h, int depth, int type
 }  // namespace
 
 Picture decode_png(const PictureBytes& bytes, Colour background, Crop crop) {
-    if (bytes.state() != ReadResult::read) throw png_error();
+    auto fail = [&](PictureFault fault) { return picture_error(PictureFormat::png, fault, bytes); };
+    if (bytes.state() != ReadResult::read) throw fail(PictureFault::unreadable);
     // The header first: a picture larger than the readers open is said so before anything
     // else is read.
     std::uint8_t header[33] = {};
-    if (bytes.read(0, header, sizeof header) != sizeof header || png_sig_cmp(header, 0, 8) != 0 ||
-        std::memcmp(header + 12, "IHDR", 4) != 0)
-        throw png_error();
+    const std::size_t got = bytes.read(0, header, sizeof header);
+    // The file's start must be the signature's: a shorter file, all of it.
+    if (png_sig_cmp(header, 0, got < 8 ? got : 8) != 0) throw fail(PictureFault::other_format);
+    if (got < sizeof header) throw fail(PictureFault::cut_short);
+    if (std::memcmp(header + 12, "IHDR", 4) != 0) throw fail(PictureFault::damaged);
     const std::uint32_t w = be32(header + 16), h = be32(header + 20);
-    if (w == 0 || h == 0 || w > PNG_UINT_31_MAX || h > PNG_UINT_31_MAX) throw png_error();
-    if (w > std::uint32_t(kMaxSide) || h > std::uint32_t(kMaxSide)) throw too_large_error(kMaxSide);
+    if (w == 0 || h == 0 || w > PNG_UINT_31_MAX || h > PNG_UINT_31_MAX)
+        throw fail(PictureFault::damaged);
+    if (w > std::uint32_t(kMaxSide) || h > std::uint32_t(kMaxSide))
+        throw too_large_error(bytes, w, h);
     // Deflate stores data with at most 5 bytes per 65535; the rest is room for chunk headers
     // and the ancillary chunks skipped.
     const std::uint64_t data = bytes_needed(w, h, header[24], header[25], header[28] != 0);
@@ -271,23 +282,22 @@ Picture decode_png(const PictureBytes& bytes, Colour background, Crop crop) {
 
     Libpng l;
     l.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, libpng_error, libpng_warning);
-    if (!l.png) throw png_error();
-    l.info = png_create_info_struct(l.png);
-    if (!l.info) throw png_error();
+    if (l.png) l.info = png_create_info_struct(l.png);
+    if (!l.info) throw Error("EOutOfMemory", translate("Out of memory"));
+    // Where libpng stopped: the file's end, or data its format does not allow.
+    auto stopped = [&] {
+        return fail(reader.ran_out ? PictureFault::cut_short : PictureFault::damaged);
+    };
     png_set_read_fn(l.png, &reader, read_data);
     const std::uint32_t background_pixel = to_pixel(background);
     Shape shape;
-    if (!prepare(l.png, l.info, &shape, background_pixel)) throw png_error();
+    if (!prepare(l.png, l.info, &shape, background_pixel)) throw stopped();
     Picture image = cropped_picture(shape.width, shape.height, crop, background);
     std::vector<png_byte> line(shape.row_bytes);
     Output output{shape, image, line, background_pixel};
-    if (!read_lines(l.png, &output)) throw png_error();
+    if (!read_lines(l.png, &output)) throw stopped();
     image.take_dirty();
     return image;
-}
-
-Picture decode_png(const std::vector<char>& bytes, Colour background, Crop crop) {
-    return decode_png(PictureBytes(bytes.data(), bytes.size()), background, crop);
 }
 
 }  // namespace velimo

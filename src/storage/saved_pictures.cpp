@@ -47,12 +47,14 @@ void SavedPictures::save() {
     d.initial_directory = directory_.caption();
     d.default_extension = "bmp";
     d.filter = translate(
-        "Bitmap pictures (*.bmp)|*.bmp|PNG pictures (*.png)|*.png|MP4 films (*.mp4)|*.mp4|WebM "
-        "films (*.webm)|*.webm");
+        "Bitmap pictures (*.bmp)|*.bmp|PNG pictures (*.png)|*.png|JPEG pictures (*.jpg "
+        "*.jpeg)|*.jpg;*.jpeg|MP4 films (*.mp4)|*.mp4|WebM films (*.webm)|*.webm");
     d.file_name = free_name(generic_name_.text());
     d.title = fill(translate("Save the picture %1"), {d.file_name});
     if (auto chosen_path = platform_.save_dialog(d)) {
         std::string path = *chosen_path;
+        // A name without an extension is saved as BMP, under that name; ".bmp" is added
+        // when there is no "." anywhere in the path.
         if (path.find('.') == std::string::npos) path += ".bmp";
         if (takes_name && takes_name(path))
             save_as_other(path);

@@ -25,8 +25,9 @@ public:
     // A file name, free in the directory of the label, derived from the generic name:
     // the name itself, else base_1.ext, base_2.ext, …
     std::string free_name(const std::string& generic);
-    // The save dialog on a free name; the picture written where the user says, as PNG for
-    // a ".png" name, as BMP otherwise.
+    // The save dialog on a free name; the picture written where the user says, in the format
+    // of its name (BMP, PNG or JPEG; BMP without an extension); a name of another extension
+    // is refused, unless `takes_name` takes it.
     void save();
     // The open dialog; the chosen file drawn onto the picture at (0, 0), only the part that
     // lies on the picture being read.

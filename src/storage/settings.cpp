@@ -140,7 +140,8 @@ Settings::Settings(Controls controls, Platform& platform) : c_(controls), platfo
 void Settings::write(const std::string& value, const std::string& path, int n) {
     if (n > max_parameter) {
         platform_.message(
-            fill(translate(" max_parameter = %1\n raise this number in the source..."),
+            fill(translate("The settings file holds %1 settings at most: raise max_parameter "
+                           "in the source."),
                  {to_text(max_parameter)}));
         return;
     }

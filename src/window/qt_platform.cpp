@@ -203,6 +203,17 @@ QString QtPlatform::qt_filter(const std::string& filter) {
     return descriptions.join(";;");
 }
 
+QStringList QtPlatform::suffixes(const QString& filter) {
+    // "JPEG pictures (*.jpg *.jpeg)": jpg, jpeg.
+    const qsizetype open = filter.lastIndexOf('(');
+    const qsizetype close = filter.indexOf(')', open);
+    QStringList found;
+    if (open < 0 || close < 0) return found;
+    for (const QString& p : filter.mid(open + 1, close - open - 1).split(' ', Qt::SkipEmptyParts))
+        if (p.startsWith(QStringLiteral("*.")) && p.size() > 2) found << p.mid(2);
+    return found;
+}
+
 void QtPlatform::prepare(QColorDialog& dlg, Colour initial) {
     dlg.setOption(QColorDialog::DontUseNativeDialog);
     dlg.setCurrentColor(qt_colour(initial));
@@ -217,17 +228,17 @@ void QtPlatform::prepare(QFileDialog& dlg, const SaveDialog& d) {
     dlg.setDefaultSuffix(q(d.default_extension));
     const QStringList filters = qt_filter(d.filter).split(";;");
     dlg.setNameFilters(filters);
-    // The filter of the name proposed, and the suffix of the filter chosen.
+    // The filter of the name proposed (the first one for a name none lists), and the suffix
+    // of the filter chosen.
+    const QString proposed = q(extension_of(d.file_name).value_or(d.default_extension));
     for (const QString& f : filters)
-        if (f.contains(QStringLiteral("*.png")) == png_name(d.file_name)) {
+        if (suffixes(f).contains(proposed, Qt::CaseInsensitive)) {
             dlg.selectNameFilter(f);
             break;
         }
     QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg](const QString& f) {
-        // "MP4 films (*.mp4)": mp4.
-        const qsizetype star = f.lastIndexOf(QStringLiteral("(*."));
-        const qsizetype end = f.indexOf(')', star);
-        if (star >= 0 && end > star + 3) dlg.setDefaultSuffix(f.mid(star + 3, end - star - 3));
+        const QStringList s = suffixes(f);
+        if (!s.isEmpty()) dlg.setDefaultSuffix(s.first());
     });
     dlg.selectFile(q(d.file_name));
     dlg.setSizeGripEnabled(true);
@@ -248,8 +259,9 @@ void QtPlatform::prepare(QFileDialog& dlg, const OpenDialog& d) {
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(q(d.default_extension));
-    dlg.setNameFilters({translate("Pictures (*.bmp *.png)"), translate("Bitmap pictures (*.bmp)"),
-                        translate("PNG pictures (*.png)"), translate("All files (*)")});
+    dlg.setNameFilters({translate("Pictures (*.bmp *.png *.jpg *.jpeg)"),
+                        translate("Bitmap pictures (*.bmp)"), translate("PNG pictures (*.png)"),
+                        translate("JPEG pictures (*.jpg *.jpeg)"), translate("All files (*)")});
     dlg.setSizeGripEnabled(true);
 }
 

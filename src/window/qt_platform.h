@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,8 @@ public:
     static void prepare(QFileDialog& dlg, const OpenDialog& d);
     // "images (*.bmp)|*.bmp" → "images (*.bmp)"
     static QString qt_filter(const std::string& filter);
+    // The extensions a dialog's filter lists: "JPEG pictures (*.jpg *.jpeg)" → jpg, jpeg.
+    static QStringList suffixes(const QString& filter);
 
 protected:
     QWidget* parent() const;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/random.h"
+#include "base/text.h"
 #include "sound/alsa_output.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
@@ -64,6 +65,12 @@ TEST(ToneSynthesis, EmptyAndFailingTones) {
     text.str("");
     m.tone(440, -5, 0.5);
     EXPECT_EQ(text.str(), "ERangeError: Erreur de vérification d'étendue\n");
+    // In English, a sentence of this program's, not another platform's error.
+    text.str("");
+    use_language("en");
+    m.tone(440, -5, 0.5);
+    use_language("fr");
+    EXPECT_EQ(text.str(), "Velimo: a tone was not played (negative length).\n");
     // A device that cannot be opened: silent, nothing printed, nothing to close.
     output.openable = false;
     text.str("");

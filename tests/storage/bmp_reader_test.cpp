@@ -104,10 +104,18 @@ const std::vector<Reference> kReferences = {
 
 // Files refused with the program's message: compressions meant for printers, 64-bit pixels,
 // another container, and the bad files that hold no sensible picture.
-const std::vector<const char*> kRefused = {
-    "q/pal1huffmsb.bmp", "q/rgb24jpeg.bmp",   "q/rgb24png.bmp",      "q/rgba64.bmp",
-    "x/ba-bm.bmp",       "b/badbitcount.bmp", "b/badheadersize.bmp", "b/badwidth.bmp",
-    "b/reallybig.bmp",   "b/shortfile.bmp",
+// Each with what its message says is wrong, after "the file <path>".
+const std::vector<std::pair<const char*, const char*>> kRefused = {
+    {"q/pal1huffmsb.bmp", "est une variante d'image BMP que Velimo ne lit pas."},
+    {"q/rgb24jpeg.bmp", "est une variante d'image BMP que Velimo ne lit pas."},
+    {"q/rgb24png.bmp", "est une variante d'image BMP que Velimo ne lit pas."},
+    {"q/rgba64.bmp", "est une variante d'image BMP que Velimo ne lit pas."},
+    {"x/ba-bm.bmp", "n'est pas une image BMP."},
+    {"b/badbitcount.bmp", "est abîmé."},
+    {"b/badheadersize.bmp", "est abîmé."},
+    {"b/badwidth.bmp", "est abîmé."},
+    {"b/reallybig.bmp", nullptr},  // too large
+    {"b/shortfile.bmp", "est tronqué."},
 };
 
 // Bad files that still hold a sensible picture and open (the same picture every time: see the
@@ -135,9 +143,18 @@ TEST(BmpSuite, EveryPictureWithAReferenceEqualsIt) {
 }
 
 TEST(BmpSuite, WhatIsRefusedGivesTheMessageAndTheBadFilesThatHoldAPictureOpen) {
-    for (const char* f : kRefused)
-        EXPECT_EQ(open(data("bmpsuite/") + f, colours::black).message, "Image bitmap incorrecte")
-            << f;
+    for (const auto& [f, why] : kRefused) {
+        const std::string path = data("bmpsuite/") + f;
+        const std::string message = open(path, colours::black).message;
+        if (why)
+            EXPECT_EQ(message, "Image bitmap incorrecte : le fichier " + path + " " + why);
+        else
+            EXPECT_EQ(
+                message.rfind(
+                    "Image trop grande (maximum 16384 × 16384) : le fichier " + path + " a ", 0),
+                0u)
+                << message;
+    }
     for (const char* f : kOpen) {
         const auto value_read = open(data("bmpsuite/") + f, colours::black);
         EXPECT_EQ(value_read.message, "") << f;
@@ -212,22 +229,29 @@ TEST_F(LargeBmp, AHeaderThatClaimsTooMuchIsRefusedFromTheHeaderAlone) {
         std::uint64_t size;
         const char* message;
     };
-    const std::string bad = "Image bitmap incorrecte";
-    const std::string too_large = "Image trop grande (maximum 16384 × 16384)";
+    const std::string too_large = "Image trop grande (maximum 16384 × 16384) : le fichier ";
     const std::vector<Case> cases = {
-        // 2 GB of file for the 30 GB of pixels its header claims.
-        {"enorme.bmp", test::bmp_header(100000, 100000, 24), std::uint64_t(2) << 30, bad.c_str()},
+        // 2 GB of file for the 30 GB of pixels its header claims: too large first.
+        {"enorme.bmp", test::bmp_header(100000, 100000, 24), std::uint64_t(2) << 30,
+         "a 100000 × 100000 pixels."},
+        // 60 MB claimed by a header within the limits, in a file of 2 MB: cut short.
+        {"courte.bmp", test::bmp_header(5000, 3000, 32), std::uint64_t(2) << 20, "est tronqué."},
         // Whole, but wider or taller than the readers open.
         {"large.bmp", test::bmp_header(16385, 16384, 32), 54 + std::uint64_t(16385) * 4 * 16384,
-         too_large.c_str()},
-        {"haute.bmp", test::bmp_header(1, -16385, 32), 54 + 4 * 16385, too_large.c_str()},
+         "a 16385 × 16384 pixels."},
+        {"haute.bmp", test::bmp_header(1, -16385, 32), 54 + 4 * 16385, "a 1 × 16385 pixels."},
         // Compressed: the header is all there is to go by.
-        {"rle.bmp", test::bmp_header(20000, 10, 8, 1), std::uint64_t(1) << 30, too_large.c_str()},
+        {"rle.bmp", test::bmp_header(20000, 10, 8, 1), std::uint64_t(1) << 30,
+         "a 20000 × 10 pixels."},
     };
     for (const auto& c : cases) {
         test::sparse_file(dir.file(c.name), c.header, c.size);
         const std::uint64_t before = test::bytes_read_by_the_process();
-        EXPECT_EQ(message(dir.file(c.name)), c.message) << c.name;
+        const std::string path = dir.file(c.name);
+        const std::string expected =
+            c.message[0] == 'a' ? too_large + path + " " + c.message
+                                : "Image bitmap incorrecte : le fichier " + path + " " + c.message;
+        EXPECT_EQ(message(path), expected) << c.name;
         // The header, the palette's room and the kernel's counter, never the pixels.
         EXPECT_LT(test::bytes_read_by_the_process() - before, 4096u) << c.name;
         // The history refuses it alike and the picture stays as it was.

@@ -260,6 +260,11 @@ TEST_F(PictureHistory, FilesThatAreNotReadableBmpsChangeNothing) {
     std::string offset = bmp_bytes(4, 4);
     offset[10] = char(0xF0);  // pixels said to start beyond the end of the file
     offset[11] = char(0xFF);
+    // The message of old, then the ring's file and what is wrong with it.
+    const std::string file = dir.file("~100.bmp");
+    auto bad = [&](const std::string& why) {
+        return "Image bitmap incorrecte : le fichier " + file + " " + why;
+    };
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(40, '\0')},
         {"truncated", bmp_bytes(64, 48).substr(0, 2000)},
@@ -268,15 +273,25 @@ TEST_F(PictureHistory, FilesThatAreNotReadableBmpsChangeNothing) {
         {"bad offset", offset},
         {"empty", ""},
     };
-    for (const auto& [name, bytes] : cases) {
-        write(dir.file("~100.bmp"), bytes);
+    const std::vector<std::string> messages = {
+        bad("n'est pas une image BMP mais une image PNG."),
+        bad("est tronqué."),
+        "Image trop grande (maximum 16384 × 16384) : le fichier " + file +
+            " a 100000 × 100000 pixels.",
+        bad("est abîmé."),
+        bad("est tronqué."),
+        bad("est vide."),
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const auto& [name, bytes] = cases[k];
+        write(file, bytes);
         e.rooms().image.set_pixel(3, 3, colours::red);
         e.rooms().history.current = -1;
         try {
             e.rooms().history.next();
             ADD_FAILURE() << name << " was read";
         } catch (const Error& err) {
-            EXPECT_EQ(std::string(err.what()), "Image bitmap incorrecte") << name;
+            EXPECT_EQ(std::string(err.what()), messages[k]) << name;
         }
         EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::red) << name;
         EXPECT_EQ(test::span_count(e.rooms().image, colours::black), 64 * 48 - 1) << name;
@@ -287,13 +302,15 @@ TEST(Bmp, EveryDepthAndCompressionOfTheSeedCorpusReads) {
     int files = 0;
     for (const auto& f : std::filesystem::directory_iterator(VELIMO_PICTURE_CORPUS)) {
         const std::string path = f.path().string();
-        // BMPs as the history reads them, PNGs as "Ouvrir" does.
-        const Picture p = png_name(path) ? read_picture(path, colours::black) : read_bmp(path);
+        // BMPs as the history reads them, PNGs and JPEGs as "Ouvrir" does.
+        const Picture p = read_format(path) == PictureFormat::bmp
+                              ? read_bmp(path)
+                              : read_picture(path, colours::black);
         EXPECT_EQ(p.width(), 5) << f.path();
         EXPECT_EQ(p.height(), 3) << f.path();
         ++files;
     }
-    EXPECT_GE(files, 18);
+    EXPECT_GE(files, 20);
     // The 24-bit picture stored from the top down reads the right way up: all green.
     const Picture green = read_bmp(std::string(VELIMO_PICTURE_CORPUS) + "/24bit_top_down.bmp");
     EXPECT_EQ(test::span_count(green, rgb(0, 255, 0)), 15);

@@ -66,7 +66,14 @@ TEST(PngSuite, EveryValidFileEqualsTheIndependentDecodeAndEveryCorruptOneIsRefus
         for (const auto& name : names) {
             const auto value_read = open(data("pngsuite/png/" + name), background);
             if (name[0] == 'x') {
-                EXPECT_EQ(value_read.message, "Image PNG incorrecte") << name;
+                // The signature's bytes changed (xs*, and the line ends of xcr, xlf): not a
+                // PNG; anything else: damaged.
+                const bool signature =
+                    name[1] == 's' || name.substr(0, 3) == "xcr" || name.substr(0, 3) == "xlf";
+                EXPECT_EQ(value_read.message,
+                          "Image PNG incorrecte : le fichier " + data("pngsuite/png/" + name) +
+                              (signature ? " n'est pas une image PNG." : " est abîmé."))
+                    << name;
                 continue;
             }
             ++valid;
@@ -115,7 +122,8 @@ TEST_F(LargePng, PixelDataBeyondWhatTheHeaderNeedsIsNeverInflated) {
     start += "teXt";
     test::sparse_file(dir.file("texte.png"), start, std::uint64_t(1) << 31);
     const std::uint64_t before = test::bytes_read_by_the_process();
-    EXPECT_EQ(test::open(dir.file("texte.png"), colours::black).message, "Image PNG incorrecte");
+    EXPECT_EQ(test::open(dir.file("texte.png"), colours::black).message,
+              "Image PNG incorrecte : le fichier " + dir.file("texte.png") + " est abîmé.");
     EXPECT_LT(test::bytes_read_by_the_process() - before, std::uint64_t(80) << 20);
 }
 
@@ -153,11 +161,12 @@ TEST_F(LargePng, PicturesUpToTheLargestSizeOpenAtTheTopLeftAndLargerOnesAreSaidT
         std::uint32_t w, h;
         std::string message;
     };
+    const std::string too_large = "Image trop grande (maximum 16384 × 16384) : le fichier " + path;
     for (const auto& c : std::vector<Case>{
              {16384, 16384, ""},
-             {16385, 1, "Image trop grande (maximum 16384 × 16384)"},
-             {1, 16385, "Image trop grande (maximum 16384 × 16384)"},
-             {0x7FFFFFFF, 0x7FFFFFFF, "Image trop grande (maximum 16384 × 16384)"},
+             {16385, 1, too_large + " a 16385 × 1 pixels."},
+             {1, 16385, too_large + " a 1 × 16385 pixels."},
+             {0x7FFFFFFF, 0x7FFFFFFF, too_large + " a 2147483647 × 2147483647 pixels."},
          }) {
         test::write_bytes(path, test::repeated_png(c.w, c.h, 8, 0, false, zeros, 257));
         const auto value_read = test::open(path, colours::white, {60, 40});

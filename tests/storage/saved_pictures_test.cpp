@@ -4,12 +4,16 @@
 
 #include <QImage>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "storage/bmp.h"
+#include "storage/picture_files.h"
 #include "support/editor_fixture.h"
+#include "support/made_pictures.h"
 #include "support/pictures.h"
 #include "support/privileges.h"
 #include "support/temp_dir.h"
@@ -65,8 +69,8 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     EXPECT_EQ(d.initial_directory, images.path());
     EXPECT_EQ(d.default_extension, "bmp");
     EXPECT_EQ(d.filter,
-              "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png|Films MP4 (*.mp4)|*.mp4|Films "
-              "WebM (*.webm)|*.webm");
+              "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png|Images JPEG (*.jpg "
+              "*.jpeg)|*.jpg;*.jpeg|Films MP4 (*.mp4)|*.mp4|Films WebM (*.webm)|*.webm");
     EXPECT_EQ(d.file_name, "image_1.bmp");
     EXPECT_EQ(d.title, " enregistre l'image image_1.bmp");
     // No "." anywhere in the path: ".bmp" is added.
@@ -74,14 +78,14 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     EXPECT_EQ(e.controls().directory_label.caption(), other.path());
     EXPECT_FALSE(e.rooms().auto_hide.armed);
 
-    // A "." in a directory only, and another extension: the path is kept, the data is BMP.
+    // A "." in a directory only: the path is kept, the data is BMP. A ".jpg" name: JPEG.
     const std::string with_dot = other.file("v1.0");
     ::mkdir(with_dot.c_str(), 0755);
     pf.save_paths = {with_dot + "/croquis", other.file("essai.jpg")};
     e.controls().save_button.click();
     e.controls().save_button.click();
     EXPECT_EQ(read_bmp(with_dot + "/croquis").width(), 60);
-    EXPECT_EQ(contents(other.file("essai.jpg")).substr(0, 2), "BM");
+    EXPECT_EQ(contents(other.file("essai.jpg")).substr(0, 3), "\xFF\xD8\xFF");
 
     // Cancelled: nothing saved, the directory kept, the auto-hide disarmed all the same.
     e.rooms().auto_hide.armed = true;
@@ -136,7 +140,9 @@ TEST_F(SavingAndOpening, OpenDrawsTheFileAtTheTopLeftAndKeepsTheSize) {
         e.rooms().saved_pictures.open();
         ADD_FAILURE();
     } catch (const Error& err) {
-        EXPECT_EQ(std::string(err.what()), "Image bitmap incorrecte");
+        EXPECT_EQ(std::string(err.what()), "Image bitmap incorrecte : le fichier " +
+                                               images.file("faux.bmp") +
+                                               " n'est pas une image BMP mais une image GIF.");
     }
     EXPECT_EQ(test::span_count(e.rooms().image, colours::aqua), 50);
     e.controls().open_button.click();
@@ -182,10 +188,13 @@ TEST_F(SavingAndOpening, PngBesideBmp) {
     const Picture before = e.rooms().image;
     write(images.file("faux.png"), "BM pas une image");
     std::filesystem::copy_file(images.file("trou.png"), images.file("png.bmp"));
-    for (auto [name, message] :
-         std::vector<std::pair<std::string, std::string>>{{"faux.png", "Image PNG incorrecte"},
-                                                          {"absent.png", "Image PNG incorrecte"},
-                                                          {"png.bmp", "Image bitmap incorrecte"}}) {
+    for (auto [name, message] : std::vector<std::pair<std::string, std::string>>{
+             {"faux.png", "Image PNG incorrecte : le fichier " + images.file("faux.png") +
+                              " n'est pas une image PNG mais une image BMP."},
+             {"absent.png",
+              "Image PNG incorrecte : le fichier " + images.file("absent.png") + " n'existe pas."},
+             {"png.bmp", "Image bitmap incorrecte : le fichier " + images.file("png.bmp") +
+                             " n'est pas une image BMP mais une image PNG."}}) {
         pf.open_paths = {images.file(name)};
         try {
             e.controls().open_button.click();
@@ -195,6 +204,222 @@ TEST_F(SavingAndOpening, PngBesideBmp) {
         }
     }
     EXPECT_EQ(test::differences(e.rooms().image, before), 0);
+}
+
+TEST_F(SavingAndOpening, TheFormatFollowsTheNamesExtension) {
+    const Picture drawing = test::random_picture(60, 40, 9);
+    e.rooms().image.draw(0, 0, drawing);
+    const std::string with_dot = images.file("v1.0");
+    ::mkdir(with_dot.c_str(), 0755);
+    const std::string bmp = "BM", png = "\x89PNG", jpeg = "\xFF\xD8\xFF";
+    struct Case {
+        std::string chosen;  // in the images' directory
+        std::string start;   // the file's first bytes; empty: the name is refused
+    };
+    const std::vector<Case> cases = {
+        {"a.bmp", bmp},
+        {"b.BMP", bmp},
+        {"c.png", png},
+        {"D.Png", png},
+        {"e.jpg", jpeg},
+        {"f.JPG", jpeg},
+        {"g.jpeg", jpeg},
+        {"h.JpEg", jpeg},
+        // Without an extension, as always: BMP (".bmp" added when the path has no "." at
+        // all); a name's leading "." is no extension.
+        {"croquis", bmp},
+        {"v1.0/esquisse", bmp},
+        {".brouillon", bmp},
+        // Any other extension: refused.
+        {"i.gif", ""},
+        {"j.txt", ""},
+        {"k.bmp.txt", ""},
+        {"l.", ""},
+        {"m.jpe", ""},
+        {"n.png~", ""},
+        {"v1.0/o.tiff", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string chosen = images.file(c.chosen);
+        const std::string written =
+            chosen.find('.') == std::string::npos ? chosen + ".bmp" : chosen;
+        pf.save_paths = {chosen};
+        e.controls().directory_label.set_caption("/nulle/part/");
+        e.rooms().auto_hide.armed = true;
+        if (c.start.empty()) {
+            try {
+                e.controls().save_button.click();
+                ADD_FAILURE() << c.chosen;
+            } catch (const Error& err) {
+                EXPECT_EQ(err.text(), "Impossible d'enregistrer " + chosen +
+                                          " : le nom d'une image finit par .bmp, .png, .jpg ou "
+                                          ".jpeg, celui d'un film par .mp4 ou .webm.")
+                    << c.chosen;
+            }
+            // Nothing written, nothing remembered: as any save that fails.
+            EXPECT_FALSE(std::filesystem::exists(chosen)) << c.chosen;
+            EXPECT_EQ(e.controls().directory_label.caption(), "/nulle/part/") << c.chosen;
+            EXPECT_TRUE(e.rooms().auto_hide.armed) << c.chosen;
+            continue;
+        }
+        e.controls().save_button.click();
+        EXPECT_EQ(contents(written).substr(0, c.start.size()), c.start) << c.chosen;
+        EXPECT_EQ(e.controls().directory_label.caption(),
+                  written.substr(0, written.find_last_of('/') + 1))
+            << c.chosen;
+        EXPECT_FALSE(e.rooms().auto_hide.armed) << c.chosen;
+        // Opened again: BMP and PNG give the drawing back, JPEG a picture of its size.
+        const Picture back = read_picture(written, colours::black);
+        if (c.start == jpeg) {
+            EXPECT_EQ(back.width(), 60);
+            EXPECT_EQ(back.height(), 40);
+        } else {
+            EXPECT_EQ(test::differences(back, drawing), 0) << c.chosen;
+        }
+    }
+    // Only the files asked for, and no temporary left.
+    EXPECT_EQ(
+        test::names(images.path()),
+        (std::vector<std::string>{".brouillon", "D.Png", "a.bmp", "b.BMP", "c.png", "croquis.bmp",
+                                  "e.jpg", "f.JPG", "g.jpeg", "h.JpEg", "v1.0"}));
+    EXPECT_EQ(test::names(with_dot), std::vector<std::string>{"esquisse"});
+}
+
+// The language of the texts for a while.
+class InLanguage {
+public:
+    explicit InLanguage(const char* language) { use_language(language); }
+    ~InLanguage() { use_language("fr"); }
+};
+
+std::string jpeg_bytes(const Picture& p) {
+    const auto v = encode_jpeg(p);
+    return std::string(v.begin(), v.end());
+}
+
+// Where a JPEG marker's segment starts (its 0xFF).
+std::size_t jpeg_marker(const std::string& bytes, unsigned char marker) {
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) == 0xFF &&
+            static_cast<unsigned char>(bytes[i + 1]) == marker)
+            return i;
+    return std::string::npos;
+}
+
+TEST_F(SavingAndOpening, MessagesNameTheFileAndSayWhy) {
+    const Picture drawing = test::random_picture(60, 40, 3);
+    const auto png_vector = encode_png(drawing);
+    const std::string png(png_vector.begin(), png_vector.end());
+    const auto bmp_vector = encode_bmp(drawing);
+    const std::string bmp(bmp_vector.begin(), bmp_vector.end());
+    const std::string jpeg = jpeg_bytes(drawing);
+    std::string damaged_png = png;
+    damaged_png[png.find("IDAT") + 20] ^= 0x55;  // the chunk's checksum no longer matches
+    std::string damaged_jpeg = jpeg;
+    damaged_jpeg[jpeg_marker(jpeg, 0xC4) + 4] = 0x1F;  // a Huffman table numbered 15
+    std::string twelve_bits = jpeg;
+    twelve_bits[jpeg_marker(jpeg, 0xC0) + 4] = 12;  // 12-bit samples
+    std::string wide_jpeg = jpeg;
+    wide_jpeg[jpeg_marker(jpeg, 0xC0) + 7] = char(20000 >> 8);  // 20000 pixels wide
+    wide_jpeg[jpeg_marker(jpeg, 0xC0) + 8] = char(20000 & 0xFF);
+    const std::string compressed_bmp = test::bmp_header(60, 40, 24, 4) + std::string(7200, '\0');
+
+    struct Message {
+        std::string french, english;
+    };
+    const Message bad_bmp{"Image bitmap incorrecte", "Invalid bitmap picture"};
+    const Message bad_png{"Image PNG incorrecte", "Invalid PNG picture"};
+    const Message bad_jpeg{"Image JPEG incorrecte", "Invalid JPEG picture"};
+    const Message too_large{"Image trop grande (maximum 16384 × 16384)",
+                            "Picture too large (at most 16384 × 16384)"};
+    const Message empty{"est vide.", "is empty."}, cut{"est tronqué.", "is cut short."},
+        damaged{"est abîmé.", "is damaged."}, missing{"n'existe pas.", "does not exist."};
+    struct Case {
+        std::string name;
+        std::optional<std::string> bytes;  // none: no such file
+        Message message, why;
+    };
+    const std::vector<Case> cases = {
+        {"vide.png", "", bad_png, empty},
+        {"photo.png",
+         jpeg,
+         bad_png,
+         {"n'est pas une image PNG mais une image JPEG.", "is not a PNG picture but a JPEG one."}},
+        {"coupee.png", png.substr(0, png.size() / 2), bad_png, cut},
+        {"abimee.png", damaged_png, bad_png, damaged},
+        {"absente.png", std::nullopt, bad_png, missing},
+        {"grande.png",
+         test::repeated_png(20000, 10, 8, 0, false, std::string(20001, '\0'), 10),
+         too_large,
+         {"a 20000 × 10 pixels.", "has 20000 × 10 pixels."}},
+        {"texte.bmp",
+         "Ceci est un texte, pas une image.\n",
+         bad_bmp,
+         {"n'est pas une image BMP.", "is not a BMP picture."}},
+        {"vide.bmp", "", bad_bmp, empty},
+        {"coupee.bmp", bmp.substr(0, bmp.size() / 2), bad_bmp, cut},
+        {"compressee.bmp",
+         compressed_bmp,
+         bad_bmp,
+         {"est une variante d'image BMP que Velimo ne lit pas.",
+          "is a kind of BMP picture that Velimo does not read."}},
+        {"vide.jpg", "", bad_jpeg, empty},
+        {"dessin.jpg",
+         png,
+         bad_jpeg,
+         {"n'est pas une image JPEG mais une image PNG.", "is not a JPEG picture but a PNG one."}},
+        {"coupee.jpg", jpeg.substr(0, jpeg.size() / 2), bad_jpeg, cut},
+        {"abimee.jpeg", damaged_jpeg, bad_jpeg, damaged},
+        {"douze.jpg",
+         twelve_bits,
+         bad_jpeg,
+         {"est une variante d'image JPEG que Velimo ne lit pas.",
+          "is a kind of JPEG picture that Velimo does not read."}},
+        {"absente.JPG", std::nullopt, bad_jpeg, missing},
+        {"grande.jpg", wide_jpeg, too_large, {"a 20000 × 40 pixels.", "has 20000 × 40 pixels."}},
+    };
+    for (const auto& c : cases)
+        if (c.bytes) test::write_bytes(images.file(c.name), *c.bytes);
+    e.rooms().image.fill_rect({0, 0, 60, 40});
+    const Picture before = e.rooms().image;
+    for (const char* language : {"fr", "en"}) {
+        InLanguage in(language);
+        const bool french = std::string(language) == "fr";
+        for (const auto& c : cases) {
+            const std::string path = images.file(c.name);
+            const std::string expected =
+                french ? c.message.french + " : le fichier " + path + " " + c.why.french
+                       : c.message.english + ": the file " + path + " " + c.why.english;
+            pf.open_paths = {path};
+            try {
+                e.controls().open_button.click();
+                ADD_FAILURE() << c.name << " opened";
+            } catch (const Error& err) {
+                EXPECT_EQ(err.text(), expected) << c.name;
+            }
+            EXPECT_EQ(test::differences(e.rooms().image, before), 0) << c.name;
+        }
+    }
+}
+
+TEST_F(SavingAndOpening, AFileThatCannotBeReadIsSaidSo) {
+    write_bmp(Picture(8, 8, colours::aqua), images.file("secret.bmp"));
+    ::chmod(images.file("secret.bmp").c_str(), 0);
+    pf.open_paths = {images.file("secret.bmp")};
+    EXPECT_EXIT(
+        {
+            test::without_privileges();
+            try {
+                e.controls().open_button.click();
+            } catch (const Error& err) {
+                ::_exit(err.text() == "Image bitmap incorrecte : le fichier " +
+                                          images.file("secret.bmp") + " ne peut pas être lu."
+                            ? 0
+                            : 1);
+            }
+            ::_exit(2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

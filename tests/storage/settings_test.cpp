@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "support/editor_fixture.h"
 #include "support/privileges.h"
 #include "support/temp_dir.h"
@@ -200,6 +201,13 @@ TEST_F(SettingsFile, AParameterAboveTwentyIsReportedAndNothingIsWritten) {
     EXPECT_EQ(
         pf.messages,
         (std::vector<std::string>{" max_parametre = 20\n augmenter ce nombre dans le source..."}));
+    EXPECT_EQ(contents(prm), "x\r\n");
+    // In English, a sentence.
+    use_language("en");
+    e.rooms().settings.write("v", prm, 21);
+    use_language("fr");
+    EXPECT_EQ(pf.messages.back(),
+              "The settings file holds 20 settings at most: raise max_parameter in the source.");
     EXPECT_EQ(contents(prm), "x\r\n");
 }
 

@@ -18,6 +18,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "panel/panel_controls.h"
+#include "storage/picture_files.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 #include "window/main_window.h"
@@ -61,7 +62,7 @@ const std::map<std::string, Both> captions = {
     {"centre_prompt", {"Clique au centre", "Click the centre"}},
     {"petals_caption", {"nb de pétales", "petals"}},
     {"thickness_caption", {"épaisseur", "width"}},
-    {"spiral_caption", {"tour(s) f =", "turn(s) f ="}},
+    {"spiral_caption", {"tour(s) f =", "turns, factor"}},
     {"clones_caption", {"clones", "clones"}},
     {"directory_label", {"répertoire", "folder"}},
     {"progress_x", {"X", "X"}},
@@ -100,12 +101,14 @@ const std::map<std::string, Both> hints = {
      {"modifie le fond de la palette d'outils", "changes the tool panel's background"}},
     {"shadow_width_field", {"largeur de l'ombre", "width of the shadow"}},
     {"random_width_box", {"épaisseur variable des tracés", "strokes of varying width"}},
-    {"shadow_1_box", {"ombre dégradée => valeur", "graded shadow => its width"}},
-    {"shadow_2_box", {"ombre dégradée => valeur", "graded shadow => its width"}},
+    {"shadow_1_box",
+     {"ombre dégradée => valeur", "graded shadow, as wide as the number on the right"}},
+    {"shadow_2_box",
+     {"ombre dégradée => valeur", "graded shadow, as wide as the number on the right"}},
     {"pen_mode_list",
      {"Choix du mode de tracé parmi 16   (1..90qsdfgh)  sans menu)",
-      "Choose one of the 16 pen modes (1..90qsdfgh without the panel)"}},
-    {"generic_name_field", {"nom générique des images  ", "generic name of the pictures"}},
+      "Choose one of the 16 pen modes (keys 1 to 0 and q s d f g h while the panel is hidden)"}},
+    {"generic_name_field", {"nom générique des images  ", "name proposed for the pictures saved"}},
     {"directory_label",
      {"répertoire de la dernière images enregistrée ", "folder of the last picture saved"}},
 };
@@ -172,10 +175,22 @@ private slots:
         QCOMPARE(seen_captions, static_cast<int>(captions.size()));
         QCOMPARE(seen_options, static_cast<int>(options.size()));
         QCOMPARE(seen_hints + 1, static_cast<int>(hints.size()));
-        // The pen-mode list and the help text.
-        QCOMPARE(design.pen_mode_list.lines.size(), std::size_t(16));
-        QCOMPARE(design.pen_mode_list.lines[5],
-                 english_ ? " 6 pmBlack       Always black" : " 6 pmBlack       Toujours noir");
+        // The pen-mode list: in French the names it has always had ("pmCopy"…), in English
+        // the operations' names.
+        const auto& modes = design.pen_mode_list.lines;
+        QCOMPARE(modes.size(), std::size_t(16));
+        QCOMPARE(modes[0], english_ ? " 1 Copy            The pen's colour"
+                                    : " 1 pmCopy        La couleur du crayon, spécifiée par la "
+                                      "propriété Color");
+        QCOMPARE(modes[5],
+                 english_ ? " 6 Black           Always black" : " 6 pmBlack       Toujours noir");
+        QCOMPARE(modes[15], english_ ? "16 Xnor            The inverse of Xor: the colours in "
+                                       "either the pen or the picture, not both"
+                                     : "16 pmNotXor      Inverse de pmXor: combinaison des "
+                                       "couleurs appartenant soit au crayon, soit à "
+                                       "l'arrière-plan du canevas, mais pas aux deux}");
+        for (std::size_t k = 0; k < modes.size(); ++k)
+            QVERIFY2((modes[k].find(" pm") == std::string::npos) == english_, modes[k].c_str());
         const auto& help = design.help_text_area.lines;
         QCOMPARE(help.size(), std::size_t(24));
         QCOMPARE(help[0], english_ ? "  F1: show or hide this help, Escape: close it"
@@ -188,12 +203,30 @@ private slots:
     void messagesAndTheQuestion() {
         pf_->errors.clear();
         window_->execute([] { throw conversion_error("abc"); });
-        window_->execute([] { throw too_large_error(16384); });
+        // A picture file's message names it and says why.
+        const std::string empty = dir_->file("vide.png"), photo = dir_->file("photo.png");
+        test::write(empty, "");
+        test::write(photo, "\xFF\xD8\xFF\xE0 une photo");
+        for (const std::string& path : {empty, photo})
+            window_->execute([&] { read_picture(path, colours::black); });
+        window_->execute([&] { write_picture(Picture(4, 4), dir_->file("dessin.gif"), false); });
         const std::vector<std::string> errors =
-            english_ ? std::vector<std::string>{"'abc' is not a valid whole number",
-                                                "Picture too large (at most 16384 × 16384)"}
-                     : std::vector<std::string>{"'abc' n'est pas une valeur entière correcte",
-                                                "Image trop grande (maximum 16384 × 16384)"};
+            english_
+                ? std::vector<std::string>{"'abc' is not a valid whole number",
+                                           "Invalid PNG picture: the file " + empty + " is empty.",
+                                           "Invalid PNG picture: the file " + photo +
+                                               " is not a PNG picture but a JPEG one.",
+                                           "Cannot save " + dir_->file("dessin.gif") +
+                                               ": the name of a picture ends in .bmp, .png, .jpg "
+                                               "or .jpeg, that of a film in .mp4 or .webm."}
+                : std::vector<std::string>{
+                      "'abc' n'est pas une valeur entière correcte",
+                      "Image PNG incorrecte : le fichier " + empty + " est vide.",
+                      "Image PNG incorrecte : le fichier " + photo +
+                          " n'est pas une image PNG mais une image JPEG.",
+                      "Impossible d'enregistrer " + dir_->file("dessin.gif") +
+                          " : le nom d'une image finit par .bmp, .png, .jpg ou .jpeg, celui "
+                          "d'un film par .mp4 ou .webm."};
         QCOMPARE(pf_->errors, errors);
         // The centre's prompt.
         window_->editor().controls().centre_button.click();
@@ -225,8 +258,14 @@ private slots:
                                         ? std::vector<const char*>{"Open", "&Open", "Cancel"}
                                         : std::vector<const char*>{"Ouvrir", "&Ouvrir", "Annuler"})
             QVERIFY2(o.contains(QString::fromUtf8(expected)), expected);
-        QCOMPARE(open.nameFilters().last(),
-                 QString::fromUtf8(english_ ? "All files (*)" : "Tous les fichiers (*)"));
+        const QStringList filters =
+            english_ ? QStringList{"Pictures (*.bmp *.png *.jpg *.jpeg)", "Bitmap pictures (*.bmp)",
+                                   "PNG pictures (*.png)", "JPEG pictures (*.jpg *.jpeg)",
+                                   "All files (*)"}
+                     : QStringList{"Images (*.bmp *.png *.jpg *.jpeg)", "Images bitmap (*.bmp)",
+                                   "Images PNG (*.png)", "Images JPEG (*.jpg *.jpeg)",
+                                   "Tous les fichiers (*)"};
+        QCOMPARE(open.nameFilters(), filters);
     }
 };
 

@@ -171,19 +171,41 @@ private slots:
         SaveDialog d;
         d.default_extension = "bmp";
         d.filter =
-            "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png|Films MP4 (*.mp4)|*.mp4|Films "
-            "WebM (*.webm)|*.webm";
+            "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png|Images JPEG (*.jpg "
+            "*.jpeg)|*.jpg;*.jpeg|Films MP4 (*.mp4)|*.mp4|Films WebM (*.webm)|*.webm";
         d.file_name = "image.bmp";
         QtPlatform::prepare(save, d);
         auto* types = save.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         QVERIFY(types);
         for (const auto& [index, suffix] : std::vector<std::pair<int, QString>>{
-                 {2, "mp4"}, {1, "png"}, {3, "webm"}, {0, "bmp"}}) {
+                 {3, "mp4"}, {1, "png"}, {2, "jpg"}, {4, "webm"}, {0, "bmp"}}) {
             types->setCurrentIndex(index);
             // As the combo box says the user's choice.
             types->activated(index);
             types->textActivated(types->itemText(index));
             QCOMPARE(save.defaultSuffix(), suffix);
+        }
+    }
+
+    // The dialog opens on the type of the name proposed, whatever its case; on the first
+    // type for a name without an extension.
+    void theSaveDialogOpensOnTheTypeOfTheName() {
+        SaveDialog d;
+        d.default_extension = "bmp";
+        d.filter =
+            "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png|Images JPEG (*.jpg "
+            "*.jpeg)|*.jpg;*.jpeg|Films MP4 (*.mp4)|*.mp4|Films WebM (*.webm)|*.webm";
+        for (const auto& [name, type] : std::vector<std::pair<std::string, QString>>{
+                 {"image_2.png", "Images PNG (*.png)"},
+                 {"photo.JPG", "Images JPEG (*.jpg *.jpeg)"},
+                 {"photo.jpeg", "Images JPEG (*.jpg *.jpeg)"},
+                 {"film.webm", "Films WebM (*.webm)"},
+                 {"croquis", "Images bitmap (*.bmp)"},
+                 {"image.bmp", "Images bitmap (*.bmp)"}}) {
+            QFileDialog save;
+            d.file_name = name;
+            QtPlatform::prepare(save, d);
+            QCOMPARE(save.selectedNameFilter(), type);
         }
     }
 
