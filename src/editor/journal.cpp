@@ -14,6 +14,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "pixels/picture.h"
+#include "storage/own_file.h"
 
 namespace velimo {
 
@@ -214,15 +215,10 @@ void Journal::open(const std::string& path) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     path_.clear();
-    // Never through a link nor into a pipe: the journal is the program's own file.
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    // The program's own file: made anew, or this user's own (never another user's, a link,
+    // a pipe, another name for a file).
+    const int fd = open_own_file(path, O_WRONLY | O_TRUNC);
     if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return;
-    }
     fd_ = fd;
     path_ = path;
     write_out(bytes_);
