@@ -298,7 +298,8 @@ TEST_F(Drawing, AKilledProgramLeavesEveryEntryItRecorded) {
 TEST_F(Drawing, AFullDiskLeavesTheFileWholeUpToAnEntry) {
     VELIMO_REQUIRE_PRIVATE_SPACE();
     const int status = in_a_child([&] {
-        if (!enter_private_space() || !mount_tmpfs(dir.path(), "size=96k")) return 2;
+        // The program's own directory: its user's alone (a tmpfs is open to all by default).
+        if (!enter_private_space() || !mount_tmpfs(dir.path(), "size=96k,mode=0700")) return 2;
         e.start();
         fill_blocks(dir.path() + "filler");
         // The history's pictures cannot be written either: said, as the window would.
