@@ -106,6 +106,19 @@ void Editor::do_start() {
 }
 
 void Editor::on_activation() {
+    // A program that could write beside itself but keeps its files in the user's directories
+    // says why, once, now that the window is there.
+    if (mode_ == EditorMode::live && locations.refusal != Locations::Refusal::none) {
+        const std::string text =
+            locations.refusal == Locations::Refusal::shared_directory
+                ? translate(
+                      "Other users can write in %1, so Velimo keeps your history in %2 "
+                      "and your settings in %3.")
+                : translate(
+                      "%1 is not a file of yours, so Velimo keeps your history in %2 and "
+                      "your settings in %3.");
+        platform.message(fill(text, {locations.refused, locations.history, locations.settings}));
+    }
     input({EntryKind::activation, 0, {}, settings.read()});
 }
 

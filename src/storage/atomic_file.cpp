@@ -17,6 +17,8 @@
 #include <system_error>
 #include <thread>
 
+#include "storage/own_file.h"
+
 namespace velimo {
 
 FileCalls& file_calls() {
@@ -146,15 +148,23 @@ bool link_followable(const std::string& link, uid_t link_owner) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(const std::string& path, bool synchronise) : synchronise_(synchronise) {
+AtomicFile::AtomicFile(const std::string& path, bool synchronise, Replaces replaces)
+    : synchronise_(synchronise) {
     if (path.empty() || path.find('\0') != std::string::npos) return;
-    if (!follow_links(path)) return;
+    const bool own = replaces == Replaces::own_file;
+    // The program's own file is never reached through a link.
+    if (own)
+        target_ = path;
+    else if (!follow_links(path))
+        return;
     struct stat state {};
-    if (::stat(target_.c_str(), &state) == 0) {
-        if (!S_ISREG(state.st_mode)) {
+    if ((own ? ::lstat : ::stat)(target_.c_str(), &state) == 0) {
+        if (!S_ISREG(state.st_mode) && !S_ISLNK(state.st_mode)) {
             not_regular_ = true;
             return;
         }
+        // Another user's file, another name for a file, a link: left as they are.
+        if (own && !own_file(state)) return;
         // A file without write access stays as it is, as it would for a direct write.
         if (::access(target_.c_str(), W_OK) != 0) return;
         exists_ = true;
@@ -388,8 +398,8 @@ bool AtomicFile::finish() {
 }
 
 bool write_atomic_file(const std::string& path, const void* data, std::size_t size,
-                       bool synchronise) {
-    AtomicFile f(path, synchronise);
+                       bool synchronise, Replaces replaces) {
+    AtomicFile f(path, synchronise, replaces);
     f.write(data, size);
     return f.finish();
 }

@@ -18,6 +18,11 @@
 // kernel's protected-symlinks rule would follow it: in a sticky directory that everyone may
 // write (/tmp), only links of the user or of the directory's owner. A path that is not a
 // regular file (a named pipe, a device, a directory) is never opened.
+//
+// The program's own files (the history ring, the settings file) are written with
+// Replaces::own_file: a file there already is replaced only when it is this user's own regular
+// file with no other name, reached through no link (storage/own_file.h); anything else under
+// that name is left as it is and the write refused.
 #pragma once
 
 #include <sys/types.h>
@@ -45,13 +50,21 @@ struct FileCalls {
 };
 FileCalls& file_calls();
 
+// What a write may take the place of.
+enum class Replaces {
+    any,       // any regular file this user may write, through the links the kernel would follow
+    own_file,  // nothing, or this user's own regular file with one link, the name no link
+};
+
 class AtomicFile {
 public:
     // Prepares the write; ok() is false when the file cannot be written (no such directory,
     // no write access to an existing file, a link the kernel would not follow, not a regular
-    // file, no room for a new file). With `synchronise` the bytes reach the disk before the
-    // file takes the target's place, and the directory after.
-    explicit AtomicFile(const std::string& path, bool synchronise = false);
+    // file, no room for a new file, with Replaces::own_file a name held by something else).
+    // With `synchronise` the bytes reach the disk before the file takes the target's place,
+    // and the directory after.
+    explicit AtomicFile(const std::string& path, bool synchronise = false,
+                        Replaces replaces = Replaces::any);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -94,7 +107,7 @@ private:
 };
 
 bool write_atomic_file(const std::string& path, const void* data, std::size_t size,
-                       bool synchronise = false);
+                       bool synchronise = false, Replaces replaces = Replaces::any);
 
 // What reading a file gave.
 enum class ReadResult { read, missing, not_regular, unreadable };

@@ -86,8 +86,8 @@ void produce_bmp(const Picture& image,
     produce(image, output);
 }
 
-void write_bmp(const Picture& image, const std::string& path, bool synchronise) {
-    AtomicFile f(path, synchronise);
+void write_bmp(const Picture& image, const std::string& path, bool synchronise, Replaces replaces) {
+    AtomicFile f(path, synchronise, replaces);
     if (f.ok()) produce(image, [&](const void* p, std::size_t n) { f.write(p, n); });
     if (!f.finish()) throw creation_error(path);
 }

@@ -12,6 +12,7 @@
 
 #include "base/colour.h"
 #include "pixels/picture.h"
+#include "storage/atomic_file.h"
 #include "storage/decoding.h"
 #include "storage/picture_bytes.h"
 
@@ -23,8 +24,9 @@ std::vector<char> encode_bmp(const Picture& image);
 void produce_bmp(const Picture& image, const std::function<void(const void*, std::size_t)>& output);
 // Writes the picture as a BMP file, whole or not at all; raises "Impossible de créer le
 // fichier %s" when it cannot be written. With `synchronise` it reaches the disk before it
-// takes the old file's place.
-void write_bmp(const Picture& image, const std::string& path, bool synchronise = false);
+// takes the old file's place; `replaces` says what it may take the place of.
+void write_bmp(const Picture& image, const std::string& path, bool synchronise = false,
+               Replaces replaces = Replaces::any);
 // A BMP file as a picture: the top-left part of it that `crop` keeps, pixels the file leaves
 // undefined being `background` and transparent ones drawn over it. Anything that is not a readable
 // BMP raises "Image bitmap incorrecte : …", a larger one than the readers open "Image trop grande

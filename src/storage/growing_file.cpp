@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "storage/atomic_file.h"
+#include "storage/own_file.h"
 
 namespace velimo {
 
@@ -45,6 +46,9 @@ bool GrowingFile::fail(int error_number) {
 
 bool GrowingFile::replace(const std::string& path, std::string_view bytes) {
     close();
+    // Only the program's own file is replaced: never another user's, a link, a file with
+    // other names, a directory or a pipe.
+    if (name_holder(path) == NameHolder::other) return fail(EPERM);
     const std::size_t slash = path.find_last_of('/');
     const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

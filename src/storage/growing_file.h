@@ -18,7 +18,8 @@ public:
     GrowingFile& operator=(const GrowingFile&) = delete;
 
     // A new file with these bytes in place of `path`, kept open for appends. False when it
-    // cannot be made (the reason in error()); the file that was there is then unchanged and
+    // cannot be made (the reason in error()), or when the name holds anything but this user's
+    // own regular file with no other name; the file that was there is then unchanged and
     // nothing is left behind.
     bool replace(const std::string& path, std::string_view bytes);
     // The bytes on the end. False when they cannot all be written: the file is cut back to

@@ -124,7 +124,10 @@ struct History::Writer {
 
 History::History(Picture& image, const Colour& background, Label& before_label, Label& after_label,
                  Label& file_label)
-    : output([](const Picture& p, const std::string& path) { write_bmp(p, path); }),
+    : output([](const Picture& p, const std::string& path) {
+          // The ring is the program's own: never another user's file, nor through a link.
+          write_bmp(p, path, false, Replaces::own_file);
+      }),
       image_(image),
       background_(background),
       before_(before_label),

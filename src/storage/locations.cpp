@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/locations.h"
 
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <climits>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "storage/atomic_file.h"
+#include "storage/own_file.h"
 
 #ifndef VELIMO_INSTALLED_MARK
 #define VELIMO_INSTALLED_MARK "../share/velimo/installed"
@@ -20,6 +23,40 @@ namespace velimo {
 const char* const kInstalledMark = VELIMO_INSTALLED_MARK;
 
 namespace {
+
+// The program's files in its files directory.
+constexpr const char* kProgramFiles[] = {
+    "velimo.lock", "journal",  "velimo.prm", "~100.bmp", "~101.bmp", "~102.bmp", "~103.bmp",
+    "~104.bmp",    "~105.bmp", "~106.bmp",   "~107.bmp", "~108.bmp", "~109.bmp"};
+
+// A password or group database entry, its buffer grown until it fits.
+template <typename Entry, typename Key, typename Lookup>
+bool database_entry(Lookup lookup, Key key, Entry& entry, std::vector<char>& buffer) {
+    buffer.resize(16384);
+    Entry* result = nullptr;
+    int error;
+    while ((error = lookup(key, &entry, buffer.data(), buffer.size(), &result)) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    return error == 0 && result != nullptr;
+}
+
+// The user's private group: named after them, their own group, with no other member. Where
+// users have one, the usual umask (002) lets the group write what they make.
+bool private_group(gid_t group) {
+    passwd user{};
+    struct group g {};
+    std::vector<char> user_buffer, group_buffer;
+    if (!database_entry(::getpwuid_r, ::geteuid(), user, user_buffer) ||
+        !database_entry(::getgrgid_r, group, g, group_buffer))
+        return false;
+    if (user.pw_gid != group || !user.pw_name || !g.gr_name ||
+        std::string(user.pw_name) != g.gr_name)
+        return false;
+    for (char** member = g.gr_mem; member && *member; ++member)
+        if (std::string(*member) != user.pw_name) return false;
+    return true;
+}
 
 bool writable_directory(const std::string& path) {
     struct stat state {};
@@ -117,12 +154,38 @@ bool make_directory(const std::string& path, mode_t mode) {
     return writable_directory(path);
 }
 
+bool others_may_write(const std::string& directory) {
+    struct stat state {};
+    if (::stat(directory.c_str(), &state) != 0 || state.st_uid != ::geteuid()) return true;
+    if (state.st_mode & S_IWOTH) return true;
+    if (!(state.st_mode & S_IWGRP)) return false;
+    // With an access list, the group's bits are its mask: a user or group it names may write.
+    if (::getxattr(directory.c_str(), "system.posix_acl_access", nullptr, 0) >= 0) return true;
+    return !private_group(state.st_gid);
+}
+
 Locations choose_locations(const std::string& program_directory) {
     // An installed copy never writes beside itself, even where it could (root runs it).
     const bool installed = ::access((program_directory + kInstalledMark).c_str(), F_OK) == 0;
-    if (!installed && writable_directory(program_directory))
-        return {program_directory, program_directory + "velimo.prm", program_directory};
     Locations e;
+    if (!installed && writable_directory(program_directory)) {
+        // Beside the program only where no one else may put files under the program's names.
+        if (others_may_write(program_directory)) {
+            e.refusal = Locations::Refusal::shared_directory;
+            e.refused = program_directory;
+        }
+        for (const char* name : kProgramFiles)
+            if (e.refusal == Locations::Refusal::none &&
+                name_holder(program_directory + name) == NameHolder::other) {
+                e.refusal = Locations::Refusal::not_own_file;
+                e.refused = program_directory + name;
+            }
+        if (e.refusal == Locations::Refusal::none) {
+            e.history = e.images = program_directory;
+            e.settings = program_directory + "velimo.prm";
+            return e;
+        }
+    }
     e.history = with_separator(xdg_directory("XDG_STATE_HOME", "/.local/state") + "/velimo");
     const std::string configuration = xdg_directory("XDG_CONFIG_HOME", "/.config");
     const std::string settings = with_separator(configuration + "/velimo");

@@ -155,8 +155,9 @@ void Settings::write(const std::string& value, const std::string& path, int n) {
     table[n - 1] = value;
     std::string contents;
     for (const std::string& l : table) contents += l + "\r\n";
-    // A file that cannot be written is left as it was, silently.
-    write_atomic_file(path, contents.data(), contents.size(), true);
+    // A file that cannot be written is left as it was, silently; so is a file that is not
+    // this user's own (another user's, a link, another name for a file).
+    write_atomic_file(path, contents.data(), contents.size(), true, Replaces::own_file);
 }
 
 void Settings::save() {

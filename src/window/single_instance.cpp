@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/single_instance.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <xcb/xcb.h>
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QLocalSocket>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "base/text.h"
 
@@ -19,23 +19,36 @@ namespace velimo {
 
 namespace {
 
-constexpr char kRequest[] = "premier-plan\n";
+// A connection that says nothing whole in this time is closed.
+constexpr int kConnectionMs = 2000;
+// At most this many connections are read at once; more are closed.
+constexpr int kConnections = 16;
 
-// The socket of the program that holds this lock: in the user's runtime directory (which only
-// they may enter), else in /tmp under the user's number.
-QString socket_name(const std::string& identity) {
-    const std::string name = "velimo-" + std::to_string(::getuid()) + "-" + identity;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat state {};
-    if (runtime && runtime[0] == '/' && ::stat(runtime, &state) == 0 && S_ISDIR(state.st_mode) &&
-        state.st_uid == ::getuid()) {
-        const QByteArray bytes = QByteArray(runtime) + "/" + QByteArray::fromStdString(name);
-        // A path Qt can carry and a Unix socket can hold.
-        const QString path = QFile::decodeName(bytes);
-        if (QFile::encodeName(path) == bytes && bytes.size() < 100) return path;
+// One connection being read. Its descriptor is closed with it.
+class Connection : public QObject {
+public:
+    Connection(int fd, QObject* parent)
+        : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read, this) {}
+    ~Connection() override { close_connection(); }
+    int fd() const { return fd_; }
+    QSocketNotifier& notifier() { return notifier_; }
+    WakeMessage message;
+    // Reads no more: closed at once, the object let go later (this may be its own handler).
+    void end() {
+        close_connection();
+        deleteLater();
     }
-    return QStringLiteral("/tmp/") + QString::fromStdString(name);
-}
+
+private:
+    void close_connection() {
+        if (fd_ < 0) return;
+        notifier_.setEnabled(false);
+        ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_;
+    QSocketNotifier notifier_;
+};
 
 // An X11 window manager that follows the desktop standard (it names itself on the root
 // window) and so takes Qt's activation requests.
@@ -55,6 +68,15 @@ bool window_manager(xcb_connection_t* c, xcb_window_t root_window) {
 
 }  // namespace
 
+SingleInstance::SingleInstance() : connections_(std::make_unique<QObject>()) {}
+
+SingleInstance::~SingleInstance() {
+    connections_.reset();
+    listening_.reset();
+    listener_.reset();
+    lock_.reset();
+}
+
 bool SingleInstance::take(const std::string& directory) {
     lock_ = std::make_unique<DirectoryLock>(directory);
     switch (lock_->state()) {
@@ -62,13 +84,11 @@ bool SingleInstance::take(const std::string& directory) {
             // No lock can be made there (a read-only directory): the program runs alone.
             return true;
         case DirectoryLock::State::busy: {
-            QLocalSocket s;
-            s.connectToServer(socket_name(lock_->identity()));
-            if (s.waitForConnected(1000)) {
-                s.write(QByteArray(kRequest) + qgetenv("XDG_ACTIVATION_TOKEN") + "\n");
-                s.waitForBytesWritten(1000);
-                s.disconnectFromServer();
-                if (s.state() != QLocalSocket::UnconnectedState) s.waitForDisconnected(1000);
+            // The first program writes where it listens once it does: it may be starting.
+            const std::string token = qgetenv("XDG_ACTIVATION_TOKEN").toStdString();
+            for (int attempt = 0; attempt < 40; ++attempt) {
+                if (send_wake_request(lock_->note(), token)) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
             std::fputs(
                 fill(translate("Velimo: a Velimo is already open with the files of %1; it is "
@@ -81,26 +101,46 @@ bool SingleInstance::take(const std::string& directory) {
         case DirectoryLock::State::taken:
             break;
     }
-    // The lock is ours: a socket left by a program that crashed is no one's.
-    const QString name = socket_name(lock_->identity());
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(name)) {
-        QLocalServer::removeServer(name);
-        server_.listen(name);
+    // What programs of this user's that were killed left.
+    remove_stale_sockets();
+    listener_ = std::make_unique<InstanceListener>(lock_->identity());
+    // Without a socket (or a note of it) the program runs all the same; a second start cannot
+    // bring it forward.
+    if (!listener_->listening() || !lock_->write_note(listener_->path())) {
+        listener_.reset();
+        return true;
     }
-    QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
-        while (QLocalSocket* s = server_.nextPendingConnection()) {
-            QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            QObject::connect(s, &QLocalSocket::readyRead, s, [this, s] {
-                // The request, then the token, each on its line.
-                if (s->peek(4096).count('\n') < 2) return;
-                const QList<QByteArray> lines = s->readAll().split('\n');
-                if (lines.value(0) + "\n" == kRequest && on_wake) on_wake(lines.value(1));
-                s->disconnectFromServer();
-            });
-        }
-    });
+    listening_ = std::make_unique<QSocketNotifier>(listener_->fd(), QSocketNotifier::Read);
+    QObject::connect(listening_.get(), &QSocketNotifier::activated, listening_.get(),
+                     [this] { accept_connections(); });
     return true;
+}
+
+void SingleInstance::accept_connections() {
+    for (int fd; (fd = listener_->accept()) >= 0;) {
+        if (connections_->children().size() >= kConnections) {
+            ::close(fd);
+            continue;
+        }
+        auto* c = new Connection(fd, connections_.get());
+        QTimer::singleShot(kConnectionMs, c, [c] { c->end(); });
+        QObject::connect(&c->notifier(), &QSocketNotifier::activated, c, [this, c] {
+            if (c->fd() < 0) return;
+            switch (c->message.read_from(c->fd())) {
+                case WakeMessage::State::waiting:
+                    return;
+                case WakeMessage::State::refused:
+                    c->end();
+                    return;
+                case WakeMessage::State::complete: {
+                    const QByteArray token = QByteArray::fromStdString(c->message.token());
+                    c->end();
+                    if (on_wake) on_wake(token);
+                    return;
+                }
+            }
+        });
+    }
 }
 
 void bring_to_front(QWidget& window, const QByteArray& token) {

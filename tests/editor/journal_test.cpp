@@ -378,7 +378,8 @@ TEST_F(Drawing, AKilledProgramLeavesEveryEntryItRecorded) {
 TEST_F(Drawing, AFullDiskLeavesTheFileWholeUpToAnEntry) {
     VELIMO_REQUIRE_PRIVATE_SPACE();
     const int status = in_a_child([&] {
-        if (!enter_private_space() || !mount_tmpfs(dir.path(), "size=96k")) return 2;
+        // The program's own directory: its user's alone (a tmpfs is open to all by default).
+        if (!enter_private_space() || !mount_tmpfs(dir.path(), "size=96k,mode=0700")) return 2;
         e.start();
         fill_blocks(dir.path() + "filler");
         // The history's pictures cannot be written either: said, as the window would.
@@ -404,8 +405,6 @@ TEST_F(Drawing, AFullDiskLeavesTheFileWholeUpToAnEntry) {
 // its point, Escape asks its question, the dialogs open; each failure is told once, after the
 // input, through the journal, so that the replay takes the same road after every input.
 TEST_F(Drawing, AHistoryThatCannotBeWrittenChangesNothingTheUserDoes) {
-    for (int i = 100; i <= 109; ++i)
-        ASSERT_EQ(::mkdir((dir.path() + "~" + std::to_string(i) + ".bmp").c_str(), 0700), 0);
     // The same drawing again, with a history that works, from the same seed.
     TempDir working;
     FakePlatform wpf;
@@ -419,6 +418,8 @@ TEST_F(Drawing, AHistoryThatCannotBeWrittenChangesNothingTheUserDoes) {
     auto session = [&](Editor& x, FakePlatform& p) {
         PanelControls& k = x.controls();
         x.start();
+        // No picture of the ring can be made.
+        if (&x == &e) x.rooms().history.directory = dir.path() + "absent/";
         x.on_activation();
         told_before_curve.push_back(p.messages.size());
         // A curve of three points, ended by the right button.
@@ -456,7 +457,9 @@ TEST_F(Drawing, AHistoryThatCannotBeWrittenChangesNothingTheUserDoes) {
     int told = 0;
     for (std::size_t i = told_before_curve[0]; i < pf.messages.size(); ++i)
         told += pf.messages[i].find("Impossible de créer le fichier") != std::string::npos;
-    EXPECT_EQ(told, 4);  // the curve's start and end, the stroke Escape ended, the last stroke
+    // The curve's start and end, the stroke Escape ended; "Sauve" made the ring's folder, so
+    // the last stroke's picture was written.
+    EXPECT_EQ(told, 3);
     EXPECT_EQ(wpf.messages.size() + told, pf.messages.size());
     EXPECT_EQ(pf.questions.size(), 2u);
     EXPECT_EQ(pf.saves.size(), 1u);
@@ -466,7 +469,7 @@ TEST_F(Drawing, AHistoryThatCannotBeWrittenChangesNothingTheUserDoes) {
     expect_every_input_replayed();
     std::map<EntryKind, int> kinds;
     for (const Entry& en : read_journal(e.journal().bytes()).entries) ++kinds[en.kind];
-    EXPECT_EQ(kinds[EntryKind::told], 4);
+    EXPECT_EQ(kinds[EntryKind::told], 3);
 }
 
 // Pictures brought back from the history are stored once: a photograph stepped through two
@@ -608,11 +611,16 @@ TEST_F(Drawing, ACheckpointCarriesEveryStateAlong) {
 
 // A journal that cannot be written is told once; the drawing, R and films go on from memory.
 TEST_F(Drawing, AJournalThatCannotBeWrittenIsToldOnce) {
-    ASSERT_EQ(::mkdir((dir.path() + "journal").c_str(), 0700), 0);
     e.start();
+    // The journal's folder is gone.
+    const std::string path = dir.path() + "absent/journal";
+    e.rooms().journal.open(path);
     e.on_activation();
     ASSERT_EQ(pf.messages.size(), 1u);
-    EXPECT_NE(pf.messages[0].find(dir.path() + "journal"), std::string::npos) << pf.messages[0];
+    EXPECT_EQ(pf.messages[0], "Impossible d'écrire le journal du dessin " + path +
+                                  " (No such file or directory) : le dessin continue, R et les "
+                                  "films le montrent encore, mais il ne survivra pas à l'arrêt "
+                                  "du programme.");
     for (int i = 0; i < 5; ++i) stroke({{10 + i, 10}, {100, 50 + i}});
     key(keys::letter_e);
     stroke({{10, 10}, {100, 50}});

@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "base/error.h"
+#include "base/text.h"
 #include "editor/editor.h"
 #include "support/fake_platform.h"
 #include "support/private_space.h"
@@ -53,10 +58,15 @@ protected:
 };
 
 TEST_F(FileLocations, BesideAWritableProgramTheFilesStayThere) {
-    const Locations e = choose_locations(dir.path());
-    EXPECT_EQ(e.history, dir.path());
-    EXPECT_EQ(e.settings, dir.file("velimo.prm"));
-    EXPECT_EQ(e.images, dir.path());
+    // The tree is open to everyone (for the unprivileged children); a portable copy's
+    // directory in it is its user's alone.
+    const std::string portable = dir.file("portable/");
+    ::mkdir(portable.c_str(), 0755);
+    const Locations e = choose_locations(portable);
+    EXPECT_EQ(e.history, portable);
+    EXPECT_EQ(e.settings, portable + "velimo.prm");
+    EXPECT_EQ(e.images, portable);
+    EXPECT_EQ(e.refusal, Locations::Refusal::none);
 }
 
 TEST_F(FileLocations, AReadOnlyProgramUsesTheUsersDirectories) {
@@ -119,17 +129,28 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
     EXPECT_EXIT(
         {
             ::alarm(20);  // a hang ends the test
+            // Pipes where the files of an installed copy go (a pipe beside a portable copy
+            // sends its files there too).
+            environment(true);
+            const std::string ring = dir.file("etat/velimo/");
+            const std::string configuration = dir.file("config/velimo/");
+            if (!make_directory(ring, 0700) || !make_directory(configuration, 0700)) ::_exit(12);
             test::FakePlatform pf;
             pf.width = 64;
             pf.height = 48;
-            pf.directory = dir.path();
-            for (const char* name : {"velimo.prm", "~100.bmp", "~101.bmp", "dessin.bmp"})
-                if (::mkfifo(dir.file(name).c_str(), 0666) != 0) ::_exit(10);
+            pf.directory = program;
+            std::vector<std::string> pipes;
+            pipes.push_back(configuration + "velimo.prm");
+            pipes.push_back(ring + "~100.bmp");
+            pipes.push_back(ring + "~101.bmp");
+            pipes.push_back(dir.file("dessin.bmp"));
+            for (const std::string& path : pipes)
+                if (::mkfifo(path.c_str(), 0666) != 0) ::_exit(10);
             Editor e(pf);
             e.start();
             // The settings file at start-up: said, and the defaults apply.
             e.on_activation();
-            if (pf.messages != std::vector<std::string>{dir.file("velimo.prm") +
+            if (pf.messages != std::vector<std::string>{configuration + "velimo.prm" +
                                                         " n'est pas un fichier ordinaire"})
                 ::_exit(1);
             if (e.controls().thickness_field.text() != "10") ::_exit(2);
@@ -140,8 +161,7 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
                 e.rooms().history.wait();
                 ::_exit(3);
             } catch (const Error& err) {
-                if (err.text() != "Impossible de créer le fichier " + dir.file("~100.bmp"))
-                    ::_exit(4);
+                if (err.text() != "Impossible de créer le fichier " + ring + "~100.bmp") ::_exit(4);
             }
             // F9 onto the pipe at ~101.bmp.
             e.rooms().history.current = 0;
@@ -150,8 +170,7 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
                 e.rooms().history.next();
                 ::_exit(5);
             } catch (const Error& err) {
-                if (err.text() != dir.file("~101.bmp") + " n'est pas un fichier ordinaire")
-                    ::_exit(6);
+                if (err.text() != ring + "~101.bmp" + " n'est pas un fichier ordinaire") ::_exit(6);
             }
             // Saving and opening.
             pf.save_paths = {dir.file("dessin.bmp")};
@@ -172,7 +191,7 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
             pf.answers = {true};
             e.ask_to_quit();
             struct stat state {};
-            ::stat(dir.file("velimo.prm").c_str(), &state);
+            ::stat((configuration + "velimo.prm").c_str(), &state);
             ::_exit(pf.ends == 1 && S_ISFIFO(state.st_mode) ? 0 : 11);
         },
         ::testing::ExitedWithCode(0), "");
@@ -383,6 +402,199 @@ TEST_F(FileLocations, StaleTemporariesInTheProgramsOwnDirectoriesGoAtStart) {
             ::_exit(std::filesystem::is_directory(state + ".velimo-Zz99Yy") ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// ---- A portable copy in a folder others can write ----
+
+// A's access list on the directory: A's own rights, B's, the group's, the mask and others'.
+bool give_b_write_access(const std::string& directory) {
+    struct Item {
+        std::uint16_t tag, rights;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t kAny = 0xFFFFFFFF;
+    const Item items[] = {{0x01, 7, kAny},
+                          {0x02, 7, test::kUserB},
+                          {0x04, 7, kAny},
+                          {0x10, 7, kAny},
+                          {0x20, 5, kAny}};
+    std::string bytes("\x02\0\0\0", 4);
+    for (const Item& i : items) {
+        bytes.append(reinterpret_cast<const char*>(&i.tag), 2);
+        bytes.append(reinterpret_cast<const char*>(&i.rights), 2);
+        bytes.append(reinterpret_cast<const char*>(&i.id), 4);
+    }
+    return ::setxattr(directory.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(),
+                      0) == 0;
+}
+
+struct FolderCase {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    // Made in the folder (as root) before the program looks.
+    std::function<bool(const std::string& folder)> prepare;
+    Locations::Refusal refusal;
+    const char* refused_file;  // the file refused, or "" for the folder itself
+};
+
+// Files made by root and given to a user.
+bool file_of(uid_t user, const std::string& path, mode_t mode) {
+    write(path, "de quelqu'un");
+    return ::chown(path.c_str(), user, user) == 0 && ::chmod(path.c_str(), mode) == 0;
+}
+
+TEST_F(FileLocations, APortableCopyKeepsItsFilesBesideItselfOnlyWhereNoOneElseCanPutFilesThere) {
+    VELIMO_REQUIRE_PRIVATE_SPACE();
+    using R = Locations::Refusal;
+    const uid_t a = test::kUserA, b = test::kUserB;
+    const auto nothing = [](const std::string&) { return true; };
+    const std::vector<FolderCase> cases = {
+        {"A's folder, 0755", a, a, 0755, nothing, R::none, ""},
+        {"A's folder with A's own files", a, a, 0755,
+         [&](const std::string& f) {
+             return file_of(a, f + "velimo.lock", 0600) && file_of(a, f + "journal", 0600) &&
+                    file_of(a, f + "~104.bmp", 0644);
+         },
+         R::none, ""},
+        {"A's private group may write (umask 002)", a, a, 0775, nothing, R::none, ""},
+        {"a shared group may write", a, test::kSharedGroup, 0775, nothing, R::shared_directory, ""},
+        {"A's private group, and B by an access list", a, a, 0775, give_b_write_access,
+         R::shared_directory, ""},
+        {"everyone may write", a, a, 0777, nothing, R::shared_directory, ""},
+        {"sticky, everyone may write (/tmp)", 0, 0, 01777, nothing, R::shared_directory, ""},
+        {"B's folder open to all", b, b, 0777, nothing, R::shared_directory, ""},
+        {"B's journal in A's folder", a, a, 0755,
+         [&](const std::string& f) { return file_of(b, f + "journal", 0666); }, R::not_own_file,
+         "journal"},
+        {"B's lock file in A's folder", a, a, 0755,
+         [&](const std::string& f) { return file_of(b, f + "velimo.lock", 0644); }, R::not_own_file,
+         "velimo.lock"},
+        {"A's settings file with another name", a, a, 0755,
+         [&](const std::string& f) {
+             return file_of(a, f + "velimo.prm", 0644) &&
+                    ::link((f + "velimo.prm").c_str(), (f + "ailleurs.prm").c_str()) == 0;
+         },
+         R::not_own_file, "velimo.prm"},
+        {"a link at a history picture's name", a, a, 0755,
+         [&](const std::string& f) {
+             return file_of(a, f + "vrai.bmp", 0644) &&
+                    ::symlink("vrai.bmp", (f + "~109.bmp").c_str()) == 0 &&
+                    ::lchown((f + "~109.bmp").c_str(), a, a) == 0;
+         },
+         R::not_own_file, "~109.bmp"},
+        {"a named pipe at the journal's name", a, a, 0755,
+         [&](const std::string& f) { return ::mkfifo((f + "journal").c_str(), 0666) == 0; },
+         R::not_own_file, "journal"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir d;
+        ::chmod(d.path().c_str(), 0755);
+        const std::string folder = d.file("portable/"), home = d.file("maison");
+        ::mkdir(folder.c_str(), 0755);
+        ::mkdir(home.c_str(), 0700);
+        ::chown(home.c_str(), a, a);
+        ASSERT_TRUE(c.prepare(folder)) << c.name;
+        ::chown(folder.c_str(), c.owner, c.group);
+        ::chmod(folder.c_str(), c.mode);  // with an access list, the group's bits: its mask
+        const int r = test::in_a_child([&] {
+            if (!test::enter_private_space() || !test::name_the_users(d.path())) return 10;
+            if (!test::become(a, a, {a, test::kSharedGroup})) return 11;
+            ::setenv("HOME", home.c_str(), 1);
+            ::unsetenv("XDG_STATE_HOME");
+            ::unsetenv("XDG_CONFIG_HOME");
+            const Locations e = choose_locations(folder);
+            if (e.refusal != c.refusal) return 1;
+            const std::string refused = c.refusal == R::shared_directory ? folder
+                                        : c.refusal == R::none           ? std::string()
+                                                                         : folder + c.refused_file;
+            if (e.refused != refused) return 2;
+            const bool beside =
+                e.history == folder && e.settings == folder + "velimo.prm" && e.images == folder;
+            const bool users = e.history == home + "/.local/state/velimo/" &&
+                               e.settings == home + "/.config/velimo/velimo.prm" &&
+                               e.images == home + "/";
+            return (c.refusal == R::none ? beside : users) ? 0 : 3;
+        });
+        EXPECT_EQ(r, 0) << c.name;
+    }
+}
+
+struct SharedFolderCase {
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+    std::vector<std::string> files_of_b;  // open to all
+    std::string message;  // %1 the folder, %2 the history's directory, %3 the settings file
+};
+
+TEST_F(FileLocations, AFolderOthersCanWriteNeverGetsTheUsersFilesAndTheUserIsToldWhyOnce) {
+    VELIMO_REQUIRE_ROOT();
+    // B has put files under the program's names.
+    const std::vector<SharedFolderCase> cases = {
+        {"a sticky folder everyone may write",
+         0,
+         01777,
+         {"journal", "velimo.lock", "velimo.prm", "~100.bmp"},
+         "D'autres utilisateurs peuvent écrire dans %1 : Velimo garde donc votre historique "
+         "dans %2 et vos réglages dans %3."},
+        {"A's own folder, B's journal in it",
+         test::kUserA,
+         0755,
+         {"journal"},
+         "%1journal n'est pas un fichier à vous : Velimo garde donc votre historique dans %2 "
+         "et vos réglages dans %3."},
+    };
+    for (const auto& c : cases) {
+        test::TempDir d;
+        ::chmod(d.path().c_str(), 0755);
+        const std::string folder = d.file("partage/"), home = d.file("maison");
+        ::mkdir(folder.c_str(), 0755);
+        ::mkdir(home.c_str(), 0700);
+        ::chown(home.c_str(), test::kUserA, test::kUserA);
+        for (const std::string& name : c.files_of_b)
+            ASSERT_TRUE(file_of(test::kUserB, folder + name, 0666));
+        ::chown(folder.c_str(), c.owner, c.owner);
+        ::chmod(folder.c_str(), c.mode);
+        const std::string state = home + "/.local/state/velimo/",
+                          settings = home + "/.config/velimo/velimo.prm";
+        const int r = test::in_a_child([&] {
+            if (!test::become(test::kUserA, test::kUserA)) return 10;
+            ::setenv("HOME", home.c_str(), 1);
+            ::unsetenv("XDG_STATE_HOME");
+            ::unsetenv("XDG_CONFIG_HOME");
+            test::FakePlatform pf;
+            pf.width = 64;
+            pf.height = 48;
+            pf.directory = folder;
+            Editor e(pf);
+            e.start();
+            e.on_activation();
+            e.on_press(MouseButton::left, 10, 10);
+            e.on_move(20, 15);
+            e.on_release(MouseButton::left, 20, 15);
+            e.controls().thickness_field.type_text("7");
+            pf.answers = {true};
+            e.ask_to_quit();
+            const std::string said = fill(c.message, {folder, state, settings});
+            if (pf.messages != std::vector<std::string>{said}) {
+                for (const auto& m : pf.messages) std::fprintf(stderr, "%s\n", m.c_str());
+                return 1;
+            }
+            if (contents(state + "~100.bmp").substr(0, 2) != "BM") return 2;
+            if (contents(settings).substr(0, 3) != "7\r\n") return 3;
+            return e.rooms().journal.on_disk() && e.rooms().journal.path() == state + "journal" ? 0
+                                                                                                : 4;
+        });
+        EXPECT_EQ(r, 0) << c.name;
+        for (const std::string& name : c.files_of_b) {
+            EXPECT_EQ(contents(folder + name), "de quelqu'un") << c.name << ": " << name;
+            struct stat state_of {};
+            ::lstat((folder + name).c_str(), &state_of);
+            EXPECT_EQ(state_of.st_uid, test::kUserB) << c.name << ": " << name;
+        }
+    }
 }
 
 }  // namespace

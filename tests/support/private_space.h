@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velimo::test {
@@ -93,6 +94,39 @@ inline void fill_blocks(const std::string& file, off_t leave = 0) {
     ::fstat(fd, &state);
     if (leave > 0) ::ftruncate(fd, state.st_size > leave ? state.st_size - leave : 0);
     ::close(fd);
+}
+
+// In a private space: the test's users known by name to the password and group databases,
+// through copies of /etc/passwd and /etc/group (written in `directory`) bound over them. Each
+// user has a private group of its name ("velimo-a" …, home "/"); A and B are members of the
+// shared group "velimo-partage".
+inline bool name_the_users(const std::string& directory) {
+    auto copy_with = [&](const char* system, const std::string& copy, const std::string& more) {
+        std::string bytes;
+        if (const int fd = ::open(system, O_RDONLY | O_CLOEXEC); fd >= 0) {
+            char block[4096];
+            for (ssize_t n; (n = ::read(fd, block, sizeof block)) > 0;) bytes.append(block, n);
+            ::close(fd);
+        }
+        if (!bytes.empty() && bytes.back() != '\n') bytes += '\n';
+        bytes += more;
+        const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+        ::close(fd);
+        return written && ::mount(copy.c_str(), system, nullptr, MS_BIND, nullptr) == 0;
+    };
+    std::string users, groups;
+    for (const auto& [name, id] : {std::pair<const char*, uid_t>{"velimo-a", kUserA},
+                                   {"velimo-b", kUserB},
+                                   {"velimo-c", kUserC}}) {
+        const std::string n = std::to_string(id);
+        users += std::string(name) + ":x:" + n + ":" + n + "::/:/bin/sh\n";
+        groups += std::string(name) + ":x:" + n + ":\n";
+    }
+    groups += "velimo-partage:x:" + std::to_string(kSharedGroup) + ":velimo-a,velimo-b\n";
+    return copy_with("/etc/passwd", directory + "/passwd", users) &&
+           copy_with("/etc/group", directory + "/group", groups);
 }
 
 // Takes on a user: its group, these supplementary groups, then its id.
