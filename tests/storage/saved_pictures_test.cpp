@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,32 +91,39 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     EXPECT_FALSE(e.rooms().auto_hide.armed);
 }
 
-TEST_F(SavingAndOpening, AFailedSaveIsReportedAndChangesNothing) {
+// The click does what a save does whatever the disk answers (the dialog, the auto-hide
+// disarmed as after a cancelled save); the failure is told once, after it.
+TEST_F(SavingAndOpening, AFailedSaveIsToldOnceAndKeepsTheDirectoryAndTheOldFile) {
+    const std::string failure = "Impossible de créer le fichier " + images.file("absent/image.bmp");
     pf.save_paths = {images.file("absent/image.bmp")};
     e.rooms().auto_hide.armed = true;
-    try {
-        e.controls().save_button.click();
-        ADD_FAILURE();
-    } catch (const Error& err) {
-        EXPECT_EQ(std::string(err.what()),
-                  "Impossible de créer le fichier " + images.file("absent/image.bmp"));
-    }
+    std::vector<std::size_t> saves_when_told;
+    pf.on_message = [&](const std::string& text) {
+        if (text == failure) saves_when_told.push_back(pf.saves.size());
+    };
+    EXPECT_NO_THROW(e.user_click(e.controls().save_button));
+    pf.on_message = nullptr;
+    EXPECT_EQ(saves_when_told, std::vector<std::size_t>{1});
+    ASSERT_FALSE(pf.messages.empty());
+    EXPECT_EQ(pf.messages.back(), failure);
+    EXPECT_EQ(std::count(pf.messages.begin(), pf.messages.end(), failure), 1);
+    EXPECT_FALSE(std::filesystem::exists(images.file("absent")));
     EXPECT_EQ(e.controls().directory_label.caption(), images.path());
-    EXPECT_TRUE(e.rooms().auto_hide.armed);
+    EXPECT_FALSE(e.rooms().auto_hide.armed);
     // Over a picture in a read-only directory: the old file stays whole.
     write_bmp(Picture(8, 8, colours::aqua), images.file("ancien.bmp"));
     const std::string before = contents(images.file("ancien.bmp"));
     ::chmod(images.path().c_str(), 0555);
     pf.save_paths = {images.file("ancien.bmp")};
+    pf.messages.clear();
     EXPECT_EXIT(
         {
             test::without_privileges();
-            try {
-                e.controls().save_button.click();
-            } catch (const Error&) {
-                ::_exit(contents(images.file("ancien.bmp")) == before ? 0 : 1);
-            }
-            ::_exit(2);
+            e.user_click(e.controls().save_button);
+            if (pf.messages.empty() ||
+                pf.messages.back() != "Impossible de créer le fichier " + images.file("ancien.bmp"))
+                ::_exit(2);
+            ::_exit(contents(images.file("ancien.bmp")) == before ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -178,7 +186,8 @@ TEST_F(SavingAndOpening, PngBesideBmp) {
     EXPECT_EQ(e.rooms().image.pixel(0, 0), colours::red);
     EXPECT_EQ(e.rooms().image.pixel(1, 0), colours::white);
 
-    // What does not read: each format its own message; a ".bmp" name keeps the old rules.
+    // What does not read: each format its own message, told once the dialog is done; a
+    // ".bmp" name keeps the old rules.
     const Picture before = e.rooms().image;
     write(images.file("faux.png"), "BM pas une image");
     std::filesystem::copy_file(images.file("trou.png"), images.file("png.bmp"));
@@ -187,12 +196,11 @@ TEST_F(SavingAndOpening, PngBesideBmp) {
                                                           {"absent.png", "Image PNG incorrecte"},
                                                           {"png.bmp", "Image bitmap incorrecte"}}) {
         pf.open_paths = {images.file(name)};
-        try {
-            e.controls().open_button.click();
-            ADD_FAILURE() << name;
-        } catch (const Error& err) {
-            EXPECT_EQ(err.text(), message) << name;
-        }
+        pf.messages.clear();
+        const std::size_t openings = pf.openings.size();
+        EXPECT_NO_THROW(e.user_click(e.controls().open_button)) << name;
+        EXPECT_EQ(pf.openings.size(), openings + 1) << name;
+        EXPECT_EQ(pf.messages, std::vector<std::string>{message}) << name;
     }
     EXPECT_EQ(test::differences(e.rooms().image, before), 0);
 }
