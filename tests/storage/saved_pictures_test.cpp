@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -97,13 +98,13 @@ TEST_F(SavingAndOpening, AFailedSaveIsToldOnceAndKeepsTheDirectoryAndTheOldFile)
     const std::string failure = "Impossible de créer le fichier " + images.file("absent/image.bmp");
     pf.save_paths = {images.file("absent/image.bmp")};
     e.rooms().auto_hide.armed = true;
-    std::vector<std::size_t> saves_when_told;
+    std::vector<std::pair<std::size_t, bool>> when_told;  // the dialogs seen, the auto-hide armed
     pf.on_message = [&](const std::string& text) {
-        if (text == failure) saves_when_told.push_back(pf.saves.size());
+        if (text == failure) when_told.emplace_back(pf.saves.size(), e.rooms().auto_hide.armed);
     };
     EXPECT_NO_THROW(e.user_click(e.controls().save_button));
     pf.on_message = nullptr;
-    EXPECT_EQ(saves_when_told, std::vector<std::size_t>{1});
+    EXPECT_EQ(when_told, (std::vector<std::pair<std::size_t, bool>>{{1, false}}));
     ASSERT_FALSE(pf.messages.empty());
     EXPECT_EQ(pf.messages.back(), failure);
     EXPECT_EQ(std::count(pf.messages.begin(), pf.messages.end(), failure), 1);
