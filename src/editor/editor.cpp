@@ -332,9 +332,10 @@ void Editor::outside(const std::function<void()>& f) {
 }
 
 void Editor::tell() {
-    if (mode_ != EditorMode::live || telling_) return;
+    // A box would end the stroke the user is making: what failed waits for its end.
+    if (mode_ != EditorMode::live || telling_ || gestures.stroke_held) return;
     std::string text;
-    for (std::string t : {std::exchange(untold_, {}), history.untold(), journal_.failure()})
+    for (std::string t : {history.untold(), std::exchange(untold_, {}), journal_.failure()})
         if (!t.empty()) text += (text.empty() ? "" : "\n") + t;
     if (text.empty()) return;
     telling_ = true;

@@ -237,7 +237,8 @@ private:
     // cut short what the input goes on to do: its text is told once the input is done, so
     // that the drawing takes the same road whether the disk answered or not.
     void outside(const std::function<void()>& f);
-    // Tells (and records) what failed outside since it was last told.
+    // Tells (and records) what failed outside since it was last told, unless a stroke is
+    // held; where an answer follows at once (the quit question), also within an input.
     void tell();
     int depth_ = 0;
     bool telling_ = false;

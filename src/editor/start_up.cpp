@@ -124,8 +124,10 @@ void Editor::on_activation() {
 
 void Editor::do_ask_to_quit() {
     // The history pictures still being written reach the disk before the question; one that
-    // could not be written is said instead of it, so that the drawing can still be saved.
+    // could not be written is told before it, so that the drawing can still be saved. (The
+    // question's answer, next in the journal, brings a replay to the same telling.)
     history.wait();
+    tell();
     platform.set_pointer({platform.screen_width() / 2 - 50, platform.screen_height() / 2});
     if (platform.question(translate("Quit?"), translate("Confirmation"))) {
         settings.save();

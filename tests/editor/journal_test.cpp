@@ -629,6 +629,21 @@ TEST_F(Drawing, AJournalThatCannotBeWrittenIsToldOnce) {
     expect_every_input_replayed();
 }
 
+// What fails while a stroke is held waits for the stroke's end: a box would end it.
+TEST_F(Drawing, AFailureDuringAHeldStrokeIsToldAtItsEnd) {
+    e.start();
+    e.on_press(MouseButton::left, 10, 10);
+    e.on_move(50, 40);
+    e.rooms().journal.open(dir.path() + "absent/journal");
+    e.on_move(90, 70);
+    e.on_move(120, 60);
+    EXPECT_TRUE(pf.messages.empty());
+    EXPECT_TRUE(e.rooms().gestures.stroke_held);
+    e.on_release(MouseButton::left, 120, 60);
+    EXPECT_EQ(pf.messages.size(), 1u);
+    expect_every_input_replayed();
+}
+
 // The film's time: what the user did, with each pause shortened to 400 ms, however much the
 // timers ticked meanwhile.
 TEST(ReplayTime, PausesAreShortenedFromTheLastThingTheUserDid) {

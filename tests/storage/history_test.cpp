@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -33,6 +35,8 @@ using test::write;
 class PictureHistory : public test::EditorFixture {
 protected:
     void SetUp() override { start(64, 48); }
+    // A test's look at the box goes with the test's own variables.
+    void TearDown() override { pf.on_message = nullptr; }
     // w: a snapshot (the picture marked with its number first), b: back, f: forward.
     void play(const std::string& ops) {
         for (char op : ops) {
@@ -316,22 +320,41 @@ TEST(Bmp, EveryDepthAndCompressionOfTheSeedCorpusReads) {
     EXPECT_EQ(test::span_count(green, rgb(0, 255, 0)), 15);
 }
 
-TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsStillEndsTheStroke) {
+// The release's own work is done first (the stroke over, a new random pen colour, the
+// auto-hide armed); the picture that could not be written is told after it, once.
+TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsEndsTheStrokeThenTellsTheFailureOnce) {
     e.controls().symmetry_choice.click_select(Symmetry::single);
     e.rooms().history.directory = dir.file("absent/");
     const Colour before = e.rooms().colours.pen;
+    e.rooms().auto_hide.disarm();
+    ASSERT_FALSE(e.rooms().auto_hide.armed);
+    struct Seen {
+        bool held, armed;
+        Colour pen;
+    };
+    std::vector<Seen> seen;  // when the box shows
+    pf.on_message = [&](const std::string&) {
+        seen.push_back(
+            {e.rooms().gestures.stroke_held, e.rooms().auto_hide.armed, e.rooms().colours.pen});
+    };
     e.on_press(MouseButton::left, 10, 10);
     e.on_move(20, 10);
-    EXPECT_THROW(e.on_release(MouseButton::left, 20, 10), Error);
-    // The bookkeeping of the release is done all the same: the stroke is over, a new random
-    // pen colour drawn, the auto-hide armed.
+    EXPECT_TRUE(pf.messages.empty());
+    EXPECT_NO_THROW(e.on_release(MouseButton::left, 20, 10));
+    EXPECT_EQ(pf.messages, std::vector<std::string>{"Impossible de créer le fichier " +
+                                                    dir.file("absent/~100.bmp")});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].held);
+    EXPECT_TRUE(seen[0].armed);
+    EXPECT_NE(seen[0].pen, before);
     EXPECT_FALSE(e.rooms().gestures.stroke_held);
     EXPECT_NE(e.rooms().colours.pen, before);
     EXPECT_TRUE(e.rooms().auto_hide.armed);
-    // A move without a button draws nothing.
+    // A move without a button draws nothing, and tells nothing again.
     const Picture image = e.rooms().image;
     e.on_move(60, 40);
     EXPECT_EQ(test::differences(e.rooms().image, image), 0);
+    EXPECT_EQ(pf.messages.size(), 1u);
 }
 
 TEST_F(PictureHistory, AFailedSnapshotLeavesTheRingInStep) {
@@ -341,16 +364,16 @@ TEST_F(PictureHistory, AFailedSnapshotLeavesTheRingInStep) {
     const int r = test::in_a_child([&] {
         if (!test::enter_private_space() || !test::mount_tmpfs(dir.path(), "size=256k")) return 10;
         play("www");  // marks 1, 2, 3 at indexes 0, 1, 2
+        if (!e.rooms().history.untold().empty()) return 17;
         test::fill_blocks(dir.file("plein"));
-        try {
-            play("w");  // mark 4: the disk is full
+        play("w");  // mark 4: the disk is full, which waits to be told
+        if (e.rooms().history.untold() != "Impossible de créer le fichier " + dir.file("~103.bmp"))
             return 11;
-        } catch (const Error&) {
-        }
         if (counters() != std::make_pair(2, 2)) return 12;
         ::unlink(dir.file("plein").c_str());
         play("w");  // mark 5, at index 3
         if (counters() != std::make_pair(3, 3)) return 13;
+        if (!e.rooms().history.untold().empty()) return 18;
         const std::vector<Colour> expected_ones = {3, 2, 1, 5, 3};  // back 4 times
         for (Colour m : expected_ones) {
             play("b");
@@ -364,15 +387,14 @@ TEST_F(PictureHistory, AFailedSnapshotLeavesTheRingInStep) {
     EXPECT_EQ(r, 0);
 }
 
+// The history itself tells nobody: the text waits in untold() for the editor, once.
 TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
     e.rooms().history.directory = dir.file("absent/");
-    try {
-        e.rooms().history.snapshot();
-        ADD_FAILURE();
-    } catch (const Error& err) {
-        EXPECT_EQ(std::string(err.what()),
-                  "Impossible de créer le fichier " + dir.file("absent/~100.bmp"));
-    }
+    EXPECT_NO_THROW(e.rooms().history.snapshot());
+    EXPECT_EQ(e.rooms().history.untold(),
+              "Impossible de créer le fichier " + dir.file("absent/~100.bmp"));
+    EXPECT_EQ(e.rooms().history.untold(), "");
+    EXPECT_TRUE(pf.messages.empty());
     // The counters move only once a picture is written; the file looked for is traced.
     EXPECT_EQ(counters(), std::make_pair(-1, -1));
     EXPECT_EQ(e.controls().history_file_trace.caption(), "save " + dir.file("absent/~100.bmp"));
@@ -382,6 +404,7 @@ TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
     e.rooms().history.directory = dir.path();
     e.rooms().history.current = e.rooms().history.last = -1;
     e.rooms().history.snapshot();
+    ASSERT_EQ(e.rooms().history.untold(), "");
     const std::string before = contents(dir.file("~100.bmp"));
     ::chmod(dir.path().c_str(), 0555);
     e.rooms().history.current = -1;
@@ -389,12 +412,11 @@ TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
     EXPECT_EXIT(
         {
             test::without_privileges();
-            try {
-                e.rooms().history.snapshot();
-            } catch (const Error&) {
-                ::_exit(contents(dir.file("~100.bmp")) == before ? 0 : 1);
-            }
-            ::_exit(2);
+            e.rooms().history.snapshot();
+            if (e.rooms().history.untold() !=
+                "Impossible de créer le fichier " + dir.file("~100.bmp"))
+                ::_exit(2);
+            ::_exit(contents(dir.file("~100.bmp")) == before ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -407,15 +429,20 @@ std::string bmp_of(const Picture& p) {
 }
 
 // A disk the test holds: each picture waits at its door until the test lets it through; the
-// ones the test names are then refused, the others written as the program writes them.
+// ones the test names are then refused, the others written as the program writes them. Nothing
+// waits for ever: a picture the test does not let through goes on by itself after a while,
+// marked overdue (which fails the test), and the test's own wait for the pictures gives up
+// after the same while, so that a fault fails the test instead of hanging it.
 class HeldDisk {
 public:
+    static constexpr std::chrono::seconds kPatience{10};
     History::Output output() {
         return [state = state_](const Picture& image, const std::string& path) {
             std::unique_lock l(state->m);
             const int k = state->arrivals++;
             state->cv.notify_all();
-            state->cv.wait(l, [&] { return state->allowed > k; });
+            if (!state->cv.wait_for(l, kPatience, [&] { return state->allowed > k; }))
+                state->overdue = true;
             const bool refuse = state->refusal.count(k) > 0;
             l.unlock();
             if (refuse) throw creation_error(path);
@@ -437,10 +464,15 @@ public:
         const std::lock_guard l(state_->m);
         return state_->arrivals;
     }
-    // Waits until n pictures have reached the disk's door.
-    void wait_for_arrivals(int n) {
+    // Waits until n pictures have reached the disk's door; false if they did not come.
+    [[nodiscard]] bool wait_for_arrivals(int n) {
         std::unique_lock l(state_->m);
-        state_->cv.wait(l, [&] { return state_->arrivals >= n; });
+        return state_->cv.wait_for(l, kPatience, [&] { return state_->arrivals >= n; });
+    }
+    // A picture went through without the test letting it.
+    bool overdue() {
+        const std::lock_guard l(state_->m);
+        return state_->overdue;
     }
 
 private:
@@ -448,6 +480,7 @@ private:
         std::mutex m;
         std::condition_variable cv;
         int arrivals = 0, allowed = 0;
+        bool overdue = false;
         std::set<int> refusal;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
@@ -463,7 +496,11 @@ protected:
         e.controls().pen_colour_choice.click_select(ColourSource::chosen);
         e.controls().thickness_field.type_text("1");
     }
-    void TearDown() override { disk.leave(); }
+    void TearDown() override {
+        PictureHistory::TearDown();
+        disk.leave();
+        EXPECT_FALSE(disk.overdue()) << "a picture waited at the disk's door for nothing";
+    }
     // One stroke marked with its number in the top left pixel.
     void stroke() {
         e.rooms().image.set_pixel(0, 0, static_cast<Colour>(++snapshots_));
@@ -476,7 +513,7 @@ protected:
 
 TEST_F(HistoryWriter, TheReleaseHandsThePictureToTheWriterAndGoesOn) {
     stroke();  // the disk holds it: the release came back all the same
-    disk.wait_for_arrivals(1);
+    ASSERT_TRUE(disk.wait_for_arrivals(1));
     EXPECT_EQ(e.rooms().history.waiting(), 1);
     EXPECT_EQ(counters(), std::make_pair(-1, -1));  // nothing written yet
     EXPECT_FALSE(e.rooms().gestures.stroke_held);
@@ -539,44 +576,63 @@ TEST_F(HistoryWriter, PicturesAreWrittenInTheirOrderAsTheyWereWrittenBefore) {
     EXPECT_EQ(background.file.substr(0, 5), "save ");
 }
 
-TEST_F(HistoryWriter, AFailedWriteIsSaidOnceAtTheNextSnapshotAfterTheReleasesWork) {
+// The failure of a picture is known at the next snapshot that takes the writer's results; it
+// is told once that release's own work is done.
+TEST_F(HistoryWriter, AFailedWriteIsToldOnceAfterTheWorkOfTheNextRelease) {
+    const std::string failure = "Impossible de créer le fichier " + dir.file("~100.bmp");
     disk.refuse(0);
     stroke();  // held at the disk's door, to be refused
-    stroke();  // nothing said: the first is not done
+    stroke();  // nothing told: the first is not done
     disk.leave(1);
-    disk.wait_for_arrivals(2);  // the second at the door: the writer is done with the first
+    ASSERT_TRUE(
+        disk.wait_for_arrivals(2));  // the second at the door: the writer is done with the first
+    EXPECT_TRUE(pf.messages.empty());
     e.controls().auto_hide_box.click_check(true);
     e.rooms().auto_hide.disarm();
-    try {
-        stroke();
-        ADD_FAILURE() << "not said";
-    } catch (const Error& err) {
-        EXPECT_EQ(err.text(), "Impossible de créer le fichier " + dir.file("~100.bmp"));
-    }
-    // The release's own work was done, and its picture handed over.
+    struct Seen {
+        bool held, armed;
+        int waiting;
+    };
+    std::vector<Seen> seen;  // when the box shows
+    pf.on_message = [&](const std::string&) {
+        seen.push_back({e.rooms().gestures.stroke_held, e.rooms().auto_hide.armed,
+                        e.rooms().history.waiting()});
+    };
+    stroke();
+    EXPECT_EQ(pf.messages, std::vector<std::string>{failure});
+    // Told after the release's own work was done, and its picture handed over.
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].held);
+    EXPECT_TRUE(seen[0].armed);
+    EXPECT_EQ(seen[0].waiting, 2);
     EXPECT_FALSE(e.rooms().gestures.stroke_held);
     EXPECT_TRUE(e.rooms().auto_hide.armed);
     EXPECT_EQ(e.rooms().history.waiting(), 2);
     disk.leave();
-    e.rooms().history.wait();  // said once: nothing more
+    e.ask_to_quit();  // waits for the writer; told once: nothing more
+    EXPECT_EQ(pf.questions.size(), 1u);
+    EXPECT_EQ(pf.messages.size(), 1u);
     // The counters moved only for the pictures written, from the file the refused one missed.
     EXPECT_EQ(counters(), std::make_pair(1, 1));
     EXPECT_EQ(read_bmp(dir.file("~100.bmp")).pixel(0, 0), 2u);
     EXPECT_EQ(read_bmp(dir.file("~101.bmp")).pixel(0, 0), 3u);
 }
 
-TEST_F(HistoryWriter, SeveralFailuresAreSaidTogetherAndTheRingStaysInStep) {
+TEST_F(HistoryWriter, SeveralFailuresAreToldTogetherAndTheRingStaysInStep) {
     disk.refuse(2);
     disk.refuse(3);
     for (int i = 0; i < 5; ++i) stroke();  // all held at the disk's door
+    EXPECT_TRUE(pf.messages.empty());
+    std::vector<std::size_t> questions_seen;  // when the box shows
+    pf.on_message = [&](const std::string&) { questions_seen.push_back(pf.questions.size()); };
     disk.leave();
-    try {
-        e.rooms().history.wait();
-        ADD_FAILURE() << "not said";
-    } catch (const Error& err) {
-        EXPECT_EQ(err.text(), "Impossible de créer le fichier " + dir.file("~102.bmp") +
-                                  "\nImpossible de créer le fichier " + dir.file("~102.bmp"));
-    }
+    e.ask_to_quit();  // waits for the writer, tells both failures in one box, then asks
+    EXPECT_EQ(pf.messages,
+              std::vector<std::string>{"Impossible de créer le fichier " + dir.file("~102.bmp") +
+                                       "\nImpossible de créer le fichier " + dir.file("~102.bmp")});
+    EXPECT_EQ(questions_seen, std::vector<std::size_t>{0});
+    EXPECT_EQ(pf.questions.size(), 1u);
+    EXPECT_EQ(pf.ends, 0);
     EXPECT_EQ(counters(), std::make_pair(2, 2));
     EXPECT_EQ(read_bmp(dir.file("~100.bmp")).pixel(0, 0), 1u);
     EXPECT_EQ(read_bmp(dir.file("~101.bmp")).pixel(0, 0), 2u);
@@ -584,97 +640,128 @@ TEST_F(HistoryWriter, SeveralFailuresAreSaidTogetherAndTheRingStaysInStep) {
 }
 
 // Stepping, opening, saving, quitting and the sweep's own picture wait for the writer: each
-// sees the ring as every earlier picture left it. A picture that could not be written is
-// said instead of what was asked, so that it is known before the user goes on.
-TEST_F(HistoryWriter, CommandsThatNeedTheRingWaitForTheWriterAndSayAFailureFirst) {
+// sees the ring as every earlier picture left it. A picture that could not be written changes
+// nothing of what was asked: the command acts, then the failure is told, once; the quit
+// question comes after it, so that the drawing can still be saved.
+TEST_F(HistoryWriter, CommandsThatNeedTheRingWaitForTheWriterActAndThenTellAFailure) {
+    auto after = [&] { return e.controls().counters_after_trace.caption(); };
     struct Case {
         const char* name;
         std::function<void()> command;
-        std::function<bool()> acted;  // what the command does, seen
+        std::function<bool(bool refused)> acted;  // what the command does, seen
     };
     const std::vector<Case> cases = {
-        {"F8", [&] { e.key_down(keys::f8, {}); }, [&] { return mark() == 1u; }},
-        {"F9", [&] { e.key_down(keys::f9, {}); }, [&] { return mark() == 1u; }},
-        {"Ouvrir", [&] { e.controls().open_button.click(); }, [&] { return !pf.openings.empty(); }},
-        {"Sauve", [&] { e.controls().save_button.click(); }, [&] { return !pf.saves.empty(); }},
-        {"Quitter", [&] { e.ask_to_quit(); }, [&] { return !pf.questions.empty(); }},
+        {"F8", [&] { e.key_down(keys::f8, {}); },
+         [&](bool refused) {
+             // From the one picture of the ring back to it; from an empty ring nowhere.
+             return refused ? after() == "!! -> -1/-1" && mark() == colours::white
+                            : after() == "!! -> 0/0" && mark() == 1u;
+         }},
+        {"F9", [&] { e.key_down(keys::f9, {}); },
+         [&](bool refused) {
+             return refused ? after() == " -> 0/-1" && mark() == colours::white
+                            : after() == " -> 0/0" && mark() == 1u;
+         }},
+        {"Ouvrir", [&] { e.user_click(e.controls().open_button); },
+         [&](bool) { return pf.openings.size() == 1; }},
+        {"Sauve", [&] { e.user_click(e.controls().save_button); },
+         [&](bool) { return pf.saves.size() == 1; }},
+        {"Quitter", [&] { e.ask_to_quit(); }, [&](bool) { return pf.questions.size() == 1; }},
     };
     int k = 0;
     for (const Case& c : cases) {
         for (bool refuse : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (refuse ? ", refused" : ""));
+            test::TempDir ring;  // no file left by an earlier case
+            e.rooms().history.directory = ring.path();
             e.rooms().history.current = e.rooms().history.last = -1;
+            e.controls().counters_after_trace.set_caption("");
             snapshots_ = 0;
             pf.openings.clear();
             pf.saves.clear();
             pf.questions.clear();
+            pf.messages.clear();
+            const std::string failure = "Impossible de créer le fichier " + ring.file("~100.bmp");
+            std::vector<bool> acted_when_told;
+            pf.on_message = [&](const std::string& text) {
+                if (text == failure) acted_when_told.push_back(c.acted(refuse));
+            };
             stroke();  // mark 1, the only picture of the ring when written
             if (refuse) disk.refuse(k);
             ++k;
-            disk.wait_for_arrivals(k);
+            ASSERT_TRUE(disk.wait_for_arrivals(k));
             e.rooms().image.set_pixel(0, 0, colours::white);
             // The disk lets the picture through a moment after the command started.
             std::thread later([this] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 disk.leave(1);
             });
-            try {
-                c.command();
-                EXPECT_FALSE(refuse) << "not said";
-                EXPECT_EQ(counters().second, 0);
-                EXPECT_TRUE(c.acted());
-            } catch (const Error& err) {
-                EXPECT_TRUE(refuse) << err.text();
-                EXPECT_EQ(err.text(), "Impossible de créer le fichier " + dir.file("~100.bmp"));
-                EXPECT_FALSE(c.acted());
-                EXPECT_EQ(counters(), std::make_pair(-1, -1));
-            }
+            EXPECT_NO_THROW(c.command());
             later.join();
+            EXPECT_TRUE(c.acted(refuse));
+            EXPECT_EQ(counters().second, refuse ? -1 : 0);
             EXPECT_EQ(e.rooms().history.waiting(), 0);
+            // Told once, after the command's own work (before the quit question), and last.
+            const bool before_question = std::string(c.name) == "Quitter";
+            EXPECT_EQ(std::count(pf.messages.begin(), pf.messages.end(), failure), refuse ? 1 : 0);
+            EXPECT_EQ(acted_when_told, std::vector<bool>(refuse ? 1 : 0, !before_question));
+            if (refuse && !pf.messages.empty()) {
+                EXPECT_EQ(pf.messages.back(), failure);
+            }
         }
     }
     EXPECT_EQ(pf.ends, 0);  // no answer to the question: the program goes on
 }
 
+// The sweep's picture is written before the sweep's input ends; a picture that could not be
+// written before it is told once that picture is on the disk.
 TEST_F(HistoryWriter, TheSweepsPictureIsOnTheDiskWhenTheSweepEnds) {
     disk.refuse(0);
     stroke();
-    disk.wait_for_arrivals(1);
+    ASSERT_TRUE(disk.wait_for_arrivals(1));
+    EXPECT_TRUE(pf.messages.empty());
+    std::vector<bool> on_the_disk_when_told;
+    pf.on_message = [&](const std::string&) {
+        on_the_disk_when_told.push_back(e.rooms().history.waiting() == 0 &&
+                                        contents(dir.file("~100.bmp")) == bmp_of(e.rooms().image));
+    };
     std::thread later([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         disk.leave();
     });
-    try {
-        e.run_sweep();
-        ADD_FAILURE() << "not said";
-    } catch (const Error& err) {
-        EXPECT_EQ(err.text(), "Impossible de créer le fichier " + dir.file("~100.bmp"));
-    }
+    EXPECT_NO_THROW(e.user_click(e.controls().sweep_button));
     later.join();
+    EXPECT_EQ(pf.messages,
+              std::vector<std::string>{"Impossible de créer le fichier " + dir.file("~100.bmp")});
+    EXPECT_EQ(on_the_disk_when_told, std::vector<bool>{true});
     EXPECT_EQ(e.rooms().history.waiting(), 0);
     EXPECT_EQ(counters(), std::make_pair(0, 0));
     EXPECT_EQ(test::differences(read_bmp(dir.file("~100.bmp")), e.rooms().image), 0);
 }
 
-// A failure already known when the sweep ends is said together with the sweep's own picture
+// A failure already known when the sweep ends is told after the sweep's own picture is
 // written: the sweep's picture is on the disk all the same.
 TEST_F(HistoryWriter, AFailureKnownBeforeTheSweepStillLeavesTheSweepsPictureOnTheDisk) {
     disk.refuse(0);
     stroke();  // refused
     stroke();  // held at the disk's door once the first is done
     disk.leave(1);
-    disk.wait_for_arrivals(2);
+    ASSERT_TRUE(disk.wait_for_arrivals(2));
+    EXPECT_TRUE(pf.messages.empty());
+    std::vector<bool> on_the_disk_when_told;
+    pf.on_message = [&](const std::string&) {
+        on_the_disk_when_told.push_back(e.rooms().history.waiting() == 0 &&
+                                        contents(dir.file("~101.bmp")) == bmp_of(e.rooms().image));
+    };
     std::thread later([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         disk.leave();
     });
-    try {
-        e.run_sweep();
-        ADD_FAILURE() << "not said";
-    } catch (const Error& err) {
-        EXPECT_EQ(err.text(), "Impossible de créer le fichier " + dir.file("~100.bmp"));
-    }
+    EXPECT_NO_THROW(e.user_click(e.controls().sweep_button));
     later.join();
+    EXPECT_EQ(pf.messages,
+              std::vector<std::string>{"Impossible de créer le fichier " + dir.file("~100.bmp")});
+    EXPECT_EQ(on_the_disk_when_told, std::vector<bool>{true});
     EXPECT_EQ(e.rooms().history.waiting(), 0);
     EXPECT_EQ(counters(), std::make_pair(1, 1));
     EXPECT_EQ(read_bmp(dir.file("~100.bmp")).pixel(0, 0), 2u);
@@ -683,7 +770,7 @@ TEST_F(HistoryWriter, AFailureKnownBeforeTheSweepStillLeavesTheSweepsPictureOnTh
 
 TEST_F(HistoryWriter, ADiskFarBehindLeavesTheOldestWaitingPicturesOut) {
     stroke();  // mark 1, held at the disk's door
-    disk.wait_for_arrivals(1);
+    ASSERT_TRUE(disk.wait_for_arrivals(1));
     for (int i = 0; i < 12; ++i) stroke();  // marks 2 to 13 wait behind it
     disk.leave();
     e.rooms().history.wait();  // nothing to say

@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -154,45 +155,41 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
                                                         " n'est pas un fichier ordinaire"})
                 ::_exit(1);
             if (e.controls().thickness_field.text() != "10") ::_exit(2);
-            // A stroke's history picture: the program's message, once the writer is done.
+            // A stroke's history picture: the program's message, once the writer is done (at
+            // the latest when the user is asked whether to quit, and says no).
             e.on_press(MouseButton::left, 10, 10);
             e.on_release(MouseButton::left, 10, 10);
-            try {
-                e.rooms().history.wait();
+            pf.answers = {false};
+            e.ask_to_quit();
+            if (pf.questions.size() != 1 || pf.messages.size() != 2 ||
+                pf.messages[1] != "Impossible de créer le fichier " + ring + "~100.bmp")
                 ::_exit(3);
-            } catch (const Error& err) {
-                if (err.text() != "Impossible de créer le fichier " + ring + "~100.bmp") ::_exit(4);
-            }
             // F9 onto the pipe at ~101.bmp.
             e.rooms().history.current = 0;
             e.rooms().history.last = 1;
-            try {
-                e.rooms().history.next();
-                ::_exit(5);
-            } catch (const Error& err) {
-                if (err.text() != ring + "~101.bmp" + " n'est pas un fichier ordinaire") ::_exit(6);
-            }
-            // Saving and opening.
+            e.key_down(keys::f9, {});
+            if (pf.messages.size() != 3 ||
+                pf.messages[2] != ring + "~101.bmp" + " n'est pas un fichier ordinaire")
+                ::_exit(4);
+            // Saving and opening: the dialog, then the program's message.
             pf.save_paths = {dir.file("dessin.bmp")};
-            try {
-                e.controls().save_button.click();
-                ::_exit(7);
-            } catch (const Error& err) {
-                if (err.text() != "Impossible de créer le fichier " + dir.file("dessin.bmp"))
-                    ::_exit(8);
-            }
+            e.user_click(e.controls().save_button);
+            if (pf.saves.size() != 1 ||
+                pf.messages.back() != "Impossible de créer le fichier " + dir.file("dessin.bmp"))
+                ::_exit(5);
+            const std::size_t told = pf.messages.size();
             pf.open_paths = {dir.file("dessin.bmp")};
-            try {
-                e.controls().open_button.click();
-                ::_exit(9);
-            } catch (const Error&) {
-            }
+            e.user_click(e.controls().open_button);
+            if (pf.openings.size() != 1 || pf.messages.size() != told + 1 ||
+                pf.messages.back() != dir.file("dessin.bmp") + " n'est pas un fichier ordinaire")
+                ::_exit(6);
             // The settings at a confirmed quit: silent, the pipe left as it is.
             pf.answers = {true};
             e.ask_to_quit();
             struct stat state {};
             ::stat((configuration + "velimo.prm").c_str(), &state);
-            ::_exit(pf.ends == 1 && S_ISFIFO(state.st_mode) ? 0 : 11);
+            ::_exit(pf.ends == 1 && pf.messages.size() == told + 1 && S_ISFIFO(state.st_mode) ? 0
+                                                                                              : 11);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -288,8 +285,8 @@ TEST_F(FileLocations, AHistoryDirectoryThatCannotBeMadeIsSaidOnceAndDrawingGoesO
             Editor e(pf);
             e.start();
             e.on_activation();
-            const std::vector<std::string> said = {"Impossible de créer le répertoire " + history +
-                                                   " : le dessin continue sans historique."};
+            const std::string said = "Impossible de créer le répertoire " + history +
+                                     " : le dessin continue sans historique.";
             try {
                 for (int i = 0; i < 3; ++i) {
                     e.on_press(MouseButton::left, 10, 10 + i);
@@ -301,12 +298,21 @@ TEST_F(FileLocations, AHistoryDirectoryThatCannotBeMadeIsSaidOnceAndDrawingGoesO
                 e.controls().stroke_kind_choice.click_select(StrokeKind::elliptic_curve);
                 e.on_press(MouseButton::left, 10, 10);
                 e.controls().stroke_kind_choice.click_select(StrokeKind::freehand);
-                e.run_sweep();
+                e.user_click(e.controls().sweep_button);
             } catch (const Error& err) {
                 std::fprintf(stderr, "%s\n", err.text().c_str());
                 ::_exit(1);
             }
-            if (pf.messages != said) ::_exit(2);
+            // Said once; and the drawing's journal, which lives in that directory too, says
+            // once that it cannot be written.
+            if (pf.messages.size() != 2 ||
+                std::count(pf.messages.begin(), pf.messages.end(), said) != 1 ||
+                std::count_if(pf.messages.begin(), pf.messages.end(), [&](const std::string& m) {
+                    return m.find(history + "journal") != std::string::npos;
+                }) != 1) {
+                for (const std::string& m : pf.messages) std::fprintf(stderr, "%s\n", m.c_str());
+                ::_exit(2);
+            }
             // The directory can be made now; the next save tries again, and the strokes after
             // it are kept.
             ::chmod(read_only.c_str(), 0755);
@@ -314,13 +320,14 @@ TEST_F(FileLocations, AHistoryDirectoryThatCannotBeMadeIsSaidOnceAndDrawingGoesO
             e.on_release(MouseButton::left, 10, 10);
             if (std::filesystem::exists(history)) ::_exit(3);
             pf.save_paths = {std::nullopt};
-            e.controls().save_button.click();
+            e.user_click(e.controls().save_button);
             e.on_press(MouseButton::left, 10, 10);
             e.on_release(MouseButton::left, 10, 10);
             e.rooms().history.wait();
             const std::string& written = e.rooms().history.current_file;
             ::_exit(written.rfind(history + "~10", 0) == 0 && std::filesystem::exists(written) &&
-                            pf.messages.size() == 2  // and the save's " n'existe pas!"
+                            e.rooms().history.untold().empty() && pf.messages.size() == 3 &&
+                            pf.messages.back().ends_with(" n'existe pas!")  // the save's
                         ? 0
                         : 4);
         },

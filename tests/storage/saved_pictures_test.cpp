@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/error.h"
@@ -94,32 +96,39 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     EXPECT_FALSE(e.rooms().auto_hide.armed);
 }
 
-TEST_F(SavingAndOpening, AFailedSaveIsReportedAndChangesNothing) {
+// The click does what a save does whatever the disk answers (the dialog, the auto-hide
+// disarmed as after a cancelled save); the failure is told once, after it.
+TEST_F(SavingAndOpening, AFailedSaveIsToldOnceAndKeepsTheDirectoryAndTheOldFile) {
+    const std::string failure = "Impossible de créer le fichier " + images.file("absent/image.bmp");
     pf.save_paths = {images.file("absent/image.bmp")};
     e.rooms().auto_hide.armed = true;
-    try {
-        e.controls().save_button.click();
-        ADD_FAILURE();
-    } catch (const Error& err) {
-        EXPECT_EQ(std::string(err.what()),
-                  "Impossible de créer le fichier " + images.file("absent/image.bmp"));
-    }
+    std::vector<std::pair<std::size_t, bool>> when_told;  // the dialogs seen, the auto-hide armed
+    pf.on_message = [&](const std::string& text) {
+        if (text == failure) when_told.emplace_back(pf.saves.size(), e.rooms().auto_hide.armed);
+    };
+    EXPECT_NO_THROW(e.user_click(e.controls().save_button));
+    pf.on_message = nullptr;
+    EXPECT_EQ(when_told, (std::vector<std::pair<std::size_t, bool>>{{1, false}}));
+    ASSERT_FALSE(pf.messages.empty());
+    EXPECT_EQ(pf.messages.back(), failure);
+    EXPECT_EQ(std::count(pf.messages.begin(), pf.messages.end(), failure), 1);
+    EXPECT_FALSE(std::filesystem::exists(images.file("absent")));
     EXPECT_EQ(e.controls().directory_label.caption(), images.path());
-    EXPECT_TRUE(e.rooms().auto_hide.armed);
+    EXPECT_FALSE(e.rooms().auto_hide.armed);
     // Over a picture in a read-only directory: the old file stays whole.
     write_bmp(Picture(8, 8, colours::aqua), images.file("ancien.bmp"));
     const std::string before = contents(images.file("ancien.bmp"));
     ::chmod(images.path().c_str(), 0555);
     pf.save_paths = {images.file("ancien.bmp")};
+    pf.messages.clear();
     EXPECT_EXIT(
         {
             test::without_privileges();
-            try {
-                e.controls().save_button.click();
-            } catch (const Error&) {
-                ::_exit(contents(images.file("ancien.bmp")) == before ? 0 : 1);
-            }
-            ::_exit(2);
+            e.user_click(e.controls().save_button);
+            if (pf.messages.empty() ||
+                pf.messages.back() != "Impossible de créer le fichier " + images.file("ancien.bmp"))
+                ::_exit(2);
+            ::_exit(contents(images.file("ancien.bmp")) == before ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -184,7 +193,8 @@ TEST_F(SavingAndOpening, PngBesideBmp) {
     EXPECT_EQ(e.rooms().image.pixel(0, 0), colours::red);
     EXPECT_EQ(e.rooms().image.pixel(1, 0), colours::white);
 
-    // What does not read: each format its own message; a ".bmp" name keeps the old rules.
+    // What does not read: each format its own message, told once the dialog is done; a
+    // ".bmp" name keeps the old rules.
     const Picture before = e.rooms().image;
     write(images.file("faux.png"), "BM pas une image");
     std::filesystem::copy_file(images.file("trou.png"), images.file("png.bmp"));
@@ -196,12 +206,11 @@ TEST_F(SavingAndOpening, PngBesideBmp) {
              {"png.bmp", "Image bitmap incorrecte : le fichier " + images.file("png.bmp") +
                              " n'est pas une image BMP mais une image PNG."}}) {
         pf.open_paths = {images.file(name)};
-        try {
-            e.controls().open_button.click();
-            ADD_FAILURE() << name;
-        } catch (const Error& err) {
-            EXPECT_EQ(err.text(), message) << name;
-        }
+        pf.messages.clear();
+        const std::size_t openings = pf.openings.size();
+        EXPECT_NO_THROW(e.user_click(e.controls().open_button)) << name;
+        EXPECT_EQ(pf.openings.size(), openings + 1) << name;
+        EXPECT_EQ(pf.messages, std::vector<std::string>{message}) << name;
     }
     EXPECT_EQ(test::differences(e.rooms().image, before), 0);
 }
@@ -247,19 +256,18 @@ TEST_F(SavingAndOpening, TheFormatFollowsTheNamesExtension) {
         e.controls().directory_label.set_caption("/nulle/part/");
         e.rooms().auto_hide.armed = true;
         if (c.start.empty()) {
-            try {
-                e.controls().save_button.click();
-                ADD_FAILURE() << c.chosen;
-            } catch (const Error& err) {
-                EXPECT_EQ(err.text(), "Impossible d'enregistrer " + chosen +
-                                          " : le nom d'une image finit par .bmp, .png, .jpg ou "
-                                          ".jpeg, celui d'un film par .mp4 ou .webm.")
-                    << c.chosen;
-            }
-            // Nothing written, nothing remembered: as any save that fails.
+            // Told once the click is done.
+            e.user_click(e.controls().save_button);
+            ASSERT_FALSE(pf.messages.empty());
+            EXPECT_EQ(pf.messages.back(), "Impossible d'enregistrer " + chosen +
+                                              " : le nom d'une image finit par .bmp, .png, .jpg "
+                                              "ou .jpeg, celui d'un film par .mp4 ou .webm.")
+                << c.chosen;
+            // Nothing written, nothing remembered: as any save that fails; the click's own work
+            // done all the same.
             EXPECT_FALSE(std::filesystem::exists(chosen)) << c.chosen;
             EXPECT_EQ(e.controls().directory_label.caption(), "/nulle/part/") << c.chosen;
-            EXPECT_TRUE(e.rooms().auto_hide.armed) << c.chosen;
+            EXPECT_FALSE(e.rooms().auto_hide.armed) << c.chosen;
             continue;
         }
         e.controls().save_button.click();
@@ -391,12 +399,10 @@ TEST_F(SavingAndOpening, MessagesNameTheFileAndSayWhy) {
                 french ? c.message.french + " : le fichier " + path + " " + c.why.french
                        : c.message.english + ": the file " + path + " " + c.why.english;
             pf.open_paths = {path};
-            try {
-                e.controls().open_button.click();
-                ADD_FAILURE() << c.name << " opened";
-            } catch (const Error& err) {
-                EXPECT_EQ(err.text(), expected) << c.name;
-            }
+            const std::size_t told = pf.messages.size();
+            e.user_click(e.controls().open_button);
+            ASSERT_EQ(pf.messages.size(), told + 1) << c.name << " opened";
+            EXPECT_EQ(pf.messages.back(), expected) << c.name;
             EXPECT_EQ(test::differences(e.rooms().image, before), 0) << c.name;
         }
     }
@@ -409,15 +415,12 @@ TEST_F(SavingAndOpening, AFileThatCannotBeReadIsSaidSo) {
     EXPECT_EXIT(
         {
             test::without_privileges();
-            try {
-                e.controls().open_button.click();
-            } catch (const Error& err) {
-                ::_exit(err.text() == "Image bitmap incorrecte : le fichier " +
-                                          images.file("secret.bmp") + " ne peut pas être lu."
-                            ? 0
-                            : 1);
-            }
-            ::_exit(2);
+            e.user_click(e.controls().open_button);
+            if (pf.messages.empty()) ::_exit(2);
+            ::_exit(pf.messages.back() == "Image bitmap incorrecte : le fichier " +
+                                              images.file("secret.bmp") + " ne peut pas être lu."
+                        ? 0
+                        : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -109,6 +109,8 @@ public:
     int full_screen_calls = 0, repaints = 0, key_drops = 0, ends = 0, stops_handled = 0;
     // Run by handle_stop(): what the user does while a sweep runs.
     std::function<void()> during_sweep;
+    // Run by message() once the text is recorded: what a test looks at while the box shows.
+    std::function<void(const std::string&)> on_message;
     RecordedOutput output;
     // Another audio output in its place, set before the editor is made.
     AudioOutput* other_output = nullptr;
@@ -131,7 +133,10 @@ public:
         pointer_at = p;
         moves.push_back(p);
     }
-    void message(const std::string& t) override { messages.push_back(t); }
+    void message(const std::string& t) override {
+        messages.push_back(t);
+        if (on_message) on_message(t);
+    }
     bool question(const std::string& t, const std::string& title) override {
         questions.push_back(title + ": " + t);
         return take(answers, false);
