@@ -5,6 +5,7 @@
 
 #include "base/language.h"
 #include "base/text.h"
+#include "base/version.h"
 
 namespace velimo {
 
@@ -24,7 +25,7 @@ std::string help_text(std::string_view language) {
 }
 
 std::string version_text(std::string_view language) {
-    return "velimo " VELIMO_VERSION "\n" +
+    return std::string("velimo ") + program_version() + "\n" +
            std::string(translate_in(
                language,
                "Copyright (C) 2026 The Velimo authors\n"

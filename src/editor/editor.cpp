@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor's parts built in their order, the pointer routed to the gestures or the curve
-// tool, and the chains that end a stroke and make a new picture.
+// The editor's parts built in their order, its doors (the entry points the view calls, each
+// an input recorded in the journal, then dispatched), and what is told once an input is done.
+// The chains several controls share are in chains.cpp, the checkpoint in checkpoint.cpp, the
+// wiring of the controls in wiring.cpp, start-up and quitting in start_up.cpp.
 #include "editor/editor.h"
 
 #include <algorithm>
@@ -8,8 +10,6 @@
 #include <utility>
 
 #include "base/error.h"
-#include "base/random.h"
-#include "base/state.h"
 #include "base/text.h"
 
 namespace velimo {
@@ -31,14 +31,20 @@ Editor::Editor(Platform& p, EditorMode mode)
           colours),
       history(sheet.image, sheet.background, controls_.counters_before_trace,
               controls_.counters_after_trace, controls_.history_file_trace),
+      auto_hide({controls_, controls_.slow_timer, controls_.fast_timer, controls_.auto_hide_box,
+                 controls_.focus_trap, controls_.menu_colour_button, controls_.paint_mode_choice,
+                 controls_.menu_colour_button},
+                colour_dialog, platform),
+      stroke_end({controls_.centre_prompt, controls_.stroke_kind_choice}, gestures, history,
+                 colours, auto_hide, platform),
       curve(
           sheet.image, [this] { return stroke_settings(); }, history, gestures.pointer),
-      freehand_tool(gestures, stroke_ending()),
-      lines_tool(gestures, stroke_ending(), true),
-      fan_tool(gestures, stroke_ending()),
-      dots_tool(gestures, stroke_ending()),
-      lozenges_tool(gestures, stroke_ending(), false),
-      no_tool(gestures, stroke_ending()),
+      freehand_tool(gestures, stroke_end),
+      lines_tool(gestures, stroke_end, true),
+      fan_tool(gestures, stroke_end),
+      dots_tool(gestures, stroke_end),
+      lozenges_tool(gestures, stroke_end, false),
+      no_tool(gestures, stroke_end),
       saved_pictures(sheet.image, sheet.background, controls_.directory_label,
                      controls_.generic_name_field, platform),
       settings({controls_.thickness_field, controls_.stroke_kind_choice, controls_.symmetry_choice,
@@ -50,10 +56,6 @@ Editor::Editor(Platform& p, EditorMode mode)
            controls_.symmetry_choice, controls_.paint_colour_button, controls_.progress_x,
            controls_.progress_y},
           sheet.image, colours, renderer, [this] { return stroke_settings(); }, platform),
-      auto_hide({controls_, controls_.slow_timer, controls_.fast_timer, controls_.auto_hide_box,
-                 controls_.focus_trap, controls_.menu_colour_button, controls_.paint_mode_choice,
-                 controls_.menu_colour_button},
-                colour_dialog, platform),
       music(platform.audio()),
       keyboard({
                    [this] { do_ask_to_quit(); },
@@ -76,7 +78,7 @@ Editor::Editor(Platform& p, EditorMode mode)
                    [this] { replay_on_screen(); },
                },
                controls_.tool_panel, controls_.help_panel, controls_.thickness_field, platform) {
-    modal_platform_.before_box([this] { interrupt_stroke(); });
+    modal_platform_.before_box([this] { stroke_end.interrupt(); });
     const bool live = mode_ == EditorMode::live;
     journal_.on = live;
     modal_platform_.record_into(live ? &journal_ : nullptr);
@@ -139,54 +141,6 @@ void Editor::resize(int width, int height, int pixel_width, int pixel_height) {
            {}});
 }
 
-void Editor::do_resize(int width, int height, int pixel_width, int pixel_height) {
-    const bool picture_changed = pixel_width != picture_width_ || pixel_height != picture_height_;
-    Panel& p = controls_.tool_panel;
-    const bool out_of_sight =
-        p.visible() && p.alignment() == Alignment::none && p.top() >= controls_.client_height();
-    picture_width_ = pixel_width;
-    picture_height_ = pixel_height;
-    const bool client_changed = controls_.set_client_size(width, height);
-    if (!client_changed && !picture_changed) return;
-    if (!started_) {
-        // The window's size at start-up makes the first picture.
-        new_picture();
-        image.set_pen_colour(colours.pen);
-        return;
-    }
-    // What was being drawn ends first, on the picture as it was.
-    std::exception_ptr failure;
-    if (picture_changed) {
-        try {
-            finish_everything();
-        } catch (const Error&) {
-            failure = std::current_exception();
-        }
-    }
-    // Another screen: the tool panel laid out for it and at its new home (a panel that slid
-    // out of sight stays out of sight), the help panel in its middle.
-    controls_.lay_out(width);
-    p.set_alignment(Alignment::bottom);
-    controls_.dock_panel();
-    auto_hide.home_top = p.top();
-    if (out_of_sight) {
-        p.set_alignment(Alignment::none);
-        p.set_top(height);
-    }
-    controls_.help_panel.set_top(std::max(0, (height - controls_.help_panel.height()) / 2));
-    controls_.help_panel.set_left(std::max(0, (width - controls_.help_panel.width()) / 2));
-    image.set_pen_colour(colours.pen);
-    if (!picture_changed) return;
-    // The drawing goes on at the new size, its top left kept, and the centre in its middle.
-    // The change is a step of the history, so that a step back gives the picture before it
-    // whole; a picture with nothing drawn on it takes no place in the ring.
-    const bool drawn = !image.filled_with(sheet.background);
-    sheet.resize(pixel_width, pixel_height);
-    renderer.centre = {pixel_width / 2, pixel_height / 2};
-    if (drawn) history.snapshot();
-    if (failure) std::rethrow_exception(failure);
-}
-
 bool Editor::takes_typing(const Control& c) const {
     if (&c == &controls_.focus_trap) return false;
     if (c.kind() == ControlKind::text_area) return true;
@@ -211,11 +165,6 @@ Tool& Editor::tool(StrokeKind kind) {
             return no_tool;
     }
     return no_tool;
-}
-
-PointerTool::Ending Editor::stroke_ending() {
-    return {[this](const MouseButton* button) { end_stroke(button); },
-            [this] { abandon_stroke(); }};
 }
 
 void Editor::on_press(MouseButton button, int x, int y) {
@@ -348,10 +297,6 @@ void Editor::tell() {
         throw;
     }
     telling_ = false;
-}
-
-void Editor::step_history(bool forward) {
-    outside([this, forward] { forward ? history.next() : history.previous(); });
 }
 
 int Editor::control_number(const Control& c) const {
@@ -488,183 +433,6 @@ void Editor::dispatch(Entry& e) {
         case EntryKind::checkpoint:
             return;  // pictures and checkpoints are a replay's to put in place
     }
-}
-
-// The end of every stroke of a pointer kind: its history picture, the stroke's state
-// cleared, the panel toggled by a right button (but in the kinds whose right button
-// cancels a line), the next random colour, and the auto-hide armed by a left button.
-
-void Editor::end_stroke(const MouseButton* button) {
-    if (!button && !gestures.stroke_held) return;
-    history.snapshot();
-    gestures.release();
-    platform.set_cursor(Cursor::arrow);
-    controls_.centre_prompt.set_caption("");
-    if (button && *button == MouseButton::right &&
-        describe(controls_.stroke_kind_choice.value()).right_release_toggles_panel)
-        auto_hide.toggle();
-    colours.renew_after_stroke();
-    if (button && *button == MouseButton::left) auto_hide.arm_after_stroke();
-}
-
-void Editor::interrupt_stroke() {
-    end_stroke(nullptr);
-}
-
-// The failure that got here is the one reported: a second one on the way (a history picture
-// that cannot be written either) would say what the next stroke's end says again.
-void Editor::abandon_stroke() {
-    try {
-        gestures.abandon_line();
-    } catch (const Error&) {
-        gestures.forget_line();
-    }
-    try {
-        end_stroke(nullptr);
-    } catch (const Error&) {
-    }
-}
-
-void Editor::finish_everything() {
-    std::exception_ptr failure;
-    auto guard = [&failure](auto&& f) {
-        try {
-            f();
-        } catch (const Error&) {
-            if (!failure) failure = std::current_exception();
-        }
-    };
-    guard([this] { end_stroke(nullptr); });
-    guard([this] { gestures.abandon_line(); });
-    gestures.forget_line();
-    guard([this] { curve.finish(); });
-    if (failure) std::rethrow_exception(failure);
-}
-
-void Editor::pointer_to_centre() {
-    platform.set_pointer({platform.screen_width() / 2, platform.screen_height() / 2});
-}
-
-// The picture covers the whole window, also the area under the tool panel, in device pixels.
-// What was being drawn ends first, on the old picture.
-void Editor::new_picture() {
-    std::exception_ptr failure;
-    try {
-        finish_everything();
-    } catch (const Error&) {
-        failure = std::current_exception();
-    }
-    sheet.new_picture(picture_width_, picture_height_);
-    picture_started_ = true;
-    controls_.paint_mode_choice.click_select(PaintMode::draw);
-    pointer_to_centre();
-    if (failure) std::rethrow_exception(failure);
-}
-
-void Editor::clear_with_background(Colour background) {
-    sheet.background = background;
-    new_picture();
-}
-
-void Editor::new_on_background(Colour background) {
-    clear_with_background(background);
-    pointer_to_centre();
-    auto_hide.disarm();
-}
-
-void Editor::arm_centre_pick() {
-    controls_.centre_prompt.set_caption(translate("click the centre"));
-    gestures.centre_pick = true;
-    centre_by_ctrl_ = false;
-    platform.set_cursor(Cursor::cross);
-    auto_hide.disarm();
-}
-
-void Editor::pick_centre_by_ctrl() {
-    if (!gestures.centre_pick) centre_by_ctrl_ = true;
-    gestures.centre_pick = true;
-    platform.set_cursor(Cursor::cross);
-    controls_.paint_mode_choice.click_select(PaintMode::draw);
-}
-
-void Editor::cancel_ctrl_centre() {
-    if (!centre_by_ctrl_) return;
-    centre_by_ctrl_ = false;
-    if (!gestures.centre_pick || gestures.stroke_held) return;
-    gestures.centre_pick = false;
-    platform.set_cursor(Cursor::arrow);
-}
-
-void Editor::run_sweep() {
-    sweep.launch();
-    // The sweep's picture is on the disk, after those before it, when the sweep ends.
-    history.snapshot_written();
-    platform.drop_keys();
-}
-
-std::string Editor::checkpoint() {
-    StateWriter w;
-    w.text(random_generator_state());
-    controls_.save(w);
-    colour_dialog.save(w);
-    w.number(sheet.background);
-    w.number(image.width());
-    w.number(image.height());
-    w.text(compress_picture(image));
-    image.save_tools(w);
-    w.number(renderer.centre.x);
-    w.number(renderer.centre.y);
-    w.number(renderer.painter().clone_count);
-    colours.save(w);
-    gestures.save(w);
-    curve.save(w);
-    w.flag(sweep.stop_requested);
-    auto_hide.save(w);
-    w.number(picture_width_);
-    w.number(picture_height_);
-    w.flag(started_);
-    w.flag(centre_by_ctrl_);
-    return w.take();
-}
-
-void Editor::restore(std::string_view state, std::int64_t largest_side) {
-    StateReader r(state);
-    if (!set_random_generator_state(r.text(1 << 16))) throw DamagedState{};
-    controls_.load(r);
-    colour_dialog.load(r);
-    sheet.background = static_cast<Colour>(r.number(0, UINT32_MAX));
-    const auto width = static_cast<int>(r.number(0, largest_side));
-    const auto height = static_cast<int>(r.number(0, largest_side));
-    Picture picture(width, height);
-    try {
-        uncompress_picture(r.text(), picture);
-    } catch (const Error&) {
-        throw DamagedState{};
-    }
-    image.assign(std::move(picture));
-    image.load_tools(r);
-    const int x = r.integer();
-    renderer.centre = {x, r.integer()};
-    renderer.painter().clone_count = r.integer();
-    colours.load(r);
-    gestures.load(r);
-    curve.load(r);
-    sweep.stop_requested = r.flag();
-    auto_hide.load(r);
-    picture_width_ = static_cast<int>(r.number(0, largest_side));
-    picture_height_ = static_cast<int>(r.number(0, largest_side));
-    started_ = r.flag();
-    centre_by_ctrl_ = r.flag();
-    r.finish();
-    image.mark_all_dirty();
-}
-
-void Editor::toggle_help() {
-    controls_.help_panel.set_visible(!controls_.help_panel.visible());
-}
-
-void Editor::do_close_help() {
-    controls_.help_panel.set_visible(false);
 }
 
 }  // namespace velimo

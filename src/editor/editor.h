@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor: the window's behaviour without the window, and the one place where its parts
 // are built and wired together. Each part owns its state and is told in its constructor what
-// else it may touch; the click chains between them are wired in wiring.cpp, start-up and
-// the quit question are in start_up.cpp. The view calls the entry points below for every
-// user action.
+// else it may touch (the end of a stroke is a part too: tools/stroke_end.h). The view calls
+// the entry points below for every user action; each is recorded in the drawing's journal,
+// then dispatched (editor.cpp). The click chains are wired in wiring.cpp, the chains several
+// controls share are in chains.cpp, start-up and the quit question in start_up.cpp, the
+// checkpoint of the drawing's state in checkpoint.cpp, the replay on the screen and the film
+// in film.cpp.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +39,7 @@
 #include "tools/gestures.h"
 #include "tools/line.h"
 #include "tools/no_tool.h"
+#include "tools/stroke_end.h"
 #include "tools/tool.h"
 
 namespace velimo {
@@ -152,10 +156,6 @@ public:
     // A control the user types into: its keys are its own (the keyboard's commands leave
     // them alone but for Escape, Return and the F-keys). The focus trap is not one.
     bool takes_typing(const Control& c) const;
-    // The stroke of a held button ends as its release would end it (its history picture,
-    // the next random colour), without the panel's toggle and auto-hide, which answer a
-    // button the user released. Nothing happens when no stroke is held.
-    void interrupt_stroke();
 
     // ---- Chains that several controls and keys share ----
     // A new picture in the background colour.
@@ -204,6 +204,8 @@ private:
     Colours colours;
     Gestures gestures;
     History history;
+    AutoHide auto_hide;
+    StrokeEnd stroke_end;
     CurveTool curve;
     // The tools of the pointer kinds; the curve above is the last kind's.
     FreehandTool freehand_tool;
@@ -215,7 +217,6 @@ private:
     SavedPictures saved_pictures;
     Settings settings;
     ColouringSweep sweep;
-    AutoHide auto_hide;
     Music music;
     Keyboard keyboard;
 
@@ -256,15 +257,9 @@ private:
     // The tool of a stroke kind.
     Tool& tool(StrokeKind kind);
     void wire();
-    // How the pointer tools end a stroke: through end_stroke and abandon_stroke.
-    PointerTool::Ending stroke_ending();
-    // The end of a stroke: by the release of this button, or without one.
-    void end_stroke(const MouseButton* button);
     // Before a new picture: a held stroke ends, a pending line's rubber band comes off, a
     // curve in progress ends.
     void finish_everything();
-    // A failure during a stroke: the stroke and a pending line end.
-    void abandon_stroke();
     // The picture's size in device pixels.
     int picture_width_ = 0, picture_height_ = 0;
     bool started_ = false;

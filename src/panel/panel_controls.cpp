@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "base/version.h"
 #include "panel/texts.h"
 
 namespace velimo {
@@ -197,7 +198,7 @@ PanelControls::PanelControls() {
     // untranslated: an axis
     label(progress_y, tool_panel, 1068, 32, 7, 13, "Y");
     // untranslated: name and version
-    label(version_label, tool_panel, 9, 114, 56, 13, "Velimo v2.0");
+    label(version_label, tool_panel, 9, 114, 56, 13, std::string("Velimo v") + program_version());
     version_label.font.colour = colours::purple;
     label(history_file_trace, tool_panel, 1238, 78, 32, 13, "");
     label(counters_before_trace, tool_panel, 1245, 6, 41, 16, "");

@@ -77,9 +77,11 @@ constexpr StrokeKindDescription describe(StrokeKind k) {
             return {.mirrored = true, .right_release_toggles_panel = false};
         case StrokeKind::lines:  // "lignes"
             return {.right_release_toggles_panel = false};
-        case StrokeKind::fan:             // "éventail"
-        case StrokeKind::dots:            // "points"
+        // The curve's right release ends the curve (its own tool): no stroke's end, no toggle.
         case StrokeKind::elliptic_curve:  // "délié elliptique"
+            return {.right_release_toggles_panel = false};
+        case StrokeKind::fan:   // "éventail"
+        case StrokeKind::dots:  // "points"
         case StrokeKind::none:
             return {};
     }

@@ -18,16 +18,6 @@ constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr long double kTwoPi = 6.283185307179586477L;
 }  // namespace
 
-int read_field(const std::string& text, char separator) {
-    return read_integer(clean_number(text, separator));
-}
-
-int petal_count(const std::string& text, char separator) {
-    const std::string t = clean_number(text, separator);
-    const int n = t.empty() ? 1 : read_integer(t);
-    return n == 0 ? 1 : n;
-}
-
 double vector_angle(double u, double v) {
     if (u == 0 && v == 0) return 0;
     long double theta;
@@ -53,15 +43,15 @@ void SymmetricRenderer::draw(Point start, Point end, PenMode mode, Colour colour
     image_.set_pen_mode(mode);
     image_.set_pen_colour(colour);
     if (r.random_width) {
-        const std::int64_t thickness = read_field(r.thickness, r.separator);
+        const std::int64_t thickness = r.thickness_value();
         const std::int64_t bound =
             std::clamp<std::int64_t>(thickness + image_.pen_width(), INT32_MIN, INT32_MAX);
         image_.set_pen_width(random_below(static_cast<int>(bound)));
     } else {
-        image_.set_pen_width(read_field(r.thickness, r.separator));
+        image_.set_pen_width(r.thickness_value());
     }
     if (show_colour_) show_colour_(colour);
-    const int n = petal_count(r.petals, r.separator);
+    const int n = r.petal_value();
     SegmentImage s{static_cast<double>(start.x), static_cast<double>(start.y),
                    static_cast<double>(end.x), static_cast<double>(end.y)};
 
@@ -99,8 +89,8 @@ void SymmetricRenderer::draw(Point start, Point end, PenMode mode, Colour colour
     std::int64_t turns = 1;
     double f = 1.0;
     if (r.spiral) {
-        turns = read_field(r.turns, r.separator);
-        f = static_cast<long double>(read_field(r.factor, r.separator)) / 1000;
+        turns = r.turns_value();
+        f = static_cast<long double>(r.factor_value()) / 1000;
         if (r.painting()) platform_.set_cursor(Cursor::hourglass);
     }
     const std::int64_t count = std::int64_t(n) * turns;

@@ -129,22 +129,14 @@ void SegmentPainter::paint(const SegmentImage& s, Colour& colour) {
 // the shadow kind.
 void SegmentPainter::shadow_line(const SegmentImage& s, Colour colour, int o) {
     const StrokeSettings& r = *settings_;
-    if (!shadow_width_) shadow_width_ = read_field(r.shadow_width, r.separator);
+    if (!shadow_width_) shadow_width_ = r.shadow_width_value();
     const int w = *shadow_width_;
     if (w <= 0) return;
     // The shades depend on the colour alone: worked out once for every image of that colour.
     if (shades_.size() != static_cast<std::size_t>(w) || shades_for_ != colour) {
-        const int red = red_of(colour), green = green_of(colour), blue = blue_of(colour);
         shades_.resize(static_cast<std::size_t>(w));
-        for (int k = 0; k < w; ++k) {
-            double t = 1 - static_cast<long double>(k) / w;
-            if (r.shadow_1) t = static_cast<long double>(t) * t;
-            if (r.shadow_2) t = std::fabs(std::sin(3.14L * t));
-            shades_[static_cast<std::size_t>(k)] =
-                rgb(round_half_even(red * static_cast<long double>(t)),
-                    round_half_even(green * static_cast<long double>(t)),
-                    round_half_even(blue * static_cast<long double>(t)));
-        }
+        for (int k = 0; k < w; ++k)
+            shades_[static_cast<std::size_t>(k)] = shadow_shade(colour, k, w, r);
         shades_for_ = colour;
     }
     // The line's ends once; each shade line is that line k pixels right and down.

@@ -12,6 +12,13 @@
 
 namespace velimo {
 
+// A number field's text as drawing reads it: cleaned of everything but its digits and sign
+// (the decimal separator ends it), then converted; an Error ("'…' n'est pas une valeur
+// entière correcte") when it does not read.
+int read_field(const std::string& text, char separator);
+// The petals' field: empty or 0 is one petal.
+int petal_count(const std::string& text, char separator);
+
 struct StrokeSettings {
     char separator = '.';  // the decimal separator of the user's settings
     bool random_width = false;
@@ -31,11 +38,18 @@ struct StrokeSettings {
 
     bool shadow() const { return shadow_1 || shadow_2; }
     bool painting() const { return fills(paint_mode); }
+
+    // The number fields as drawing reads them, each converted where drawing needs it, so
+    // that a field that does not read stops the drawing there.
+    int thickness_value() const { return read_field(thickness, separator); }
+    int petal_value() const { return petal_count(petals, separator); }
+    int turns_value() const { return read_field(turns, separator); }
+    int factor_value() const { return read_field(factor, separator); }
+    int shadow_width_value() const { return read_field(shadow_width, separator); }
 };
 
-// A number field's text cleaned and converted; raises the conversion error.
-int read_field(const std::string& text, char separator);
-// The petal count: 0 and an empty field give 1.
-int petal_count(const std::string& text, char separator);
+// The k-th of the `width` shades of a shadow of this colour (0: the colour itself), falling
+// off as the settings' shadow kind says.
+Colour shadow_shade(Colour colour, int k, int width, const StrokeSettings& r);
 
 }  // namespace velimo

@@ -68,15 +68,9 @@ void CurveTool::arc(Point a, Point corner, Point b, PenMode mode, Colour c, int 
             else
                 image_.line_to(x, y);
         } else {
-            const int n = read_field(r.shadow_width, r.separator);
-            const int red = red_of(c), green = green_of(c), blue = blue_of(c);
+            const int n = r.shadow_width_value();
             for (int k = 0; k < n; ++k) {
-                double t = 1 - static_cast<long double>(k) / n;
-                if (r.shadow_1) t = static_cast<long double>(t) * t;
-                if (r.shadow_2) t = std::fabs(std::sin(3.14L * t));
-                const long double tt = t;
-                image_.set_pen_colour(rgb(round_half_even(red * tt), round_half_even(green * tt),
-                                          round_half_even(blue * tt)));
+                image_.set_pen_colour(shadow_shade(c, k, n, r));
                 image_.set_pen_width(n);
                 curve_dot(x + k, y + k);
             }
@@ -154,7 +148,7 @@ void CurveTool::press(MouseButton button, int x, int y) {
     if (point_count == 0) history_.snapshot();
     if (++point_count > 100) point_count = 1;
     const StrokeSettings r = settings_();
-    const int w = read_field(r.thickness, r.separator);
+    const int w = r.thickness_value();
     const int n = point_count;
     const auto i = static_cast<std::size_t>(n);
     points[i] = {x, y};

@@ -55,7 +55,7 @@ void Gestures::place_line_origin() {
     line_origin_ = start;
     end = start;
     const StrokeSettings r = settings_();
-    image_.set_pen_width(read_field(r.thickness, r.separator));
+    image_.set_pen_width(r.thickness_value());
 }
 
 void Gestures::draw_final_line() {

@@ -5,16 +5,14 @@
 // gestures' own, so a line begun in one of the two kinds ends in the other.
 #pragma once
 
-#include <utility>
-
 #include "tools/pointer_tool.h"
 
 namespace velimo {
 
 class LineTool : public PointerTool {
 public:
-    LineTool(Gestures& gestures, Ending ending, bool right_button_cancels)
-        : PointerTool(gestures, std::move(ending)), right_button_cancels_(right_button_cancels) {}
+    LineTool(Gestures& gestures, StrokeEnd& stroke_end, bool right_button_cancels)
+        : PointerTool(gestures, stroke_end), right_button_cancels_(right_button_cancels) {}
 
 private:
     void on_press(MouseButton button, int x, int y) override {

@@ -1,38 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the tools of the pointer kinds ("crayon", "lignes", "éventail", "points", "losanges")
-// share: the stroke in progress (Gestures), ended by the editor at a release, at a move that
-// comes with no button held, and when drawing fails. Each kind says what its press and its
-// moves draw.
+// share: the stroke in progress (Gestures), ended by the StrokeEnd at a release, at a move
+// that comes with no button held, and when drawing fails. Each kind says what its press and
+// its moves draw.
 #pragma once
-
-#include <functional>
 
 #include "base/error.h"
 #include "tools/gestures.h"
+#include "tools/stroke_end.h"
 #include "tools/tool.h"
 
 namespace velimo {
 
 class PointerTool : public Tool {
 public:
-    // How a stroke ends, the editor's: by the release of this button, or without one
-    // (nullptr); and after a failure, the stroke and a pending line end.
-    struct Ending {
-        std::function<void(const MouseButton*)> end_stroke;
-        std::function<void()> abandon;
-    };
-    PointerTool(Gestures& gestures, Ending ending)
-        : gestures_(gestures), ending_(std::move(ending)) {}
+    PointerTool(Gestures& gestures, StrokeEnd& stroke_end)
+        : gestures_(gestures), stroke_end_(stroke_end) {}
 
     void press(MouseButton button, int x, int y) final {
         guarded([&] { on_press(button, x, y); });
     }
     void move(int x, int y, bool button_held) final {
         // The release went elsewhere: the stroke ends before this move.
-        if (!button_held) ending_.end_stroke(nullptr);
+        if (!button_held) stroke_end_.interrupt();
         guarded([&] { on_move(x, y); });
     }
-    void release(MouseButton button, int, int) final { ending_.end_stroke(&button); }
+    void release(MouseButton button, int, int) final { stroke_end_.release(button); }
 
 protected:
     virtual void on_press(MouseButton button, int x, int y) = 0;
@@ -46,11 +39,11 @@ private:
         try {
             f();
         } catch (const Error&) {
-            ending_.abandon();
+            stroke_end_.abandon();
             throw;
         }
     }
-    Ending ending_;
+    StrokeEnd& stroke_end_;
 };
 
 // "crayon", "éventail", "points": a press starts the stroke at the pointer (and fills there

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The chains that several controls and keys share: a new screen, a new picture, the history's
+// steps, the centre's choice, the colouring sweep, the help panel.
+#include <algorithm>
+#include <exception>
+
+#include "base/error.h"
+#include "base/text.h"
+#include "editor/editor.h"
+
+namespace velimo {
+
+void Editor::do_resize(int width, int height, int pixel_width, int pixel_height) {
+    const bool picture_changed = pixel_width != picture_width_ || pixel_height != picture_height_;
+    Panel& p = controls_.tool_panel;
+    const bool out_of_sight =
+        p.visible() && p.alignment() == Alignment::none && p.top() >= controls_.client_height();
+    picture_width_ = pixel_width;
+    picture_height_ = pixel_height;
+    const bool client_changed = controls_.set_client_size(width, height);
+    if (!client_changed && !picture_changed) return;
+    if (!started_) {
+        // The window's size at start-up makes the first picture.
+        new_picture();
+        image.set_pen_colour(colours.pen);
+        return;
+    }
+    // What was being drawn ends first, on the picture as it was.
+    std::exception_ptr failure;
+    if (picture_changed) {
+        try {
+            finish_everything();
+        } catch (const Error&) {
+            failure = std::current_exception();
+        }
+    }
+    // Another screen: the tool panel laid out for it and at its new home (a panel that slid
+    // out of sight stays out of sight), the help panel in its middle.
+    controls_.lay_out(width);
+    p.set_alignment(Alignment::bottom);
+    controls_.dock_panel();
+    auto_hide.home_top = p.top();
+    if (out_of_sight) {
+        p.set_alignment(Alignment::none);
+        p.set_top(height);
+    }
+    controls_.help_panel.set_top(std::max(0, (height - controls_.help_panel.height()) / 2));
+    controls_.help_panel.set_left(std::max(0, (width - controls_.help_panel.width()) / 2));
+    image.set_pen_colour(colours.pen);
+    if (!picture_changed) return;
+    // The drawing goes on at the new size, its top left kept, and the centre in its middle.
+    // The change is a step of the history, so that a step back gives the picture before it
+    // whole; a picture with nothing drawn on it takes no place in the ring.
+    const bool drawn = !image.filled_with(sheet.background);
+    sheet.resize(pixel_width, pixel_height);
+    renderer.centre = {pixel_width / 2, pixel_height / 2};
+    if (drawn) history.snapshot();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Editor::step_history(bool forward) {
+    outside([this, forward] { forward ? history.next() : history.previous(); });
+}
+
+void Editor::finish_everything() {
+    std::exception_ptr failure;
+    auto guard = [&failure](auto&& f) {
+        try {
+            f();
+        } catch (const Error&) {
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    guard([this] { stroke_end.interrupt(); });
+    guard([this] { gestures.abandon_line(); });
+    gestures.forget_line();
+    guard([this] { curve.finish(); });
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Editor::pointer_to_centre() {
+    platform.set_pointer({platform.screen_width() / 2, platform.screen_height() / 2});
+}
+
+// The picture covers the whole window, also the area under the tool panel, in device pixels.
+// What was being drawn ends first, on the old picture.
+void Editor::new_picture() {
+    std::exception_ptr failure;
+    try {
+        finish_everything();
+    } catch (const Error&) {
+        failure = std::current_exception();
+    }
+    sheet.new_picture(picture_width_, picture_height_);
+    picture_started_ = true;
+    controls_.paint_mode_choice.click_select(PaintMode::draw);
+    pointer_to_centre();
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Editor::clear_with_background(Colour background) {
+    sheet.background = background;
+    new_picture();
+}
+
+void Editor::new_on_background(Colour background) {
+    clear_with_background(background);
+    pointer_to_centre();
+    auto_hide.disarm();
+}
+
+void Editor::arm_centre_pick() {
+    controls_.centre_prompt.set_caption(translate("click the centre"));
+    gestures.centre_pick = true;
+    centre_by_ctrl_ = false;
+    platform.set_cursor(Cursor::cross);
+    auto_hide.disarm();
+}
+
+void Editor::pick_centre_by_ctrl() {
+    if (!gestures.centre_pick) centre_by_ctrl_ = true;
+    gestures.centre_pick = true;
+    platform.set_cursor(Cursor::cross);
+    controls_.paint_mode_choice.click_select(PaintMode::draw);
+}
+
+void Editor::cancel_ctrl_centre() {
+    if (!centre_by_ctrl_) return;
+    centre_by_ctrl_ = false;
+    if (!gestures.centre_pick || gestures.stroke_held) return;
+    gestures.centre_pick = false;
+    platform.set_cursor(Cursor::arrow);
+}
+
+void Editor::run_sweep() {
+    sweep.launch();
+    // The sweep's picture is on the disk, after those before it, when the sweep ends.
+    history.snapshot_written();
+    platform.drop_keys();
+}
+
+void Editor::toggle_help() {
+    controls_.help_panel.set_visible(!controls_.help_panel.visible());
+}
+
+void Editor::do_close_help() {
+    controls_.help_panel.set_visible(false);
+}
+
+}  // namespace velimo

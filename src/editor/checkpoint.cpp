@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The drawing's whole state as bytes, where the journal starts again at each new picture, and
+// back in an editor of a replay's: each room writes and reads its own, in the order below.
+#include "base/random.h"
+#include "base/state.h"
+#include "editor/editor.h"
+#include "editor/journal.h"
+
+namespace velimo {
+
+std::string Editor::checkpoint() {
+    StateWriter w;
+    w.text(random_generator_state());
+    controls_.save(w);
+    colour_dialog.save(w);
+    w.number(sheet.background);
+    w.number(image.width());
+    w.number(image.height());
+    w.text(compress_picture(image));
+    image.save_tools(w);
+    w.number(renderer.centre.x);
+    w.number(renderer.centre.y);
+    w.number(renderer.painter().clone_count);
+    colours.save(w);
+    gestures.save(w);
+    curve.save(w);
+    w.flag(sweep.stop_requested);
+    auto_hide.save(w);
+    w.number(picture_width_);
+    w.number(picture_height_);
+    w.flag(started_);
+    w.flag(centre_by_ctrl_);
+    return w.take();
+}
+
+void Editor::restore(std::string_view state, std::int64_t largest_side) {
+    StateReader r(state);
+    if (!set_random_generator_state(r.text(1 << 16))) throw DamagedState{};
+    controls_.load(r);
+    colour_dialog.load(r);
+    sheet.background = static_cast<Colour>(r.number(0, UINT32_MAX));
+    const auto width = static_cast<int>(r.number(0, largest_side));
+    const auto height = static_cast<int>(r.number(0, largest_side));
+    Picture picture(width, height);
+    try {
+        uncompress_picture(r.text(), picture);
+    } catch (const Error&) {
+        throw DamagedState{};
+    }
+    image.assign(std::move(picture));
+    image.load_tools(r);
+    const int x = r.integer();
+    renderer.centre = {x, r.integer()};
+    renderer.painter().clone_count = r.integer();
+    colours.load(r);
+    gestures.load(r);
+    curve.load(r);
+    sweep.stop_requested = r.flag();
+    auto_hide.load(r);
+    picture_width_ = static_cast<int>(r.number(0, largest_side));
+    picture_height_ = static_cast<int>(r.number(0, largest_side));
+    started_ = r.flag();
+    centre_by_ctrl_ = r.flag();
+    r.finish();
+    image.mark_all_dirty();
+}
+
+}  // namespace velimo

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The end of a stroke of the pointer kinds ("crayon", "lignes", "éventail", "points",
+// "losanges"): what a release may change, and nothing else. Its constructor names all it may
+// touch: the stroke in progress, the history, the colours, the tool panel's auto-hide, the
+// cursor, and two controls (the centre prompt it clears, the stroke kind it reads).
+#pragma once
+
+#include "base/choices.h"
+#include "base/input.h"
+#include "base/platform.h"
+#include "colour/colours.h"
+#include "panel/auto_hide.h"
+#include "panel/controls.h"
+#include "storage/history.h"
+#include "tools/gestures.h"
+
+namespace velimo {
+
+class StrokeEnd {
+public:
+    struct Controls {
+        Label& centre_prompt;                   // emptied
+        const Choice<StrokeKind>& stroke_kind;  // its description: a right release's toggle
+    };
+    StrokeEnd(Controls controls, Gestures& gestures, History& history, Colours& colours,
+              AutoHide& auto_hide, Platform& platform);
+
+    // The release of this button ends the stroke: its history picture, the stroke's state
+    // cleared, the arrow cursor and an empty centre prompt, the panel toggled by a right
+    // button (but in the kinds whose right button belongs to the line), the next random
+    // colour, and the auto-hide armed by a left button.
+    void release(MouseButton button);
+    // The stroke of a held button ends as its release would end it, without the panel's
+    // toggle and auto-hide, which answer a button the user released (a box took the release,
+    // or the pointer came back with no button held). Nothing happens when no stroke is held.
+    void interrupt();
+    // A failure during a stroke: a pending line's rubber band comes off (forgotten if that
+    // fails too) and the stroke ends. The failure that got here is the one reported: a second
+    // one on the way would say the same again.
+    void abandon();
+
+private:
+    void end(const MouseButton* button);
+    Controls c_;
+    Gestures& gestures_;
+    History& history_;
+    Colours& colours_;
+    AutoHide& auto_hide_;
+    Platform& platform_;
+};
+
+}  // namespace velimo
