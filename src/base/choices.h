@@ -21,4 +21,43 @@ enum class ColourSource { none = -1, random, chosen };
 // The kind of random colour drawn.
 enum class ColourType { none = -1, normal, vivid, gradient, grey };
 
+// Whether a number read from outside (a checkpoint of the drawing) is one of the choice's
+// values, none included. Each names every enumerator: the compiler points here when one is
+// added.
+constexpr bool known(Symmetry v) {
+    switch (v) {
+        case Symmetry::none:
+        case Symmetry::rosette:
+        case Symmetry::stained_glass:
+        case Symmetry::vertical_mirror:
+        case Symmetry::quarters:
+        case Symmetry::single:
+            return true;
+    }
+    return false;
+}
+constexpr bool known(StrokeKind v) {
+    switch (v) {
+        case StrokeKind::none:
+        case StrokeKind::freehand:
+        case StrokeKind::lines:
+        case StrokeKind::fan:
+        case StrokeKind::dots:
+        case StrokeKind::lozenges:
+        case StrokeKind::elliptic_curve:
+            return true;
+    }
+    return false;
+}
+constexpr bool known(PaintMode v) {
+    switch (v) {
+        case PaintMode::none:
+        case PaintMode::draw:
+        case PaintMode::fill_while:
+        case PaintMode::fill_until:
+            return true;
+    }
+    return false;
+}
+
 }  // namespace velimo

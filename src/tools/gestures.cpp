@@ -141,9 +141,10 @@ StrokeSettings load_settings(StateReader& r) {
     s.random_width = r.flag();
     s.thickness = r.text(kField);
     s.petals = r.text(kField);
-    s.symmetry = r.choice(Symmetry::none, Symmetry::single);
-    s.kind = r.choice(StrokeKind::none, StrokeKind::elliptic_curve);
-    s.paint_mode = r.choice(PaintMode::none, PaintMode::fill_until);
+    s.symmetry = static_cast<Symmetry>(r.integer());
+    s.kind = static_cast<StrokeKind>(r.integer());
+    s.paint_mode = static_cast<PaintMode>(r.integer());
+    if (!known(s.symmetry) || !known(s.kind) || !known(s.paint_mode)) throw DamagedState{};
     s.spiral = r.flag();
     s.turns = r.text(kField);
     s.factor = r.text(kField);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the folders of src/ include only downward, and fails on any include that
-climbs.
+climbs; and that docs/ARCHITECTURE.md, the map of the code, names only what the code has.
 
     layers.py [REPO]
 
@@ -29,6 +29,15 @@ FLOORS = [
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# The code the map's names are looked for in.
+CODE_FOLDERS = ("src", "tests", "bench", "fuzz", "scripts", "cmake", "po", "man", "data")
+CODE_FILES = (".h", ".cpp", ".py", ".sh", ".txt", ".cmake")
+SPAN = re.compile(r"`([^`\n]+)`")
+# A name of code: identifiers joined by ::, perhaps called.
+NAME = re.compile(r"^~?[A-Za-z_]\w*(::~?[A-Za-z_]\w*)*(\(.*\))?$")
+WORD = re.compile(r"~?[A-Za-z_]\w*")
+TOP_FOLDERS = ("src/", "tests/", "bench/", "fuzz/", "scripts/", "docs/", "man/", "po/",
+               "data/", "cmake/", ".ci/")
 ROOMS = re.compile(r'\brooms\s*\(\s*\)')
 ABOVE_THE_EDITOR = ("window", "app")
 
@@ -76,10 +85,77 @@ def check(repo):
     return problems
 
 
+def code_words(repo):
+    words = set()
+    for folder in CODE_FOLDERS:
+        for dirpath, _, files in os.walk(os.path.join(repo, folder)):
+            if os.sep + "data" in dirpath or os.sep + "corpus" in dirpath:
+                continue
+            for name in files:
+                if name.endswith(CODE_FILES) or name == "CMakeLists.txt":
+                    with open(os.path.join(dirpath, name), encoding="utf-8",
+                              errors="replace") as f:
+                        words.update(WORD.findall(f.read()))
+    for name in os.listdir(repo):
+        if name.endswith(".txt") or name == "CMakeLists.txt":
+            with open(os.path.join(repo, name), encoding="utf-8", errors="replace") as f:
+                words.update(WORD.findall(f.read()))
+    return words
+
+
+def path_exists(repo, span):
+    """A path of the repository, from its top or from src/ (a source file's floor), with * for
+    any part of a name; "picture.*" names a file of src/ wherever it is."""
+    import glob
+    candidates = [span] + [os.path.join(top, "**", span) for top in TOP_FOLDERS]
+    for c in candidates:
+        if glob.glob(os.path.join(repo, c), recursive=True):
+            return True
+    return False
+
+
+def check_map(repo):
+    """Every name of code docs/ARCHITECTURE.md gives in backquotes is in the code, and every
+    file of the repository it names is there."""
+    doc = os.path.join(repo, "docs", "ARCHITECTURE.md")
+    if not os.path.exists(doc):
+        return []
+    with open(doc, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    words = code_words(repo)
+    problems = []
+    fenced = False
+    for n, line in enumerate(lines, 1):
+        if line.startswith("```"):
+            fenced = not fenced
+            continue
+        if fenced:
+            continue
+        for span in SPAN.findall(line):
+            span = span.strip()
+            if "<" in span:
+                continue
+            if span.startswith(TOP_FOLDERS) or re.match(r"^[\w*]+/[\w*./]*\.[\w*]+$", span) or \
+                    re.match(r"^[\w*]+\.(h|cpp|py|sh|md|txt|po|\*)$", span):
+                if not path_exists(repo, span):
+                    problems.append("docs/ARCHITECTURE.md:%d: `%s` is not a file of the "
+                                    "repository" % (n, span))
+                continue
+            if not NAME.match(span):
+                continue
+            called = span.split("(")[0]
+            for word in called.split("::"):
+                word = word.lstrip("~")
+                if word not in words:
+                    problems.append("docs/ARCHITECTURE.md:%d: `%s`: %s is not in the code" %
+                                    (n, span, word))
+    return problems
+
+
 def main(argv):
     repo = os.path.abspath(argv[1] if len(argv) > 1 else
                            os.path.join(os.path.dirname(__file__), "..", ".."))
-    problems = check(repo)
+    problems = check(repo) + check_map(repo)
     for p in problems:
         print(p)
     return 1 if problems else 0

@@ -62,6 +62,25 @@ class Layers(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("src/extras: a folder with no floor", out)
 
+    def test_the_map_names_only_what_the_code_has(self):
+        code, out = run(tree({
+            "src/tools/stroke_end.h": "class StrokeEnd { void release(); };\n",
+            "src/tools/stroke_end.cpp": "void StrokeEnd::release() {}\n",
+            "docs/ARCHITECTURE.md": "# Map\n"
+                                    "The end (`StrokeEnd::release`, `tools/stroke_end.*`,\n"
+                                    "`stroke_end.cpp`) and `help_lines`, `Editor::end_stroke()`\n"
+                                    "in `src/tools/gone.cpp`; `~/.local/state/velimo/` and\n"
+                                    "`po/<language>.po` are not the code's.\n"
+                                    "```\n`in_a_block`\n```\n",
+        }))
+        self.assertEqual(code, 1)
+        self.assertEqual(out.splitlines(), [
+            "docs/ARCHITECTURE.md:3: `help_lines`: help_lines is not in the code",
+            "docs/ARCHITECTURE.md:3: `Editor::end_stroke()`: Editor is not in the code",
+            "docs/ARCHITECTURE.md:3: `Editor::end_stroke()`: end_stroke is not in the code",
+            "docs/ARCHITECTURE.md:4: `src/tools/gone.cpp` is not a file of the repository",
+        ])
+
 
 if __name__ == "__main__":
     unittest.main()
