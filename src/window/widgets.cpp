@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/widgets.h"
 
+#include <QAbstractItemView>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -227,8 +228,11 @@ void ReadOnlyFieldView::mouseDoubleClickEvent(QMouseEvent* e) {
 // ---- PenModeListView ----
 
 void PenModeListView::hidePopup() {
+    // Only a list that was open closes: the combo box also hides its popup as it is
+    // destroyed, with the window around it half gone.
+    const bool open = view() && view()->isVisible();
     QComboBox::hidePopup();
-    emit closed();
+    if (open) emit closed();
 }
 
 // ---- ArrowsView ----
