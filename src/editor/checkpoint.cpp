@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing's whole state as bytes, where the journal starts again at each new picture, and
 // back in an editor of a replay's: each room writes and reads its own, in the order below.
+#include "base/numbers.h"
 #include "base/random.h"
 #include "base/state.h"
 #include "editor/editor.h"
@@ -52,6 +53,9 @@ void Editor::restore(std::string_view state, std::int64_t largest_side) {
     const int x = r.integer();
     renderer.centre = {x, r.integer()};
     renderer.painter().clone_count = r.integer();
+    // The clone count is the clones field's, which only its arrows set.
+    if (renderer.painter().clone_count != read_integer(controls_.clones_field.text()))
+        throw DamagedState{};
     colours.load(r);
     gestures.load(r);
     curve.load(r);

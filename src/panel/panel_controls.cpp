@@ -306,6 +306,16 @@ void PanelControls::load(StateReader& r) {
     fast_timer.load(r);
     client_width_ = r.integer();
     client_height_ = r.integer();
+    // The number fields no one types into hold what their arrows wrote: plain digits within
+    // the arrows' range (the thickness excepted: the settings file and the keys set it too).
+    for (const NumberField& n : number_fields()) {
+        if (!n.field.read_only || &n.field == &thickness_field) continue;
+        const std::string& t = n.field.text();
+        if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos)
+            throw DamagedState{};
+        const int v = std::stoi(t);
+        if (v < n.arrows.min || v > n.arrows.max) throw DamagedState{};
+    }
 }
 
 }  // namespace velimo
