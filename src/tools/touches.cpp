@@ -144,10 +144,15 @@ void Touches::begin(Contact& c, int x, int y) {
     guarded([&] { p_.tool(c.kind)->touch(c.stroke, x, y); });
 }
 
+namespace {
+bool far_from(Point a, int x, int y) {
+    return std::abs(std::int64_t(x) - a.x) > Touches::kHoldDistance ||
+           std::abs(std::int64_t(y) - a.y) > Touches::kHoldDistance;
+}
+}  // namespace
+
 void Touches::move(Contact& c, int x, int y) {
-    if (std::abs(std::int64_t(x) - c.touched.x) > kHoldDistance ||
-        std::abs(std::int64_t(y) - c.touched.y) > kHoldDistance)
-        c.still = false;
+    if (far_from(c.touched, x, y)) c.still = false;
     if (c.centre) return;
     if (c.kind == StrokeKind::elliptic_curve) {
         if (contacts() == 1 && !curve_ended_) p_.curve.move(x, y);
@@ -157,6 +162,7 @@ void Touches::move(Contact& c, int x, int y) {
 }
 
 void Touches::end(Contact c, int x, int y, std::int64_t held_ms) {
+    if (far_from(c.touched, x, y)) c.still = false;
     try {
         lift(c, x, y, held_ms);
     } catch (...) {
