@@ -55,6 +55,40 @@ int main(int argc, char** argv) {
     e.key_down(keys::f8, {});
     e.key_down(keys::f9, {});
     e.key_down(keys::letter_k, {});
+    // Fingers at once, a line by a finger, the curve's taps and hold, the pen with its
+    // pressure and eraser, a palm while it is near.
+    e.user_index(c.stroke_kind_choice, 0);
+    e.touch_begin(1, 5, 5);
+    e.touch_begin(2, 40, 40);
+    e.touch_move(1, 20, 10);
+    e.touch_move(2, 30, 20);
+    e.touch_end(1, 20, 10, 120);
+    e.touch_end(2, 30, 20, 120);
+    e.user_index(c.stroke_kind_choice, 1);
+    e.touch_begin(3, 10, 40);
+    e.touch_move(3, 50, 10);
+    e.touch_end(3, 55, 8, 300);
+    e.user_index(c.stroke_kind_choice, 5);
+    for (Point p : {Point{10, 10}, Point{30, 40}, Point{50, 20}}) {
+        e.touch_begin(4, p.x, p.y);
+        e.touch_end(4, p.x, p.y, 80);
+    }
+    e.touch_begin(4, 20, 20);
+    e.touch_end(4, 20, 20, 700);
+    e.user_index(c.stroke_kind_choice, 0);
+    e.pen_near();
+    e.pen_press(5, 40, kFullPressure / 3, false);
+    e.touch_begin(5, 30, 30);
+    e.pen_move(60, 5, kFullPressure);
+    e.touch_move(5, 40, 40);
+    e.pen_release(60, 5, 200);
+    e.touch_end(5, 40, 40, 100);
+    e.pen_press(30, 5, kFullPressure, true);
+    e.pen_move(30, 45, kFullPressure);
+    e.pen_release(30, 45, 200);
+    e.pen_away();
+    e.touch_begin(6, 1, 1);
+    e.touch_cancel();
     // Each journal as it is, and as its records' bodies alone, each after its length on two
     // bytes (the fuzz target gives them their checksums).
     const std::string& j = e.journal().bytes();

@@ -72,6 +72,7 @@ void Editor::finish_everything() {
         }
     };
     guard([this] { stroke_end.interrupt(); });
+    guard([this] { touches.interrupt(); });
     guard([this] { gestures.abandon_line(); });
     gestures.forget_line();
     guard([this] { curve.finish(); });

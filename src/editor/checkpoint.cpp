@@ -25,6 +25,7 @@ std::string Editor::checkpoint() {
     colours.save(w);
     gestures.save(w);
     curve.save(w);
+    touches.save(w);
     w.flag(sweep.stop_requested);
     auto_hide.save(w);
     w.number(picture_width_);
@@ -59,6 +60,7 @@ void Editor::restore(std::string_view state, std::int64_t largest_side) {
     colours.load(r);
     gestures.load(r);
     curve.load(r);
+    touches.load(r);
     sweep.stop_requested = r.flag();
     auto_hide.load(r);
     picture_width_ = static_cast<int>(r.number(0, largest_side));

@@ -28,7 +28,7 @@ Editor::Editor(Platform& p, EditorMode mode)
           sheet.image, colour_dialog),
       gestures(
           controls_.paint_mode_choice, sheet.image, renderer, [this] { return stroke_settings(); },
-          colours),
+          colours, sheet.background),
       history(sheet.image, sheet.background, controls_.counters_before_trace,
               controls_.counters_after_trace, controls_.history_file_trace),
       auto_hide({controls_, controls_.slow_timer, controls_.fast_timer, controls_.auto_hide_box,
@@ -45,6 +45,8 @@ Editor::Editor(Platform& p, EditorMode mode)
       dots_tool(gestures, stroke_end),
       lozenges_tool(gestures, stroke_end, false),
       no_tool(gestures, stroke_end),
+      touches({gestures, stroke_end, curve, controls_.stroke_kind_choice,
+               [this](StrokeKind k) { return pointer_tool(k); }}),
       saved_pictures(sheet.image, sheet.background, controls_.directory_label,
                      controls_.generic_name_field, platform),
       settings({controls_.thickness_field, controls_.stroke_kind_choice, controls_.symmetry_choice,
@@ -78,7 +80,10 @@ Editor::Editor(Platform& p, EditorMode mode)
                    [this] { replay_on_screen(); },
                },
                controls_.tool_panel, controls_.help_panel, controls_.thickness_field, platform) {
-    modal_platform_.before_box([this] { stroke_end.interrupt(); });
+    modal_platform_.before_box([this] {
+        stroke_end.interrupt();
+        touches.interrupt();
+    });
     const bool live = mode_ == EditorMode::live;
     journal_.on = live;
     modal_platform_.record_into(live ? &journal_ : nullptr);
@@ -167,6 +172,26 @@ Tool& Editor::tool(StrokeKind kind) {
     return no_tool;
 }
 
+PointerTool* Editor::pointer_tool(StrokeKind kind) {
+    switch (kind) {
+        case StrokeKind::freehand:
+            return &freehand_tool;
+        case StrokeKind::lines:
+            return &lines_tool;
+        case StrokeKind::fan:
+            return &fan_tool;
+        case StrokeKind::dots:
+            return &dots_tool;
+        case StrokeKind::lozenges:
+            return &lozenges_tool;
+        case StrokeKind::elliptic_curve:
+            return nullptr;
+        case StrokeKind::none:
+            return &no_tool;
+    }
+    return &no_tool;
+}
+
 void Editor::on_press(MouseButton button, int x, int y) {
     input({EntryKind::press, 0, {static_cast<int>(button), x, y}, {}});
 }
@@ -177,6 +202,42 @@ void Editor::on_move(int x, int y, bool button_held) {
 
 void Editor::on_release(MouseButton button, int x, int y) {
     input({EntryKind::release, 0, {static_cast<int>(button), x, y}, {}});
+}
+
+void Editor::touch_begin(std::int64_t id, int x, int y) {
+    input({EntryKind::touch_begin, 0, {id, x, y}, {}});
+}
+
+void Editor::touch_move(std::int64_t id, int x, int y) {
+    input({EntryKind::touch_move, 0, {id, x, y}, {}});
+}
+
+void Editor::touch_end(std::int64_t id, int x, int y, std::int64_t held_ms) {
+    input({EntryKind::touch_end, 0, {id, x, y, held_ms}, {}});
+}
+
+void Editor::touch_cancel() {
+    input({EntryKind::touch_cancel, 0, {}, {}});
+}
+
+void Editor::pen_press(int x, int y, int pressure, bool eraser) {
+    input({EntryKind::pen_press, 0, {x, y, pressure, eraser}, {}});
+}
+
+void Editor::pen_move(int x, int y, int pressure) {
+    input({EntryKind::pen_move, 0, {x, y, pressure}, {}});
+}
+
+void Editor::pen_release(int x, int y, std::int64_t held_ms) {
+    input({EntryKind::pen_release, 0, {x, y, held_ms}, {}});
+}
+
+void Editor::pen_near() {
+    input({EntryKind::pen_near, 0, {}, {}});
+}
+
+void Editor::pen_away() {
+    input({EntryKind::pen_away, 0, {}, {}});
 }
 
 void Editor::pointer_at_bottom() {
@@ -282,7 +343,7 @@ void Editor::outside(const std::function<void()>& f) {
 
 void Editor::tell() {
     // A box would end the stroke the user is making: what failed waits for its end.
-    if (mode_ != EditorMode::live || telling_ || gestures.stroke_held) return;
+    if (mode_ != EditorMode::live || telling_ || gestures.stroke_held || touches.down()) return;
     std::string text;
     for (std::string t : {history.untold(), std::exchange(untold_, {}), journal_.failure()})
         if (!t.empty()) text += (text.empty() ? "" : "\n") + t;
@@ -342,6 +403,33 @@ void Editor::dispatch(Entry& e) {
             return;
         case EntryKind::release:
             tool(controls_.stroke_kind_choice.value()).release(button_of(n(0)), n(1), n(2));
+            return;
+        case EntryKind::touch_begin:
+            touches.touch_begin(e.number(0), n(1), n(2));
+            return;
+        case EntryKind::touch_move:
+            touches.touch_move(e.number(0), n(1), n(2));
+            return;
+        case EntryKind::touch_end:
+            touches.touch_end(e.number(0), n(1), n(2), e.number(3));
+            return;
+        case EntryKind::touch_cancel:
+            touches.touch_cancel();
+            return;
+        case EntryKind::pen_press:
+            touches.pen_press(n(0), n(1), n(2), n(3) != 0);
+            return;
+        case EntryKind::pen_move:
+            touches.pen_move(n(0), n(1), n(2));
+            return;
+        case EntryKind::pen_release:
+            touches.pen_release(n(0), n(1), e.number(2));
+            return;
+        case EntryKind::pen_near:
+            touches.pen_near();
+            return;
+        case EntryKind::pen_away:
+            touches.pen_away();
             return;
         case EntryKind::pointer_at_bottom:
             auto_hide.pointer_at_bottom();

@@ -41,6 +41,7 @@
 #include "tools/no_tool.h"
 #include "tools/stroke_end.h"
 #include "tools/tool.h"
+#include "tools/touches.h"
 
 namespace velimo {
 
@@ -94,12 +95,13 @@ public:
         std::string& program_directory;
         Locations& locations;
         Journal& journal;
+        Touches& touches;
     };
     Rooms rooms() {
-        return {platform,          colour_dialog, sheet,     image, renderer,
-                colours,           gestures,      history,   curve, saved_pictures,
-                settings,          sweep,         auto_hide, music, keyboard,
-                program_directory, locations,     journal_};
+        return {platform,          colour_dialog, sheet,     image,  renderer,
+                colours,           gestures,      history,   curve,  saved_pictures,
+                settings,          sweep,         auto_hide, music,  keyboard,
+                program_directory, locations,     journal_,  touches};
     }
     // The drawing's journal since start-up.
     const Journal& journal() const { return journal_; }
@@ -125,7 +127,22 @@ public:
     void on_press(MouseButton button, int x, int y);
     void on_move(int x, int y, bool button_held = true);
     void on_release(MouseButton button, int x, int y);
-    // The pointer at the bottom edge of the screen.
+    // Fingers on the picture, in picture pixels, by the ids the screen gives them; a lift
+    // with how long its finger was down (ms, the window's clock). The screen gave the touches
+    // up: every finger's stroke ends.
+    void touch_begin(std::int64_t id, int x, int y);
+    void touch_move(std::int64_t id, int x, int y);
+    void touch_end(std::int64_t id, int x, int y, std::int64_t held_ms);
+    void touch_cancel();
+    // The pen on the picture: its pressure in 1/kFullPressure as the window read it, the end
+    // that presses (the eraser or the tip); how long it was down at its release. Near the
+    // screen and away from it.
+    void pen_press(int x, int y, int pressure, bool eraser);
+    void pen_move(int x, int y, int pressure);
+    void pen_release(int x, int y, std::int64_t held_ms);
+    void pen_near();
+    void pen_away();
+    // The pointer at the bottom edge of the screen (a finger or the pen at its bottom row).
     void pointer_at_bottom();
     // Keys: every key code (`repeated` for a held key's repeats), then the characters.
     void key_down(std::uint16_t code, Modifiers m, bool repeated = false);
@@ -214,6 +231,8 @@ private:
     DotsTool dots_tool;
     LineTool lozenges_tool;
     NoTool no_tool;
+    // The fingers and the pen, each a stroke of its own with the tools above.
+    Touches touches;
     SavedPictures saved_pictures;
     Settings settings;
     ColouringSweep sweep;
@@ -254,11 +273,12 @@ private:
     void do_start();
     void do_ask_to_quit();
     void do_close_help();
-    // The tool of a stroke kind.
+    // The tool of a stroke kind; of a pointer kind (none for the curve).
     Tool& tool(StrokeKind kind);
+    PointerTool* pointer_tool(StrokeKind kind);
     void wire();
-    // Before a new picture: a held stroke ends, a pending line's rubber band comes off, a
-    // curve in progress ends.
+    // Before a new picture: a held stroke ends (the fingers' and the pen's too), a pending
+    // line's rubber band comes off, a curve in progress ends.
     void finish_everything();
     // The picture's size in device pixels.
     int picture_width_ = 0, picture_height_ = 0;

@@ -108,6 +108,21 @@ Shape shape(EntryKind k) {
             return {5, 1};
         case EntryKind::told:
             return {0, 1};
+        case EntryKind::touch_begin:
+        case EntryKind::touch_move:
+            return {3, 0};
+        case EntryKind::touch_end:
+            return {4, 0};
+        case EntryKind::touch_cancel:
+            return {0, 0};
+        case EntryKind::pen_press:
+            return {4, 0};
+        case EntryKind::pen_move:
+        case EntryKind::pen_release:
+            return {3, 0};
+        case EntryKind::pen_near:
+        case EntryKind::pen_away:
+            return {0, 0};
     }
     damaged();
 }

@@ -5,9 +5,10 @@
 //
 // What is recorded, as entries:
 // - inputs, as the view hands them to the editor: the pointer over the picture and at the
-//   bottom edge, keys and typed characters, the user's changes of the tool panel's controls,
-//   the timers' ticks, the window's start, activation (with the settings file's lines) and
-//   size;
+//   bottom edge, the fingers and the pen on the picture (their points, ids, the pen's
+//   pressure and end, how long a press was held), keys and typed characters, the user's changes of
+//   the tool panel's controls, the timers' ticks, the window's start, activation (with the settings
+//   file's lines) and size;
 // - answers from outside, where the drawing asks: a seed for the random generator, the
 //   pointer's position, the end of a message, the yes/no answer, the chosen colour, the end
 //   of the save and open dialogs, each look at the "stop" button during a sweep;
@@ -84,16 +85,77 @@ enum class EntryKind : std::uint8_t {
     // Between two inputs: a failure from outside told to the user (a history picture or the
     // journal that could not be written, a picture that could not be saved or read).
     told,  // strings: the text
-    last = told
+    // Inputs: the fingers and the pen on the picture.
+    touch_begin,  // finger id, x, y
+    touch_move,   // finger id, x, y
+    touch_end,    // finger id, x, y, ms it was down
+    touch_cancel,
+    pen_press,    // x, y, pressure (1/65536), eraser
+    pen_move,     // x, y, pressure (1/65536)
+    pen_release,  // x, y, ms it was down
+    pen_near,
+    pen_away,
+    last = pen_away
 };
 
-// What an entry is: something the user or the window did, an answer the drawing asked for,
-// or neither (pictures, the checkpoint, what was told).
+// What an entry is: something the user or the window did (an input), an answer the drawing
+// asked for, or neither (pictures, the checkpoint, what was told).
+enum class EntryClass { input, answer, other };
+constexpr EntryClass classify(EntryKind k) {
+    switch (k) {
+        case EntryKind::start:
+        case EntryKind::activation:
+        case EntryKind::resize:
+        case EntryKind::press:
+        case EntryKind::move:
+        case EntryKind::release:
+        case EntryKind::pointer_at_bottom:
+        case EntryKind::key:
+        case EntryKind::character:
+        case EntryKind::field_character:
+        case EntryKind::click:
+        case EntryKind::choose_index:
+        case EntryKind::check:
+        case EntryKind::type_text:
+        case EntryKind::step:
+        case EntryKind::enter:
+        case EntryKind::panel_hover:
+        case EntryKind::panel_press:
+        case EntryKind::tick:
+        case EntryKind::close_help:
+        case EntryKind::ask_to_quit:
+        case EntryKind::touch_begin:
+        case EntryKind::touch_move:
+        case EntryKind::touch_end:
+        case EntryKind::touch_cancel:
+        case EntryKind::pen_press:
+        case EntryKind::pen_move:
+        case EntryKind::pen_release:
+        case EntryKind::pen_near:
+        case EntryKind::pen_away:
+            return EntryClass::input;
+        case EntryKind::seed:
+        case EntryKind::pointer:
+        case EntryKind::message_seen:
+        case EntryKind::question:
+        case EntryKind::colour:
+        case EntryKind::save_seen:
+        case EntryKind::open_seen:
+        case EntryKind::stop_seen:
+            return EntryClass::answer;
+        case EntryKind::picture:
+        case EntryKind::picture_again:
+        case EntryKind::checkpoint:
+        case EntryKind::told:
+            return EntryClass::other;
+    }
+    return EntryClass::other;
+}
 constexpr bool is_input(EntryKind k) {
-    return k >= EntryKind::start && k <= EntryKind::ask_to_quit;
+    return classify(k) == EntryClass::input;
 }
 constexpr bool is_answer(EntryKind k) {
-    return k >= EntryKind::seed && k <= EntryKind::stop_seen;
+    return classify(k) == EntryClass::answer;
 }
 
 struct Entry {

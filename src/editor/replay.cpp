@@ -105,8 +105,9 @@ Replay::Replay(std::string_view journal, InputSeen before_input, std::int64_t la
     if (!entries_.empty() && entries_.front().kind != EntryKind::start &&
         entries_.front().kind != EntryKind::checkpoint)
         does_not_replay();
-    // The timers' ticks and the pointer wandering with no button held come while the user
-    // does nothing: a pause is counted from the last thing the user did.
+    // The timers' ticks, the pointer wandering with no button held and the pen coming near
+    // or going come while the user does nothing: a pause is counted from the last thing the
+    // user did.
     std::int64_t active = 0, since_active = 0;
     times_.reserve(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -115,7 +116,8 @@ Replay::Replay(std::string_view journal, InputSeen before_input, std::int64_t la
         const std::int64_t t = active + std::min(since_active, kLongestPause);
         times_.push_back(t);
         const bool idle = e.kind == EntryKind::tick || e.kind == EntryKind::panel_hover ||
-                          e.kind == EntryKind::pointer_at_bottom ||
+                          e.kind == EntryKind::pointer_at_bottom || e.kind == EntryKind::pen_near ||
+                          e.kind == EntryKind::pen_away ||
                           (e.kind == EntryKind::move && e.number(2) == 0) || !is_input(e.kind);
         if (!idle) {
             active = t;

@@ -12,7 +12,7 @@ public:
     using DragTool::DragTool;
 
 private:
-    void drag() override { gestures_.dot(gestures_.end); }
+    void drag(Stroke& s) override { gestures_.dot(s, s.end); }
 };
 
 }  // namespace velimo

@@ -11,7 +11,7 @@ public:
     using DragTool::DragTool;
 
 private:
-    void drag() override { gestures_.draw(gestures_.start, gestures_.end); }
+    void drag(Stroke& s) override { gestures_.draw(s, s.start, s.end); }
 };
 
 }  // namespace velimo

@@ -11,9 +11,9 @@ public:
     using DragTool::DragTool;
 
 private:
-    void drag() override {
-        gestures_.draw(gestures_.start, gestures_.end);
-        gestures_.start = gestures_.end;
+    void drag(Stroke& s) override {
+        gestures_.draw(s, s.start, s.end);
+        s.start = s.end;
     }
 };
 

@@ -1,17 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/gestures.h"
 
+#include <algorithm>
 #include <string>
+
+#include "base/rounding.h"
 
 namespace velimo {
 
+int pressure_width(int pressure, int thickness) {
+    // Exact: a pressure in 1/65536ths times a thickness, divided by a power of two.
+    const long double w = static_cast<long double>(pressure) * thickness / kFullPressure;
+    return std::max(1, round_half_even(w));
+}
+
 Gestures::Gestures(const Choice<PaintMode>& paint_mode, Picture& image, SymmetricRenderer& renderer,
-                   std::function<StrokeSettings()> settings, const Colours& colours)
+                   std::function<StrokeSettings()> settings, const Colours& colours,
+                   const Colour& background)
     : paint_mode_(paint_mode),
       image_(image),
       renderer_(renderer),
       settings_(std::move(settings)),
-      colours_(colours) {}
+      colours_(colours),
+      background_(background) {}
 
 bool Gestures::painting() const {
     return fills(paint_mode_.value());
@@ -23,64 +34,90 @@ bool Gestures::place_centre(int x, int y) {
     return true;
 }
 
-bool Gestures::begin_press(MouseButton button, int x, int y, bool right_button_draws) {
+StrokeSettings Gestures::settings_for(const Stroke& s) const {
+    StrokeSettings r = settings_();
+    if (s.eraser) r.pen = r.paint = background_;
+    // A random thickness draws its own widths; the pen's pressure sets it otherwise.
+    if (s.pressure && !r.random_width)
+        r.thickness = std::to_string(pressure_width(*s.pressure, r.thickness_value()));
+    return r;
+}
+
+Colour Gestures::colour_of(const Stroke& s) const {
+    return s.eraser ? background_ : colours_.pen;
+}
+
+// An eraser copies the background colour, whatever the pen mode chosen.
+PenMode Gestures::mode_of(const Stroke& s) const {
+    return s.eraser ? PenMode::copy : colours_.mode;
+}
+
+bool Gestures::begin_press(Stroke& s, MouseButton button, int x, int y, bool right_button_draws) {
     if (button == MouseButton::right && !right_button_draws) return false;
-    stroke_held = true;
-    start = {x, y};
+    s.stroke_held = true;
+    s.start = {x, y};
     return true;
 }
 
-bool Gestures::begin_move(int x, int y) {
-    pointer = {x, y};
+bool Gestures::moves_draw() const {
     return !centre_pick && !painting();
 }
 
-bool Gestures::extend(int x, int y) {
-    if (!stroke_held) return false;
-    end = {x, y};
+bool Gestures::extend(Stroke& s, int x, int y) {
+    if (!s.stroke_held) return false;
+    s.end = {x, y};
     return true;
 }
 
-void Gestures::draw(Point a, Point b) {
-    renderer_.draw(a, b, colours_.mode, colours_.pen, settings_());
+void Gestures::draw(const Stroke& s, Point a, Point b) {
+    renderer_.draw(a, b, mode_of(s), colour_of(s), settings_for(s));
 }
 
-void Gestures::dot(Point p) {
-    image_.set_pen_mode(colours_.mode);
+void Gestures::dot(const Stroke& s, Point p) {
+    if (s.eraser) {
+        image_.set_pen_colour(background_);
+        image_.set_brush_colour(background_);
+        image_.set_brush_style(BrushStyle::solid);
+    }
+    if (s.pressure) {
+        const StrokeSettings r = settings_for(s);
+        if (!r.random_width) image_.set_pen_width(r.thickness_value());
+    }
+    image_.set_pen_mode(mode_of(s));
     image_.ellipse(p.x - 2, p.y - 2, p.x + 2, p.y + 2);
 }
 
-void Gestures::place_line_origin() {
-    line_pending = true;
-    line_origin_ = start;
-    end = start;
-    const StrokeSettings r = settings_();
+void Gestures::place_line_origin(Stroke& s) {
+    s.line_pending = true;
+    s.line_origin_ = s.start;
+    s.end = s.start;
+    const StrokeSettings r = settings_for(s);
     image_.set_pen_width(r.thickness_value());
 }
 
-void Gestures::draw_final_line() {
-    renderer_.draw(line_origin_, start, PenMode::copy, colours_.pen, settings_());
-    rubber_band_.reset();
-    line_pending = false;
+void Gestures::draw_final_line(Stroke& s) {
+    renderer_.draw(s.line_origin_, s.start, PenMode::copy, colour_of(s), settings_for(s));
+    s.rubber_band_.reset();
+    s.line_pending = false;
 }
 
-void Gestures::cancel_line(int x, int y) {
-    abandon_line();
-    end = {x, y};
-    start = {x, y};
+void Gestures::cancel_line(Stroke& s, int x, int y) {
+    abandon_line(s);
+    s.end = {x, y};
+    s.start = {x, y};
 }
 
-void Gestures::rubber_band_to(int x, int y) {
-    remove_rubber_band();
-    end = {x, y};
-    RubberBand e{start, end, colours_.pen, settings_(), renderer_.centre};
+void Gestures::rubber_band_to(Stroke& s, int x, int y) {
+    remove_rubber_band(s);
+    s.end = {x, y};
+    Stroke::RubberBand e{s.start, s.end, colours_.pen, settings_for(s), renderer_.centre};
     renderer_.draw(e.start, e.end, PenMode::xor_pen, e.colour, e.settings);
     // A random thickness drew a width: the band comes off with that same width.
     if (e.settings.random_width) {
         e.settings.random_width = false;
         e.settings.thickness = std::to_string(image_.pen_width());
     }
-    rubber_band_ = std::move(e);
+    s.rubber_band_ = std::move(e);
 }
 
 void Gestures::release() {
@@ -88,21 +125,21 @@ void Gestures::release() {
     centre_pick = false;
 }
 
-void Gestures::remove_rubber_band() {
-    if (!rubber_band_) return;
-    const RubberBand e = std::move(*rubber_band_);
-    rubber_band_.reset();
+void Gestures::remove_rubber_band(Stroke& s) {
+    if (!s.rubber_band_) return;
+    const Stroke::RubberBand e = std::move(*s.rubber_band_);
+    s.rubber_band_.reset();
     renderer_.draw(e.start, e.end, PenMode::xor_pen, e.colour, e.settings, e.centre);
 }
 
-void Gestures::abandon_line() {
-    line_pending = false;
-    remove_rubber_band();
+void Gestures::abandon_line(Stroke& s) {
+    s.line_pending = false;
+    remove_rubber_band(s);
 }
 
-void Gestures::forget_line() {
-    line_pending = false;
-    rubber_band_.reset();
+void Gestures::forget_line(Stroke& s) {
+    s.line_pending = false;
+    s.rubber_band_.reset();
 }
 
 namespace {
@@ -159,13 +196,14 @@ StrokeSettings load_settings(StateReader& r) {
 
 }  // namespace
 
-void Gestures::save(StateWriter& w) const {
+void Stroke::save(StateWriter& w) const {
     w.flag(stroke_held);
     w.flag(line_pending);
     save_point(w, start);
     save_point(w, end);
-    save_point(w, pointer);
-    w.flag(centre_pick);
+    w.flag(pressure.has_value());
+    if (pressure) w.number(*pressure);
+    w.flag(eraser);
     save_point(w, line_origin_);
     w.flag(rubber_band_.has_value());
     if (!rubber_band_) return;
@@ -176,13 +214,14 @@ void Gestures::save(StateWriter& w) const {
     save_point(w, rubber_band_->centre);
 }
 
-void Gestures::load(StateReader& r) {
+void Stroke::load(StateReader& r) {
     stroke_held = r.flag();
     line_pending = r.flag();
     start = load_point(r);
     end = load_point(r);
-    pointer = load_point(r);
-    centre_pick = r.flag();
+    pressure.reset();
+    if (r.flag()) pressure = static_cast<int>(r.number(0, kFullPressure));
+    eraser = r.flag();
     line_origin_ = load_point(r);
     rubber_band_.reset();
     if (!r.flag()) return;
@@ -193,6 +232,18 @@ void Gestures::load(StateReader& r) {
     b.settings = load_settings(r);
     b.centre = load_point(r);
     rubber_band_ = std::move(b);
+}
+
+void Gestures::save(StateWriter& w) const {
+    Stroke::save(w);
+    save_point(w, pointer);
+    w.flag(centre_pick);
+}
+
+void Gestures::load(StateReader& r) {
+    Stroke::load(r);
+    pointer = load_point(r);
+    centre_pick = r.flag();
 }
 
 }  // namespace velimo

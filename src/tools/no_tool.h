@@ -12,11 +12,11 @@ public:
     using PointerTool::PointerTool;
 
 private:
-    void on_press(MouseButton button, int x, int y) override {
-        gestures_.begin_press(button, x, y, false);
+    void on_press(Stroke& s, MouseButton button, int x, int y) override {
+        gestures_.begin_press(s, button, x, y, false);
     }
-    void on_move(int x, int y) override {
-        if (gestures_.begin_move(x, y)) gestures_.extend(x, y);
+    void on_move(Stroke& s, int x, int y) override {
+        if (gestures_.moves_draw()) gestures_.extend(s, x, y);
     }
 };
 

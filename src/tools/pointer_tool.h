@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the tools of the pointer kinds ("crayon", "lignes", "éventail", "points", "losanges")
-// share: the stroke in progress (Gestures), ended by the StrokeEnd at a release, at a move
-// that comes with no button held, and when drawing fails. Each kind says what its press and
-// its moves draw.
+// share. The mouse's stroke is the gestures' own, ended by the StrokeEnd at a release, at a
+// move that comes with no button held, and when drawing fails. A finger or the pen draws a
+// stroke of its own, handed to the tool with each of its events: its touch starts it as a
+// left press would, its moves draw, its lift ends it (the end of the strokes of a gesture
+// comes when the last of them lifts, tools/touches.h). Each kind says what its press and its
+// moves draw, and a line what a lift does.
 #pragma once
 
 #include "base/error.h"
@@ -17,23 +20,32 @@ public:
     PointerTool(Gestures& gestures, StrokeEnd& stroke_end)
         : gestures_(gestures), stroke_end_(stroke_end) {}
 
+    // The mouse.
     void press(MouseButton button, int x, int y) final {
-        guarded([&] { on_press(button, x, y); });
+        guarded([&] { on_press(gestures_, button, x, y); });
     }
     void move(int x, int y, bool button_held) final {
         // The release went elsewhere: the stroke ends before this move.
         if (!button_held) stroke_end_.interrupt();
-        guarded([&] { on_move(x, y); });
+        guarded([&] {
+            gestures_.pointer = {x, y};
+            on_move(gestures_, x, y);
+        });
     }
     void release(MouseButton button, int, int) final { stroke_end_.release(button); }
 
+    // A finger or the pen, on its own stroke.
+    void touch(Stroke& s, int x, int y) { on_press(s, MouseButton::left, x, y); }
+    void slide(Stroke& s, int x, int y) { on_move(s, x, y); }
+    virtual void lift(Stroke& s, int, int) { s.stroke_held = false; }
+
 protected:
-    virtual void on_press(MouseButton button, int x, int y) = 0;
-    virtual void on_move(int x, int y) = 0;
+    virtual void on_press(Stroke& s, MouseButton button, int x, int y) = 0;
+    virtual void on_move(Stroke& s, int x, int y) = 0;
     Gestures& gestures_;
 
 private:
-    // A failure during a stroke ends it, so that it is reported once.
+    // A failure during the mouse's stroke ends it, so that it is reported once.
     template <typename F>
     void guarded(F f) {
         try {
@@ -53,16 +65,16 @@ public:
     using PointerTool::PointerTool;
 
 protected:
-    void on_press(MouseButton button, int x, int y) override {
-        if (!gestures_.begin_press(button, x, y, false)) return;
-        gestures_.end = gestures_.start;
-        if (gestures_.painting()) gestures_.draw(gestures_.end, gestures_.end);
+    void on_press(Stroke& s, MouseButton button, int x, int y) override {
+        if (!gestures_.begin_press(s, button, x, y, false)) return;
+        s.end = s.start;
+        if (gestures_.painting()) gestures_.draw(s, s.end, s.end);
     }
-    void on_move(int x, int y) override {
-        if (gestures_.begin_move(x, y) && gestures_.extend(x, y)) drag();
+    void on_move(Stroke& s, int x, int y) override {
+        if (gestures_.moves_draw() && gestures_.extend(s, x, y)) drag(s);
     }
     // A move of the held stroke: start and end are set.
-    virtual void drag() = 0;
+    virtual void drag(Stroke& s) = 0;
 };
 
 }  // namespace velimo

@@ -36,6 +36,16 @@ void StrokeEnd::end(const MouseButton* button) {
     if (button && *button == MouseButton::left) auto_hide_.arm_after_stroke();
 }
 
+void StrokeEnd::gesture_end(bool lifted) {
+    history_.snapshot();
+    gestures_.centre_pick = false;
+    platform_.set_cursor(Cursor::arrow);
+    c_.centre_prompt.set_caption("");
+    colours_.renew_after_stroke();
+    colours_.show_pen(colours_.pen);
+    if (lifted) auto_hide_.arm_after_stroke();
+}
+
 void StrokeEnd::abandon() {
     try {
         gestures_.abandon_line();

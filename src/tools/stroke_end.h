@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The end of a stroke of the pointer kinds ("crayon", "lignes", "éventail", "points",
-// "losanges"): what a release may change, and nothing else. Its constructor names all it may
+// "losanges"), the mouse's or a gesture's of fingers and the pen: what a release may change,
+// and nothing else. Its constructor names all it may
 // touch: the stroke in progress, the history, the colours, the tool panel's auto-hide, the
 // cursor, and two controls (the centre prompt it clears, the stroke kind it reads).
 #pragma once
@@ -38,6 +39,11 @@ public:
     // fails too) and the stroke ends. The failure that got here is the one reported: a second
     // one on the way would say the same again.
     void abandon();
+    // The last finger (or the pen) left the picture: the gesture's strokes end as the mouse's
+    // end at a left release (`lifted`), or, cut short (a box, a cancel, a failure), without
+    // the auto-hide. The mouse's own stroke goes on. The swatches show the pen colour again
+    // (an eraser showed the background colour).
+    void gesture_end(bool lifted);
 
 private:
     void end(const MouseButton* button);

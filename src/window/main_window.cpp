@@ -16,8 +16,10 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTabletEvent>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTouchEvent>
 #include <QWindow>
 #include <QtMath>
 #include <algorithm>
@@ -41,6 +43,26 @@ MouseButton mouse_button(Qt::MouseButton b) {
     return b == Qt::RightButton    ? MouseButton::right
            : b == Qt::MiddleButton ? MouseButton::middle
                                    : MouseButton::left;
+}
+
+// A pen's pressure (0 to 1) as the journal keeps it: in 1/kFullPressure.
+int pressure_of(qreal p) {
+    return static_cast<int>(std::clamp<qint64>(qRound64(p * kFullPressure), 0, kFullPressure));
+}
+
+// The time from one event to a later one; the window system's clock is milliseconds on 32
+// bits (which wrap around every 49 days), compared by their difference.
+std::int64_t between(quint64 from, quint64 to) {
+    return std::max<std::int32_t>(0, static_cast<std::int32_t>(static_cast<std::uint32_t>(to) -
+                                                               static_cast<std::uint32_t>(from)));
+}
+
+bool is_touch(QEvent::Type t) {
+    return t == QEvent::TouchBegin || t == QEvent::TouchUpdate || t == QEvent::TouchEnd ||
+           t == QEvent::TouchCancel;
+}
+bool is_tablet(QEvent::Type t) {
+    return t == QEvent::TabletPress || t == QEvent::TabletMove || t == QEvent::TabletRelease;
 }
 
 void fill_background(QWidget* w, Colour c) {
@@ -90,6 +112,13 @@ void MainWindow::build() {
             [this](QPoint p, Qt::MouseButtons b) { mouse_moved(p, b); });
     connect(image_, &PictureView::mouse_released, this,
             [this](Qt::MouseButton b, QPoint p) { mouse_released(b, p); });
+    connect(image_, &PictureView::finger_down, this, &MainWindow::finger_down);
+    connect(image_, &PictureView::finger_moved, this, &MainWindow::finger_moved);
+    connect(image_, &PictureView::finger_up, this, &MainWindow::finger_up);
+    connect(image_, &PictureView::fingers_cancelled, this, &MainWindow::fingers_cancelled);
+    connect(image_, &PictureView::pen_down, this, &MainWindow::pen_down);
+    connect(image_, &PictureView::pen_moved, this, &MainWindow::pen_moved);
+    connect(image_, &PictureView::pen_up, this, &MainWindow::pen_up);
 
     panel_ = new ToolPanelView(this);
     panel_->setObjectName("tool_panel");
@@ -514,15 +543,72 @@ void MainWindow::mouse_released(Qt::MouseButton b, QPoint p) {
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* e) {
+    if (from_touch_or_pen(*e)) return;
     mouse_pressed(e->button(), pixel_under(e->position(), devicePixelRatioF()));
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* e) {
+    if (from_touch_or_pen(*e)) return;
     mouse_moved(pixel_under(e->position(), devicePixelRatioF()), e->buttons());
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (from_touch_or_pen(*e)) return;
     mouse_released(e->button(), pixel_under(e->position(), devicePixelRatioF()));
+}
+
+void MainWindow::at_bottom(QPointF at) {
+    if (image_->mapTo(this, at).y() >= height() - 1)
+        execute([this] { editor_.pointer_at_bottom(); });
+}
+
+void MainWindow::finger_down(qint64 id, QPointF at, quint64 time) {
+    finger_times_[id] = time;
+    at_bottom(at);
+    const QPoint p = pixel_under(at, devicePixelRatioF());
+    execute([&] { editor_.touch_begin(id, p.x(), p.y()); });
+}
+
+void MainWindow::finger_moved(qint64 id, QPointF at) {
+    at_bottom(at);
+    const QPoint p = pixel_under(at, devicePixelRatioF());
+    execute([&] { editor_.touch_move(id, p.x(), p.y()); });
+}
+
+void MainWindow::finger_up(qint64 id, QPointF at, quint64 time) {
+    const auto touched = finger_times_.find(id);
+    const std::int64_t held = touched == finger_times_.end() ? 0 : between(touched->second, time);
+    if (touched != finger_times_.end()) finger_times_.erase(touched);
+    const QPoint p = pixel_under(at, devicePixelRatioF());
+    execute([&] { editor_.touch_end(id, p.x(), p.y(), held); });
+}
+
+void MainWindow::fingers_cancelled() {
+    finger_times_.clear();
+    execute([this] { editor_.touch_cancel(); });
+}
+
+void MainWindow::pen_down(QPointF at, qreal pressure, bool eraser, quint64 time) {
+    pen_time_ = time;
+    at_bottom(at);
+    const QPoint p = pixel_under(at, devicePixelRatioF());
+    execute([&] { editor_.pen_press(p.x(), p.y(), pressure_of(pressure), eraser); });
+}
+
+// Hovering draws nothing; at the bottom row it brings the panel back, as the mouse does.
+void MainWindow::pen_moved(QPointF at, qreal pressure) {
+    at_bottom(at);
+    if (!pen_time_) return;
+    const QPoint p = pixel_under(at, devicePixelRatioF());
+    execute([&] { editor_.pen_move(p.x(), p.y(), pressure_of(pressure)); });
+}
+
+void MainWindow::pen_up(QPointF at, quint64 time) {
+    if (!pen_time_) return;
+    const std::int64_t held = between(*pen_time_, time);
+    pen_time_.reset();
+    const QPoint p = pixel_under(at, devicePixelRatioF());
+    execute([&] { editor_.pen_release(p.x(), p.y(), held); });
 }
 
 void MainWindow::give_focus(Control& c) {
@@ -624,6 +710,38 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
         t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
     const bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
                        t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove;
+    const bool touch = is_touch(t), tablet = is_tablet(t);
+    // The pen near the screen and away, told to the application: it waits with the rest of
+    // the input while a sweep, a long read or a replay holds the window.
+    if (t == QEvent::TabletEnterProximity || t == QEvent::TabletLeaveProximity) {
+        if (sweeping_ || running_aside_ || showing_) {
+            held_events_.emplace_back(o, std::unique_ptr<QEvent>(e->clone()));
+            return true;
+        }
+        if (t == QEvent::TabletEnterProximity)
+            execute([this] { editor_.pen_near(); });
+        else
+            execute([this] { editor_.pen_away(); });
+        return false;
+    }
+    // The rest of the touch and of the pen's stroke that ended the replay is the replay's, as
+    // the click's is. A new touch, a new press of the pen, is the user's again.
+    if (ending_touch_ && !showing_ && is_ours(w) && touch) {
+        if (t != QEvent::TouchBegin) {
+            if (t == QEvent::TouchEnd || t == QEvent::TouchCancel) ending_touch_ = false;
+            e->accept();
+            return true;
+        }
+        ending_touch_ = false;
+    }
+    if (ending_pen_ && !showing_ && is_ours(w) && tablet) {
+        if (t != QEvent::TabletPress) {
+            if (t == QEvent::TabletRelease) ending_pen_ = false;
+            e->accept();
+            return true;
+        }
+        ending_pen_ = false;
+    }
     if (ending_click_ && !showing_ && is_ours(w) && mouse) {
         // The rest of the click that ended the replay (its moves, its release) is the
         // replay's: it reaches neither the picture nor the panel. A press with no other
@@ -637,15 +755,27 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
         ending_click_ = false;
     }
     if (showing_ && is_ours(w)) {
-        // Escape or a click anywhere (on "stop" too) ends the replay; nothing else the user
-        // does reaches the program meanwhile.
+        // Escape, a click, a touch or the pen pressed anywhere (on "stop" too) ends the
+        // replay; nothing else the user does reaches the program meanwhile.
+        const bool press =
+            t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick ||
+            t == QEvent::TouchBegin ||
+            (t == QEvent::TabletPress && static_cast<QTabletEvent*>(e)->button() == Qt::LeftButton);
         if ((t == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) ||
-            t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) {
-            if (!show_ended_ && t != QEvent::KeyPress) ending_click_ = true;
+            press) {
+            if (!show_ended_ && press) {
+                ending_click_ = mouse;
+                ending_touch_ = touch;
+                ending_pen_ = tablet;
+            }
             show_ended_ = true;
         }
         if (t == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->buttons() == 0)
             ending_click_ = false;
+        if (t == QEvent::TouchEnd || t == QEvent::TouchCancel) ending_touch_ = false;
+        if (t == QEvent::TabletRelease) ending_pen_ = false;
+        // Taken: Qt makes no mouse events of a touch or of the pen.
+        if (touch || tablet) e->accept();
         if (e->isInputEvent() || keyboard) return true;
     }
     if (sweeping_ || running_aside_ || showing_) {
@@ -659,6 +789,7 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
                                  (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease);
             if (!to_stop) {
                 held_events_.emplace_back(o, std::unique_ptr<QEvent>(e->clone()));
+                if (touch || tablet) e->accept();
                 return true;
             }
         }

@@ -65,6 +65,17 @@ private:
     void mouse_pressed(Qt::MouseButton b, QPoint p);
     void mouse_moved(QPoint p, Qt::MouseButtons buttons);
     void mouse_released(Qt::MouseButton b, QPoint p);
+    // The fingers and the pen on the picture (logical positions in the picture's view).
+    void finger_down(qint64 id, QPointF at, quint64 time);
+    void finger_moved(qint64 id, QPointF at);
+    void finger_up(qint64 id, QPointF at, quint64 time);
+    void fingers_cancelled();
+    void pen_down(QPointF at, qreal pressure, bool eraser, quint64 time);
+    void pen_moved(QPointF at, qreal pressure);
+    void pen_up(QPointF at, quint64 time);
+    // A finger or the pen at the screen's bottom row brings back a panel that slid away, as
+    // the mouse there does.
+    void at_bottom(QPointF at);
     bool key(QKeyEvent& k, QWidget* receiver);
     // The control whose widget is w or holds it.
     const Control* control_of(const QWidget* w) const;
@@ -108,8 +119,12 @@ private:
     bool sweeping_ = false;
     // Pictures shown in place of the drawing; the user asked for the drawing again.
     bool showing_ = false, show_ended_ = false;
-    // The click that ended the replay is not over yet: its release is still to come.
-    bool ending_click_ = false;
+    // The click that ended the replay is not over yet: its release is still to come. So too
+    // the touch and the pen's stroke that ended it.
+    bool ending_click_ = false, ending_touch_ = false, ending_pen_ = false;
+    // When each finger on the picture touched, and the pen pressed (the events' clock, ms).
+    std::map<qint64, quint64> finger_times_;
+    std::optional<quint64> pen_time_;
     // While a long read runs on another thread: no input goes through, all of it waits.
     bool running_aside_ = false;
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_events_;

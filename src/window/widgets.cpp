@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/widgets.h"
 
-#include <QAbstractItemView>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QImage>
@@ -10,10 +10,13 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTabletEvent>
 #include <QToolButton>
+#include <QTouchEvent>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtMath>
@@ -352,10 +355,79 @@ bool OptionsView::contains_widget(const QWidget* w) const {
 
 // ---- PictureView ----
 
+bool from_touch_or_pen(const QMouseEvent& e) {
+    if (e.source() != Qt::MouseEventNotSynthesized) return true;
+    const QPointingDevice* d = e.pointingDevice();
+    if (!d) return false;
+    switch (d->type()) {
+        case QInputDevice::DeviceType::TouchScreen:
+        case QInputDevice::DeviceType::Stylus:
+        case QInputDevice::DeviceType::Airbrush:
+        case QInputDevice::DeviceType::Puck:
+            return true;
+        default:
+            return false;
+    }
+}
+
 PictureView::PictureView(const Picture& image, QWidget* parent) : QWidget(parent), image_(image) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // The fingers come as touches: accepted, Qt makes no mouse of them.
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
+}
+
+// Every touch and pen event is taken here, so that Qt makes no mouse events of them.
+bool PictureView::event(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd: {
+            const auto& t = *static_cast<QTouchEvent*>(e);
+            for (const QEventPoint& p : t.points()) {
+                switch (p.state()) {
+                    case QEventPoint::State::Pressed:
+                        emit finger_down(p.id(), p.position(), t.timestamp());
+                        break;
+                    case QEventPoint::State::Updated:
+                        emit finger_moved(p.id(), p.position());
+                        break;
+                    case QEventPoint::State::Released:
+                        emit finger_up(p.id(), p.position(), t.timestamp());
+                        break;
+                    case QEventPoint::State::Stationary:
+                    case QEventPoint::State::Unknown:
+                        break;
+                }
+            }
+            e->accept();
+            return true;
+        }
+        case QEvent::TouchCancel:
+            emit fingers_cancelled();
+            e->accept();
+            return true;
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease: {
+            const auto& t = *static_cast<QTabletEvent*>(e);
+            // The tip or the eraser on the screen is the left button; the side buttons
+            // draw nothing.
+            if (e->type() == QEvent::TabletMove)
+                emit pen_moved(t.position(), t.pressure());
+            else if (t.button() == Qt::LeftButton && e->type() == QEvent::TabletPress)
+                emit pen_down(t.position(), t.pressure(),
+                              t.pointerType() == QPointingDevice::PointerType::Eraser,
+                              t.timestamp());
+            else if (t.button() == Qt::LeftButton)
+                emit pen_up(t.position(), t.timestamp());
+            e->accept();
+            return true;
+        }
+        default:
+            return QWidget::event(e);
+    }
 }
 
 namespace {
@@ -482,14 +554,17 @@ void PictureView::draw_mark(QPainter& p) {
 }
 
 void PictureView::mousePressEvent(QMouseEvent* e) {
+    if (from_touch_or_pen(*e)) return;
     emit mouse_pressed(e->button(), pixel_under(e->position(), devicePixelRatioF()));
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* e) {
+    if (from_touch_or_pen(*e)) return;
     emit mouse_moved(pixel_under(e->position(), devicePixelRatioF()), e->buttons());
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* e) {
+    if (from_touch_or_pen(*e)) return;
     emit mouse_released(e->button(), pixel_under(e->position(), devicePixelRatioF()));
 }
 

@@ -145,7 +145,13 @@ private:
     std::vector<QRadioButton*> buttons_;
 };
 
-// The picture, one to one at the top left of the picture area.
+// A mouse event that a finger or the pen made (Qt's or the window system's): the finger and
+// the pen draw as themselves, not a second time as the mouse.
+bool from_touch_or_pen(const QMouseEvent& e);
+
+// The picture, one to one at the top left of the picture area. The mouse, the fingers and the
+// pen on it are told in logical positions, the fingers and the pen with the time of their
+// events (ms).
 class PictureView : public QWidget {
     Q_OBJECT
 public:
@@ -158,8 +164,19 @@ signals:
     void mouse_pressed(Qt::MouseButton button, QPoint p);
     void mouse_moved(QPoint p, Qt::MouseButtons buttons);
     void mouse_released(Qt::MouseButton button, QPoint p);
+    // A finger touched, moved, lifted; the screen gave the fingers up.
+    void finger_down(qint64 id, QPointF at, quint64 time);
+    void finger_moved(qint64 id, QPointF at);
+    void finger_up(qint64 id, QPointF at, quint64 time);
+    void fingers_cancelled();
+    // The pen's tip (or eraser) pressed with this pressure (0 to 1), moved (pressed or
+    // hovering), released.
+    void pen_down(QPointF at, qreal pressure, bool eraser, quint64 time);
+    void pen_moved(QPointF at, qreal pressure);
+    void pen_up(QPointF at, quint64 time);
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;

@@ -150,6 +150,55 @@ TEST_F(FilmSaved, TheFilmGoesFromThePictureStartedToTheFinishedOneHeld) {
     EXPECT_EQ(pf.progress_ends, 2);
 }
 
+// A drawing made of fingers and the pen is filmed as the mouse's is: from the picture it
+// started on to the finished one.
+TEST_F(FilmSaved, FingersAndThePenAreFilmedToo) {
+    e.start();
+    e.on_activation();
+    started = e.picture();
+    set_by_arrows(e, c.thickness_arrows, 3);
+    // Three fingers at once, then a line by a finger, then the pen pressing harder and its
+    // eraser across all of it.
+    for (int step = 0; step < 6; ++step)
+        for (int finger = 0; finger < 3; ++finger) {
+            const int x = 40 + 30 * finger + 8 * step, y = 60 + 20 * finger + 5 * step;
+            if (step == 0)
+                e.touch_begin(finger, x, y);
+            else
+                e.touch_move(finger, x, y);
+        }
+    for (int finger = 0; finger < 3; ++finger) e.touch_end(finger, 80 + 30 * finger, 85, 200);
+    e.user_index(c.stroke_kind_choice, 1);
+    e.touch_begin(5, 20, 220);
+    e.touch_move(5, 200, 120);
+    e.touch_end(5, 300, 20, 400);
+    e.user_index(c.stroke_kind_choice, 0);
+    e.pen_near();
+    e.pen_press(30, 30, kFullPressure / 4, false);
+    for (int i = 1; i <= 8; ++i) e.pen_move(30 + 30 * i, 30 + 5 * i, kFullPressure * i / 8);
+    e.pen_release(270, 70, 300);
+    before_last = e.picture();
+    e.pen_press(160, 10, kFullPressure, true);
+    e.pen_move(160, 230, kFullPressure);
+    e.pen_release(160, 230, 300);
+    e.pen_away();
+    const Picture finished = e.picture();
+    ASSERT_NE(finished, before_last);
+    const std::string path = save("fingers.mp4");
+    EXPECT_TRUE(pf.messages.empty()) << pf.messages.front();
+    const ReadFilm film = read_film(path);
+    ASSERT_TRUE(film.ok);
+    const FilmPlan plan = plan_film(Replay(e.journal().bytes()).length());
+    EXPECT_EQ(film.frames, plan.making_frames + plan.held_frames);
+    EXPECT_GE(psnr(film.first, started), 40.0);
+    EXPECT_GE(luma_psnr(film.last, finished), 30.0);
+    EXPECT_LT(luma_psnr(film.last, before_last), luma_psnr(film.last, finished));
+    // The replay the film is made of ends on the drawing itself.
+    Replay r(e.journal().bytes());
+    r.to_end();
+    EXPECT_EQ(r.picture(), finished);
+}
+
 // A platform that records the size of every picture shown in place of the drawing.
 class Watching : public FakePlatform {
 public:

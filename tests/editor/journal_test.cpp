@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "base/error.h"
 #include "base/random.h"
@@ -644,6 +645,164 @@ TEST_F(Drawing, AFailureDuringAHeldStrokeIsToldAtItsEnd) {
     expect_every_input_replayed();
 }
 
+// Fingers and the pen, as the window hands them over: several fingers at once in every kind,
+// lines from touch to lift, fills, the curve's taps, held presses and second finger, the pen's
+// pressures and its eraser, a palm while it is near, a box and a cancel cutting fingers short,
+// a new picture while the pen is near; replayed, the picture before every input is the live
+// one.
+TEST_F(Drawing, FingersAndThePenReplayBitForBit) {
+    e.start();
+    e.on_activation();
+    set_by_arrows(e, c.thickness_arrows, 4);
+    auto fingers = [&](std::int64_t first, std::initializer_list<std::vector<Point>> paths,
+                       std::int64_t held = 120) {
+        std::int64_t id = first;
+        for (const auto& p : paths) e.touch_begin(id++, p[0].x, p[0].y);
+        for (std::size_t step = 1; step < 4; ++step) {
+            id = first;
+            for (const auto& p : paths) {
+                if (step < p.size()) e.touch_move(id, p[step].x, p[step].y);
+                ++id;
+            }
+        }
+        id = first;
+        for (const auto& p : paths) e.touch_end(id++, p.back().x, p.back().y, held);
+    };
+    for (int symmetry : {0, 1, 3}) {
+        e.user_index(c.symmetry_choice, symmetry);
+        for (int kind = 0; kind < 5; ++kind) {
+            e.user_index(c.stroke_kind_choice, kind);
+            const int d = 9 * (kind + symmetry);
+            fingers(10 * kind, {{{20 + d, 30}, {60, 40 + d}, {90, 20}},
+                                {{200, 200 - d}, {240, 180}, {260, 150 + d}, {280, 160}},
+                                {{150, 100}, {170, 130 - d}}});
+            // The mouse between the fingers' gestures, and during one.
+            stroke({{30 + d, 220}, {100, 200 - d}});
+        }
+    }
+    e.user_index(c.stroke_kind_choice, 0);
+    e.touch_begin(1, 10, 10);
+    stroke({{300, 10}, {250, 60}});
+    e.touch_move(1, 50, 60);
+    e.touch_end(1, 50, 60, 80);
+    // Fills at each finger's touch.
+    key(keys::letter_p);
+    fingers(50, {{{161, 119}}, {{20, 20}, {40, 40}}});
+    e.user_index(c.paint_mode_choice, 0);
+    // The curve: taps, a press held, a second finger.
+    e.user_index(c.stroke_kind_choice, 5);
+    for (Point p : {Point{40, 150}, Point{100, 170}, Point{160, 120}, Point{220, 200}}) {
+        e.touch_begin(3, p.x - 20, p.y);
+        e.touch_move(3, p.x - 10, p.y + 4);
+        e.touch_end(3, p.x, p.y, 200);
+    }
+    e.touch_begin(3, 200, 60);
+    e.touch_end(3, 200, 60, 700);
+    for (Point p : {Point{30, 30}, Point{120, 40}, Point{200, 100}}) {
+        e.touch_begin(4, p.x, p.y);
+        e.touch_end(4, p.x, p.y, 90);
+    }
+    e.touch_begin(4, 250, 220);
+    e.touch_begin(5, 10, 220);
+    e.touch_end(5, 10, 220, 60);
+    e.touch_end(4, 250, 220, 60);
+    // The pen: pressures, the eraser, a line, dots; a palm while it is near.
+    e.user_index(c.stroke_kind_choice, 0);
+    e.pen_near();
+    e.touch_begin(6, 100, 100);
+    for (int i = 0; i < 8; ++i) {
+        e.pen_press(20 + 30 * i, 40, kFullPressure / (i + 1), i % 3 == 2);
+        e.touch_move(6, 110 + i, 120);
+        e.pen_move(40 + 30 * i, 200, kFullPressure / (8 - i));
+        e.pen_move(60 + 30 * i, 100, kFullPressure / 2);
+        e.pen_release(60 + 30 * i, 100, 300);
+    }
+    e.touch_end(6, 110, 120, 500);
+    e.user_index(c.stroke_kind_choice, 1);
+    e.pen_press(10, 230, kFullPressure, false);
+    e.pen_move(150, 130, kFullPressure / 3);
+    e.pen_move(310, 10, kFullPressure / 3);
+    e.pen_release(300, 20, 900);
+    e.user_index(c.stroke_kind_choice, 3);
+    e.pen_press(100, 100, kFullPressure, true);
+    e.pen_move(110, 110, kFullPressure);
+    e.pen_away();
+    e.pen_release(110, 110, 100);
+    // A box, then the screen giving the touches up, cutting fingers short.
+    e.user_index(c.stroke_kind_choice, 4);
+    e.touch_begin(7, 30, 30);
+    e.touch_move(7, 130, 80);
+    pf.colours.push_back(rgb(200, 20, 20));
+    e.user_click(c.pen_colour_button);
+    e.touch_move(7, 140, 90);
+    e.touch_end(7, 140, 90, 100);
+    e.touch_begin(8, 30, 30);
+    e.touch_move(8, 160, 50);
+    e.touch_cancel();
+    // A new picture with the pen near: the touches after it are a palm in the replay too.
+    e.pen_near();
+    key(keys::letter_e);
+    e.user_index(c.stroke_kind_choice, 0);
+    fingers(60, {{{10, 10}, {100, 100}}});
+    e.pen_away();
+    fingers(70, {{{10, 200}, {100, 150}}});
+    ASSERT_EQ(let_go.size(), 2u);
+    std::map<EntryKind, int> kinds;
+    for (const std::string& j : {let_go[1], e.journal().bytes()})
+        for (const Entry& en : read_journal(j).entries) ++kinds[en.kind];
+    for (EntryKind k : {EntryKind::touch_begin, EntryKind::touch_move, EntryKind::touch_end,
+                        EntryKind::touch_cancel, EntryKind::pen_press, EntryKind::pen_move,
+                        EntryKind::pen_release, EntryKind::pen_near, EntryKind::pen_away})
+        EXPECT_GT(kinds[k], 0) << int(k);
+    // The palm after the new picture drew nothing; the finger after the pen went, did.
+    EXPECT_EQ(e.picture().pixel(55, 55), colours::black);
+    EXPECT_NE(test::span_count(e.picture(), colours::black), 320 * 240);
+    expect_every_input_replayed();
+}
+
+// A checkpoint taken with fingers down (a line's band following one, another on the curve),
+// and one with the pen near, read back to the same bytes and go on as the drawing does.
+TEST_F(Drawing, ACheckpointCarriesTheFingersAndThePen) {
+    e.start();
+    FakePlatform other;
+    other.width = pf.width;
+    other.height = pf.height;
+    Editor copy(other, EditorMode::replay);
+    auto carried = [&] {
+        const std::string state = e.checkpoint();
+        copy.restore(state, Replay::kLargestScreen);
+        EXPECT_EQ(copy.checkpoint(), state);
+    };
+    e.user_index(c.stroke_kind_choice, 1);
+    e.touch_begin(1, 30, 30);
+    e.touch_move(1, 120, 90);
+    e.user_index(c.stroke_kind_choice, 5);
+    e.touch_begin(2, 200, 200);
+    e.user_index(c.stroke_kind_choice, 0);
+    carried();
+    for (Editor* x : {&e, &copy}) {
+        x->touch_move(1, 150, 60);
+        x->touch_end(2, 200, 200, 50);  // a lift with another finger down
+        x->touch_end(1, 160, 50, 400);
+    }
+    EXPECT_EQ(copy.picture(), e.picture());
+    EXPECT_NE(e.picture().pixel(95, 40), colours::black);
+    e.pen_near();
+    carried();
+    for (Editor* x : {&e, &copy}) {
+        x->touch_begin(3, 10, 200);  // a palm
+        x->touch_move(3, 100, 200);
+        x->touch_end(3, 100, 200, 400);
+        x->pen_away();
+        x->touch_begin(4, 10, 100);
+        x->touch_move(4, 300, 120);
+        x->touch_end(4, 300, 120, 400);
+    }
+    EXPECT_EQ(copy.picture(), e.picture());
+    EXPECT_EQ(e.picture().pixel(60, 200), colours::black);
+    EXPECT_NE(e.picture().pixel(155, 110), colours::black);
+}
+
 // The film's time: what the user did, with each pause shortened to 400 ms, however much the
 // timers ticked meanwhile.
 TEST(ReplayTime, PausesAreShortenedFromTheLastThingTheUserDid) {
@@ -682,6 +841,15 @@ TEST(JournalRecords, EveryShapeReadsBackAsWritten) {
         {EntryKind::colour, 0, {1, 0xFFEEDD}, {}},
         {EntryKind::seed, 3, {4294967295}, {}},
         {EntryKind::told, 0, {}, {"Impossible de créer le fichier /tmp/~100.bmp"}},
+        {EntryKind::touch_begin, 2, {-7, 12, 34}, {}},
+        {EntryKind::touch_move, 16, {4294967296, -1, 2}, {}},
+        {EntryKind::touch_end, 1, {4294967296, 5, 6, 600}, {}},
+        {EntryKind::touch_cancel, 0, {}, {}},
+        {EntryKind::pen_press, 3, {10, 20, 65536, 1}, {}},
+        {EntryKind::pen_move, 4, {11, 21, 16384}, {}},
+        {EntryKind::pen_release, 5, {12, 22, 250}, {}},
+        {EntryKind::pen_near, 6, {}, {}},
+        {EntryKind::pen_away, 7, {}, {}},
     };
     std::string bytes(journal_header);
     for (const Entry& en : entries) bytes += encode_entry(en);
@@ -694,6 +862,31 @@ TEST(JournalRecords, EveryShapeReadsBackAsWritten) {
         EXPECT_EQ(r.entries[i].numbers, entries[i].numbers) << i;
         EXPECT_EQ(r.entries[i].strings, entries[i].strings) << i;
     }
+}
+
+// Each kind is an input, an answer or neither: a replay gives inputs their turn, takes answers
+// where they are asked for, and passes over the rest.
+TEST(JournalRecords, EveryKindIsAnInputAnAnswerOrNeither) {
+    const std::set<EntryKind> answers = {
+        EntryKind::seed,   EntryKind::pointer,   EntryKind::message_seen, EntryKind::question,
+        EntryKind::colour, EntryKind::save_seen, EntryKind::open_seen,    EntryKind::stop_seen};
+    const std::set<EntryKind> neither = {EntryKind::picture, EntryKind::picture_again,
+                                         EntryKind::checkpoint, EntryKind::told};
+    int inputs = 0;
+    for (int k = int(EntryKind::start); k <= int(EntryKind::last); ++k) {
+        const auto kind = static_cast<EntryKind>(k);
+        EXPECT_EQ(is_answer(kind), answers.count(kind) == 1) << k;
+        const bool input = !answers.count(kind) && !neither.count(kind);
+        EXPECT_EQ(is_input(kind), input) << k;
+        inputs += input;
+    }
+    EXPECT_EQ(inputs, 30);
+    // The kinds keep their numbers: those after `told` are the fingers' and the pen's.
+    EXPECT_EQ(int(EntryKind::told), 33);
+    EXPECT_EQ(int(EntryKind::touch_begin), 34);
+    EXPECT_EQ(int(EntryKind::pen_away), 42);
+    EXPECT_FALSE(is_input(EntryKind::told));
+    EXPECT_TRUE(is_input(EntryKind::pen_away));
 }
 
 }  // namespace

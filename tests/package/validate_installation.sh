@@ -28,6 +28,10 @@ grep -qx 'GenericName\[fr\]=Dessin kaléidoscopique' \
     "$prefix/share/applications/org.velimo.Velimo.desktop"
 grep -q '<summary xml:lang="fr">Dessin kaléidoscopique en plein écran</summary>' \
     "$prefix/share/metainfo/org.velimo.Velimo.metainfo.xml"
+# Drawn with fingers on a touch screen and with a pen too.
+for control in pointing keyboard touch tablet; do
+    grep -q "<control>$control</control>" "$prefix/share/metainfo/org.velimo.Velimo.metainfo.xml"
+done
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/org.velimo.Velimo.svg"
 for size in 48 128 256; do
     png="$prefix/share/icons/hicolor/${size}x${size}/apps/org.velimo.Velimo.png"

@@ -8,7 +8,13 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -192,12 +198,37 @@ private slots:
         for (std::size_t k = 0; k < modes.size(); ++k)
             QVERIFY2((modes[k].find(" pm") == std::string::npos) == english_, modes[k].c_str());
         const auto& help = design.help_text_area.lines;
-        QCOMPARE(help.size(), std::size_t(24));
+        QCOMPARE(help.size(), std::size_t(25));
         QCOMPARE(help[0], english_ ? "  F1: show or hide this help, Escape: close it"
                                    : "  F1 : montrer ou cacher cette aide, Echap : la fermer");
-        QCOMPARE(help[23], english_ ? "  x,X   => pen width - 4" : "  x,X   => taille crayon - 4");
+        QCOMPARE(help[24], english_ ? "  x,X   => pen width - 4" : "  x,X   => taille crayon - 4");
+        // How to draw with fingers and a pen.
+        QCOMPARE(help[12], english_
+                               ? "Fingers: one stroke each; a pen, wider as it presses harder;"
+                               : "Doigts : un trait chacun ; le stylet, plus large s'il appuie");
         // The keys are the same in every language, and the English help says so.
         if (english_) QCOMPARE(help[1], "The keys are the same in every language.");
+    }
+
+    // The help text shows whole in its box: each of its lines on one line, none below the
+    // box's bottom.
+    void theHelpFitsItsBox() {
+        window_->editor().toggle_help();
+        QCoreApplication::processEvents();
+        auto* text = window_->help_panel()->findChild<QPlainTextEdit*>();
+        QVERIFY(text);
+        QTextDocument* d = text->document();
+        int lines = 0;
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) lines += b.layout()->lineCount();
+        QCOMPARE(lines, d->blockCount());
+        QTextCursor end(d->lastBlock());
+        end.movePosition(QTextCursor::EndOfBlock);
+        QCOMPARE(text->verticalScrollBar()->value(), 0);
+        const QRect last = text->cursorRect(end);
+        QVERIFY2(last.bottom() < text->viewport()->height(),
+                 QByteArray::number(last.bottom()) +
+                     " >= " + QByteArray::number(text->viewport()->height()));
+        window_->editor().close_help();
     }
 
     void messagesAndTheQuestion() {

@@ -16,11 +16,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointingDevice>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTabletEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -33,8 +35,10 @@
 #include <thread>
 
 #include "base/error.h"
+#include "editor/journal.h"
 #include "editor/replay.h"
 #include "storage/picture_files.h"
+#include "support/arrows.h"
 #include "support/film_reader.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
@@ -83,6 +87,71 @@ class WindowTest : public QObject {
             QApplication::sendEvent(view, &m);
         }
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, to.toPoint());
+    }
+    // A mouse drag through these points over the picture.
+    void drag(const std::vector<QPoint>& path) {
+        QWidget* view = window_under_test_->picture_view();
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, path.front());
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            QMouseEvent m(QEvent::MouseMove, QPointF(path[i]), view->mapToGlobal(QPointF(path[i])),
+                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &m);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, path.back());
+    }
+    // The touch screen and the pens of the tests.
+    static QPointingDevice* touch_screen() {
+        static QPointingDevice* d = QTest::createTouchDevice();
+        return d;
+    }
+    static const QPointingDevice* pen(bool eraser = false) {
+        // Made once, the application's own.
+        static const auto* tip = new QPointingDevice(
+            "stylus", 1001, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3,
+            QString(), QPointingDeviceUniqueId(), qApp);
+        static const auto* rubber = new QPointingDevice(
+            "stylus eraser", 1002, QInputDevice::DeviceType::Stylus,
+            QPointingDevice::PointerType::Eraser,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3,
+            QString(), QPointingDeviceUniqueId(), qApp);
+        return eraser ? rubber : tip;
+    }
+    // A pen event on the picture (or the application, near and away).
+    void pen_event(QEvent::Type t, QPointF at, qreal pressure, bool eraser = false,
+                   QObject* to = nullptr) {
+        QWidget* view = window_under_test_->picture_view();
+        const bool pressed = t == QEvent::TabletPress || (t == QEvent::TabletMove && pressure > 0);
+        QTabletEvent e(t, pen(eraser), at, view->mapToGlobal(at), pressure, 0, 0, 0, 0, 0,
+                       Qt::NoModifier, t == QEvent::TabletMove ? Qt::NoButton : Qt::LeftButton,
+                       pressed ? Qt::LeftButton : Qt::NoButton);
+        QApplication::sendEvent(to ? to : view, &e);
+    }
+    // A pen stroke through these points, pressing this hard.
+    void pen_stroke(const std::vector<QPoint>& path, qreal pressure, bool eraser = false) {
+        pen_event(QEvent::TabletPress, path.front(), pressure, eraser);
+        for (std::size_t i = 1; i < path.size(); ++i)
+            pen_event(QEvent::TabletMove, path[i], pressure, eraser);
+        pen_event(QEvent::TabletRelease, path.back(), 0, eraser);
+    }
+    // The pen near the screen, or away: told to the application.
+    void pen_near(bool near) {
+        pen_event(near ? QEvent::TabletEnterProximity : QEvent::TabletLeaveProximity, QPointF(), 0,
+                  false, qApp);
+    }
+    // Fingers through these paths at once, step by step, then lifted together.
+    void fingers(const std::vector<std::vector<QPoint>>& paths) {
+        QWidget* view = window_under_test_->picture_view();
+        {
+            auto touch = QTest::touchEvent(view, touch_screen());
+            for (std::size_t i = 0; i < paths.size(); ++i) touch.press(int(i), paths[i][0], view);
+        }
+        for (std::size_t step = 1; step < paths[0].size(); ++step) {
+            auto touch = QTest::touchEvent(view, touch_screen());
+            for (std::size_t i = 0; i < paths.size(); ++i) touch.move(int(i), paths[i][step], view);
+        }
+        auto touch = QTest::touchEvent(view, touch_screen());
+        for (std::size_t i = 0; i < paths.size(); ++i) touch.release(int(i), paths[i].back(), view);
     }
     // The pixels of the picture view, as painted now, that differ from the picture.
     int differences_on_screen(const Picture& p) {
@@ -890,6 +959,291 @@ private slots:
         QApplication::sendEvent(view, &bottom);
         QCOMPARE(panel.top(), home_dir);
         QCOMPARE(window_under_test_->widget(panel)->y(), home_dir);
+    }
+
+    // Three fingers drawing at once in a rosette of six petals give, in "copie", the picture
+    // the mouse gives drawing their three strokes one after another; the gesture is one
+    // history picture.
+    void threeFingersDrawAsTheMouseDrawsTheirStrokesOneAfterAnother() {
+        // Paths at three distances from the centre (320, 240): no image of one meets another.
+        std::vector<std::vector<QPoint>> paths(3);
+        for (int i = 0; i < 3; ++i)
+            for (int step = 0; step < 6; ++step) {
+                const double r = 50 + 55 * i, a = (10 + 8 * step) * M_PI / 180;
+                paths[std::size_t(i)].push_back(
+                    QPoint(qRound(320 + r * std::cos(a)), qRound(240 - r * std::sin(a))));
+            }
+        Picture by_fingers, by_mouse;
+        int fingers_history = 0;
+        for (bool mouse : {false, true}) {
+            start(640, 480);
+            Editor& e = window_under_test_->editor();
+            e.controls().symmetry_choice.click_select(Symmetry::rosette);
+            e.controls().petals_field.type_text("6");
+            e.controls().thickness_field.type_text("2");
+            e.controls().pen_colour_choice.click_select(ColourSource::chosen);
+            if (mouse) {
+                for (const auto& path : paths) drag(path);
+                by_mouse = e.rooms().image;
+            } else {
+                fingers(paths);
+                by_fingers = e.rooms().image;
+                fingers_history = history_pictures();
+                QVERIFY(!e.rooms().touches.down());
+            }
+        }
+        QVERIFY(test::span_count(by_fingers, colours::black) < 640 * 480 - 300);
+        QCOMPARE(test::differences(by_fingers, by_mouse), 0);
+        QCOMPARE(fingers_history, 1);
+    }
+
+    // A second finger draws its own stroke: nothing joins it to the first.
+    void aSecondFingerNoLongerJoinsTwoStrokes() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        e.controls().symmetry_choice.click_select(Symmetry::single);
+        e.controls().thickness_field.type_text("1");
+        QWidget* view = window_under_test_->picture_view();
+        auto* d = touch_screen();
+        QTest::touchEvent(view, d).press(0, QPoint(50, 50), view);
+        QTest::touchEvent(view, d).move(0, QPoint(100, 50), view);
+        QTest::touchEvent(view, d).stationary(0).press(1, QPoint(50, 150), view);
+        QTest::touchEvent(view, d).move(0, QPoint(150, 50), view).move(1, QPoint(100, 150), view);
+        QTest::touchEvent(view, d).release(0, QPoint(150, 50), view).stationary(1);
+        QTest::touchEvent(view, d).move(1, QPoint(150, 150), view);
+        QTest::touchEvent(view, d).release(1, QPoint(150, 150), view);
+        const Picture& p = e.rooms().image;
+        for (int x : {60, 120, 140}) {
+            QVERIFY(p.pixel(x, 50) != colours::black);
+            QVERIFY(p.pixel(x, 150) != colours::black);
+        }
+        QCOMPARE(test::span_count(p, colours::black), 640 * 480 - 200);
+        QCOMPARE(history_pictures(), 1);
+    }
+
+    // The pen's pressure sets the width: a quarter, a half, all of a thickness of 12 draw as
+    // the mouse draws with 3, 6, 12.
+    void thePensPressureSetsTheWidth() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        e.controls().symmetry_choice.click_select(Symmetry::single);
+        e.controls().pen_colour_choice.click_select(ColourSource::chosen);
+        pen_near(true);
+        int y = 40, thinner = 0;
+        for (auto [pressure, width] : {std::pair{0.25, 3}, std::pair{0.5, 6}, std::pair{1.0, 12}}) {
+            e.controls().thickness_field.type_text("12");
+            pen_stroke({{60, y}, {150, y}, {250, y}}, pressure);
+            e.controls().thickness_field.type_text(std::to_string(width));
+            drag({{360, y}, {450, y}, {550, y}});
+            const Picture& p = e.rooms().image;
+            for (int x = 40; x < 280; ++x)
+                for (int dy = -10; dy <= 10; ++dy)
+                    QCOMPARE(p.pixel(x, y + dy), p.pixel(x + 300, y + dy));
+            int across = 0;
+            for (int dy = -10; dy <= 10; ++dy) across += p.pixel(150, y + dy) != colours::black;
+            QVERIFY(across >= width && across > thinner);
+            thinner = across;
+            y += 40;
+        }
+        pen_near(false);
+        // The pen's stroke is one history picture, as the mouse's.
+        QCOMPARE(history_pictures(), 6);
+    }
+
+    // The eraser draws in the background colour.
+    void theEraserDrawsTheBackgroundColour() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        e.controls().symmetry_choice.click_select(Symmetry::single);
+        QTest::mouseClick(window_under_test_->widget(e.controls().new_white_button),
+                          Qt::LeftButton);
+        e.controls().thickness_field.type_text("6");
+        drag({{50, 100}, {300, 100}});
+        const Colour line = e.rooms().image.pixel(150, 100);
+        QVERIFY(line != colours::white);
+        pen_stroke({{150, 50}, {150, 150}}, 1.0, true);
+        QCOMPARE(e.rooms().image.pixel(150, 100), colours::white);
+        QCOMPARE(e.rooms().image.pixel(150, 101), colours::white);
+        QVERIFY(e.rooms().image.pixel(100, 100) != colours::white);
+        QCOMPARE(test::span_count(e.rooms().image, colours::white) +
+                     test::span_count(e.rooms().image, line),
+                 640 * 480);
+    }
+
+    // A palm on the screen while the pen draws leaves no stroke; the pen's gesture is one
+    // history picture.
+    void aPalmDrawsNothingWhileThePenDraws() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        e.controls().symmetry_choice.click_select(Symmetry::single);
+        QWidget* view = window_under_test_->picture_view();
+        auto* d = touch_screen();
+        pen_near(true);
+        pen_event(QEvent::TabletPress, QPoint(50, 50), 0.5);
+        QTest::touchEvent(view, d).press(0, QPoint(300, 200), view);
+        pen_event(QEvent::TabletMove, QPoint(150, 60), 0.5);
+        QTest::touchEvent(view, d).move(0, QPoint(400, 250), view);
+        QTest::touchEvent(view, d).move(0, QPoint(450, 300), view);
+        pen_event(QEvent::TabletMove, QPoint(250, 70), 0.5);
+        QTest::touchEvent(view, d).release(0, QPoint(450, 300), view);
+        pen_event(QEvent::TabletRelease, QPoint(250, 70), 0);
+        // Hovering draws nothing either.
+        pen_event(QEvent::TabletMove, QPoint(400, 100), 0);
+        pen_event(QEvent::TabletMove, QPoint(500, 120), 0);
+        const Picture& p = e.rooms().image;
+        QVERIFY(p.pixel(100, 55) != colours::black);
+        for (int y = 150; y < 340; ++y)
+            for (int x = 280; x < 640; ++x) QCOMPARE(p.pixel(x, y), colours::black);
+        for (int x = 260; x < 640; ++x) QCOMPARE(p.pixel(x, 100), colours::black);
+        QCOMPARE(history_pictures(), 1);
+        // Away from the screen, touches draw again.
+        pen_near(false);
+        QTest::touchEvent(view, d).press(0, QPoint(300, 200), view);
+        QTest::touchEvent(view, d).move(0, QPoint(400, 250), view);
+        QTest::touchEvent(view, d).release(0, QPoint(400, 250), view);
+        QVERIFY(p.pixel(350, 225) != colours::black);
+        QCOMPARE(history_pictures(), 2);
+    }
+
+    // A touch on the tool panel is a click; the mouse events Qt makes of touches and of the pen
+    // on the picture draw nothing more; a touch on the screen's bottom row brings the panel
+    // back.
+    void aTouchOnThePanelIsAClick() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        QWidget* white = window_under_test_->widget(e.controls().new_white_button);
+        QTest::touchEvent(white, touch_screen()).press(0, QPoint(5, 5), white);
+        QTest::touchEvent(white, touch_screen()).release(0, QPoint(5, 5), white);
+        QCoreApplication::processEvents();
+        QCOMPARE(e.rooms().sheet.background, colours::white);
+        QCOMPARE(e.rooms().image.pixel(10, 10), colours::white);
+        // Mouse events that a finger or the pen made.
+        QWidget* view = window_under_test_->picture_view();
+        const Picture before = e.rooms().image;
+        for (const QPointingDevice* d : {static_cast<const QPointingDevice*>(touch_screen()), pen(),
+                                         QPointingDevice::primaryPointingDevice()}) {
+            const bool made_by_qt = d == QPointingDevice::primaryPointingDevice();
+            const auto source =
+                made_by_qt ? Qt::MouseEventSynthesizedByQt : Qt::MouseEventNotSynthesized;
+            for (auto [t, at] : {std::pair{QEvent::MouseButtonPress, QPointF(100, 100)},
+                                 std::pair{QEvent::MouseMove, QPointF(200, 150)},
+                                 std::pair{QEvent::MouseButtonRelease, QPointF(200, 150)}}) {
+                QMouseEvent m(t, at, at, view->mapToGlobal(at),
+                              t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                              Qt::NoModifier, source, d);
+                QApplication::sendEvent(view, &m);
+            }
+        }
+        QVERIFY(e.rooms().image == before);
+        QCOMPARE(history_pictures(), 0);
+        // The panel slid out of sight: a finger at the bottom row brings it back.
+        auto& panel = e.controls().tool_panel;
+        const int home = e.rooms().auto_hide.home_top;
+        panel.set_alignment(Alignment::none);
+        panel.set_top(480);
+        QCoreApplication::processEvents();
+        QTest::touchEvent(view, touch_screen()).press(0, QPoint(300, 400), view);
+        QTest::touchEvent(view, touch_screen()).release(0, QPoint(300, 400), view);
+        QCOMPARE(panel.top(), 480);
+        QTest::touchEvent(view, touch_screen()).press(0, QPoint(300, 479), view);
+        QTest::touchEvent(view, touch_screen()).release(0, QPoint(300, 479), view);
+        QCOMPARE(panel.top(), home);
+    }
+
+    // A touch or the pen pressed during R ends it, as a click does: the rest of that touch, of
+    // that stroke of the pen, is the replay's. The next one draws.
+    void aTouchOrThePenEndsRAndItsRestIsConsumed_data() {
+        QTest::addColumn<bool>("with_pen");
+        QTest::newRow("finger") << false;
+        QTest::newRow("pen") << true;
+    }
+    void aTouchOrThePenEndsRAndItsRestIsConsumed() {
+        QFETCH(bool, with_pen);
+        start(320, 240);
+        Editor& e = window_under_test_->editor();
+        QWidget* view = window_under_test_->picture_view();
+        QWidget* trap = window_under_test_->widget(e.controls().focus_trap);
+        stroke({100, 100}, {200, 150});
+        QTest::qWait(450);
+        stroke({60, 180}, {250, 40});
+        QCoreApplication::processEvents();
+        const Picture drawing = e.rooms().image;
+        const int history = history_pictures();
+        auto* d = touch_screen();
+        // Pressed during the replay; moved and lifted after it.
+        QTimer::singleShot(0, [&] {
+            if (with_pen)
+                pen_event(QEvent::TabletPress, QPoint(20, 20), 1.0);
+            else
+                QTest::touchEvent(view, d).press(0, QPoint(20, 20), view);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyClick(trap, Qt::Key_R);
+        QVERIFY(clock.elapsed() < Replay::kLongestPause);
+        for (QPoint p : {QPoint(40, 200), QPoint(90, 150)}) {
+            if (with_pen)
+                pen_event(QEvent::TabletMove, p, 1.0);
+            else
+                QTest::touchEvent(view, d).move(0, p, view);
+        }
+        if (with_pen)
+            pen_event(QEvent::TabletRelease, QPoint(90, 150), 0);
+        else
+            QTest::touchEvent(view, d).release(0, QPoint(90, 150), view);
+        QCoreApplication::processEvents();
+        QVERIFY(e.rooms().image == drawing);
+        QCOMPARE(history_pictures(), history);
+        QVERIFY(!e.rooms().touches.down());
+        // The next touch, the next stroke of the pen, is the user's again.
+        if (with_pen)
+            pen_stroke({{20, 20}, {60, 20}}, 1.0);
+        else
+            fingers({{{20, 20}, {60, 20}}});
+        QVERIFY(!(e.rooms().image == drawing));
+        QCOMPARE(history_pictures(), history + 1);
+    }
+
+    // A drawing made of fingers and the pen, through the window, replays to the live picture
+    // before every input, and is saved as a film.
+    void aDrawingOfFingersAndThePenReplaysAndIsFilmed() {
+        start(320, 240);
+        Editor& e = window_under_test_->editor();
+        std::vector<std::uint64_t> live;
+        e.rooms().journal.before_add = [&](EntryKind k) {
+            if (is_input(k)) live.push_back(picture_hash(e.rooms().image));
+        };
+        test::set_by_arrows(e, e.controls().thickness_arrows, 3);
+        fingers({{{100, 100}, {120, 90}, {150, 80}}, {{60, 150}, {80, 170}, {90, 200}}});
+        pen_near(true);
+        pen_stroke({{10, 10}, {100, 40}, {200, 30}}, 0.3);
+        pen_stroke({{300, 10}, {250, 100}}, 0.9);
+        pen_stroke({{160, 20}, {160, 220}}, 0.6, true);
+        pen_near(false);
+        e.user_index(e.controls().stroke_kind_choice, 1);
+        fingers({{{20, 220}, {150, 150}, {300, 200}}});
+        e.rooms().journal.before_add = nullptr;
+        QVERIFY(live.size() > 20);
+        std::vector<std::uint64_t> replayed;
+        Replay r(e.journal().bytes(),
+                 [&](std::size_t, const Picture& p) { replayed.push_back(picture_hash(p)); });
+        r.to_end();
+        QVERIFY(r.picture() == e.rooms().image);
+        // The journal began at start-up, before the hook: its first inputs are not counted.
+        QVERIFY(replayed.size() >= live.size());
+        const std::vector<std::uint64_t> tail(replayed.end() - live.size(), replayed.end());
+        QVERIFY(tail == live);
+        // The film.
+        const Picture drawing = e.rooms().image;
+        test::write(dir_->file("image.bmp"), "");
+        const std::string path = dir_->file("doigts.mp4");
+        pf_->save_paths.push_back(path);
+        QTest::mouseClick(window_under_test_->widget(e.controls().save_button), Qt::LeftButton);
+        QVERIFY(pf_->messages.empty());
+        const test::ReadFilm film = test::read_film(path);
+        QVERIFY(film.ok);
+        QVERIFY(test::psnr_luma(film.last.data(), 320, drawing.bits(), 320, 320, 240) >= 30);
     }
 
     void theKeyCutOffSurvivesTheServerClockWrapping() {
