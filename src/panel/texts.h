@@ -62,6 +62,7 @@ inline constexpr const char* help_panel_text = marked(
     "K: colour everything at random\n"
     "M: music (10..40 random tones)\n"
     "R: replay the making of the picture\n"
+    "Ctrl+P: print the picture\n"
     "\n"
     "C: new centre of the next rosette\n"
     "\n"

@@ -151,14 +151,16 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
     e.toggle_help();
     e.controls().close_help_button.click();
     EXPECT_FALSE(e.controls().help_panel.visible());
-    EXPECT_EQ(e.controls().help_text_area.lines.size(), 24u);
+    EXPECT_EQ(e.controls().help_text_area.lines.size(), 25u);
     EXPECT_EQ(e.controls().help_text_area.lines[0],
               "  F1 : montrer ou cacher cette aide, Echap : la fermer");
     // The help says what w and x do: the thickness steps by 4, up with w, down with x.
-    EXPECT_EQ(e.controls().help_text_area.lines[22], "  w,W  => taille crayon + 4");
-    EXPECT_EQ(e.controls().help_text_area.lines[23], "  x,X   => taille crayon - 4");
-    // And the key that replays the making of the picture, after the melody's.
+    EXPECT_EQ(e.controls().help_text_area.lines[23], "  w,W  => taille crayon + 4");
+    EXPECT_EQ(e.controls().help_text_area.lines[24], "  x,X   => taille crayon - 4");
+    // And the key that replays the making of the picture, after the melody's, then the one
+    // that prints it.
     EXPECT_EQ(e.controls().help_text_area.lines[11], "R : revoir la création du dessin");
+    EXPECT_EQ(e.controls().help_text_area.lines[12], "Ctrl+P : imprimer le dessin");
     e.controls().tool_panel.set_visible(false);
     e.controls().thickness_field.type_text("10");
     for (auto [c, after] :

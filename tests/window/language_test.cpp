@@ -192,10 +192,11 @@ private slots:
         for (std::size_t k = 0; k < modes.size(); ++k)
             QVERIFY2((modes[k].find(" pm") == std::string::npos) == english_, modes[k].c_str());
         const auto& help = design.help_text_area.lines;
-        QCOMPARE(help.size(), std::size_t(24));
+        QCOMPARE(help.size(), std::size_t(25));
         QCOMPARE(help[0], english_ ? "  F1: show or hide this help, Escape: close it"
                                    : "  F1 : montrer ou cacher cette aide, Echap : la fermer");
-        QCOMPARE(help[23], english_ ? "  x,X   => pen width - 4" : "  x,X   => taille crayon - 4");
+        QCOMPARE(help[12], english_ ? "Ctrl+P: print the picture" : "Ctrl+P : imprimer le dessin");
+        QCOMPARE(help[24], english_ ? "  x,X   => pen width - 4" : "  x,X   => taille crayon - 4");
         // The keys are the same in every language, and the English help says so.
         if (english_) QCOMPARE(help[1], "The keys are the same in every language.");
     }
