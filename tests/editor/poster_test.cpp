@@ -90,6 +90,62 @@ TEST_F(Posters, ThePosterIsTheDrawingNTimesLarger) {
     }
 }
 
+// Rubber bands, rubber curves and the curve's guide mark go on in XOR and come off again, in
+// the poster too: a line cancelled and a curve of two points leave nothing at any scale.
+TEST_F(Posters, RubberBandsAndGuideMarksComeOffAtEveryScale) {
+    pf.directory = dir.path();
+    pf.width = 200;
+    pf.height = 150;
+    e.start();
+    e.on_activation();
+    PanelControls& c = e.controls();
+    for (int kind : {1, 4}) {
+        e.user_index(c.stroke_kind_choice, kind);
+        e.on_press(MouseButton::left, 30, 40);
+        e.on_release(MouseButton::left, 30, 40);
+        for (Point p : {Point{90, 60}, Point{150, 130}, Point{20, 110}}) e.on_move(p.x, p.y, false);
+        e.on_press(MouseButton::middle, 20, 110);
+        e.on_release(MouseButton::middle, 20, 110);
+    }
+    e.user_index(c.stroke_kind_choice, 5);
+    for (Point p : {Point{40, 30}, Point{120, 90}}) {
+        e.on_move(p.x, p.y);  // the pointer comes to the point, then clicks
+        e.on_press(MouseButton::left, p.x, p.y);
+        e.on_release(MouseButton::left, p.x, p.y);
+        for (Point q : {Point{p.x + 30, p.y + 7}, Point{p.x - 11, p.y + 40}}) e.on_move(q.x, q.y);
+    }
+    // Ended where the pointer last stood, as the curve takes its rubber arc off.
+    e.on_press(MouseButton::right, 109, 130);
+    e.on_release(MouseButton::right, 109, 130);
+    ASSERT_EQ(span_count(e.picture(), colours::black), 200 * 150);
+    for (int scale : {2, 3, 4}) {
+        const std::optional<Picture> poster = draw_poster(e.journal().bytes(), scale);
+        ASSERT_TRUE(poster);
+        EXPECT_EQ(span_count(*poster, colours::black), 200 * 150 * scale * scale) << scale;
+    }
+    // With a third point the arcs stay and the mark goes: the poster is the arc's alone.
+    for (Point p : {Point{40, 30}, Point{100, 40}, Point{130, 80}}) {
+        e.on_move(p.x - 20, p.y + 9);
+        e.on_move(p.x, p.y);
+        e.on_press(MouseButton::left, p.x, p.y);
+        e.on_release(MouseButton::left, p.x, p.y);
+    }
+    e.on_move(170, 60);
+    e.on_press(MouseButton::right, 170, 60);
+    e.on_release(MouseButton::right, 170, 60);
+    const std::optional<Picture> three = draw_poster(e.journal().bytes(), 3);
+    ASSERT_TRUE(three);
+    EXPECT_GE(psnr(e.picture(), reduced(*three, 3)), 25.0);
+    // The mark stood at 2·P3 − P2 = (160, 120): none of it is left, there or in the poster.
+    for (int y = 114; y <= 126; ++y)
+        for (int x = 154; x <= 166; ++x) {
+            ASSERT_EQ(e.picture().pixel(x, y), colours::black) << x << "," << y;
+            for (int k = 0; k < 9; ++k)
+                EXPECT_EQ(three->pixel(3 * x + k % 3, 3 * y + k / 3), colours::black)
+                    << x << "," << y;
+        }
+}
+
 TEST_F(Posters, NoLargerThanTheLargestSide) {
     struct Case {
         int width, height, scale;

@@ -8,6 +8,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTest>
 #include <cstdlib>
 #include <map>
@@ -267,6 +269,16 @@ private slots:
                                    "Images PNG (*.png)", "Images JPEG (*.jpg *.jpeg)",
                                    "Tous les fichiers (*)"};
         QCOMPARE(open.nameFilters(), filters);
+
+        // Ctrl+P's print dialog is Qt's too.
+        QPrinter printer;
+        QPrintDialog print(&printer);
+        print.show();
+        const QStringList p = texts(print);
+        for (const char* expected :
+             english_ ? std::vector<const char*>{"Print", "&Print", "Cancel"}
+                      : std::vector<const char*>{"Imprimer", "Im&primer", "Annuler"})
+            QVERIFY2(p.contains(QString::fromUtf8(expected)), expected);
     }
 };
 
