@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -33,6 +34,7 @@
 #include "base/random.h"
 #include "editor/editor.h"
 #include "editor/journal.h"
+#include "editor/poster.h"
 #include "editor/replay.h"
 #include "film/film_encoder.h"
 #include "panel/keyboard.h"
@@ -474,9 +476,10 @@ constexpr std::int64_t kDrawingMs = 5 * 60 * 1000;
 // makes it: 150 strokes of a hand in the rosette (60 to 160 moves of 3 to 12 pixels each,
 // turning as they go), the petals and the thickness changed every ten strokes, a block of
 // straight lines now and then, three fills every fifteen strokes. Its times are then
-// rewritten as a hand makes them: a move every 16 ms, a quarter of a second for each change
-// of the panel, and the rest of the five minutes shared among the pauses before the
-// presses, none longer than the replay's longest pause, so that the film lasts them too.
+// rewritten as a hand makes them: a move every 16 ms, a tenth of a second for each click on
+// a number field's arrows, a quarter of a second for each other change of the panel, and the
+// rest of the five minutes shared among the pauses before the presses, none longer than the
+// replay's longest pause, so that the film lasts them too.
 struct FiveMinutes {
     std::string journal;
     Picture picture;
@@ -548,6 +551,8 @@ FiveMinutes make_five_minutes() {
             en.ms = 16;
         else if (en.kind == EntryKind::press)
             en.ms = 0, ++presses;
+        else if (en.kind == EntryKind::step)
+            en.ms = 100;  // the number fields go by clicks on their arrows
         else
             en.ms = is_input(en.kind) && en.kind != EntryKind::start ? 250 : 0;
         fixed += en.ms;
@@ -592,6 +597,35 @@ void replay_ours(benchmark::State& state) {
     state.counters["moves"] = double(d.moves);
     state.counters["strokes"] = double(d.strokes);
     state.counters["journal_kB"] = double(d.journal.size()) / 1024;
+}
+
+// The five-minute drawing's poster four times larger (7680 x 4320): its journal replayed
+// with the picture drawn along into the larger copy, to the last picture.
+void poster_ours(benchmark::State& state) {
+    const FiveMinutes& d = five_minutes();
+    if (!d.error.empty()) {
+        state.SkipWithError(d.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const std::optional<Picture> poster = draw_poster(d.journal, 4);
+        benchmark::DoNotOptimize(poster->bits());
+    }
+    state.counters["pixels_M"] = 7680.0 * 4320.0 / 1e6;
+}
+
+// The same journal replayed alone, at the screen's size.
+void poster_reference(benchmark::State& state) {
+    const FiveMinutes& d = five_minutes();
+    if (!d.error.empty()) {
+        state.SkipWithError(d.error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        Replay r(d.journal);
+        r.to_end();
+        benchmark::DoNotOptimize(r.picture().bits());
+    }
 }
 
 // The drawing's own time.
@@ -1017,6 +1051,10 @@ int main(int argc, char** argv) {
             lines.push_back(
                 {cases, cases + "/nous", cases + "/ref", ">= 100 (real time / replay)"});
         }
+        // A poster: the five-minute drawing four times larger (16 times the pixels) against
+        // the same journal replayed at the screen's size.
+        pair_of("poster x4 1920x1080", ">= 0.05 (<= 20x the replay)", poster_ours,
+                poster_reference);
         // The journal over an hour: its size with 200 steps through the history, what an
         // idle hour adds, and how soon R shows its first frame.
         auto once = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(1); };

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Velimo's command line, read before anything opens a display: -h or --help prints the help,
-// --version the version, each then ending the program with status 0; an unknown option or
-// any other argument is reported on the error stream with status 2. "--" ends the options.
-// The texts are in the user's language (base/language.h): French, or English for "en".
+// --version the version, each then ending the program with status 0; --poster N [--journal
+// FILE] OUT draws a poster (app/poster_command.h) and ends with its status; an unknown option,
+// a wrong value or any other argument is reported on the error stream with status 2. "--"
+// ends the options. The texts are in the user's language (base/language.h): French, or
+// English for "en".
 #pragma once
 
 #include <optional>
@@ -14,9 +16,10 @@ namespace velimo {
 
 // Reads the arguments in order. Nothing when Velimo is to start; otherwise the status the
 // program ends with, after the help or the version on `out` (0, or 1 when `out` cannot be
-// written) or the error on `err` (2).
+// written), the poster (0, 1 or 2) or the error on `err` (2). `terminal`: `err` is a
+// terminal, where a long poster shows its progress.
 std::optional<int> read_command_line(int argc, const char* const* argv, std::string_view language,
-                                     std::ostream& out, std::ostream& err);
+                                     std::ostream& out, std::ostream& err, bool terminal = false);
 
 // The same, in the user's language, on the standard output and error streams.
 std::optional<int> read_command_line(int argc, const char* const* argv);

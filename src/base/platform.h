@@ -25,6 +25,13 @@ struct SaveDialog {
     std::string file_name;
 };
 
+// What the user chose in the save dialog: the path, and the type of file chosen in its list
+// (the place of its description in the filter, from 0).
+struct SaveAnswer {
+    std::string path;
+    int type = 0;
+};
+
 struct OpenDialog {
     std::string initial_directory;
     std::string default_extension;
@@ -43,6 +50,20 @@ public:
     virtual bool advance(std::int64_t ms) = 0;
     // What to show now.
     virtual const Picture& picture() const = 0;
+};
+
+// A picture to print, which the platform asks for at the scale the page needs.
+class Printing {
+public:
+    virtual ~Printing() = default;
+    // Its size at a scale of 1.
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // The largest scale it is drawn at, 1 to 4.
+    virtual int largest_scale() const = 0;
+    // The picture `scale` times larger (1 to largest_scale()), valid until the next call;
+    // nothing when the user stopped its drawing. A failure is an Error.
+    virtual const Picture* picture(int scale) = 0;
 };
 
 class Platform {
@@ -74,7 +95,7 @@ public:
     // colour, or nothing when the user cancels.
     virtual std::optional<Colour> choose_colour(Colour initial,
                                                 const std::vector<Colour>& custom) = 0;
-    virtual std::optional<std::string> save_dialog(const SaveDialog& d) = 0;
+    virtual std::optional<SaveAnswer> save_dialog(const SaveDialog& d) = 0;
     virtual std::optional<std::string> open_dialog(const OpenDialog& d) = 0;
 
     // The window made borderless and covering the screen (start-up).
@@ -104,6 +125,11 @@ public:
         return true;
     }
     virtual void end_progress() {}
+    // The desktop's print dialog, for a picture of p's size; once the user accepts it, the
+    // picture printed alone, fitted to the page, at the scale the page's resolution needs
+    // (p.picture(scale)). A cancelled dialog prints nothing and asks for no picture. Without
+    // a window nothing is printed.
+    virtual void print(Printing& p) { (void)p; }
     // Drops every key event waiting in the event queue.
     virtual void drop_keys() = 0;
     // Ends the event loop once the current event has been handled.

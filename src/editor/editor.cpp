@@ -78,6 +78,7 @@ Editor::Editor(Platform& p, EditorMode mode)
                        controls_.pen_mode_list.click();
                    },
                    [this] { replay_on_screen(); },
+                   [this] { print(); },
                },
                controls_.tool_panel, controls_.help_panel, controls_.thickness_field, platform) {
     modal_platform_.before_box([this] {

@@ -196,6 +196,11 @@ public:
     void replay_on_screen();
     // The film of the picture's making into a file (".mp4" or ".webm"), with its progress.
     void save_film(const std::string& path);
+    // The picture drawn again `scale` times larger from the journal, with its progress, saved
+    // in the format of the name (editor/poster.cpp).
+    void save_poster(const std::string& path, int scale);
+    // Ctrl+P: the print dialog, then the picture at the scale the page needs.
+    void print();
 
     // The centre and the symmetry's axes, shown over the picture while the centre is chosen.
     CentreMark centre_mark() const;

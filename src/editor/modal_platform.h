@@ -55,11 +55,11 @@ public:
         note(EntryKind::colour, {c.has_value(), c.value_or(0)});
         return c;
     }
-    std::optional<std::string> save_dialog(const SaveDialog& d) override {
+    std::optional<SaveAnswer> save_dialog(const SaveDialog& d) override {
         open();
-        auto path = p_.save_dialog(d);
+        auto answer = p_.save_dialog(d);
         note(EntryKind::save_seen);
-        return path;
+        return answer;
     }
     std::optional<std::string> open_dialog(const OpenDialog& d) override {
         open();
@@ -82,6 +82,12 @@ public:
         return p_.progress(text, done, total);
     }
     void end_progress() override { p_.end_progress(); }
+    // Printing changes nothing of the drawing: nothing is recorded, and a replay, whose
+    // platform prints nothing, ends the stroke in progress here as the live drawing did.
+    void print(Printing& p) override {
+        open();
+        p_.print(p);
+    }
     void finish() override { p_.finish(); }
     AudioOutput& audio() override { return p_.audio(); }
 

@@ -60,7 +60,7 @@ public:
         return static_cast<Colour>(e.number(1));
     }
     // What was saved changed nothing; what was opened comes as a picture of the journal.
-    std::optional<std::string> save_dialog(const SaveDialog&) override {
+    std::optional<SaveAnswer> save_dialog(const SaveDialog&) override {
         replay_.answer(EntryKind::save_seen);
         return std::nullopt;
     }
@@ -76,6 +76,7 @@ public:
     void finish() override {}
     void show(Showing&) override {}
     bool progress(const std::string&, int, int) override { return false; }
+    void print(Printing&) override {}
     AudioOutput& audio() override { return silence_; }
 
     void take_screen(const Entry& e, std::size_t first) {
@@ -159,6 +160,16 @@ std::int64_t Replay::length() const {
     return entries_.empty() ? 0 : times_.back();
 }
 
+void Replay::draw_also_into(ScaledCopy& copy) {
+    editor_->picture().draw_also_into(&copy);
+}
+
+bool Replay::advance_by(std::size_t count) {
+    const OwnRandom own(*this);
+    for (const std::size_t end = next_ + count; next_ < entries_.size() && next_ < end;) step();
+    return !ended();
+}
+
 bool Replay::advance_to(std::int64_t ms) {
     const OwnRandom own(*this);
     while (next_ < entries_.size() && times_[next_] <= ms) step();
@@ -171,10 +182,13 @@ const Picture& Replay::picture() const {
 
 void Replay::put_picture(const Entry& e) {
     Picture& image = editor_->picture();
+    // A copy drawn along takes the pixels that changed.
+    const Picture before = image.drawn_also() ? image.shared() : Picture();
     if (e.kind == EntryKind::picture_again) {
         const auto kept = kept_.find(e.number(0));
         if (kept == kept_.end() || kept->second.empty()) does_not_replay();
         uncompress_picture(kept->second, image);
+        image.written_over(before);
         return;
     }
     const std::int64_t number = ++pictures_;
@@ -183,6 +197,7 @@ void Replay::put_picture(const Entry& e) {
         e.number(2) > 1)
         does_not_replay();
     uncompress_picture(e.strings.at(0), image, e.number(2) == 1 ? &image : nullptr);
+    image.written_over(before);
     if (const auto kept = kept_.find(number); kept != kept_.end())
         kept->second = e.number(2) == 0 ? e.strings.at(0) : compress_picture(image);
 }

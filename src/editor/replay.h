@@ -28,6 +28,7 @@ namespace velimo {
 class Editor;
 class Picture;
 class ReplayPlatform;
+class ScaledCopy;
 
 class Replay {
 public:
@@ -46,6 +47,16 @@ public:
     ~Replay();
     Replay(const Replay&) = delete;
     Replay& operator=(const Replay&) = delete;
+
+    // Every change of the replay's picture drawn into `copy` too, at its scale, from now on
+    // (its picture as it is now first).
+    void draw_also_into(ScaledCopy& copy);
+    // The entries replayed, of how many: a long replay's progress.
+    std::size_t entries_replayed() const { return next_; }
+    std::size_t entry_count() const { return entries_.size(); }
+    // Replays the next `count` entries (and the answers they read); false once every entry
+    // is replayed.
+    bool advance_by(std::size_t count);
 
     // The film's length in ms, pauses shortened.
     std::int64_t length() const;

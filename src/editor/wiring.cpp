@@ -96,6 +96,9 @@ void Editor::wire() {
         return film_format(path).has_value();
     };
     saved_pictures.save_as_other = [this](const std::string& path) { save_film(path); };
+    saved_pictures.save_poster = [this](const std::string& path, int scale) {
+        save_poster(path, scale);
+    };
 
     // The tool panel: its colour, its hint switch, its auto-hide.
     c.menu_colour_button.on_click = [this] { auto_hide.choose_menu_colour(); };

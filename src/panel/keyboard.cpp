@@ -89,6 +89,13 @@ void Keyboard::key_down(std::uint16_t code, Modifiers modifiers, bool repeated) 
             commands_.previous();
         return;
     }
+    if (code == keys::letter_p && modifiers.ctrl_alone()) {
+        // The centre choice the Ctrl key armed goes again, as for Ctrl+Z; P's own command
+        // does not run.
+        commands_.cancel_ctrl_centre();
+        if (!repeated && commands_.print) commands_.print();
+        return;
+    }
     command(code, repeated);
     // Ctrl, alone or with any key but Shift and Alt, arms the centre choice.
     if (modifiers.ctrl_alone()) commands_.ctrl_centre();

@@ -61,7 +61,7 @@ inline constexpr const char* help_panel_text = marked(
     "\n"
     "K: colour everything at random\n"
     "M: music (10..40 random tones)\n"
-    "R: replay the making of the picture\n"
+    "R: replay the making of the picture; Ctrl+P: print it\n"
     "Fingers: one stroke each; a pen, wider as it presses harder;\n"
     "its eraser erases. Curve: tap points, a long press ends it.\n"
     "\n"

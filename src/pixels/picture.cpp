@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "pixels/scaled_copy.h"
+
 namespace velimo {
 
 namespace {
@@ -141,12 +143,13 @@ std::vector<Rect> Picture::take_dirty_tiles() {
     return zones;
 }
 
-void Picture::move_to(int x, int y) {
+void Picture::move_to(int x, int y, double fine_x, double fine_y) {
     pos_x_ = bound(x);
     pos_y_ = bound(y);
+    if (follower_.copy) follower_.copy->move_to(pos_x_, pos_y_, fine_x, fine_y);
 }
 
-void Picture::line_to(int x, int y) {
+void Picture::line_to(int x, int y, double fine_x, double fine_y) {
     x = bound(x);
     y = bound(y);
     if (log_) log_->lines.push_back({pos_x_, pos_y_, x, y, pen_colour_, pen_width_, pen_mode_});
@@ -157,6 +160,7 @@ void Picture::line_to(int x, int y) {
         else
             wide_line(pos_x_, pos_y_, x, y, pen_width_);
     }
+    if (follower_.copy) follower_.copy->line(*this, pos_x_, pos_y_, x, y, fine_x, fine_y);
     pos_x_ = x;
     pos_y_ = y;
 }
@@ -492,6 +496,7 @@ void Picture::ellipse(int x1, int y1, int x2, int y2) {
     using E = __int128;
     const std::int64_t a = std::int64_t(x2) - x1, b = std::int64_t(y2) - y1;
     if (a <= 0 || b <= 0 || w_ == 0 || h_ == 0) return;
+    if (follower_.copy) follower_.copy->ellipse(*this, x1, y1, x2, y2);
     pix_.own();
     const bool contour = pen_style_ != PenStyle::clear;
     const bool inside_drawn = brush_style_ != BrushStyle::clear;
@@ -690,9 +695,11 @@ void Picture::flood_fill(int x, int y, Colour c, FillStyle style) {
     if (style == FillStyle::surface) {
         if (origin != target || target == brush_pixel_) return;
         fill(x, y, SameColour{pix, target});
+        if (follower_.copy) follower_.copy->flood_fill(*this, x, y, c, style);
         return;
     }
     if (origin == target) return;
+    if (follower_.copy) follower_.copy->flood_fill(*this, x, y, c, style);
     const std::size_t words = (pix_.size() + 63) / 64;
     if (mask_.size() != words) mask_.assign(words, 0);
     const Rect d = fill(x, y, UpToTheBorder{pix, mask_.data(), target, brush_pixel_});
@@ -714,6 +721,7 @@ void Picture::set_pixel(int x, int y, Colour c) {
     pix_.own();
     pix_.data()[static_cast<std::size_t>(y) * w_ + x] = to_pixel(c & 0xFFFFFF);
     mark_dirty(x, y, x + 1, y + 1);
+    if (follower_.copy) follower_.copy->set_pixel(x, y, c);
 }
 
 void Picture::fill_rect(const Rect& r) {
@@ -724,6 +732,7 @@ void Picture::fill_rect(const Rect& r) {
     pix_.own();
     for (int y = t; y < b; ++y) std::fill(row_pixels(y) + l, row_pixels(y) + rr, brush_pixel_);
     mark_dirty(l, t, rr, b);
+    if (follower_.copy) follower_.copy->fill_rect(*this, Rect{l, t, rr, b});
 }
 
 void Picture::draw(int x, int y, const Picture& src) {
@@ -737,6 +746,7 @@ void Picture::draw(int x, int y, const Picture& src) {
         std::copy(s, s + (r - l), row_pixels(int(row)) + l);
     }
     mark_dirty(int(l), int(t), int(r), int(b));
+    if (follower_.copy) follower_.copy->draw(x, y, src);
 }
 
 Picture Picture::shared() const {
@@ -768,6 +778,7 @@ void Picture::resize(int width, int height, Colour background) {
     mask_.clear();
     tiles_x_ = 0;  // the tiles are laid out anew for this size
     mark_all_dirty();
+    if (follower_.copy) follower_.copy->resize(width, height, background);
 }
 
 void Picture::assign(const Picture& src) {
@@ -790,6 +801,16 @@ void Picture::assign(Picture&& src) {
     brush_style_ = BrushStyle::solid;
     pos_x_ = pos_y_ = 0;
     mark_all_dirty();
+    if (follower_.copy) follower_.copy->assign(*this);
+}
+
+void Picture::draw_also_into(ScaledCopy* copy) {
+    follower_.copy = copy;
+    if (copy) copy->assign(*this);
+}
+
+void Picture::written_over(const Picture& before) {
+    if (follower_.copy) follower_.copy->written_over(before, *this);
 }
 
 void Picture::save_tools(StateWriter& w) const {

@@ -18,6 +18,8 @@
 
 namespace velimo {
 
+class ScaledCopy;
+
 // A colour as a pixel holds it, and back (the conversion is its own inverse on 24 bits).
 constexpr std::uint32_t to_pixel(Colour c) {
     return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
@@ -97,11 +99,15 @@ public:
     int pen_y() const { return pos_y_; }
 
     // Canvas operations.
-    void move_to(int x, int y);
+    void move_to(int x, int y) { move_to(x, y, x, y); }
     // Draws from the current position to (x, y). A one-pixel pen (width 0 or 1) leaves the
     // end pixel out; a wider pen covers every pixel whose centre lies within half its width
     // of the segment, so a zero-length line is a round dot.
-    void line_to(int x, int y);
+    void line_to(int x, int y) { line_to(x, y, x, y); }
+    // The same for a point known more finely than its pixel (x, y), its rounding: a larger
+    // copy draws it where it lies (a rotated image of a stroke, a point of an arc).
+    void move_to(int x, int y, double fine_x, double fine_y);
+    void line_to(int x, int y, double fine_x, double fine_y);
     // The ellipse inscribed in the box, right and bottom edges outside: outline with the pen,
     // interior with the brush, both through the pen mode.
     void ellipse(int x1, int y1, int x2, int y2);
@@ -156,6 +162,14 @@ public:
     // Lines and fills are recorded there from now on (nullptr: no more).
     void record_into(DrawingLog* j) { log_ = j; }
 
+    // Every change of these pixels is drawn into `copy` too from now on, at its scale, the
+    // picture as it is now first (nullptr: no more). The copy is not copied with the picture.
+    void draw_also_into(ScaledCopy* copy);
+    bool drawn_also() const { return follower_.copy != nullptr; }
+    // The pixels were written through line() (a picture put in place), `before` being what
+    // they were: a copy drawn along is told.
+    void written_over(const Picture& before);
+
 private:
     // A run of the region already filled on row y, from xl to xr; the row y + dy is next.
     struct Segment {
@@ -190,6 +204,14 @@ private:
     std::vector<std::uint8_t> tiles_;
     int tiles_x_ = 0;
     DrawingLog* log_ = nullptr;
+    // The larger copy drawn along: a copy of the picture has none, an assignment keeps it.
+    struct Follower {
+        ScaledCopy* copy = nullptr;
+        Follower() = default;
+        Follower(const Follower&) noexcept {}
+        Follower& operator=(const Follower&) noexcept { return *this; }
+    };
+    Follower follower_;
     // Scratch of the flood fill, kept between calls so that fills allocate nothing.
     std::vector<Segment> stack_;
     std::vector<std::uint64_t> mask_;

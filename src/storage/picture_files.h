@@ -54,6 +54,10 @@ Error name_refused_error(const std::string& path);
 // créer le fichier %s" when it cannot be written, `name_refused_error` for a name of no
 // picture format.
 void write_picture(const Picture& image, const std::string& path, bool synchronise);
+// Writes the picture as a PNG file (8-bit RGB), whole or not at all, each row compressed as
+// it comes: nothing as large as the picture is made beside it (a poster). Raises "Impossible
+// de créer le fichier %s", or `not_regular_error` for a path that is not a regular file.
+void write_png_file(const Picture& image, const std::string& path, bool synchronise);
 // Reads a picture the user names, the part of it that `crop` keeps, in the format
 // `read_format` gives (its message when it does not read); a path that is not a regular file
 // is refused.

@@ -42,6 +42,12 @@ std::string SavedPictures::free_name(const std::string& generic) {
     return candidate;
 }
 
+namespace {
+// The filter's types: pictures, films, then the posters ×2 to ×4.
+constexpr int kFirstPosterType = 5;
+constexpr int kFirstPosterScale = 2, kLastPosterScale = 4;
+}  // namespace
+
 void SavedPictures::save() {
     SaveDialog d;
     d.initial_directory = directory_.caption();
@@ -49,14 +55,23 @@ void SavedPictures::save() {
     d.filter = translate(
         "Bitmap pictures (*.bmp)|*.bmp|PNG pictures (*.png)|*.png|JPEG pictures (*.jpg "
         "*.jpeg)|*.jpg;*.jpeg|MP4 films (*.mp4)|*.mp4|WebM films (*.webm)|*.webm");
+    if (save_poster)
+        for (int scale = kFirstPosterScale; scale <= kLastPosterScale; ++scale) {
+            const std::string type =
+                fill(translate("Poster PNG ×%1 (*.png)"), {std::to_string(scale)});
+            d.filter.append("|").append(type).append("|*.png");
+        }
     d.file_name = free_name(generic_name_.text());
     d.title = fill(translate("Save the picture %1"), {d.file_name});
-    if (auto chosen_path = platform_.save_dialog(d)) {
-        std::string path = *chosen_path;
+    if (auto answer = platform_.save_dialog(d)) {
+        std::string path = answer->path;
         // A name without an extension is saved as BMP, under that name; ".bmp" is added
         // when there is no "." anywhere in the path.
         if (path.find('.') == std::string::npos) path += ".bmp";
-        if (takes_name && takes_name(path))
+        const int poster_scale = answer->type - kFirstPosterType + kFirstPosterScale;
+        if (save_poster && poster_scale >= kFirstPosterScale && poster_scale <= kLastPosterScale)
+            save_poster(path, poster_scale);
+        else if (takes_name && takes_name(path))
             save_as_other(path);
         else
             write_picture(image_, path, true);

@@ -37,6 +37,9 @@ public:
     // as a picture.
     std::function<bool(const std::string& path)> takes_name;
     std::function<void(const std::string& path)> save_as_other;
+    // The types "Poster PNG ×2" to "×4" of the save dialog, once this is given: the picture
+    // drawn again that many times larger, saved in the format of its name.
+    std::function<void(const std::string& path, int scale)> save_poster;
     // Told after a picture was opened onto the drawing.
     std::function<void()> on_opened;
 

@@ -52,20 +52,25 @@ bool clip(long double& x1, long double& y1, long double& x2, long double& y2) {
 }  // namespace
 
 bool SegmentPainter::ends(long double x1, long double y1, long double x2, long double y2,
-                          int (&b)[4]) {
+                          int (&b)[4], double (&fine)[4]) {
     if (!clip(x1, y1, x2, y2)) return false;
     b[0] = round_half_even(x1);
     b[1] = round_half_even(y1);
     b[2] = round_half_even(x2);
     b[3] = round_half_even(y2);
+    fine[0] = static_cast<double>(x1);
+    fine[1] = static_cast<double>(y1);
+    fine[2] = static_cast<double>(x2);
+    fine[3] = static_cast<double>(y2);
     return true;
 }
 
 void SegmentPainter::line(long double x1, long double y1, long double x2, long double y2) {
     int b[4];
-    if (!ends(x1, y1, x2, y2, b)) return;
-    image_.move_to(b[0], b[1]);
-    image_.line_to(b[2], b[3]);
+    double f[4];
+    if (!ends(x1, y1, x2, y2, b, f)) return;
+    image_.move_to(b[0], b[1], f[0], f[1]);
+    image_.line_to(b[2], b[3], f[2], f[3]);
 }
 
 void SegmentPainter::begin(const StrokeSettings& settings) {
@@ -141,14 +146,15 @@ void SegmentPainter::shadow_line(const SegmentImage& s, Colour colour, int o) {
     }
     // The line's ends once; each shade line is that line k pixels right and down.
     int b[4];
-    const bool visible =
-        ends(static_cast<long double>(s.xd) + o, s.yd, static_cast<long double>(s.xf) + o, s.yf, b);
+    double f[4];
+    const bool visible = ends(static_cast<long double>(s.xd) + o, s.yd,
+                              static_cast<long double>(s.xf) + o, s.yf, b, f);
     for (int k = 0; k < w; ++k) {
         image_.set_pen_colour(shades_[static_cast<std::size_t>(k)]);
         image_.set_pen_width(2);
         if (!visible) continue;
-        image_.move_to(b[0] + k, b[1] + k);
-        image_.line_to(b[2] + k, b[3] + k);
+        image_.move_to(b[0] + k, b[1] + k, f[0] + k, f[1] + k);
+        image_.line_to(b[2] + k, b[3] + k, f[2] + k, f[3] + k);
     }
 }
 

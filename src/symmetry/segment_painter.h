@@ -36,9 +36,10 @@ public:
     const SegmentImage& last_image() const { return last_; }
 
 private:
-    // The ends of a line, clipped on the true segment and rounded; false when nothing of it
-    // is left.
-    static bool ends(long double x1, long double y1, long double x2, long double y2, int (&b)[4]);
+    // The ends of a line, clipped on the true segment and rounded, and where they lie
+    // finely; false when nothing of it is left.
+    static bool ends(long double x1, long double y1, long double x2, long double y2, int (&b)[4],
+                     double (&fine)[4]);
     void line(long double x1, long double y1, long double x2, long double y2);
     void shadow_line(const SegmentImage& s, Colour colour, int offset);
 

@@ -30,10 +30,11 @@ void CurveTool::reset() {
     mark_pen_.reset();
 }
 
-// A dot of the current pen at (x, y); a one-pixel pen puts that one pixel.
-void CurveTool::curve_dot(int x, int y) {
-    image_.move_to(x, y);
-    image_.line_to(image_.pen_width() <= 1 ? x + 1 : x, y);
+// A dot of the current pen at (x, y), finely at (fine_x, fine_y); a one-pixel pen puts that
+// one pixel (a line one pixel long, its end left out, which a larger copy draws as a dot).
+void CurveTool::curve_dot(int x, int y, double fine_x, double fine_y) {
+    image_.move_to(x, y, fine_x, fine_y);
+    image_.line_to(image_.pen_width() <= 1 ? x + 1 : x, y, fine_x, fine_y);
 }
 
 void CurveTool::straight_line(Point a, Point b, PenMode mode, Colour c, int width) {
@@ -55,24 +56,28 @@ void CurveTool::arc(Point a, Point corner, Point b, PenMode mode, Colour c, int 
     const std::int64_t ay = std::int64_t(corner.y) - b.y, by = std::int64_t(a.y) - corner.y + b.y,
                        cy = std::int64_t(corner.y) - a.y;
     for (std::size_t i = 0; i <= 181; ++i) {
-        const int x = round_half_even((ax * cosines[i] + bx) + cx * sines[i]);
-        const int y = round_half_even((ay * cosines[i] + by) + cy * sines[i]);
+        const long double fine_x = (ax * cosines[i] + bx) + cx * sines[i];
+        const long double fine_y = (ay * cosines[i] + by) + cy * sines[i];
+        const int x = round_half_even(fine_x);
+        const int y = round_half_even(fine_y);
         if (mode == PenMode::xor_pen) {
-            // Separate dots, so that the same arc drawn twice comes off entirely.
+            // Separate dots, so that the same arc drawn twice comes off entirely: dots that
+            // fall on the same pixel fall on the same place of a larger copy too.
             image_.move_to(x, y);
             image_.line_to(x, y);
         } else if (!r.shadow()) {
             image_.set_pen_colour(c);
             if (i == 0)
-                image_.move_to(x, y);
+                image_.move_to(x, y, static_cast<double>(fine_x), static_cast<double>(fine_y));
             else
-                image_.line_to(x, y);
+                image_.line_to(x, y, static_cast<double>(fine_x), static_cast<double>(fine_y));
         } else {
             const int n = r.shadow_width_value();
             for (int k = 0; k < n; ++k) {
                 image_.set_pen_colour(shadow_shade(c, k, n, r));
                 image_.set_pen_width(n);
-                curve_dot(x + k, y + k);
+                curve_dot(x + k, y + k, static_cast<double>(fine_x) + k,
+                          static_cast<double>(fine_y) + k);
             }
         }
     }

@@ -61,7 +61,7 @@ private:
         BrushStyle brush_style = BrushStyle::solid;
     };
 
-    void curve_dot(int x, int y);
+    void curve_dot(int x, int y, double fine_x, double fine_y);
     void draw_mark(const MarkPen& s);
     void put_mark();
     void remove_mark();

@@ -94,6 +94,7 @@ MainWindow::~MainWindow() {
     // The children go before the window's connections do: focus changes then must not
     // reach a window being destroyed.
     disconnect(focus_connection_);
+    disconnect(pen_list_connection_);
     qApp->removeEventFilter(this);
     platform_.attach(nullptr);
 }
@@ -252,8 +253,8 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
             auto& cb = static_cast<DropDownList&>(c);
             auto* b = new PenModeListView(parent);
             // Its list closed, the keys are the commands' again.
-            connect(b, &PenModeListView::closed, this,
-                    [this] { give_focus(editor_.controls().focus_trap); });
+            pen_list_connection_ = connect(b, &PenModeListView::closed, this,
+                                           [this] { give_focus(editor_.controls().focus_trap); });
             for (const auto& line : cb.lines) b->addItem(q(line));
             b->setMaxVisibleItems(cb.visible_lines);
             b->setEditable(false);

@@ -105,6 +105,9 @@ private:
     std::map<const Control*, QString> design_captions_;
     QTimer slow_timer_, fast_timer_;
     QMetaObject::Connection focus_connection_;
+    // The pen-mode list's popup closes as the list is destroyed: that must not reach a window
+    // being destroyed either.
+    QMetaObject::Connection pen_list_connection_;
     QPointer<QScreen> screen_;
     qreal font_ratio_ = 0;  // the scale the fonts were fitted at
     int depth_ = 0;

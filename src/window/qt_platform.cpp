@@ -8,15 +8,21 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 
+#include "base/error.h"
 #include "base/text.h"
+#include "pixels/picture.h"
 #include "storage/locations.h"
 #include "storage/picture_files.h"
+#include "storage/qt_image.h"
 #include "window/main_window.h"
 #include "window/widgets.h"
 
@@ -244,12 +250,17 @@ void QtPlatform::prepare(QFileDialog& dlg, const SaveDialog& d) {
     dlg.setSizeGripEnabled(true);
 }
 
-std::optional<std::string> QtPlatform::save_dialog(const SaveDialog& d) {
+std::optional<SaveAnswer> QtPlatform::save_dialog(const SaveDialog& d) {
     QFileDialog dlg(parent());
     prepare(dlg, d);
     keep_on_screen(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
-    return dlg.selectedFiles().first().toStdString();
+    return SaveAnswer{dlg.selectedFiles().first().toStdString(), chosen_type(dlg)};
+}
+
+int QtPlatform::chosen_type(const QFileDialog& dlg) {
+    return static_cast<int>(
+        std::max<qsizetype>(0, dlg.nameFilters().indexOf(dlg.selectedNameFilter())));
 }
 
 void QtPlatform::prepare(QFileDialog& dlg, const OpenDialog& d) {
@@ -333,6 +344,58 @@ void QtPlatform::end_progress() {
     // What the box covered is painted again now: without a window manager nothing else
     // would before the next box opens over it.
     if (QWidget* w = parent()) w->repaint();
+}
+
+bool QtPlatform::choose_printer(QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent());
+    // The picture alone: no page range, no selection, no copies collated by page.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    keep_on_screen(dialog);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtPlatform::print(Printing& p) {
+    if (p.width() <= 0 || p.height() <= 0) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Velimo"));
+    // The page in the picture's own orientation.
+    printer.setPageOrientation(p.width() > p.height() ? QPageLayout::Landscape
+                                                      : QPageLayout::Portrait);
+    if (!choose_printer(printer)) return;
+    print_on(printer, p);
+}
+
+QRect QtPlatform::fitted(QSize picture, QSize page) {
+    if (picture.isEmpty() || page.isEmpty()) return {};
+    const QSize size = picture.scaled(page, Qt::KeepAspectRatio);
+    return QRect(QPoint((page.width() - size.width()) / 2, (page.height() - size.height()) / 2),
+                 size);
+}
+
+int QtPlatform::scale_for(QSize picture, QSize target, int largest) {
+    if (picture.isEmpty()) return 1;
+    // The smallest scale whose pixels are at least as many as the page's under the picture.
+    const int across = (target.width() + picture.width() - 1) / picture.width();
+    const int down = (target.height() + picture.height() - 1) / picture.height();
+    return std::clamp(std::max(across, down), 1, std::max(largest, 1));
+}
+
+void QtPlatform::print_on(QPrinter& printer, Printing& p) {
+    // The page's printable area, in the printer's own pixels.
+    const QSize page(printer.width(), printer.height());
+    const QRect target = fitted(QSize(p.width(), p.height()), page);
+    if (target.isEmpty()) return;
+    const int scale = scale_for(QSize(p.width(), p.height()), target.size(), p.largest_scale());
+    const Picture* picture = p.picture(scale);
+    if (!picture || picture->width() <= 0 || picture->height() <= 0) return;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error("EPrinterError", translate("The picture could not be printed."));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, qt_view(*picture));
+    painter.end();
 }
 
 void QtPlatform::drop_keys() {

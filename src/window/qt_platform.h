@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QProgressDialog>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@
 #include "base/platform.h"
 
 class QColorDialog;
+class QPrinter;
 class QScreen;
 class QFileDialog;
 class QWidget;
@@ -51,7 +53,7 @@ public:
     void message(const std::string& text) override;
     bool question(const std::string& text, const std::string& title) override;
     std::optional<Colour> choose_colour(Colour initial, const std::vector<Colour>& custom) override;
-    std::optional<std::string> save_dialog(const SaveDialog& d) override;
+    std::optional<SaveAnswer> save_dialog(const SaveDialog& d) override;
     std::optional<std::string> open_dialog(const OpenDialog& d) override;
     void full_screen() override;
     void give_focus(Control& c) override;
@@ -62,6 +64,7 @@ public:
     void show(Showing& s) override;
     bool progress(const std::string& text, int done, int total) override;
     void end_progress() override;
+    void print(Printing& p) override;
     void finish() override;
     AudioOutput& audio() override { return audio_; }
 
@@ -80,6 +83,15 @@ public:
     static void prepare(QColorDialog& dlg, Colour initial);
     static void prepare(QFileDialog& dlg, const SaveDialog& d);
     static void prepare(QFileDialog& dlg, const OpenDialog& d);
+    // The place of the type chosen in a save dialog's list, from 0.
+    static int chosen_type(const QFileDialog& dlg);
+    // The picture on the printer's page: fitted to the printable area, in the middle, at the
+    // scale the page's pixels need.
+    static void print_on(QPrinter& printer, Printing& p);
+    // Where a picture of this size lies on a page of that size, fitted whole.
+    static QRect fitted(QSize picture, QSize page);
+    // The smallest scale (1 to `largest`) that gives the picture as many pixels as the target.
+    static int scale_for(QSize picture, QSize target, int largest);
     // "images (*.bmp)|*.bmp" → "images (*.bmp)"
     static QString qt_filter(const std::string& filter);
     // The extensions a dialog's filter lists: "JPEG pictures (*.jpg *.jpeg)" → jpg, jpeg.
@@ -94,6 +106,9 @@ protected:
     QSize screen_pixels() const;
     // A dialog no larger than the screen, over the window and wholly on the screen.
     void keep_on_screen(QWidget& dialog) const;
+    // The desktop's print dialog on this printer (CUPS's printers, or a PDF file); true when
+    // the user prints.
+    virtual bool choose_printer(QPrinter& printer);
     MainWindow* window_ = nullptr;
 
 private:

@@ -3,7 +3,7 @@
 # The real program's command line, with no display at all (no DISPLAY, no WAYLAND_DISPLAY, no
 # QT_QPA_PLATFORM) and with one that does not exist: --help and --version print in the user's
 # language and end with status 0 without opening anything; a wrong argument ends with status 2
-# and its message on the error stream alone.
+# and its message on the error stream alone, a poster that cannot be made with status 1.
 set -euo pipefail
 velimo="$1"
 version="$2"
@@ -26,6 +26,11 @@ cases=(
     "--bogus||2||velimo : option inconnue « --bogus »"
     "--bogus|LANG=en_US.UTF-8|2||velimo: unknown option '--bogus'"
     "dessin.bmp|LANG=en_US.UTF-8 DISPLAY=:59999|2||velimo: unexpected argument 'dessin.bmp'"
+    "--poster 5 $work_dir/affiche.png||2||velimo : --poster prend une échelle de 1 à 4, et non « 5 »"
+    "--poster x $work_dir/affiche.png|LANG=en_US.UTF-8|2||velimo: --poster takes a scale from 1 to 4, not 'x'"
+    "--poster 2|LANG=en_US.UTF-8|2||velimo: --poster needs the name of the picture to write"
+    "--poster 2 --journal $work_dir/absent $work_dir/affiche.png|DISPLAY=:59999|1||velimo : il n'y a pas de journal $work_dir/absent"
+    "--poster 2 --journal $work_dir $work_dir/affiche.png|LANG=en_US.UTF-8|1||velimo: the journal $work_dir is not a regular file"
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r arguments environment expected_status first_line expected_error <<<"$c"
@@ -59,6 +64,12 @@ for c in "${cases[@]}"; do
         failed=1
     fi
 done
+
+# A poster that fails leaves no picture.
+if [ -e "$work_dir/affiche.png" ]; then
+    echo "velimo --poster left $work_dir/affiche.png behind"
+    failed=1
+fi
 
 # An output that cannot be written is an error, not a silent success.
 if [ -w /dev/full ]; then

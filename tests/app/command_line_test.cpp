@@ -52,6 +52,16 @@ TEST(CommandLine, EachArgumentInOrder) {
         {{"-"}, 2, CommandLineCase::error},
         {{"--", "--help"}, 2, CommandLineCase::error},
         {{"-platform", "offscreen"}, 2, CommandLineCase::error},
+        // A poster: a scale from 1 to 4, the name of its picture, and --journal only with it.
+        {{"--poster"}, 2, CommandLineCase::error},
+        {{"--poster", "2"}, 2, CommandLineCase::error},
+        {{"--poster", "9", "affiche.png"}, 2, CommandLineCase::error},
+        {{"--poster=02", "affiche.png"}, 2, CommandLineCase::error},
+        {{"--poster", "2", "a.png", "b.png"}, 2, CommandLineCase::error},
+        {{"--journal", "j"}, 2, CommandLineCase::error},
+        {{"--journal"}, 2, CommandLineCase::error},
+        {{"--poster", "2", "affiche.png", "--help"}, 0, CommandLineCase::help},
+        {{"--posters", "2", "affiche.png"}, 2, CommandLineCase::error},
     };
     for (const std::string_view language : {"fr", "en"}) {
         for (const auto& c : cases) {
@@ -79,6 +89,15 @@ TEST(CommandLine, ErrorsNameTheArgumentInTheUsersLanguage) {
               "velimo: unknown option '--bogus'\nTry 'velimo --help' for more information.\n");
     EXPECT_EQ(run({"--", "-x"}, "en").err,
               "velimo: unexpected argument '-x'\nTry 'velimo --help' for more information.\n");
+    EXPECT_EQ(run({"--poster", "0", "affiche.png"}, "fr").err,
+              "velimo : --poster prend une échelle de 1 à 4, et non « 0 »\n"
+              "Essayez « velimo --help » pour plus d'informations.\n");
+    EXPECT_EQ(run({"--poster=4.5", "affiche.png"}, "en").err,
+              "velimo: --poster takes a scale from 1 to 4, not '4.5'\n"
+              "Try 'velimo --help' for more information.\n");
+    EXPECT_EQ(run({"--journal=j"}, "en").err,
+              "velimo: --journal goes with --poster\n"
+              "Try 'velimo --help' for more information.\n");
 }
 
 TEST(CommandLine, TextsInTheUsersLanguage) {

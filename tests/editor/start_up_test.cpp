@@ -157,9 +157,10 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
     // The help says what w and x do: the thickness steps by 4, up with w, down with x.
     EXPECT_EQ(e.controls().help_text_area.lines[23], "  w,W  => taille crayon + 4");
     EXPECT_EQ(e.controls().help_text_area.lines[24], "  x,X   => taille crayon - 4");
-    // And the key that replays the making of the picture, after the melody's; then how
-    // fingers and a pen draw.
-    EXPECT_EQ(e.controls().help_text_area.lines[11], "R : revoir la création du dessin");
+    // And the key that replays the making of the picture, after the melody's, with the one
+    // that prints it; then how fingers and a pen draw.
+    EXPECT_EQ(e.controls().help_text_area.lines[11],
+              "R : revoir la création du dessin ; Ctrl+P : l'imprimer");
     EXPECT_EQ(e.controls().help_text_area.lines[12],
               "Doigts : un trait chacun ; le stylet, plus large s'il appuie");
     EXPECT_EQ(e.controls().help_text_area.lines[13],

@@ -14,10 +14,11 @@ manual_options() {
         awk '/^[^ ]/ { inside = ($0 == "OPTIONS") ; next } inside && /^       -/' |
         grep -oE -- '(^|[ ,])--?[a-zA-Z][a-zA-Z-]*' | tr -d ' ,' | sort
 }
-# The options at the start of the lines of --help's option list, one a line, sorted.
+# The options at the start of the lines of --help's option list (without the values they
+# take), one a line, sorted.
 help_options() {
     env -i LANG="$1" "$velimo" --help | grep -E '^ +-' | sed -E 's/^ +//; s/  .*//' |
-        tr ',' '\n' | tr -d ' ' | sort
+        grep -oE -- '(^|[ ,])--?[a-zA-Z][a-zA-Z-]*' | tr -d ' ,' | sort
 }
 
 failed=0

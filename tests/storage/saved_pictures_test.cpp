@@ -72,7 +72,9 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     EXPECT_EQ(d.default_extension, "bmp");
     EXPECT_EQ(d.filter,
               "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png|Images JPEG (*.jpg "
-              "*.jpeg)|*.jpg;*.jpeg|Films MP4 (*.mp4)|*.mp4|Films WebM (*.webm)|*.webm");
+              "*.jpeg)|*.jpg;*.jpeg|Films MP4 (*.mp4)|*.mp4|Films WebM (*.webm)|*.webm|"
+              "Affiche PNG ×2 (*.png)|*.png|Affiche PNG ×3 (*.png)|*.png|Affiche PNG ×4 "
+              "(*.png)|*.png");
     EXPECT_EQ(d.file_name, "image_1.bmp");
     EXPECT_EQ(d.title, " enregistre l'image image_1.bmp");
     // No "." anywhere in the path: ".bmp" is added.

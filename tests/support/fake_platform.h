@@ -15,6 +15,7 @@
 
 #include "base/audio_output.h"
 #include "base/platform.h"
+#include "pixels/picture.h"
 
 namespace velimo::test {
 
@@ -103,6 +104,8 @@ public:
     std::deque<std::optional<Colour>> colours;
     std::vector<SaveDialog> saves;
     std::deque<std::optional<std::string>> save_paths;
+    // The type chosen in the save dialog's list with each path (then 0, the first).
+    std::deque<int> save_types;
     std::vector<OpenDialog> openings;
     std::deque<std::optional<std::string>> open_paths;
     Control* focus = nullptr;
@@ -147,9 +150,29 @@ public:
         custom_colours.push_back(custom);
         return take(colours);
     }
-    std::optional<std::string> save_dialog(const SaveDialog& d) override {
+    std::optional<SaveAnswer> save_dialog(const SaveDialog& d) override {
         saves.push_back(d);
-        return take(save_paths);
+        const std::optional<std::string> path = take(save_paths);
+        const int type = take(save_types, 0);
+        if (!path) return std::nullopt;
+        return SaveAnswer{*path, type};
+    }
+    // The print dialog: each answer in turn (then cancelled); a printed picture is asked for
+    // at `print_scale` and kept.
+    std::deque<bool> print_answers;
+    int print_scale = 1;
+    int print_dialogs = 0;
+    struct Printed {
+        int width, height, largest_scale;
+        std::optional<Picture> picture;  // nothing when its drawing was stopped
+    };
+    std::vector<Printed> printed;
+    void print(Printing& p) override {
+        ++print_dialogs;
+        if (!take(print_answers, false)) return;
+        const Picture* picture = p.picture(print_scale);
+        printed.push_back({p.width(), p.height(), p.largest_scale(),
+                           picture ? std::optional<Picture>(*picture) : std::nullopt});
     }
     std::optional<std::string> open_dialog(const OpenDialog& d) override {
         openings.push_back(d);

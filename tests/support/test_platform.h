@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -54,9 +55,26 @@ public:
     std::optional<Colour> choose_colour(Colour, const std::vector<Colour>&) override {
         return take(colours);
     }
-    std::optional<std::string> save_dialog(const SaveDialog&) override { return take(save_paths); }
+    std::deque<int> save_types;  // the type chosen with each path (then 0)
+    std::optional<SaveAnswer> save_dialog(const SaveDialog&) override {
+        const std::optional<std::string> path = take(save_paths);
+        const int type = take(save_types, 0);
+        if (!path) return std::nullopt;
+        return SaveAnswer{*path, type};
+    }
+    // The print dialog: each answer in turn (then cancelled); a yes prints to this PDF file.
+    std::deque<bool> print_answers;
+    std::string print_file;
+    int print_dialogs = 0;
     std::optional<std::string> open_dialog(const OpenDialog&) override { return take(open_paths); }
     void show_window(QWidget& f) override { f.show(); }
+    bool choose_printer(QPrinter& printer) override {
+        ++print_dialogs;
+        if (!take(print_answers, false)) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(print_file));
+        return true;
+    }
     void quit() override { ++ends; }
 
 private:

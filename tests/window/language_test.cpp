@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -201,6 +203,8 @@ private slots:
         QCOMPARE(help.size(), std::size_t(25));
         QCOMPARE(help[0], english_ ? "  F1: show or hide this help, Escape: close it"
                                    : "  F1 : montrer ou cacher cette aide, Echap : la fermer");
+        QCOMPARE(help[11], english_ ? "R: replay the making of the picture; Ctrl+P: print it"
+                                    : "R : revoir la création du dessin ; Ctrl+P : l'imprimer");
         QCOMPARE(help[24], english_ ? "  x,X   => pen width - 4" : "  x,X   => taille crayon - 4");
         // How to draw with fingers and a pen.
         QCOMPARE(help[12], english_
@@ -297,6 +301,16 @@ private slots:
                                    "Images PNG (*.png)", "Images JPEG (*.jpg *.jpeg)",
                                    "Tous les fichiers (*)"};
         QCOMPARE(open.nameFilters(), filters);
+
+        // Ctrl+P's print dialog is Qt's too.
+        QPrinter printer;
+        QPrintDialog print(&printer);
+        print.show();
+        const QStringList p = texts(print);
+        for (const char* expected :
+             english_ ? std::vector<const char*>{"Print", "&Print", "Cancel"}
+                      : std::vector<const char*>{"Imprimer", "Im&primer", "Annuler"})
+            QVERIFY2(p.contains(QString::fromUtf8(expected)), expected);
     }
 };
 

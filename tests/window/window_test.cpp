@@ -17,9 +17,11 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointingDevice>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 #include <QTabletEvent>
@@ -36,11 +38,13 @@
 
 #include "base/error.h"
 #include "editor/journal.h"
+#include "editor/poster.h"
 #include "editor/replay.h"
 #include "storage/picture_files.h"
 #include "support/arrows.h"
 #include "support/film_reader.h"
 #include "support/pictures.h"
+#include "support/poster_drawing.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 #include "window/keys.h"
@@ -253,6 +257,34 @@ private slots:
             types->activated(index);
             types->textActivated(types->itemText(index));
             QCOMPARE(save.defaultSuffix(), suffix);
+        }
+    }
+
+    // The posters' types are told apart by their place in the list; their suffix is PNG's.
+    void theSaveDialogTellsTheTypeChosen() {
+        QFileDialog save;
+        SaveDialog d;
+        d.default_extension = "bmp";
+        d.filter =
+            "Images bitmap (*.bmp)|*.bmp|Images PNG (*.png)|*.png|Images JPEG (*.jpg "
+            "*.jpeg)|*.jpg;*.jpeg|Films MP4 (*.mp4)|*.mp4|Films WebM (*.webm)|*.webm|"
+            "Affiche PNG ×2 (*.png)|*.png|Affiche PNG ×3 (*.png)|*.png|Affiche PNG ×4 "
+            "(*.png)|*.png";
+        d.file_name = "image.png";
+        QtPlatform::prepare(save, d);
+        // A PNG name opens on the pictures' PNG type, not on a poster's.
+        QCOMPARE(QtPlatform::chosen_type(save), 1);
+        auto* types = save.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        QCOMPARE(types->count(), 8);
+        for (int index : {6, 5, 7, 2, 0}) {
+            types->setCurrentIndex(index);
+            types->activated(index);
+            types->textActivated(types->itemText(index));
+            QCOMPARE(QtPlatform::chosen_type(save), index);
+            QCOMPARE(save.defaultSuffix(), index >= 5   ? QString("png")
+                                           : index == 2 ? QString("jpg")
+                                                        : QString("bmp"));
         }
     }
 
@@ -1509,6 +1541,131 @@ private slots:
         stroke({20, 20}, {60, 20});
         QVERIFY(!(e.rooms().image == drawing));
         QCOMPARE(history_pictures(), history + 1);
+    }
+
+    // Ctrl+P: the print dialog; cancelled, nothing is printed; accepted (here, into a PDF
+    // file), one page with the picture alone on it, as large as the page allows in the
+    // picture's own orientation, the drawing as it is within 25 dB once read back.
+    void printingPutsThePictureAloneOnThePage_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("landscape") << 320 << 240;
+        QTest::newRow("portrait") << 200 << 300;
+    }
+    void printingPutsThePictureAloneOnThePage() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        start(width, height);
+        Editor& e = window_under_test_->editor();
+        e.controls().thickness_field.type_text("9");
+        test::set_by_arrows(e, e.controls().petals_arrows, 6);
+        stroke({20, 30}, {double(width - 30), double(height - 20)});
+        stroke({double(width - 10), 10}, {10, double(height - 60)});
+        const Picture drawing = e.rooms().image;
+        QWidget* trap = window_under_test_->widget(e.controls().focus_trap);
+        const std::string pdf = dir_->file("page.pdf");
+        pf_->print_file = pdf;
+        pf_->print_answers = {false, true};
+        QTest::keyClick(trap, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(pf_->print_dialogs, 1);
+        QVERIFY(!QFileInfo::exists(QString::fromStdString(pdf)));
+        QTest::keyClick(trap, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(pf_->print_dialogs, 2);
+        QVERIFY(pf_->errors.empty());
+        // P's own command did not run.
+        QCOMPARE(e.controls().paint_mode_choice.value(), PaintMode::draw);
+        QVERIFY(e.rooms().image == drawing);
+
+        QProcess info;
+        info.start("pdfinfo", {QString::fromStdString(pdf)});
+        QVERIFY2(info.waitForFinished(20000), "pdfinfo (poppler-utils: scripts/setup)");
+        QVERIFY(QString(info.readAllStandardOutput()).contains(QRegularExpression("Pages: +1\n")));
+        const std::string base = dir_->file("page");
+        QCOMPARE(QProcess::execute("pdftoppm",
+                                   {"-r", "100", "-png", "-singlefile", QString::fromStdString(pdf),
+                                    QString::fromStdString(base)}),
+                 0);
+        const Picture page = read_picture(base + ".png", colours::white);
+        QCOMPARE(page.width() > page.height(), width > height);
+        // Where the picture lies: whatever is not the page's white.
+        int left = page.width(), top = page.height(), right = -1, bottom = -1;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const Colour c = page.pixel(x, y);
+                if (red_of(c) > 245 && green_of(c) > 245 && blue_of(c) > 245) continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        QVERIFY(right > left && bottom > top);
+        const int w = right - left + 1, h = bottom - top + 1;
+        // Fitted: as large as the page allows one way, in the picture's proportions, in the
+        // middle of the page.
+        QVERIFY2(std::abs(double(w) / h - double(width) / height) < 0.02,
+                 qPrintable(QString("%1 x %2").arg(w).arg(h)));
+        QVERIFY(w > page.width() * 0.85 || h > page.height() * 0.85);
+        QVERIFY(std::abs((left + right) - page.width()) <= 4);
+        QVERIFY(std::abs((top + bottom) - page.height()) <= 4);
+        // A picture at another size, each pixel the mean of the picture's under it.
+        auto at_size = [](const Picture& p, int w, int h) {
+            Picture r(w, h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const double x0 = double(x) * p.width() / w, x1 = double(x + 1) * p.width() / w;
+                    const double y0 = double(y) * p.height() / h,
+                                 y1 = double(y + 1) * p.height() / h;
+                    double sums[3] = {0, 0, 0}, area = 0;
+                    for (int sy = int(y0); sy < std::min(p.height(), int(std::ceil(y1))); ++sy)
+                        for (int sx = int(x0); sx < std::min(p.width(), int(std::ceil(x1))); ++sx) {
+                            const double a = (std::min(x1, sx + 1.0) - std::max(x0, double(sx))) *
+                                             (std::min(y1, sy + 1.0) - std::max(y0, double(sy)));
+                            const Colour c = p.pixel(sx, sy);
+                            sums[0] += a * red_of(c), sums[1] += a * green_of(c);
+                            sums[2] += a * blue_of(c);
+                            area += a;
+                        }
+                    r.set_pixel(x, y,
+                                rgb(int(sums[0] / area + 0.5), int(sums[1] / area + 0.5),
+                                    int(sums[2] / area + 0.5)));
+                }
+            return r;
+        };
+        Picture seen(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) seen.set_pixel(x, y, page.pixel(left + x, top + y));
+        // The page's resolution asked for the largest poster: the page shows it, and made as
+        // small as the drawing, it is the drawing as the poster is (its lines drawn where they
+        // lie, not as the screen's pixels have them).
+        const Picture poster = *draw_poster(e.journal().bytes(), 4);
+        const double on_page = test::psnr(at_size(poster, w, h), seen);
+        QVERIFY2(on_page >= 25, qPrintable(QString("%1 dB").arg(on_page)));
+        const double as_poster = test::psnr(drawing, test::reduced(poster, 4));
+        const double as_drawn = test::psnr(drawing, at_size(seen, width, height));
+        QVERIFY2(as_drawn >= as_poster - 1,
+                 qPrintable(QString("%1 dB, the poster %2 dB").arg(as_drawn).arg(as_poster)));
+    }
+
+    // "Sauve" with a poster's type: the drawing three times larger, under the progress box.
+    void aPosterIsSavedUnderAProgressBox() {
+        start(320, 240);
+        Editor& e = window_under_test_->editor();
+        stroke({100, 100}, {200, 150});
+        test::write(dir_->file("image.bmp"), "");
+        const std::string path = dir_->file("affiche.png");
+        pf_->save_paths.push_back(path);
+        pf_->save_types.push_back(6);
+        QString label;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QProgressDialog*>(top); box && box->isVisible())
+                    label = box->labelText();
+        });
+        QTest::mouseClick(window_under_test_->widget(e.controls().save_button), Qt::LeftButton);
+        QVERIFY(pf_->errors.empty());
+        QVERIFY(pf_->messages.empty());
+        QCOMPARE(label, QString::fromStdString("Enregistrement de l'affiche " + path));
+        const Picture poster = read_picture(path, colours::black);
+        QCOMPARE(poster.width(), 960);
+        QVERIFY(poster == *draw_poster(e.journal().bytes(), 3));
     }
 
     // "Sauve" with a .mp4 name: the film is made under a progress box; its "Cancel" leaves no
