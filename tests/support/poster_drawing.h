@@ -3,8 +3,9 @@
 // picture opened first (the journal starts again there, holding it), then every stroke kind
 // under every symmetry, pen modes of each family, clones, both shadows on strokes and curves,
 // the spiral, random thickness, fills of both styles, the colouring sweep on a grid and on a
-// row, a line left pending with its rubber band, and steps back and forth through the
-// history over strokes (pictures that the journal keeps as their difference).
+// row, steps back and forth through the history over strokes (pictures that the journal keeps
+// as their difference), two fingers at once, the pen pressing and its eraser, and a line left
+// pending with its rubber band.
 #pragma once
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "support/arrows.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
+#include "tools/gestures.h"
 
 namespace velimo::test {
 
@@ -112,6 +114,21 @@ public:
         e_.key_down(keys::f9, {});
         e_.user_index(c.stroke_kind_choice, 0);
         stroke({{10, 230}, {310, 10}, {200, 230}});
+        // Two fingers drawing at once, the pen pressing lightly, then its eraser.
+        e_.touch_begin(1, 40, 40);
+        e_.touch_begin(2, 280, 200);
+        e_.touch_move(1, 52, 47);
+        e_.touch_move(2, 271, 191);
+        e_.touch_end(1, 61, 44, 300);
+        e_.touch_end(2, 266, 197, 320);
+        e_.pen_near();
+        e_.pen_press(50, 180, kFullPressure / 4, false);
+        e_.pen_move(120, 210, kFullPressure / 2);
+        e_.pen_release(170, 170, 400);
+        e_.pen_press(100, 100, kFullPressure, true);
+        e_.pen_move(140, 140, kFullPressure);
+        e_.pen_release(150, 120, 300);
+        e_.pen_away();
         // A line left pending, its rubber band on the picture.
         e_.user_index(c.stroke_kind_choice, 4);
         stroke({{60, 60}});
