@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/input.h"
+
 namespace velimo {
 
 // The bytes read are not a state that was written.
@@ -26,6 +28,10 @@ class StateWriter {
 public:
     void number(std::int64_t v) { put_varint(bytes_, zigzag(v)); }
     void flag(bool b) { number(b ? 1 : 0); }
+    void point(Point p) {
+        number(p.x);
+        number(p.y);
+    }
     void text(std::string_view s);
     template <typename E>
     void choice(E e) {
@@ -46,6 +52,10 @@ public:
     std::int64_t number(std::int64_t min, std::int64_t max);
     int integer() { return static_cast<int>(number(INT32_MIN, INT32_MAX)); }
     bool flag() { return number(0, 1) != 0; }
+    Point point() {
+        const int x = integer();
+        return {x, integer()};
+    }
     // A text of at most `longest` bytes.
     std::string text(std::size_t longest = std::size_t(1) << 30);
     // An enumeration whose values run from `first` to `last`.

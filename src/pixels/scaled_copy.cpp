@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/segment_clip.h"
+
 namespace velimo {
 
 namespace {
@@ -22,34 +24,6 @@ int bounded(std::int64_t v) {
 // The nearest integer, halves up.
 std::int64_t nearest(long double v) {
     return static_cast<std::int64_t>(std::floor(v + 0.5L));
-}
-
-// The part of the segment inside the box ±kBox (Liang–Barsky); false when none is.
-bool clip(long double& x1, long double& y1, long double& x2, long double& y2) {
-    auto inside = [](long double v) { return v >= -kBox && v <= kBox; };
-    if (inside(x1) && inside(y1) && inside(x2) && inside(y2)) return true;
-    const long double dx = x2 - x1, dy = y2 - y1;
-    long double t0 = 0, t1 = 1;
-    const long double p[4] = {-dx, dx, -dy, dy};
-    const long double q[4] = {x1 + kBox, kBox - x1, y1 + kBox, kBox - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const long double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-    const long double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
-    x2 = x1 + t1 * dx;
-    y2 = y1 + t1 * dy;
-    x1 = ax;
-    y1 = ay;
-    return true;
 }
 
 }  // namespace
@@ -98,7 +72,7 @@ void ScaledCopy::line(const Picture& p, int x0, int y0, int x1, int y1, double f
     ay = ay * n_ + half;
     bx = bx * n_ + half;
     by = by * n_ + half;
-    if (!clip(ax, ay, bx, by)) return;
+    if (!clip_to_box(ax, ay, bx, by, kBox)) return;
     take_tools(p);
     large_.set_pen_width(
         static_cast<int>(std::min<std::int64_t>(std::int64_t(p.pen_width()) * n_, 1 << 24)));

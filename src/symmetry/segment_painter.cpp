@@ -6,6 +6,7 @@
 
 #include "base/random.h"
 #include "base/rounding.h"
+#include "base/segment_clip.h"
 #include "symmetry/kinds.h"
 
 namespace velimo {
@@ -15,45 +16,11 @@ namespace {
 // Far beyond any picture, well inside the picture's own coordinate limits.
 constexpr long double kBox = 1 << 28;
 
-// The part of the segment inside the box ±kBox, computed before rounding so that what is
-// drawn lies on the true segment however far a growing spiral throws its ends. False when
-// nothing of it is in the box (or an end is not a number).
-bool clip(long double& x1, long double& y1, long double& x2, long double& y2) {
-    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
-        return false;
-    auto inside = [](long double v) { return v >= -kBox && v <= kBox; };
-    if (inside(x1) && inside(y1) && inside(x2) && inside(y2)) return true;
-    const long double dx = x2 - x1, dy = y2 - y1;
-    long double t0 = 0, t1 = 1;
-    // Liang–Barsky: each side of the box narrows the range of the parameter.
-    const long double p[4] = {-dx, dx, -dy, dy};
-    const long double q[4] = {x1 + kBox, kBox - x1, y1 + kBox, kBox - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const long double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return false;
-    const long double ax = x1 + t0 * dx, ay = y1 + t0 * dy;
-    const long double bx = x1 + t1 * dx, by = y1 + t1 * dy;
-    x1 = ax;
-    y1 = ay;
-    x2 = bx;
-    y2 = by;
-    return true;
-}
-
 }  // namespace
 
 bool SegmentPainter::ends(long double x1, long double y1, long double x2, long double y2,
                           int (&b)[4], double (&fine)[4]) {
-    if (!clip(x1, y1, x2, y2)) return false;
+    if (!clip_to_box(x1, y1, x2, y2, kBox)) return false;
     b[0] = round_half_even(x1);
     b[1] = round_half_even(y1);
     b[2] = round_half_even(x2);

@@ -144,15 +144,6 @@ void Gestures::forget_line(Stroke& s) {
 
 namespace {
 
-void save_point(StateWriter& w, Point p) {
-    w.number(p.x);
-    w.number(p.y);
-}
-Point load_point(StateReader& r) {
-    const int x = r.integer();
-    return {x, r.integer()};
-}
-
 void save_settings(StateWriter& w, const StrokeSettings& s) {
     w.number(s.separator);
     w.flag(s.random_width);
@@ -199,50 +190,50 @@ StrokeSettings load_settings(StateReader& r) {
 void Stroke::save(StateWriter& w) const {
     w.flag(stroke_held);
     w.flag(line_pending);
-    save_point(w, start);
-    save_point(w, end);
+    w.point(start);
+    w.point(end);
     w.flag(pressure.has_value());
     if (pressure) w.number(*pressure);
     w.flag(eraser);
-    save_point(w, line_origin_);
+    w.point(line_origin_);
     w.flag(rubber_band_.has_value());
     if (!rubber_band_) return;
-    save_point(w, rubber_band_->start);
-    save_point(w, rubber_band_->end);
+    w.point(rubber_band_->start);
+    w.point(rubber_band_->end);
     w.number(rubber_band_->colour);
     save_settings(w, rubber_band_->settings);
-    save_point(w, rubber_band_->centre);
+    w.point(rubber_band_->centre);
 }
 
 void Stroke::load(StateReader& r) {
     stroke_held = r.flag();
     line_pending = r.flag();
-    start = load_point(r);
-    end = load_point(r);
+    start = r.point();
+    end = r.point();
     pressure.reset();
     if (r.flag()) pressure = static_cast<int>(r.number(0, kFullPressure));
     eraser = r.flag();
-    line_origin_ = load_point(r);
+    line_origin_ = r.point();
     rubber_band_.reset();
     if (!r.flag()) return;
     RubberBand b;
-    b.start = load_point(r);
-    b.end = load_point(r);
+    b.start = r.point();
+    b.end = r.point();
     b.colour = static_cast<Colour>(r.number(0, UINT32_MAX));
     b.settings = load_settings(r);
-    b.centre = load_point(r);
+    b.centre = r.point();
     rubber_band_ = std::move(b);
 }
 
 void Gestures::save(StateWriter& w) const {
     Stroke::save(w);
-    save_point(w, pointer);
+    w.point(pointer);
     w.flag(centre_pick);
 }
 
 void Gestures::load(StateReader& r) {
     Stroke::load(r);
-    pointer = load_point(r);
+    pointer = r.point();
     centre_pick = r.flag();
 }
 

@@ -199,25 +199,12 @@ void Touches::finish_gesture(bool lifted) {
     p_.stroke_end.gesture_end(lifted);
 }
 
-namespace {
-
-void save_point(StateWriter& w, Point p) {
-    w.number(p.x);
-    w.number(p.y);
-}
-Point load_point(StateReader& r) {
-    const int x = r.integer();
-    return {x, r.integer()};
-}
-
-}  // namespace
-
 void Touches::save(StateWriter& w) const {
     auto contact = [&w](const Contact& c) {
         w.number(c.id);
         w.choice(c.kind);
         c.stroke.save(w);
-        save_point(w, c.touched);
+        w.point(c.touched);
         w.flag(c.still);
         w.flag(c.centre);
     };
@@ -237,7 +224,7 @@ void Touches::load(StateReader& r) {
         c.kind = static_cast<StrokeKind>(r.integer());
         if (!known(c.kind)) throw DamagedState{};
         c.stroke.load(r);
-        c.touched = load_point(r);
+        c.touched = r.point();
         c.still = r.flag();
         c.centre = r.flag();
         return c;
