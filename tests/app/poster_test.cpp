@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/poster_command.h"
+#include "base/random.h"
 #include "editor/editor.h"
 #include "editor/poster.h"
 #include "storage/picture_files.h"
@@ -79,7 +80,10 @@ protected:
     std::vector<std::string> english{"PATH=/usr/bin:/bin", "HOME=" + dir.path(),
                                      "LANG=en_US.UTF-8"};
 
+    // The drawing's random draws from a seed of its own, so that every run checks the same
+    // poster.
     void SetUp() override {
+        replace_clock(7);
         TempDir drawing_dir;
         FakePlatform pf;
         Editor e(pf);
@@ -88,6 +92,7 @@ protected:
         live = e.picture();
         write(journal, e.journal().bytes());
     }
+    void TearDown() override { replace_clock(0); }
     Ran velimo(const std::vector<std::string>& arguments, bool in_english = false) {
         return run(VELIMO_EXECUTABLE, arguments, in_english ? english : french, dir.path());
     }

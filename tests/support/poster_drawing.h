@@ -123,11 +123,11 @@ public:
         e_.touch_end(2, 266, 197, 320);
         e_.pen_near();
         e_.pen_press(50, 180, kFullPressure / 4, false);
-        e_.pen_move(120, 210, kFullPressure / 2);
-        e_.pen_release(170, 170, 400);
+        e_.pen_move(64, 188, kFullPressure / 2);
+        e_.pen_release(75, 181, 400);
         e_.pen_press(100, 100, kFullPressure, true);
-        e_.pen_move(140, 140, kFullPressure);
-        e_.pen_release(150, 120, 300);
+        e_.pen_move(112, 110, kFullPressure);
+        e_.pen_release(118, 104, 300);
         e_.pen_away();
         // A line left pending, its rubber band on the picture.
         e_.user_index(c.stroke_kind_choice, 4);
