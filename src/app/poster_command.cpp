@@ -119,7 +119,7 @@ int make_poster(const PosterRequest& request, std::string_view language, std::os
         if (!poster || poster->width() == 0 || poster->height() == 0)
             return fail(1, translate_in(language, "velimo: the journal %1 holds no picture\n"),
                         {path});
-        write_poster(*poster, out);
+        write_picture(*poster, out, true);
     } catch (const CopyTooLarge& t) {
         line.end();
         return fail(

@@ -42,13 +42,6 @@ std::optional<Picture> draw_poster(std::string_view journal, int scale,
     return copy->take();
 }
 
-void write_poster(const Picture& poster, const std::string& path) {
-    if (saved_format(path) == PictureFormat::png)
-        write_png_file(poster, path, true);
-    else
-        write_picture(poster, path, true);
-}
-
 namespace {
 
 // The progress box closes before anything else is said, and when a failure unwinds.
@@ -128,7 +121,7 @@ void Editor::save_poster(const std::string& path, int scale) {
         platform.message(fill(translate("The poster %1 was not saved: cancelled."), {path}));
         return;
     }
-    write_poster(*poster, path);
+    write_picture(*poster, path, true);
 }
 
 void Editor::print() {

@@ -36,8 +36,4 @@ using PosterProgress = std::function<bool(std::size_t done, std::size_t total)>;
 std::optional<Picture> draw_poster(std::string_view journal, int scale,
                                    const PosterProgress& going = {});
 
-// Writes a poster in the format of its name: PNG row by row, BMP or JPEG as pictures are
-// saved; whole or not at all (the errors of write_picture).
-void write_poster(const Picture& poster, const std::string& path);
-
 }  // namespace velimo

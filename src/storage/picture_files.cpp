@@ -1,16 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/picture_files.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QImageWriter>
-
 #include "base/error.h"
 #include "base/text.h"
 #include "storage/atomic_file.h"
 #include "storage/bmp.h"
-#include "storage/qt_image.h"
 
 namespace velimo {
 
@@ -43,17 +37,6 @@ PictureFormat read_format(const std::string& path) {
     return PictureFormat::bmp;
 }
 
-std::vector<char> encode_png(const Picture& image) {
-    // Opaque: the fourth byte of our pixels is no alpha.
-    const QImage rgb = qt_view(image).convertToFormat(QImage::Format_RGB888);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(rgb)) return {};
-    return std::vector<char>(bytes.begin(), bytes.end());
-}
-
 Error name_refused_error(const std::string& path) {
     return Error("EFCreateError",
                  fill(translate("Cannot save %1: the name of a picture ends in .bmp, .png, .jpg or "
@@ -70,8 +53,8 @@ void write_picture(const Picture& image, const std::string& path, bool synchroni
             write_bmp(image, path, synchronise);
             return;
         case PictureFormat::png:
-            bytes = encode_png(image);
-            break;
+            write_png_file(image, path, synchronise);
+            return;
         case PictureFormat::jpeg:
             bytes = encode_jpeg(image);
             break;

@@ -34,8 +34,6 @@ PictureFormat read_format(const std::string& path);
 // full resolution (no chroma subsampling): lines of one pixel keep their colour.
 constexpr int kJpegQuality = 92;
 
-// The picture as the bytes of a PNG file: opaque, 8 bits per channel.
-std::vector<char> encode_png(const Picture& image);
 // The picture as the bytes of a baseline JPEG file (libjpeg, kJpegQuality, 4:4:4, optimised
 // Huffman tables); empty when libjpeg fails.
 std::vector<char> encode_jpeg(const Picture& image);
@@ -54,8 +52,8 @@ Error name_refused_error(const std::string& path);
 // créer le fichier %s" when it cannot be written, `name_refused_error` for a name of no
 // picture format.
 void write_picture(const Picture& image, const std::string& path, bool synchronise);
-// Writes the picture as a PNG file (8-bit RGB), whole or not at all, each row compressed as
-// it comes: nothing as large as the picture is made beside it (a poster). Raises "Impossible
+// Writes the picture as a PNG file (opaque, 8-bit RGB), whole or not at all, each row
+// compressed as it comes: nothing as large as the picture is made beside it. Raises "Impossible
 // de créer le fichier %s", or `not_regular_error` for a path that is not a regular file.
 void write_png_file(const Picture& image, const std::string& path, bool synchronise);
 // Reads a picture the user names, the part of it that `crop` keeps, in the format

@@ -318,8 +318,9 @@ std::size_t jpeg_marker(const std::string& bytes, unsigned char marker) {
 
 TEST_F(SavingAndOpening, MessagesNameTheFileAndSayWhy) {
     const Picture drawing = test::random_picture(60, 40, 3);
-    const auto png_vector = encode_png(drawing);
-    const std::string png(png_vector.begin(), png_vector.end());
+    test::TempDir written;
+    write_picture(drawing, written.file("drawing.png"), false);
+    const std::string png = test::contents(written.file("drawing.png"));
     const auto bmp_vector = encode_bmp(drawing);
     const std::string bmp(bmp_vector.begin(), bmp_vector.end());
     const std::string jpeg = jpeg_bytes(drawing);
