@@ -41,6 +41,7 @@
 #include "references.h"
 #include "storage/bmp.h"
 #include "storage/picture_files.h"
+#include "support/arrows.h"
 #include "support/fake_platform.h"
 #include "support/film_drawing.h"
 #include "support/made_pictures.h"
@@ -505,18 +506,12 @@ FiveMinutes make_five_minutes() {
         d.moves += points.size() - 1;
         ++d.strokes;
     };
-    // A number field set as the user sets it: by its arrows.
-    auto by_arrows = [&](Arrows& a, int value) {
-        for (int now = read_integer(a.field->text()); now != value;
-             now = read_integer(a.field->text()))
-            e.user_step(a, now < value ? +1 : -1);
-    };
     e.user_index(c.symmetry_choice, static_cast<int>(Symmetry::rosette));
     const int petals[] = {6, 8, 12, 16, 24};
     for (int s = 0; s < 150; ++s) {
         if (s % 10 == 0) {
-            by_arrows(c.petals_arrows, petals[s / 10 % 5]);
-            by_arrows(c.thickness_arrows, uniform(1, 6));
+            test::set_by_arrows(e, c.petals_arrows, petals[s / 10 % 5]);
+            test::set_by_arrows(e, c.thickness_arrows, uniform(1, 6));
         }
         if (s % 40 == 20) e.user_index(c.stroke_kind_choice, static_cast<int>(StrokeKind::lines));
         if (s % 40 == 25)
