@@ -40,7 +40,12 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {  // b > 0
 }
 
 // Membership of a pixel centre in the capsule of width w around the segment A–B, decided
-// exactly on integers: 4·dist² ≤ w². E is int64 where nothing can overflow, else __int128.
+// exactly on integers: inside when 4·dist² < w². A centre exactly on the capsule's edge
+// belongs to it only where the capsule lies to its right, or straight below it on an edge
+// that runs along a row: the rule raster engines settle their edges with. So of two centres
+// facing each other across the capsule, exactly one is in, and a pen w pixels wide covers w
+// pixels across a line along an axis, even widths included. (An odd width never puts a
+// centre on the edge.) E is int64 where nothing can overflow, else __int128.
 template <typename E>
 struct Capsule {
     std::int64_t ax, ay, bx, by, dx, dy;
@@ -50,16 +55,32 @@ struct Capsule {
         l2 = E(dx) * dx + E(dy) * dy;
         w2 = E(w) * w;
     }
-    bool contains_widget(std::int64_t px, std::int64_t py) const {
+    bool covers(std::int64_t px, std::int64_t py) const {
         const E vx = px - ax, vy = py - ay;
         const E t = vx * dx + vy * dy;
-        if (l2 == 0 || t <= 0) return 4 * (vx * vx + vy * vy) <= w2;
-        if (t >= l2) {
+        // Four times the squared distance against w², scaled alike, and the direction from
+        // the centre towards the nearest point of the segment.
+        E d, limit, nx, ny;
+        if (l2 == 0 || t <= 0) {
+            d = 4 * (vx * vx + vy * vy);
+            limit = w2;
+            nx = -vx;
+            ny = -vy;
+        } else if (t >= l2) {
             const E ux = px - bx, uy = py - by;
-            return 4 * (ux * ux + uy * uy) <= w2;
+            d = 4 * (ux * ux + uy * uy);
+            limit = w2;
+            nx = -ux;
+            ny = -uy;
+        } else {
+            const E c = vx * dy - vy * dx;
+            d = 4 * c * c;
+            limit = w2 * l2;
+            nx = -c * dy;
+            ny = c * dx;
         }
-        const E c = vx * dy - vy * dx;
-        return 4 * c * c <= w2 * l2;
+        if (d != limit) return d < limit;
+        return nx > 0 || (nx == 0 && ny > 0);
     }
 };
 
@@ -241,12 +262,17 @@ void Picture::thin_line(int x0, int y0, int x1, int y1) {
 }
 
 // A wide line is the capsule of the segment: per row, the span of pixel centres within half
-// the width, found in extended precision and settled exactly at both ends. The capsule is
-// convex, so each row is one span and each pixel is touched once.
+// the width, found in extended precision and settled exactly at both ends (a centre on the
+// edge as Capsule::covers says). The capsule is convex, so each row is one span and each
+// pixel is touched once.
 void Picture::wide_line(int x0, int y0, int x1, int y1, int width) {
     const std::int64_t half = width / 2;
     const std::int64_t ymin = std::max<std::int64_t>(0, std::int64_t(std::min(y0, y1)) - half);
-    const std::int64_t ymax = std::min<std::int64_t>(h_ - 1, std::int64_t(std::max(y0, y1)) + half);
+    std::int64_t ymax = std::min<std::int64_t>(h_ - 1, std::int64_t(std::max(y0, y1)) + half);
+    // The lower edge of a horizontal line of even width runs along a row of centres, all of
+    // them outside: settling the span's two ends alone would not tell.
+    if (y0 == y1 && width % 2 == 0)
+        ymax = std::min<std::int64_t>(ymax, std::int64_t(y0) + half - 1);
     const std::int64_t xmin_seg = std::int64_t(std::min(x0, x1)) - half;
     const std::int64_t xmax_seg = std::int64_t(std::max(x0, x1)) + half;
     if (ymin > ymax || xmax_seg < 0 || xmin_seg >= w_) return;
@@ -309,10 +335,10 @@ void Picture::wide_line(int x0, int y0, int x1, int y1, int width) {
             hi = std::clamp(hi, -2.0L, static_cast<long double>(w_) + 1);
             std::int64_t xl = std::max<std::int64_t>(0, std::int64_t(std::ceil(lo)));
             std::int64_t xr = std::min<std::int64_t>(w_ - 1, std::int64_t(std::floor(hi)));
-            while (xl > 0 && capsule.contains_widget(xl - 1, y)) --xl;
-            while (xl <= xr && !capsule.contains_widget(xl, y)) ++xl;
-            while (xr < w_ - 1 && capsule.contains_widget(xr + 1, y)) ++xr;
-            while (xr >= xl && !capsule.contains_widget(xr, y)) --xr;
+            while (xl > 0 && capsule.covers(xl - 1, y)) --xl;
+            while (xl <= xr && !capsule.covers(xl, y)) ++xl;
+            while (xr < w_ - 1 && capsule.covers(xr + 1, y)) ++xr;
+            while (xr >= xl && !capsule.covers(xr, y)) --xr;
             if (xl > xr) continue;
             std::uint32_t* row = row_pixels(int(y));
             for (std::int64_t x = xl; x <= xr; ++x) row[x] = rop<M>(p, row[x]);
@@ -436,9 +462,9 @@ void Picture::wide_line_fast(int x0, int y0, int x1, int y1, int width, int ymin
             lo = std::max(lo, -2.0);
             hi = std::min(hi, w_ + 1.0);
             int xl = ceiling(lo - kMargin);
-            if (xl != ceiling(lo + kMargin) && !capsule.contains_widget(xl, y)) ++xl;
+            if (xl != ceiling(lo + kMargin) && !capsule.covers(xl, y)) ++xl;
             int xr = floor_of(hi + kMargin);
-            if (xr != floor_of(hi - kMargin) && !capsule.contains_widget(xr, y)) --xr;
+            if (xr != floor_of(hi - kMargin) && !capsule.covers(xr, y)) --xr;
             row(y, xl, xr, true);
         };
 
@@ -449,11 +475,13 @@ void Picture::wide_line_fast(int x0, int y0, int x1, int y1, int width, int ymin
             std::int64_t s = static_cast<std::int64_t>(std::sqrt(static_cast<double>(q2)));
             while (s * s > q2) --s;
             while ((s + 1) * (s + 1) <= q2) ++s;
-            const std::int64_t h = s / 2;
-            // N(y) = (y − y0)·dx + x0·dy; the span is ceil((N − H)/dy) .. floor((N + H)/dy).
+            // A centre on an edge (2·|c| = √(w²·l²) exactly) is in on the left side only.
+            const std::int64_t h = s / 2, h_right = (s * s == q2 && s % 2 == 0) ? h - 1 : h;
+            // N(y) = (y − y0)·dx + x0·dy; the span is ceil((N − H)/dy) .. floor((N + H')/dy).
             const std::int64_t n = (std::int64_t(middle_start) - y0) * idx + std::int64_t(x0) * idy;
             std::int64_t q_low = floor_div(n - h, idy), r_low = (n - h) - q_low * idy;
-            std::int64_t q_high = floor_div(n + h, idy), r_high = (n + h) - q_high * idy;
+            std::int64_t q_high = floor_div(n + h_right, idy),
+                         r_high = (n + h_right) - q_high * idy;
             const std::int64_t q_step = floor_div(idx, idy), r_step = idx - q_step * idy;
             // The span ends move one way all along: the first and last rows bound them.
             const int first_xl = int(q_low + (r_low != 0)), first_xr = int(q_high);

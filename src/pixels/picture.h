@@ -102,7 +102,10 @@ public:
     void move_to(int x, int y) { move_to(x, y, x, y); }
     // Draws from the current position to (x, y). A one-pixel pen (width 0 or 1) leaves the
     // end pixel out; a wider pen covers every pixel whose centre lies within half its width
-    // of the segment, so a zero-length line is a round dot.
+    // of the segment, so a zero-length line is a round dot. A centre exactly half the width
+    // away counts on one side only (the band's left edge, or its top one where the edge is
+    // horizontal), so a pen w pixels wide covers w pixels across a line along an axis and a
+    // dot is w pixels across its middle, even widths included.
     void line_to(int x, int y) { line_to(x, y, x, y); }
     // The same for a point known more finely than its pixel (x, y), its rounding: a larger
     // copy draws it where it lies (a rotated image of a stroke, a point of an arc).

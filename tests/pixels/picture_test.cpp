@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -97,23 +99,34 @@ TEST(Picture, LinesAreClippedAtTheEdges) {
 }
 
 // The definition of a wide pen: a pixel is drawn when its centre lies within half the width
-// of the segment (4·distance² ≤ width²), decided here by brute force over the picture.
+// of the segment (4·distance² < width²), or exactly half the width away with the segment's
+// nearest point to its right, or straight below it. Decided here by brute force over the
+// picture, from the nearest point itself: A + (t / l²)·(B − A), kept as integers times l².
 bool in_the_line(std::int64_t px, std::int64_t py, std::int64_t ax, std::int64_t ay,
                  std::int64_t bx, std::int64_t by, std::int64_t w) {
     using E = __int128;
     const E dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
     const E vx = px - ax, vy = py - ay, t = vx * dx + vy * dy;
-    if (l2 == 0 || t <= 0) return 4 * (vx * vx + vy * vy) <= E(w) * w;
-    if (t >= l2) return 4 * ((px - bx) * E(px - bx) + (py - by) * E(py - by)) <= E(w) * w;
-    const E c = vx * dy - vy * dx;
-    return 4 * c * c <= E(w) * w * l2;
+    E qx = -vx, qy = -vy, scale = 1;  // from the centre to the nearest point, times `scale`
+    if (l2 != 0 && t >= l2) {
+        qx = bx - px;
+        qy = by - py;
+    } else if (l2 != 0 && t > 0) {
+        qx = t * dx - vx * l2;
+        qy = t * dy - vy * l2;
+        scale = l2;
+    }
+    const E d = 4 * (qx * qx + qy * qy), limit = E(w) * w * scale * scale;
+    if (d != limit) return d < limit;
+    return qx > 0 || (qx == 0 && qy > 0);
 }
 
-TEST(Picture, WideLinesCoverExactlyThePixelsWithinHalfTheirWidth) {
+TEST(Picture, WideLinesCoverThePixelsWithinHalfTheirWidthOneEdgeIncluded) {
     std::mt19937 g(7);
-    std::vector<std::vector<int>> cases = {{10, 10, 50, 10, 2},       {20, 20, 20, 20, 10},
-                                           {20, 20, 20, 20, 3},       {5, 60, 70, 3, 10},
-                                           {-20000, 5, 30000, 40, 4}, {40, -50000, 41, 90000, 9}};
+    std::vector<std::vector<int>> cases = {
+        {10, 10, 50, 10, 2},        {20, 20, 20, 20, 10},       {20, 20, 20, 20, 3},
+        {5, 60, 70, 3, 10},         {-20000, 5, 30000, 40, 4},  {40, -50000, 41, 90000, 9},
+        {-20000, 40, 30000, 40, 6}, {50, -50000, 50, 90000, 8}, {-30000, -29960, 30000, 30040, 10}};
     for (int i = 0; i < 400; ++i)
         cases.push_back({int(g() % 120) - 10, int(g() % 100) - 10, int(g() % 120) - 10,
                          int(g() % 100) - 10, int(g() % 30) + 2});
@@ -134,6 +147,125 @@ TEST(Picture, WideLinesCoverExactlyThePixelsWithinHalfTheirWidth) {
                 wrong += (p.pixel(x, y) == colours::white) !=
                          in_the_line(x, y, c[0], c[1], c[2], c[3], c[4]);
         EXPECT_EQ(wrong, 0) << c[0] << "," << c[1] << " → " << c[2] << "," << c[3] << " w " << c[4];
+    }
+}
+
+// The issue of even widths: a pen w pixels wide covers w pixels across a line along an axis
+// for every w, as many as its slant asks across a sloping one without a gap, ends in round
+// caps within half a pixel of the discs of diameter w around its end points, and touches each
+// pixel once in one call.
+TEST(Picture, APenWPixelsWideCoversWPixelsAcrossEvenWidthsIncluded) {
+    struct Direction {
+        const char* name;
+        int dx, dy;
+    };
+    const std::vector<Direction> directions = {
+        {"horizontal", 40, 0},    {"vertical", 0, 40},         {"45°", 30, 30},
+        {"shallow", 40, 7},       {"horizontal back", -40, 0}, {"vertical back", 0, -40},
+        {"45° upwards", 30, -30}, {"shallow back", -40, -7}};
+    constexpr int kSize = 100, kMiddle = 50;
+    for (int w = 1; w <= 12; ++w)
+        for (const Direction& d : directions) {
+            const std::string what = std::string(d.name) + ", width " + std::to_string(w);
+            const int x0 = kMiddle - d.dx / 2, y0 = kMiddle - d.dy / 2;
+            const int x1 = x0 + d.dx, y1 = y0 + d.dy;
+            auto draw = [&](PenMode mode) {
+                Picture p(kSize, kSize, colours::black);
+                p.set_pen_colour(colours::white);
+                p.set_pen_mode(mode);
+                p.set_pen_width(w);
+                p.move_to(x0, y0);
+                p.line_to(x1, y1);
+                return p;
+            };
+            const Picture p = draw(PenMode::copy);
+            // In XOR a pixel touched twice would be black again.
+            EXPECT_EQ(differences(draw(PenMode::xor_pen), p), 0) << what;
+            auto lit = [&](int x, int y) { return p.pixel(x, y) == colours::white; };
+
+            // Across the major axis, step by step: one run, meeting the run of the step before
+            // (side by side for a wide pen, at least by a corner for a one-pixel one).
+            const bool x_major = std::abs(d.dx) >= std::abs(d.dy);
+            const bool on_an_axis = d.dx == 0 || d.dy == 0;
+            const int steps = std::abs(x_major ? d.dx : d.dy);
+            const int start = x_major ? std::min(x0, x1) : std::min(y0, y1);
+            const double across = w * std::hypot(d.dx, d.dy) / steps;  // the band's chord
+            int before_first = 0, before_last = 0;
+            for (int i = 0; i <= steps; ++i) {
+                // A one-pixel pen leaves its end pixel out.
+                if (w == 1 && start + i == (x_major ? x1 : y1)) continue;
+                int first = -1, last = -1, count = 0;
+                for (int b = 0; b < kSize; ++b) {
+                    if (!(x_major ? lit(start + i, b) : lit(b, start + i))) continue;
+                    if (first < 0) first = b;
+                    last = b;
+                    ++count;
+                }
+                const std::string step = what + ", step " + std::to_string(i);
+                ASSERT_GT(count, 0) << step;
+                EXPECT_EQ(last - first + 1, count) << step << ": a gap across the line";
+                if (i > 0 && !(w == 1 && start + i - 1 == (x_major ? x1 : y1))) {
+                    EXPECT_LE(std::max(first, before_first),
+                              std::min(last, before_last) + (w == 1 ? 1 : 0))
+                        << step << ": a gap along the line";
+                }
+                before_first = first;
+                before_last = last;
+                if (on_an_axis) {
+                    // Exactly w, the line's own row (or column) and (w − 1) / 2 below it,
+                    // w / 2 above it, end points included.
+                    EXPECT_EQ(count, w) << step;
+                    EXPECT_EQ(first, kMiddle - w / 2) << step;
+                } else if (i >= w && i <= steps - w) {
+                    // Clear of the ends, the band's chord rounded either way.
+                    EXPECT_GE(count, int(std::floor(across))) << step;
+                    EXPECT_LE(count, int(std::ceil(across))) << step;
+                }
+            }
+
+            // The round ends: beyond each end point, every pixel whose centre lies inside the
+            // disc of diameter w is drawn, and no pixel whose centre lies outside it.
+            if (w < 2) continue;
+            int wrong = 0;
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x)
+                    for (const auto& [ex, ey, sx, sy] :
+                         {std::array{x0, y0, -d.dx, -d.dy}, std::array{x1, y1, d.dx, d.dy}}) {
+                        const std::int64_t vx = x - ex, vy = y - ey;
+                        if (vx * sx + vy * sy <= 0) continue;  // not beyond this end
+                        const std::int64_t d4 = 4 * (vx * vx + vy * vy);
+                        wrong += lit(x, y) ? d4 > w * w : d4 < w * w;
+                    }
+            EXPECT_EQ(wrong, 0) << what << ": round ends";
+        }
+}
+
+// A dot of a pen w pixels wide, a round join too, is w pixels across its middle row and its
+// middle column, and lies within half a pixel of the disc of diameter w.
+TEST(Picture, ADotIsWPixelsAcrossItsMiddle) {
+    for (int w = 2; w <= 12; ++w) {
+        Picture p(40, 40, colours::black), twice(40, 40, colours::black);
+        for (Picture* q : {&p, &twice}) {
+            q->set_pen_colour(colours::white);
+            q->set_pen_width(w);
+            q->set_pen_mode(q == &p ? PenMode::copy : PenMode::xor_pen);
+            q->move_to(20, 20);
+            q->line_to(20, 20);
+        }
+        EXPECT_EQ(differences(p, twice), 0) << w << ": a pixel touched twice";
+        int row = 0, column = 0, wrong = 0;
+        for (int k = 0; k < 40; ++k) {
+            row += p.pixel(k, 20) == colours::white;
+            column += p.pixel(20, k) == colours::white;
+        }
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const double d = std::hypot(x - 20, y - 20);
+                wrong += p.pixel(x, y) == colours::white ? d > w / 2.0 + 0.5 : d < w / 2.0 - 0.5;
+            }
+        EXPECT_EQ(row, w);
+        EXPECT_EQ(column, w);
+        EXPECT_EQ(wrong, 0) << w;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "base/input.h"
 #include "support/pictures.h"
@@ -164,6 +165,44 @@ TEST(ScaledCopy, DrawingTwiceInXorGivesTheCopyBackBitForBit) {
         EXPECT_TRUE(p == picture_before) << n;
         EXPECT_TRUE(copy.picture() == before) << n;
     }
+}
+
+// A pen w pixels wide is N·w wide in the copy, exactly, even widths included: across a line
+// along an axis, the picture's rows (or columns) as blocks. An even width's band stands half
+// a pixel above the line's points in the picture (its edge rows settled one way); the copy's,
+// finer, stands on the points: N / 2 pixels lower, within the same blocks' reach.
+TEST(ScaledCopy, AWidePenAlongAnAxisIsNTimesItsWidthAcross) {
+    for (int n : {2, 3, 4})
+        for (int w = 1; w <= 8; ++w)
+            for (bool horizontal : {true, false}) {
+                Picture p(40, 40, colours::black);
+                ScaledCopy copy(n);
+                p.draw_also_into(&copy);
+                p.set_pen_colour(colours::white);
+                p.set_pen_mode(PenMode::xor_pen);  // a pixel touched twice would be black
+                p.set_pen_width(w);
+                p.move_to(horizontal ? 5 : 20, horizontal ? 20 : 5);
+                p.line_to(horizontal ? 35 : 20, horizontal ? 20 : 35);
+                const Picture& large = copy.picture();
+                // Across the line at its middle, in the picture and in the copy.
+                auto across = [&](const Picture& q, int at, int k) {
+                    return (horizontal ? q.pixel(at, k) : q.pixel(k, at)) == colours::white;
+                };
+                int count = 0, first = -1, last = -1, in_picture = 0;
+                for (int k = 0; k < 40; ++k) in_picture += across(p, 20, k);
+                for (int k = 0; k < large.width(); ++k) {
+                    if (!across(large, 20 * n + n / 2, k)) continue;
+                    if (first < 0) first = k;
+                    last = k;
+                    ++count;
+                }
+                const std::string what = std::to_string(n) + " width " + std::to_string(w) +
+                                         (horizontal ? " horizontal" : " vertical");
+                EXPECT_EQ(in_picture, w) << what;
+                EXPECT_EQ(count, n * w) << what;
+                EXPECT_EQ(last - first + 1, count) << what;
+                EXPECT_EQ(first, n * (20 - w / 2) + (w % 2 == 0 ? n / 2 : 0)) << what;
+            }
 }
 
 TEST(ScaledCopy, ALineGoingOnFromAnotherDrawsNoPixelTwice) {

@@ -112,12 +112,36 @@ TEST_F(SegmentPainterTest, ShadowsAreGradedLinesStepingDownAndRight) {
         for (int k = 0; k < c.width; ++k)
             EXPECT_EQ(e.rooms().image.pixel(20, 9 + k), rgb(c.reds[k], 0, 0))
                 << (c.shadow_1 ? "ombre 1" : "ombre 2") << " W=" << c.width << " k=" << k;
-        // Each line has width 2 (three rows): the last one ends two rows lower.
-        EXPECT_EQ(e.rooms().image.pixel(20, 9 + c.width + 1), rgb(c.reds.back(), 0, 0));
-        EXPECT_EQ(e.rooms().image.pixel(20, 9 + c.width + 2), colours::black);
+        // Each line has width 2 (two rows, the one above its points and theirs): the last
+        // one ends a row lower.
+        EXPECT_EQ(e.rooms().image.pixel(20, 9 + c.width), rgb(c.reds.back(), 0, 0));
+        EXPECT_EQ(e.rooms().image.pixel(20, 9 + c.width + 1), colours::black);
         EXPECT_EQ(e.rooms().image.pen_width(), 2);
         e.controls().shadow_1_box.click_check(false);
         e.controls().shadow_2_box.click_check(false);
+    }
+}
+
+// "lignes" in "unique": a horizontal line lights as many rows as its thickness, a vertical
+// one as many columns, the even thicknesses too (one more, once).
+TEST_F(SegmentPainterTest, ALineLightsAsManyRowsAsItsThickness) {
+    for (int w : {1, 2, 3, 6, 10, 11, 12}) {
+        picture(60, 60);
+        e.controls().symmetry_choice.click_select(Symmetry::single);
+        e.controls().stroke_kind_choice.click_select(StrokeKind::lines);
+        e.controls().thickness_field.type_text(std::to_string(w));
+        e.new_picture();
+        e.draw({10, 30}, {50, 30}, PenMode::copy, colours::white);
+        std::set<int> rows;
+        for (int y = 0; y < 60; ++y)
+            if (e.rooms().image.pixel(30, y) != colours::black) rows.insert(y);
+        std::set<int> expected;
+        for (int y = 30 - w / 2; y < 30 - w / 2 + w; ++y) expected.insert(y);
+        EXPECT_EQ(rows, expected) << "horizontal, thickness " << w;
+
+        e.new_picture();
+        e.draw({30, 10}, {30, 50}, PenMode::copy, colours::white);
+        EXPECT_EQ(lit_columns(30), expected) << "vertical, thickness " << w;
     }
 }
 
