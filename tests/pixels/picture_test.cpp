@@ -150,9 +150,9 @@ TEST(Picture, WideLinesCoverThePixelsWithinHalfTheirWidthOneEdgeIncluded) {
     }
 }
 
-// The issue of even widths: a pen w pixels wide covers w pixels across a line along an axis
-// for every w, as many as its slant asks across a sloping one without a gap, ends in round
-// caps within half a pixel of the discs of diameter w around its end points, and touches each
+// A pen w pixels wide covers w pixels across a line along an axis for every w, even widths
+// included, as many as its slant asks across a sloping one without a gap, ends in round caps
+// within half a pixel of the discs of diameter w around its end points, and touches each
 // pixel once in one call.
 TEST(Picture, APenWPixelsWideCoversWPixelsAcrossEvenWidthsIncluded) {
     struct Direction {
@@ -240,8 +240,9 @@ TEST(Picture, APenWPixelsWideCoversWPixelsAcrossEvenWidthsIncluded) {
         }
 }
 
-// A dot of a pen w pixels wide, a round join too, is w pixels across its middle row and its
-// middle column, and lies within half a pixel of the disc of diameter w.
+// A dot of a pen w pixels wide (the round end of every line and so the join of two) is w
+// pixels across its middle row and its middle column, and lies within half a pixel of the
+// disc of diameter w.
 TEST(Picture, ADotIsWPixelsAcrossItsMiddle) {
     for (int w = 2; w <= 12; ++w) {
         Picture p(40, 40, colours::black), twice(40, 40, colours::black);
