@@ -467,14 +467,15 @@ void PictureView::show_instead(const Picture* other) {
 
 void PictureView::paintEvent(QPaintEvent* e) {
     if (shown().width() == 0 || shown().height() == 0) return;
-    const qreal r = devicePixelRatioF();
+    const qreal r = pixels_per_point_;
+    const bool smooth = scaled();
     QPainter p(this);
     // The picture's pixels are opaque 0xFFRRGGBB words, which every 32-bit raster format
     // holds as they are (premultiplied too): at a scale of 1, the rows of what is to be
     // shown are copied straight into the window's memory, without a painter call for each
     // of the many rectangles a stroke leaves.
     QPoint offset;
-    if (r == 1) {
+    if (r == 1 && !smooth) {
         if (QImage* target = target_memory(p, offset)) {
             // Written through the pointer the painter itself writes through: the image is
             // the painter's alone while it paints.
@@ -493,10 +494,11 @@ void PictureView::paintEvent(QPaintEvent* e) {
         }
     }
     // Elsewhere Qt draws it: shown as it is, one picture pixel to one device pixel, never
-    // smoothed.
+    // smoothed; scaled to a window, smoothly.
     QImage view = qt_view(shown());
     view.setDevicePixelRatio(r);
-    if (r == 1) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    if (r == 1 && !smooth) {
         for (const QRect& z : e->region()) {
             const QRect zone = z & view.rect();
             p.drawImage(zone.topLeft(), view, zone);
@@ -519,8 +521,9 @@ void PictureView::show_mark(const CentreMark& mark) {
 void PictureView::draw_mark(QPainter& p) {
     p.setClipping(false);
     p.setRenderHint(QPainter::Antialiasing, true);
-    const qreal r = devicePixelRatioF();
-    const QPointF c(mark_.centre.x / r, mark_.centre.y / r);
+    const qreal r = pixels_per_point_;
+    const QPointF c((mark_.centre.x + (scaled() ? 0.5 : 0)) / r,
+                    (mark_.centre.y + (scaled() ? 0.5 : 0)) / r);
     const qreal far = std::hypot(width(), height()) * 2;
     auto two_tone = [&p](const auto& paint_mode, int opacity) {
         p.setPen(QPen(QColor(255, 255, 255, opacity), 3));
@@ -555,17 +558,17 @@ void PictureView::draw_mark(QPainter& p) {
 
 void PictureView::mousePressEvent(QMouseEvent* e) {
     if (from_touch_or_pen(*e)) return;
-    emit mouse_pressed(e->button(), pixel_under(e->position(), devicePixelRatioF()));
+    emit mouse_pressed(e->button(), pixel_at(e->position()));
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* e) {
     if (from_touch_or_pen(*e)) return;
-    emit mouse_moved(pixel_under(e->position(), devicePixelRatioF()), e->buttons());
+    emit mouse_moved(pixel_at(e->position()), e->buttons());
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* e) {
     if (from_touch_or_pen(*e)) return;
-    emit mouse_released(e->button(), pixel_under(e->position(), devicePixelRatioF()));
+    emit mouse_released(e->button(), pixel_at(e->position()));
 }
 
 // ---- ToolPanelView ----

@@ -149,9 +149,10 @@ private:
 // the pen draw as themselves, not a second time as the mouse.
 bool from_touch_or_pen(const QMouseEvent& e);
 
-// The picture, one to one at the top left of the picture area. The mouse, the fingers and the
-// pen on it are told in logical positions, the fingers and the pen with the time of their
-// events (ms).
+// The picture, one to one at the top left of the picture area, or scaled to fit a window
+// (drawn smoothly, so that a thin line stays visible). The mouse is told in picture pixels, the
+// fingers and the pen in logical positions (`pixel_at` gives their picture pixels), with the
+// time of their events (ms).
 class PictureView : public QWidget {
     Q_OBJECT
 public:
@@ -160,6 +161,18 @@ public:
     void show_mark(const CentreMark& mark);
     // Another picture shown in place of the drawing (a replay), or the drawing again.
     void show_instead(const Picture* other);
+    // Picture pixels to a logical pixel of the view: the device pixel ratio when the picture
+    // is shown one to one, more when it is shown smaller.
+    void set_pixels_per_point(qreal r) {
+        if (r == pixels_per_point_) return;
+        pixels_per_point_ = r;
+        update();
+    }
+    qreal pixels_per_point() const { return pixels_per_point_; }
+    // Shown at another scale than one picture pixel to one device pixel.
+    bool scaled() const { return pixels_per_point_ != devicePixelRatioF(); }
+    // The picture pixel under a logical position of the view.
+    QPoint pixel_at(QPointF position) const { return pixel_under(position, pixels_per_point_); }
 signals:
     void mouse_pressed(Qt::MouseButton button, QPoint p);
     void mouse_moved(QPoint p, Qt::MouseButtons buttons);
@@ -188,6 +201,7 @@ private:
     const Picture& image_;
     const Picture* other_ = nullptr;
     CentreMark mark_;
+    qreal pixels_per_point_ = 1;
 };
 
 // The tool panel; its bare surface reports pointer moves and presses.
