@@ -521,8 +521,7 @@ void MainWindow::open_in_window() {
     switching_ = true;
     setMinimumSize(minimum_window_size());
     setWindowFlags(Qt::Window);
-    const QScreen* s = screen();
-    const QRect available = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect available = platform_.work_area();
     QSize size(place_.width, place_.height);
     if (size.width() <= 0 || size.height() <= 0) size = available.size() * 3 / 4;
     size = size.boundedTo(available.size()).expandedTo(minimumSize());

@@ -303,6 +303,12 @@ void QtPlatform::show_in_window(QWidget& window) {
     window.showNormal();
 }
 
+QRect QtPlatform::work_area() const {
+    const QScreen* s = screen();
+    return s ? s->availableGeometry()
+             : QRect(0, 0, screen_logical_width(), screen_logical_height());
+}
+
 void QtPlatform::give_focus(Control& c) {
     if (window_) window_->give_focus(c);
 }
