@@ -417,7 +417,7 @@ void MainWindow::synchronise() {
     Picture& p = editor_.picture();
     const qreal r = image_->pixels_per_point();
     // Smoothed, a pixel reaches the logical pixels around it.
-    const int spread = image_->scaled() ? 1 : 0;
+    const int spread = image_->smoothing_margin();
     const std::vector<Rect> zones = p.take_dirty_tiles();
     if (!zones.empty()) {
         // Only the tiles touched: a rosette's ring leaves its middle alone. At a scale of 1

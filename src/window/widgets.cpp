@@ -493,6 +493,29 @@ void PictureView::paintEvent(QPaintEvent* e) {
             return;
         }
     }
+    // Made smaller for a window at a desktop scale of 1: each rectangle to show computed by
+    // the mean of the pixels under it, then copied as it is.
+    if (averaged()) {
+        QImage* target = target_memory(p, offset);
+        if (!target && (scaled_.size() != size() || scaled_.isNull()))
+            scaled_ = QImage(size(), QImage::Format_RGB32);
+        for (const QRect& z : e->region()) {
+            QRect zone = z & rect();
+            if (target) zone &= target->rect().translated(-offset);
+            if (zone.isEmpty()) continue;
+            if (target) {
+                // Written through the pointer the painter itself writes through, as above.
+                auto* bits = const_cast<uchar*>(target->constBits());
+                scale_down(zone, bits + offset.y() * target->bytesPerLine() + offset.x() * 4,
+                           target->bytesPerLine());
+            } else if (!scaled_.isNull()) {
+                scale_down(zone, scaled_.bits(), scaled_.bytesPerLine());
+                p.drawImage(zone.topLeft(), scaled_, zone);
+            }
+        }
+        if (mark_.visible) draw_mark(p);
+        return;
+    }
     // Elsewhere Qt draws it: shown as it is, one picture pixel to one device pixel, never
     // smoothed; scaled to a window, smoothly.
     QImage view = qt_view(shown());
@@ -508,6 +531,72 @@ void PictureView::paintEvent(QPaintEvent* e) {
         p.drawImage(QPointF(0, 0), view);
     }
     if (mark_.visible) draw_mark(p);
+}
+
+namespace {
+
+// For each of `count` pixels of the view, the picture's pixels under it: the interval
+// [d·ratio, (d + 1)·ratio) of a picture `size` pixels long, each pixel weighed by the part of
+// it inside, the weights summing to 256.
+template <typename Taps>
+void make_taps(std::vector<Taps>& taps, int count, int size, qreal ratio) {
+    taps.assign(static_cast<std::size_t>(count), Taps{});
+    for (int d = 0; d < count; ++d) {
+        Taps& t = taps[static_cast<std::size_t>(d)];
+        const qreal a = std::min<qreal>(d * ratio, size - 1);
+        const qreal b = std::clamp<qreal>((d + 1) * ratio, a + 1e-9, size);
+        t.first = static_cast<int>(std::floor(a));
+        const int last = std::min(size - 1, static_cast<int>(std::ceil(b)) - 1);
+        t.count = std::clamp(last - t.first + 1, 1, 8);
+        int sum = 0, largest = 0;
+        for (int i = 0; i < t.count; ++i) {
+            const qreal from = std::max<qreal>(a, t.first + i),
+                        to = std::min<qreal>(b, t.first + i + 1);
+            const int w =
+                static_cast<int>(std::lround(std::max<qreal>(0, to - from) / (b - a) * 256));
+            t.weight[i] = static_cast<std::uint16_t>(w);
+            sum += w;
+            if (w > t.weight[largest]) largest = i;
+        }
+        t.weight[largest] = static_cast<std::uint16_t>(t.weight[largest] + 256 - sum);
+    }
+}
+
+}  // namespace
+
+void PictureView::scale_down(const QRect& zone, uchar* bits, qsizetype step) {
+    const Picture& picture = shown();
+    const qreal r = pixels_per_point_;
+    if (taps_for_ != QSize(picture.width(), picture.height()) || taps_scale_ != r ||
+        static_cast<int>(column_taps_.size()) != width() ||
+        static_cast<int>(row_taps_.size()) != height()) {
+        make_taps(column_taps_, width(), picture.width(), r);
+        make_taps(row_taps_, height(), picture.height(), r);
+        taps_for_ = QSize(picture.width(), picture.height());
+        taps_scale_ = r;
+    }
+    for (int y = zone.top(); y <= zone.bottom(); ++y) {
+        const Taps& ty = row_taps_[static_cast<std::size_t>(y)];
+        auto* out = reinterpret_cast<std::uint32_t*>(bits + y * step);
+        const std::uint32_t* lines[8];
+        for (int j = 0; j < ty.count; ++j) lines[j] = picture.line(ty.first + j);
+        for (int x = zone.left(); x <= zone.right(); ++x) {
+            const Taps& tx = column_taps_[static_cast<std::size_t>(x)];
+            std::uint32_t red = 0, green = 0, blue = 0;
+            for (int j = 0; j < ty.count; ++j) {
+                const std::uint32_t* line = lines[j] + tx.first;
+                for (int i = 0; i < tx.count; ++i) {
+                    const std::uint32_t w = std::uint32_t(ty.weight[j]) * tx.weight[i];
+                    const std::uint32_t c = line[i];
+                    red += ((c >> 16) & 0xFF) * w;
+                    green += ((c >> 8) & 0xFF) * w;
+                    blue += (c & 0xFF) * w;
+                }
+            }
+            out[x] = 0xFF000000u | (((red + 32768) >> 16) << 16) | (((green + 32768) >> 16) << 8) |
+                     ((blue + 32768) >> 16);
+        }
+    }
 }
 
 void PictureView::show_mark(const CentreMark& mark) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPoint>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
 #include "panel/controls.h"
@@ -171,6 +172,15 @@ public:
     qreal pixels_per_point() const { return pixels_per_point_; }
     // Shown at another scale than one picture pixel to one device pixel.
     bool scaled() const { return pixels_per_point_ != devicePixelRatioF(); }
+    // Made smaller by the mean of the pixels under each of the view's (at a desktop scale of
+    // 1), rather than by Qt's smoothing.
+    bool averaged() const {
+        return scaled() && devicePixelRatioF() == 1 && pixels_per_point_ > 1 &&
+               pixels_per_point_ <= 7;
+    }
+    // The view's pixels around a changed one that its change reaches: Qt's smoothing reads
+    // the pixels beside each.
+    int smoothing_margin() const { return scaled() && !averaged() ? 1 : 0; }
     // The picture pixel under a logical position of the view.
     QPoint pixel_at(QPointF position) const { return pixel_under(position, pixels_per_point_); }
 signals:
@@ -197,7 +207,21 @@ protected:
 
 private:
     void draw_mark(QPainter& p);
+    // The picture made smaller over a rectangle of the view, into 32-bit pixels whose rows are
+    // `step` bytes apart (the view's top left at `bits`): each pixel of the view the mean of
+    // the picture's pixels under it, in the parts of them it covers.
+    void scale_down(const QRect& zone, uchar* bits, qsizetype step);
     const Picture& shown() const { return other_ ? *other_ : image_; }
+    // The picture's pixels under each column and each row of the view, with the part of each
+    // that the view's pixel covers (in 1/256).
+    struct Taps {
+        int first = 0, count = 0;
+        std::uint16_t weight[8] = {};
+    };
+    std::vector<Taps> column_taps_, row_taps_;
+    QSize taps_for_;
+    qreal taps_scale_ = 0;
+    QImage scaled_;
     const Picture& image_;
     const Picture* other_ = nullptr;
     CentreMark mark_;

@@ -256,6 +256,10 @@ private slots:
             QVERIFY2(brightest(true, y / 2) >= 96, qPrintable(QString::number(y)));
         for (int x : {1000, 1401})
             QVERIFY2(brightest(false, x / 2) >= 96, qPrintable(QString::number(x)));
+        // Each of the view's pixels the mean of the four under it: half the line's white.
+        QCOMPARE(seen.pixel(100, 150) & 0xFFFFFF, 0x808080u);
+        QCOMPARE(seen.pixel(100, 149) & 0xFFFFFF, 0u);
+        QCOMPARE(seen.pixel(700, 100) & 0xFFFFFF, 0x808080u);
         // Away from the lines the picture stays black.
         QCOMPARE(qGray(seen.pixel(100, 100)), 0);
     }
