@@ -523,7 +523,8 @@ void MainWindow::open_in_window() {
     setWindowFlags(Qt::Window);
     const QRect available = platform_.work_area();
     QSize size(place_.width, place_.height);
-    if (size.width() <= 0 || size.height() <= 0) size = available.size() * 3 / 4;
+    if (size.width() <= 0 || size.height() <= 0)
+        size = QSize(available.width() * 3 / 4, available.height() * 3 / 4);
     size = size.boundedTo(available.size()).expandedTo(minimumSize());
     platform_.show_in_window(*this);
     resize(size);
