@@ -578,6 +578,8 @@ void MainWindow::start() {
     connect(qApp, &QGuiApplication::screenRemoved, this, follow);
     follow_screen();
     execute([this] { editor_.on_activation(); });
+    // The mode chosen, kept a moment after the window shows, even if the run is cut short.
+    place_timer_.start();
 }
 
 // The tool panel laid out for a screen (at start-up, or for a new one): its fonts follow.
