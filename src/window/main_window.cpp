@@ -505,8 +505,10 @@ void MainWindow::remember_window() {
     place_.height = height();
     if (!QtPlatform::wayland()) {
         place_.has_position = true;
-        place_.x = pos().x();
-        place_.y = pos().y();
+        // The client area's place: the frame's, which the window manager adds around it, is
+        // not known yet when a window is mapped again.
+        place_.x = geometry().x();
+        place_.y = geometry().y();
     }
     if (!place_file_.empty()) place_timer_.start();
 }
@@ -527,14 +529,15 @@ void MainWindow::open_in_window() {
         size = QSize(available.width() * 3 / 4, available.height() * 3 / 4);
     size = size.boundedTo(available.size()).expandedTo(minimumSize());
     platform_.show_in_window(*this);
-    resize(size);
-    if (!QtPlatform::wayland()) {
-        QRect frame(QPoint(place_.x, place_.y), size);
+    if (QtPlatform::wayland()) {
+        resize(size);
+    } else {
+        QRect client(QPoint(place_.x, place_.y), size);
         bool on_a_screen = false;
         for (const QScreen* each : QGuiApplication::screens())
-            on_a_screen = on_a_screen || each->availableGeometry().intersects(frame);
-        if (!place_.has_position || !on_a_screen) frame.moveCenter(available.center());
-        move(frame.topLeft());
+            on_a_screen = on_a_screen || each->availableGeometry().intersects(client);
+        if (!place_.has_position || !on_a_screen) client.moveCenter(available.center());
+        setGeometry(client);
     }
     switching_ = false;
 }

@@ -599,11 +599,23 @@ TEST_F(EndToEndLargeScreen, WithWindowItOpensAFramedWindowThatDrawsAtItsScale) {
     EXPECT_EQ(images, 24) << "the stroke's rotated images, where the scale puts them";
     // Nothing where the window's pixels are, one to one.
     EXPECT_EQ(first.pixel(710, 360), colours::black);
+    // Resized by the window manager, then F11 to full screen and back: no pixel changes, no
+    // history picture comes.
+    const std::string before = test::contents(dir.file("~100.bmp"));
+    xdotool("windowsize " + id + " 1500 900");
+    EXPECT_TRUE(window_at({g[0], g[1], 1500, 900}, 10s)) << "not resized";
+    xdotool("key F11");
+    EXPECT_TRUE(window_at({0, 0, 2560, 1440}, 10s)) << "F11 did not make it full screen";
+    xdotool("key F11");
+    EXPECT_TRUE(window_at({g[0], g[1], 1500, 900}, 10s)) << "F11 did not give the window back";
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("~101.bmp")));
+    EXPECT_EQ(test::contents(dir.file("~100.bmp")), before);
     // Closing the window asks; yes ends the program, which keeps the window's mode and size.
     ASSERT_TRUE(quit_by_keyboard());
     EXPECT_EQ(wait(pid, 20s), 0);
     const std::string kept = test::contents(dir.file("velimo.window"));
-    EXPECT_NE(kept.find("mode window\nsize 1280 720\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("mode window\nsize 1500 900\n"), std::string::npos) << kept;
 }
 
 // The ring of history pictures survives the program: killed outright after three strokes and

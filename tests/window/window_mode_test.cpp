@@ -144,7 +144,7 @@ private slots:
         QVERIFY(!(window_->windowFlags() & Qt::FramelessWindowHint));
         QCOMPARE(window_->mode(), WindowMode::window);
         QCOMPARE(window_->size(), QSize(1200, 700));
-        QCOMPARE(window_->pos(), QPoint(30, 40));
+        QCOMPARE(window_->geometry().topLeft(), QPoint(30, 40));
         QCOMPARE(window_->windowTitle(), QString("Velimo"));
         QVERIFY(!window_->windowIcon().isNull());
         // The picture is the screen's, whatever the window's size.
@@ -319,10 +319,12 @@ private slots:
         window_->resize(1100, 650);
         window_->move(70, 80);
         QCoreApplication::processEvents();
+        // Where the window's inside lies (the frame's place, 70, 80, is the window system's).
+        const QPoint inside = window_->geometry().topLeft();
         start(std::nullopt);
         QCOMPARE(window_->mode(), WindowMode::window);
         QCOMPARE(window_->size(), QSize(1100, 650));
-        QCOMPARE(window_->pos(), QPoint(70, 80));
+        QCOMPARE(window_->geometry().topLeft(), inside);
         QVERIFY(!window_->isFullScreen());
         key(Qt::Key_F11);
         QCOMPARE(window_->mode(), WindowMode::full_screen);
@@ -339,7 +341,8 @@ private slots:
         window_.reset();
         remember("mode window\nsize 1100 650\nposition 9000 9000\n");
         start(std::nullopt);
-        QCOMPARE(window_->geometry().center().x() / 10, QPoint(kWidth / 2, kHeight / 2).x() / 10);
+        QVERIFY(std::abs(window_->geometry().center().x() - kWidth / 2) <= 2);
+        QVERIFY(std::abs(window_->geometry().center().y() - kHeight / 2) <= 2);
     }
 
     // The smallest window: the whole tool panel inside it, legible; the help panel over the
