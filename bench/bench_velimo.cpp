@@ -910,6 +910,11 @@ int main(int argc, char** argv) {
                 "fenetre " + size_name(t) + " trait lourd xcb", ">= 0.6 (drawing / whole)",
                 [t](benchmark::State& s) { bench::stroke_in_window(s, t.first, t.second); },
                 [t](benchmark::State& s) { bench::stroke_in_engine(s, t.first, t.second); });
+        // In a window showing the picture at half size (ours) against full screen (reference).
+        pair_of(
+            "fenetre 2560x1440 demi-taille trait lourd xcb", ">= 0.67 (<= 1.5x full screen)",
+            [](benchmark::State& s) { bench::stroke_in_window(s, 2560, 1440, WindowMode::window); },
+            [](benchmark::State& s) { bench::stroke_in_window(s, 2560, 1440); });
     } else {
         for (auto [width, name] : {std::pair{1, "1px"}, std::pair{10, "10px"}})
             for (auto [mode, m] :
@@ -1073,6 +1078,11 @@ int main(int argc, char** argv) {
                 "fenetre " + size_name(t) + " trait lourd", ">= 0.75 (drawing / whole)",
                 [t](benchmark::State& s) { bench::stroke_in_window(s, t.first, t.second); },
                 [t](benchmark::State& s) { bench::stroke_in_engine(s, t.first, t.second); });
+        // In a window showing the picture at half size (ours) against full screen (reference).
+        pair_of(
+            "fenetre 2560x1440 demi-taille trait lourd", ">= 0.67 (<= 1.5x full screen)",
+            [](benchmark::State& s) { bench::stroke_in_window(s, 2560, 1440, WindowMode::window); },
+            [](benchmark::State& s) { bench::stroke_in_window(s, 2560, 1440); });
     }
 
     // Five repetitions unless asked otherwise, their order shuffled so that a machine whose

@@ -68,9 +68,10 @@ void show(MainWindow& f) {
     }
 }
 
-// A mouse event on the picture at a device pixel.
+// A mouse event on the picture at a picture pixel.
 void send(QWidget* view, QEvent::Type t, Point a) {
-    const QPointF l(a.x / view->devicePixelRatioF(), a.y / view->devicePixelRatioF());
+    const qreal r = static_cast<PictureView*>(view)->pixels_per_point();
+    const QPointF l(a.x / r, a.y / r);
     const Qt::MouseButtons held_buttons =
         t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(t, l, view->mapToGlobal(l), Qt::LeftButton, held_buttons, Qt::NoModifier);
@@ -79,11 +80,19 @@ void send(QWidget* view, QEvent::Type t, Point a) {
 
 }  // namespace
 
-void stroke_in_window(benchmark::State& state, int width, int height) {
+void stroke_in_window(benchmark::State& state, int width, int height, WindowMode mode) {
     test::TempDir dir;
     test::TestPlatform pf(width, height, dir.path());
+    // The window's size, remembered from a last run.
+    test::write(dir.file(kWindowPlaceFile), "mode window\nsize " + std::to_string(width / 2) + " " +
+                                                std::to_string(height / 2) + "\n");
     MainWindow f(pf);
+    f.choose_mode(mode);
     f.start();
+    if (mode == WindowMode::window && (f.size() != QSize(width / 2, height / 2) || !f.scaled())) {
+        state.SkipWithError("the window does not show the picture at half size");
+        return;
+    }
     set_up(f.editor());
     show(f);
     QWidget* view = f.picture_view();

@@ -7,11 +7,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "base/window_mode.h"
+
 namespace velimo::bench {
 
 // Median-friendly: each iteration is one pointer move of the recorded stroke, processed
-// through to the paint of what it touched.
-void stroke_in_window(benchmark::State& state, int width, int height);
+// through to the paint of what it touched. Full screen, or in a window half the screen's size
+// that shows the picture (the screen's size) at half size, smoothly scaled.
+void stroke_in_window(benchmark::State& state, int width, int height,
+                      WindowMode mode = WindowMode::full_screen);
 // The same moves, drawn by the engine alone.
 void stroke_in_engine(benchmark::State& state, int width, int height);
 

@@ -18,11 +18,15 @@ std::string help_text(std::string_view language) {
         language,
         "Usage: velimo [OPTION]\n"
         "  or:  velimo --poster N [--journal FILE] OUT\n"
-        "Velimo, a full-screen kaleidoscope drawing toy: every stroke is repeated around\n"
-        "a centre, as a rosette, a stained-glass window, a mirror image or in the four\n"
-        "quarters of the screen. Without an option, the drawing window opens.\n"
+        "Velimo, a kaleidoscope drawing toy: every stroke is repeated around a centre,\n"
+        "as a rosette, a stained-glass window, a mirror image or in the four quarters\n"
+        "of the screen. Without an option, the drawing window opens, full screen or in\n"
+        "a window as it was last time (full screen the first time); F11 switches\n"
+        "between the two while Velimo runs.\n"
         "\n"
         "Options:\n"
+        "      --window        open in a window (the picture shown whole, scaled to fit)\n"
+        "      --fullscreen    open full screen\n"
         "  -h, --help          show this help and exit\n"
         "      --version       show the version and exit\n"
         "      --poster N      draw the last picture of the drawing's journal N times\n"
@@ -64,7 +68,8 @@ bool is_option(std::string_view a, std::string_view option) {
 }  // namespace
 
 std::optional<int> read_command_line(int argc, const char* const* argv, std::string_view language,
-                                     std::ostream& out, std::ostream& err, bool terminal) {
+                                     std::ostream& out, std::ostream& err, bool terminal,
+                                     StartChoices* choices) {
     const auto prints = [&](const std::string& text) {
         out << text << std::flush;
         if (out) return 0;
@@ -87,6 +92,8 @@ std::optional<int> read_command_line(int argc, const char* const* argv, std::str
             return prints(help_text(language));
         } else if (options && a == "--version") {
             return prints(version_text(language));
+        } else if (options && (a == "--window" || a == "--fullscreen")) {
+            if (choices) choices->mode = window_mode_named(a.substr(2));
         } else if (options && (is_option(a, "--poster") || is_option(a, "--journal"))) {
             const bool poster = is_option(a, "--poster");
             const std::string_view option = poster ? "--poster" : "--journal";
@@ -140,9 +147,9 @@ std::optional<int> read_command_line(int argc, const char* const* argv, std::str
     return make_poster({*scale, journal, std::string(names[0])}, language, err, terminal);
 }
 
-std::optional<int> read_command_line(int argc, const char* const* argv) {
+std::optional<int> read_command_line(int argc, const char* const* argv, StartChoices* choices) {
     return read_command_line(argc, argv, user_language(), std::cout, std::cerr,
-                             ::isatty(STDERR_FILENO) == 1);
+                             ::isatty(STDERR_FILENO) == 1, choices);
 }
 
 }  // namespace velimo

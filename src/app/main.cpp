@@ -77,7 +77,8 @@ void while_connecting(QtMsgType type, const QMessageLogContext&, const QString& 
 
 int main(int argc, char* argv[]) {
     // --help, --version and a wrong argument end here, before any display is looked for.
-    if (const auto status = velimo::read_command_line(argc, argv)) return *status;
+    velimo::StartChoices choices;
+    if (const auto status = velimo::read_command_line(argc, argv, &choices)) return *status;
     if (!display_possible()) return 1;
     const QtMessageHandler handler = qInstallMessageHandler(while_connecting);
     QApplication app(argc, argv);
@@ -86,6 +87,8 @@ int main(int argc, char* argv[]) {
     held_messages.clear();
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setApplicationName("Velimo");
+    // The desktop entry's name: its icon and title for the window (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.velimo.Velimo"));
     velimo::load_qt_translations(app);
     // One running Velimo per files directory: a second start in the same place brings the
     // first to the front and ends.
@@ -95,6 +98,7 @@ int main(int argc, char* argv[]) {
     velimo::AlsaOutput audio("default");
     velimo::QtPlatform platform(audio);
     velimo::MainWindow window(platform);
+    window.choose_mode(choices.mode);
     instance.on_wake = [&window](const QByteArray& token) {
         velimo::bring_to_front(window, token);
     };

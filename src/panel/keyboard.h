@@ -24,7 +24,7 @@ constexpr std::uint16_t letter_c = 67, letter_e = 69, letter_k = 75, letter_m = 
 // The numeric keypad's digits (with Num Lock on), + and −.
 constexpr std::uint16_t keypad_0 = 96, keypad_3 = 99, keypad_5 = 101, keypad_plus = 107,
                         keypad_minus = 109;
-constexpr std::uint16_t f1 = 112, f8 = 119, f9 = 120, f12 = 123, f24 = 135;
+constexpr std::uint16_t f1 = 112, f8 = 119, f9 = 120, f11 = 122, f12 = 123, f24 = 135;
 }  // namespace keys
 
 class Keyboard {

@@ -26,8 +26,8 @@ namespace {
 
 // The program's files in its files directory.
 constexpr const char* kProgramFiles[] = {
-    "velimo.lock", "journal",  "velimo.prm", "~100.bmp", "~101.bmp", "~102.bmp", "~103.bmp",
-    "~104.bmp",    "~105.bmp", "~106.bmp",   "~107.bmp", "~108.bmp", "~109.bmp"};
+    "velimo.lock", "journal",  "velimo.prm", "velimo.window", "~100.bmp", "~101.bmp", "~102.bmp",
+    "~103.bmp",    "~104.bmp", "~105.bmp",   "~106.bmp",      "~107.bmp", "~108.bmp", "~109.bmp"};
 
 // A password or group database entry, its buffer grown until it fits.
 template <typename Entry, typename Key, typename Lookup>

@@ -29,6 +29,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "panel/keyboard.h"
+#include "storage/locations.h"
 #include "window/icon.h"
 #include "window/keys.h"
 
@@ -87,6 +88,10 @@ MainWindow::MainWindow(QtPlatform& platform)
     build();
     since_.start();
     last_repaint_.start();
+    // The window's place is written a moment after the user last moved or resized it.
+    place_timer_.setSingleShot(true);
+    place_timer_.setInterval(1000);
+    connect(&place_timer_, &QTimer::timeout, this, [this] { save_place(); });
     qApp->installEventFilter(this);
 }
 
@@ -95,6 +100,7 @@ MainWindow::~MainWindow() {
     // reach a window being destroyed.
     disconnect(focus_connection_);
     disconnect(pen_list_connection_);
+    save_place();
     qApp->removeEventFilter(this);
     platform_.attach(nullptr);
 }
@@ -406,26 +412,25 @@ void MainWindow::synchronise() {
     const QRect zone(0, 0, editor_.controls().picture_area_width(),
                      editor_.controls().picture_area_height());
     if (picture_area_->geometry() != zone) picture_area_->setGeometry(zone);
+    place_picture();
     // The picture is in device pixels; the widget showing it in logical ones.
     Picture& p = editor_.picture();
-    const qreal r = devicePixelRatioF();
-    const QSize size(qCeil(p.width() / r), qCeil(p.height() / r));
+    const qreal r = image_->pixels_per_point();
+    // Smoothed, a pixel reaches the logical pixels around it.
+    const int spread = image_->smoothing_margin();
     const std::vector<Rect> zones = p.take_dirty_tiles();
-    if (image_->size() != size) {
-        image_->setGeometry(0, 0, size.width(), size.height());
-        image_->update();
-    } else if (!zones.empty()) {
+    if (!zones.empty()) {
         // Only the tiles touched: a rosette's ring leaves its middle alone. At a scale of 1
         // the tiles come sorted in bands, as a region holds its rectangles.
         std::vector<QRect> rectangles;
         rectangles.reserve(zones.size());
         for (const Rect& d : zones) {
-            const QPoint corner(qFloor(d.left / r), qFloor(d.top / r));
-            const QPoint end(qCeil(d.right / r), qCeil(d.bottom / r));
+            const QPoint corner(qFloor(d.left / r) - spread, qFloor(d.top / r) - spread);
+            const QPoint end(qCeil(d.right / r) + spread, qCeil(d.bottom / r) + spread);
             rectangles.emplace_back(corner, end - QPoint(1, 1));
         }
         QRegion region;
-        if (r == 1) {
+        if (r == 1 && !spread) {
             region.setRects(rectangles.data(), static_cast<int>(rectangles.size()));
         } else {
             for (const QRect& z : rectangles) region += z;
@@ -435,10 +440,138 @@ void MainWindow::synchronise() {
     image_->show_mark(editor_.centre_mark());
 }
 
+// One to one at the top left when the picture is the screen's and the window covers it, as in
+// full screen; otherwise scaled to fit the window whole, s = min(window width / picture width,
+// window height / picture height), in its middle, the bands around it in the tool panel's
+// colour.
+void MainWindow::place_picture() {
+    const Picture& p = editor_.picture();
+    const qreal r = devicePixelRatioF();
+    const bool covers =
+        size() == QSize(platform_.screen_logical_width(), platform_.screen_logical_height()) &&
+        p.width() == platform_.screen_width() && p.height() == platform_.screen_height();
+    qreal ppp = r;
+    if (!covers && width() > 0 && height() > 0 && p.width() > 0 && p.height() > 0) {
+        ppp = std::max(qreal(p.width()) / width(), qreal(p.height()) / height());
+        if (std::abs(ppp - r) < 1e-9) ppp = r;
+    }
+    const QSize shown(qCeil(p.width() / ppp - 1e-9), qCeil(p.height() / ppp - 1e-9));
+    QPoint corner(0, 0);
+    if (ppp != r) corner = QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2);
+    const bool moved =
+        image_->geometry() != QRect(corner, shown) || image_->pixels_per_point() != ppp;
+    image_->set_pixels_per_point(ppp);
+    if (moved) {
+        image_->setGeometry(QRect(corner, shown));
+        image_->update();
+    }
+    const Colour band = ppp != r ? editor_.controls().tool_panel.colour() : colours::silver;
+    if (picture_area_->palette().color(QPalette::Window) != qt_colour(band))
+        fill_background(picture_area_, band);
+}
+
+bool MainWindow::scaled() const {
+    return image_ && image_->scaled();
+}
+
+QPoint MainWindow::picture_pixel(QPointF window_position) const {
+    return image_->pixel_at(image_->mapFrom(this, window_position));
+}
+
+QPoint MainWindow::global_position_of(Point pixel) const {
+    const qreal r = image_->pixels_per_point();
+    return image_->mapToGlobal(QPointF((pixel.x + 0.5) / r, (pixel.y + 0.5) / r)).toPoint();
+}
+
+QSize MainWindow::minimum_window_size() const {
+    // The tool panel scaled to 1024 device pixels keeps its captions at 8 device pixels or
+    // more, its boxes and arrows large enough to be hit; a 16:9 window of that width leaves
+    // the picture above it.
+    const qreal r = devicePixelRatioF();
+    return QSize(qCeil(1024 / r), qCeil(576 / r));
+}
+
+WindowPlace MainWindow::place() const {
+    WindowPlace p = place_;
+    p.mode = mode_;
+    return p;
+}
+
+void MainWindow::remember_window() {
+    if (mode_ != WindowMode::window || switching_ || !isVisible() ||
+        windowState() != Qt::WindowNoState)
+        return;
+    place_.width = width();
+    place_.height = height();
+    if (!QtPlatform::wayland()) {
+        place_.has_position = true;
+        // The client area's place: the frame's, which the window manager adds around it, is
+        // not known yet when a window is mapped again.
+        place_.x = geometry().x();
+        place_.y = geometry().y();
+    }
+    if (!place_file_.empty()) place_timer_.start();
+}
+
+void MainWindow::save_place() {
+    place_timer_.stop();
+    // Not written is not remembered: the next start opens as before (nothing to tell).
+    if (!place_file_.empty()) write_window_place(place_file_, place());
+}
+
+void MainWindow::open_in_window() {
+    switching_ = true;
+    setMinimumSize(minimum_window_size());
+    setWindowFlags(Qt::Window);
+    const QRect available = platform_.work_area();
+    QSize size(place_.width, place_.height);
+    if (size.width() <= 0 || size.height() <= 0)
+        size = QSize(available.width() * 3 / 4, available.height() * 3 / 4);
+    size = size.boundedTo(available.size()).expandedTo(minimumSize());
+    platform_.show_in_window(*this);
+    if (QtPlatform::wayland()) {
+        resize(size);
+    } else {
+        QRect client(QPoint(place_.x, place_.y), size);
+        bool on_a_screen = false;
+        for (const QScreen* each : QGuiApplication::screens())
+            on_a_screen = on_a_screen || each->availableGeometry().intersects(client);
+        if (!place_.has_position || !on_a_screen) client.moveCenter(available.center());
+        setGeometry(client);
+    }
+    switching_ = false;
+}
+
+void MainWindow::switch_mode() {
+    remember_window();
+    if (mode_ == WindowMode::full_screen) {
+        mode_ = WindowMode::window;
+        open_in_window();
+    } else {
+        mode_ = WindowMode::full_screen;
+        switching_ = true;
+        setMinimumSize(0, 0);
+        full_screen();
+        platform_.show_window(*this);
+        switching_ = false;
+    }
+    activateWindow();
+    fit_picture();
+    save_place();
+}
+
 void MainWindow::start() {
+    // The window's place is kept beside the history.
+    place_file_ = choose_locations(platform_.executable_directory()).history + kWindowPlaceFile;
+    place_ = read_window_place(place_file_);
+    mode_ = chosen_mode_.value_or(place_.mode);
     execute([this] { editor_.start(); });
+    screen_taken_ = QSize(platform_.screen_width(), platform_.screen_height());
     apply_fonts();
-    platform_.show_window(*this);
+    if (mode_ == WindowMode::window)
+        open_in_window();
+    else
+        platform_.show_window(*this);
     activateWindow();
     // The screen changes under the window: its size, orientation or scale, or the screen
     // itself (unplugged). The window follows it.
@@ -448,6 +581,8 @@ void MainWindow::start() {
     connect(qApp, &QGuiApplication::screenRemoved, this, follow);
     follow_screen();
     execute([this] { editor_.on_activation(); });
+    // The mode chosen, kept a moment after the window shows, even if the run is cut short.
+    place_timer_.start();
 }
 
 // The tool panel laid out for a screen (at start-up, or for a new one): its fonts follow.
@@ -462,6 +597,8 @@ void MainWindow::apply_fonts() {
 }
 
 void MainWindow::full_screen() {
+    // In a window, the window is framed and sized when it is shown.
+    if (mode_ == WindowMode::window) return;
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setGeometry(screen_geometry());
 }
@@ -486,20 +623,26 @@ void MainWindow::follow_screen() {
         connect(s, &QScreen::primaryOrientationChanged, this, follow);
     }
     // Covering the screen, with or without a window manager (a Wayland compositor sizes a
-    // full-screen window itself).
+    // full-screen window itself). A window stays as the user made it.
     const QRect g = screen_geometry();
-    if (!QtPlatform::wayland() && geometry() != g) setGeometry(g);
+    if (mode_ == WindowMode::full_screen && !QtPlatform::wayland() && geometry() != g)
+        setGeometry(g);
     fit_picture();
 }
 
-// The picture takes the window's size in device pixels: covering its screen, the screen's
-// own device pixels.
+// The tool panel is laid out for the window's width. The picture keeps its size, but for a
+// full-screen window on a screen of a new size (changed under it, or another screen): the
+// picture then takes the screen's device pixels. A window moved to another screen, or
+// switched to full screen or back, keeps the picture as it is.
 void MainWindow::fit_picture() {
     const QSize s = size();
     const qreal r = devicePixelRatioF();
-    QSize pixels(qRound(s.width() * r), qRound(s.height() * r));
-    if (s == QSize(platform_.screen_logical_width(), platform_.screen_logical_height()))
-        pixels = QSize(platform_.screen_width(), platform_.screen_height());
+    QSize pixels(editor_.picture().width(), editor_.picture().height());
+    const QSize screen(platform_.screen_width(), platform_.screen_height());
+    const bool covers =
+        s == QSize(platform_.screen_logical_width(), platform_.screen_logical_height());
+    if (mode_ == WindowMode::full_screen && covers && screen != screen_taken_) pixels = screen;
+    if (mode_ == WindowMode::window || covers) screen_taken_ = screen;
     const int width = editor_.controls().client_width();
     execute([&] { editor_.resize(s.width(), s.height(), pixels.width(), pixels.height()); });
     // A new layout, or a new scale (the fonts' floor is in device pixels): the fonts follow.
@@ -509,9 +652,16 @@ void MainWindow::fit_picture() {
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     fit_picture();
+    remember_window();
+}
+
+void MainWindow::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    remember_window();
 }
 
 void MainWindow::confirm_close() {
+    save_place();
     close_confirmed_ = true;
     if (help_) help_->allow_close();
 }
@@ -545,17 +695,17 @@ void MainWindow::mouse_released(Qt::MouseButton b, QPoint p) {
 
 void MainWindow::mousePressEvent(QMouseEvent* e) {
     if (from_touch_or_pen(*e)) return;
-    mouse_pressed(e->button(), pixel_under(e->position(), devicePixelRatioF()));
+    mouse_pressed(e->button(), picture_pixel(e->position()));
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* e) {
     if (from_touch_or_pen(*e)) return;
-    mouse_moved(pixel_under(e->position(), devicePixelRatioF()), e->buttons());
+    mouse_moved(picture_pixel(e->position()), e->buttons());
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* e) {
     if (from_touch_or_pen(*e)) return;
-    mouse_released(e->button(), pixel_under(e->position(), devicePixelRatioF()));
+    mouse_released(e->button(), picture_pixel(e->position()));
 }
 
 void MainWindow::at_bottom(QPointF at) {
@@ -566,13 +716,13 @@ void MainWindow::at_bottom(QPointF at) {
 void MainWindow::finger_down(qint64 id, QPointF at, quint64 time) {
     finger_times_[id] = time;
     at_bottom(at);
-    const QPoint p = pixel_under(at, devicePixelRatioF());
+    const QPoint p = image_->pixel_at(at);
     execute([&] { editor_.touch_begin(id, p.x(), p.y()); });
 }
 
 void MainWindow::finger_moved(qint64 id, QPointF at) {
     at_bottom(at);
-    const QPoint p = pixel_under(at, devicePixelRatioF());
+    const QPoint p = image_->pixel_at(at);
     execute([&] { editor_.touch_move(id, p.x(), p.y()); });
 }
 
@@ -580,7 +730,7 @@ void MainWindow::finger_up(qint64 id, QPointF at, quint64 time) {
     const auto touched = finger_times_.find(id);
     const std::int64_t held = touched == finger_times_.end() ? 0 : between(touched->second, time);
     if (touched != finger_times_.end()) finger_times_.erase(touched);
-    const QPoint p = pixel_under(at, devicePixelRatioF());
+    const QPoint p = image_->pixel_at(at);
     execute([&] { editor_.touch_end(id, p.x(), p.y(), held); });
 }
 
@@ -592,7 +742,7 @@ void MainWindow::fingers_cancelled() {
 void MainWindow::pen_down(QPointF at, qreal pressure, bool eraser, quint64 time) {
     pen_time_ = time;
     at_bottom(at);
-    const QPoint p = pixel_under(at, devicePixelRatioF());
+    const QPoint p = image_->pixel_at(at);
     execute([&] { editor_.pen_press(p.x(), p.y(), pressure_of(pressure), eraser); });
 }
 
@@ -600,7 +750,7 @@ void MainWindow::pen_down(QPointF at, qreal pressure, bool eraser, quint64 time)
 void MainWindow::pen_moved(QPointF at, qreal pressure) {
     at_bottom(at);
     if (!pen_time_) return;
-    const QPoint p = pixel_under(at, devicePixelRatioF());
+    const QPoint p = image_->pixel_at(at);
     execute([&] { editor_.pen_move(p.x(), p.y(), pressure_of(pressure)); });
 }
 
@@ -608,7 +758,7 @@ void MainWindow::pen_up(QPointF at, quint64 time) {
     if (!pen_time_) return;
     const std::int64_t held = between(*pen_time_, time);
     pen_time_.reset();
-    const QPoint p = pixel_under(at, devicePixelRatioF());
+    const QPoint p = image_->pixel_at(at);
     execute([&] { editor_.pen_release(p.x(), p.y(), held); });
 }
 
@@ -823,7 +973,7 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
         // reads, on every platform (Wayland tells a client no other).
         const QPointF p = t == QEvent::Enter ? static_cast<QEnterEvent*>(e)->scenePosition()
                                              : static_cast<QMouseEvent*>(e)->scenePosition();
-        platform_.pointer_seen(pixel_under(p, devicePixelRatioF()));
+        platform_.pointer_seen(picture_pixel(p));
         // The bottom edge of the screen brings back a tool panel that slid out of sight.
         if (t == QEvent::MouseMove && p.y() >= height() - 1)
             execute([this] { editor_.pointer_at_bottom(); });
@@ -853,6 +1003,12 @@ const Control* MainWindow::control_of(const QWidget* w) const {
 
 bool MainWindow::key(QKeyEvent& k, QWidget* receiver) {
     const std::uint16_t code = key_code(k);
+    // F11: full screen or in a window, a command of the window alone (the drawing does not
+    // see it).
+    if (code == keys::f11) {
+        if (!k.isAutoRepeat()) switch_mode();
+        return true;
+    }
     // A field the user types into keeps its keys; Escape, Return and the F-keys still run
     // their commands.
     const Control* c = control_of(receiver);

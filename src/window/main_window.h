@@ -15,7 +15,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/window_mode.h"
 #include "editor/editor.h"
+#include "storage/window_place.h"
 #include "window/qt_platform.h"
 #include "window/widgets.h"
 
@@ -28,8 +30,25 @@ public:
     ~MainWindow() override;
 
     Editor& editor() { return editor_; }
-    // Creation, then the window shown full screen, then its activation.
+    // How the window opens, chosen before start(): without a choice, as it was at the end of
+    // the last run (remembered beside the history), full screen the first time.
+    void choose_mode(std::optional<WindowMode> mode) { chosen_mode_ = mode; }
+    // Creation, then the window shown full screen or in a window, then its activation.
     void start();
+    WindowMode mode() const { return mode_; }
+    // F11: full screen to a window at its remembered size (and place, where the window
+    // system lets it be placed), or back. The picture stays as it is.
+    void switch_mode();
+    // The smallest window in which the tool panel can still be read and used.
+    QSize minimum_window_size() const;
+    // The picture is shown at another scale than one picture pixel to one device pixel.
+    bool scaled() const;
+    // The picture pixel under a position of the window, and the screen position over a
+    // picture pixel's middle.
+    QPoint picture_pixel(QPointF window_position) const;
+    QPoint global_position_of(Point pixel) const;
+    // What will be remembered of the window for the next start.
+    WindowPlace place() const;
     // Runs a handler of the editor: a failure shows its text, and the picture's changes are
     // put on screen.
     void execute(const std::function<void()>& f);
@@ -56,6 +75,7 @@ protected:
     // Key preview, and the input held back while a colouring sweep runs.
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent*) override;
+    void moveEvent(QMoveEvent*) override;
     void closeEvent(QCloseEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
@@ -93,6 +113,15 @@ private:
     void follow_screen();
     void fit_picture();
     QRect screen_geometry() const;
+    // The window framed, at its remembered size and place.
+    void open_in_window();
+    // The window's size and place, as a window, kept for the next start; written soon after
+    // a change, at F11 and at the end.
+    void remember_window();
+    void save_place();
+    // Where the picture lies in the window (logical pixels) and its picture pixels per
+    // logical pixel.
+    void place_picture();
 
     QtPlatform& platform_;
     Editor editor_;
@@ -112,6 +141,16 @@ private:
     qreal font_ratio_ = 0;  // the scale the fonts were fitted at
     int depth_ = 0;
     bool close_confirmed_ = false;
+    std::optional<WindowMode> chosen_mode_;
+    WindowMode mode_ = WindowMode::full_screen;
+    // The window's size and place as a window; its file, once started.
+    WindowPlace place_;
+    std::string place_file_;
+    QTimer place_timer_;
+    bool switching_ = false;
+    // The screen's size (device pixels) the picture was last made for or shown on: a new one
+    // under a full-screen window is a new screen, whose size the picture takes.
+    QSize screen_taken_;
 
     // Timestamp of the input event being handled, and the time since it came.
     unsigned long timestamp_ = 0;

@@ -152,6 +152,13 @@ Point QtPlatform::pointer() const {
 void QtPlatform::set_pointer(Point p) {
     // Wayland does not let a client move the pointer: the move is skipped, silently.
     if (wayland()) return;
+    // Over the picture's pixel where the window shows it scaled.
+    if (window_ && window_->scaled()) {
+        QCursor::setPos(window_->screen(), window_->global_position_of(p));
+        pointer_ = p;
+        pointer_known_ = true;
+        return;
+    }
     // On the window's screen, whose top left corner is the picture's.
     const double r = ratio();
     QScreen* s = screen();
@@ -290,6 +297,16 @@ void QtPlatform::full_screen() {
 
 void QtPlatform::show_window(QWidget& window) {
     window.showFullScreen();
+}
+
+void QtPlatform::show_in_window(QWidget& window) {
+    window.showNormal();
+}
+
+QRect QtPlatform::work_area() const {
+    const QScreen* s = screen();
+    return s ? s->availableGeometry()
+             : QRect(0, 0, screen_logical_width(), screen_logical_height());
 }
 
 void QtPlatform::give_focus(Control& c) {

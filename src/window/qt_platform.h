@@ -70,6 +70,10 @@ public:
 
     // Shows the window: full screen in the program.
     virtual void show_window(QWidget& window);
+    // Shows the window as a window of its own, framed by the window manager.
+    virtual void show_in_window(QWidget& window);
+    // Where a window may lie on the window's screen: the screen less the desktop's panels.
+    virtual QRect work_area() const;
     // Ends the event loop.
     virtual void quit();
     // The box that shows a failure's text where the window dispatches events.

@@ -467,14 +467,15 @@ void PictureView::show_instead(const Picture* other) {
 
 void PictureView::paintEvent(QPaintEvent* e) {
     if (shown().width() == 0 || shown().height() == 0) return;
-    const qreal r = devicePixelRatioF();
+    const qreal r = pixels_per_point_;
+    const bool smooth = scaled();
     QPainter p(this);
     // The picture's pixels are opaque 0xFFRRGGBB words, which every 32-bit raster format
     // holds as they are (premultiplied too): at a scale of 1, the rows of what is to be
     // shown are copied straight into the window's memory, without a painter call for each
     // of the many rectangles a stroke leaves.
     QPoint offset;
-    if (r == 1) {
+    if (r == 1 && !smooth) {
         if (QImage* target = target_memory(p, offset)) {
             // Written through the pointer the painter itself writes through: the image is
             // the painter's alone while it paints.
@@ -492,11 +493,35 @@ void PictureView::paintEvent(QPaintEvent* e) {
             return;
         }
     }
+    // Made smaller for a window at a desktop scale of 1: each rectangle to show computed by
+    // the mean of the pixels under it, then copied as it is.
+    if (averaged()) {
+        QImage* target = target_memory(p, offset);
+        if (!target && (scaled_.size() != size() || scaled_.isNull()))
+            scaled_ = QImage(size(), QImage::Format_RGB32);
+        for (const QRect& z : e->region()) {
+            QRect zone = z & rect();
+            if (target) zone &= target->rect().translated(-offset);
+            if (zone.isEmpty()) continue;
+            if (target) {
+                // Written through the pointer the painter itself writes through, as above.
+                auto* bits = const_cast<uchar*>(target->constBits());
+                scale_down(zone, bits + offset.y() * target->bytesPerLine() + offset.x() * 4,
+                           target->bytesPerLine());
+            } else if (!scaled_.isNull()) {
+                scale_down(zone, scaled_.bits(), scaled_.bytesPerLine());
+                p.drawImage(zone.topLeft(), scaled_, zone);
+            }
+        }
+        if (mark_.visible) draw_mark(p);
+        return;
+    }
     // Elsewhere Qt draws it: shown as it is, one picture pixel to one device pixel, never
-    // smoothed.
+    // smoothed; scaled to a window, smoothly.
     QImage view = qt_view(shown());
     view.setDevicePixelRatio(r);
-    if (r == 1) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    if (r == 1 && !smooth) {
         for (const QRect& z : e->region()) {
             const QRect zone = z & view.rect();
             p.drawImage(zone.topLeft(), view, zone);
@@ -506,6 +531,72 @@ void PictureView::paintEvent(QPaintEvent* e) {
         p.drawImage(QPointF(0, 0), view);
     }
     if (mark_.visible) draw_mark(p);
+}
+
+namespace {
+
+// For each of `count` pixels of the view, the picture's pixels under it: the interval
+// [d·ratio, (d + 1)·ratio) of a picture `size` pixels long, each pixel weighed by the part of
+// it inside, the weights summing to 256.
+template <typename Taps>
+void make_taps(std::vector<Taps>& taps, int count, int size, qreal ratio) {
+    taps.assign(static_cast<std::size_t>(count), Taps{});
+    for (int d = 0; d < count; ++d) {
+        Taps& t = taps[static_cast<std::size_t>(d)];
+        const qreal a = std::min<qreal>(d * ratio, size - 1);
+        const qreal b = std::clamp<qreal>((d + 1) * ratio, a + 1e-9, size);
+        t.first = static_cast<int>(std::floor(a));
+        const int last = std::min(size - 1, static_cast<int>(std::ceil(b)) - 1);
+        t.count = std::clamp(last - t.first + 1, 1, 8);
+        int sum = 0, largest = 0;
+        for (int i = 0; i < t.count; ++i) {
+            const qreal from = std::max<qreal>(a, t.first + i),
+                        to = std::min<qreal>(b, t.first + i + 1);
+            const int w =
+                static_cast<int>(std::lround(std::max<qreal>(0, to - from) / (b - a) * 256));
+            t.weight[i] = static_cast<std::uint16_t>(w);
+            sum += w;
+            if (w > t.weight[largest]) largest = i;
+        }
+        t.weight[largest] = static_cast<std::uint16_t>(t.weight[largest] + 256 - sum);
+    }
+}
+
+}  // namespace
+
+void PictureView::scale_down(const QRect& zone, uchar* bits, qsizetype step) {
+    const Picture& picture = shown();
+    const qreal r = pixels_per_point_;
+    if (taps_for_ != QSize(picture.width(), picture.height()) || taps_scale_ != r ||
+        static_cast<int>(column_taps_.size()) != width() ||
+        static_cast<int>(row_taps_.size()) != height()) {
+        make_taps(column_taps_, width(), picture.width(), r);
+        make_taps(row_taps_, height(), picture.height(), r);
+        taps_for_ = QSize(picture.width(), picture.height());
+        taps_scale_ = r;
+    }
+    for (int y = zone.top(); y <= zone.bottom(); ++y) {
+        const Taps& ty = row_taps_[static_cast<std::size_t>(y)];
+        auto* out = reinterpret_cast<std::uint32_t*>(bits + y * step);
+        const std::uint32_t* lines[8];
+        for (int j = 0; j < ty.count; ++j) lines[j] = picture.line(ty.first + j);
+        for (int x = zone.left(); x <= zone.right(); ++x) {
+            const Taps& tx = column_taps_[static_cast<std::size_t>(x)];
+            std::uint32_t red = 0, green = 0, blue = 0;
+            for (int j = 0; j < ty.count; ++j) {
+                const std::uint32_t* line = lines[j] + tx.first;
+                for (int i = 0; i < tx.count; ++i) {
+                    const std::uint32_t w = std::uint32_t(ty.weight[j]) * tx.weight[i];
+                    const std::uint32_t c = line[i];
+                    red += ((c >> 16) & 0xFF) * w;
+                    green += ((c >> 8) & 0xFF) * w;
+                    blue += (c & 0xFF) * w;
+                }
+            }
+            out[x] = 0xFF000000u | (((red + 32768) >> 16) << 16) | (((green + 32768) >> 16) << 8) |
+                     ((blue + 32768) >> 16);
+        }
+    }
 }
 
 void PictureView::show_mark(const CentreMark& mark) {
@@ -519,8 +610,9 @@ void PictureView::show_mark(const CentreMark& mark) {
 void PictureView::draw_mark(QPainter& p) {
     p.setClipping(false);
     p.setRenderHint(QPainter::Antialiasing, true);
-    const qreal r = devicePixelRatioF();
-    const QPointF c(mark_.centre.x / r, mark_.centre.y / r);
+    const qreal r = pixels_per_point_;
+    const QPointF c((mark_.centre.x + (scaled() ? 0.5 : 0)) / r,
+                    (mark_.centre.y + (scaled() ? 0.5 : 0)) / r);
     const qreal far = std::hypot(width(), height()) * 2;
     auto two_tone = [&p](const auto& paint_mode, int opacity) {
         p.setPen(QPen(QColor(255, 255, 255, opacity), 3));
@@ -555,17 +647,17 @@ void PictureView::draw_mark(QPainter& p) {
 
 void PictureView::mousePressEvent(QMouseEvent* e) {
     if (from_touch_or_pen(*e)) return;
-    emit mouse_pressed(e->button(), pixel_under(e->position(), devicePixelRatioF()));
+    emit mouse_pressed(e->button(), pixel_at(e->position()));
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* e) {
     if (from_touch_or_pen(*e)) return;
-    emit mouse_moved(pixel_under(e->position(), devicePixelRatioF()), e->buttons());
+    emit mouse_moved(pixel_at(e->position()), e->buttons());
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* e) {
     if (from_touch_or_pen(*e)) return;
-    emit mouse_released(e->button(), pixel_under(e->position(), devicePixelRatioF()));
+    emit mouse_released(e->button(), pixel_at(e->position()));
 }
 
 // ---- ToolPanelView ----

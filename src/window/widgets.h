@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPoint>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
 #include "panel/controls.h"
@@ -149,9 +150,10 @@ private:
 // the pen draw as themselves, not a second time as the mouse.
 bool from_touch_or_pen(const QMouseEvent& e);
 
-// The picture, one to one at the top left of the picture area. The mouse, the fingers and the
-// pen on it are told in logical positions, the fingers and the pen with the time of their
-// events (ms).
+// The picture, one to one at the top left of the picture area, or scaled to fit a window
+// (drawn smoothly, so that a thin line stays visible). The mouse is told in picture pixels, the
+// fingers and the pen in logical positions (`pixel_at` gives their picture pixels), with the
+// time of their events (ms).
 class PictureView : public QWidget {
     Q_OBJECT
 public:
@@ -160,6 +162,27 @@ public:
     void show_mark(const CentreMark& mark);
     // Another picture shown in place of the drawing (a replay), or the drawing again.
     void show_instead(const Picture* other);
+    // Picture pixels to a logical pixel of the view: the device pixel ratio when the picture
+    // is shown one to one, more when it is shown smaller.
+    void set_pixels_per_point(qreal r) {
+        if (r == pixels_per_point_) return;
+        pixels_per_point_ = r;
+        update();
+    }
+    qreal pixels_per_point() const { return pixels_per_point_; }
+    // Shown at another scale than one picture pixel to one device pixel.
+    bool scaled() const { return pixels_per_point_ != devicePixelRatioF(); }
+    // Made smaller by the mean of the pixels under each of the view's (at a desktop scale of
+    // 1), rather than by Qt's smoothing.
+    bool averaged() const {
+        return scaled() && devicePixelRatioF() == 1 && pixels_per_point_ > 1 &&
+               pixels_per_point_ <= 7;
+    }
+    // The view's pixels around a changed one that its change reaches: Qt's smoothing reads
+    // the pixels beside each.
+    int smoothing_margin() const { return scaled() && !averaged() ? 1 : 0; }
+    // The picture pixel under a logical position of the view.
+    QPoint pixel_at(QPointF position) const { return pixel_under(position, pixels_per_point_); }
 signals:
     void mouse_pressed(Qt::MouseButton button, QPoint p);
     void mouse_moved(QPoint p, Qt::MouseButtons buttons);
@@ -184,10 +207,25 @@ protected:
 
 private:
     void draw_mark(QPainter& p);
+    // The picture made smaller over a rectangle of the view, into 32-bit pixels whose rows are
+    // `step` bytes apart (the view's top left at `bits`): each pixel of the view the mean of
+    // the picture's pixels under it, in the parts of them it covers.
+    void scale_down(const QRect& zone, uchar* bits, qsizetype step);
     const Picture& shown() const { return other_ ? *other_ : image_; }
+    // The picture's pixels under each column and each row of the view, with the part of each
+    // that the view's pixel covers (in 1/256).
+    struct Taps {
+        int first = 0, count = 0;
+        std::uint16_t weight[8] = {};
+    };
+    std::vector<Taps> column_taps_, row_taps_;
+    QSize taps_for_;
+    qreal taps_scale_ = 0;
+    QImage scaled_;
     const Picture& image_;
     const Picture* other_ = nullptr;
     CentreMark mark_;
+    qreal pixels_per_point_ = 1;
 };
 
 // The tool panel; its bare surface reports pointer moves and presses.

@@ -78,6 +78,41 @@ TEST(CommandLine, EachArgumentInOrder) {
     }
 }
 
+// --window and --fullscreen start Velimo in that mode, the last one given counting; alone they
+// print nothing; what follows "--", a value or a misspelling is refused as before.
+TEST(CommandLine, TheWindowsModeChosen) {
+    const struct {
+        std::vector<const char*> arguments;
+        std::optional<int> status;
+        std::optional<WindowMode> mode;
+    } cases[] = {
+        {{}, std::nullopt, std::nullopt},
+        {{"--window"}, std::nullopt, WindowMode::window},
+        {{"--fullscreen"}, std::nullopt, WindowMode::full_screen},
+        {{"--window", "--fullscreen"}, std::nullopt, WindowMode::full_screen},
+        {{"--fullscreen", "--window"}, std::nullopt, WindowMode::window},
+        {{"--window=yes"}, 2, std::nullopt},
+        {{"--windows"}, 2, std::nullopt},
+        {{"--full-screen"}, 2, std::nullopt},
+        {{"--", "--window"}, 2, std::nullopt},
+        {{"--window", "dessin.bmp"}, 2, WindowMode::window},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> arguments = c.arguments;
+        arguments.insert(arguments.begin(), "velimo");
+        std::ostringstream out, err;
+        StartChoices choices;
+        const auto status = read_command_line(static_cast<int>(arguments.size()), arguments.data(),
+                                              "en", out, err, false, &choices);
+        std::string shown;
+        for (const char* a : c.arguments) shown += std::string(" ") + a;
+        EXPECT_EQ(status, c.status) << shown;
+        EXPECT_EQ(choices.mode, c.mode) << shown;
+        EXPECT_EQ(out.str(), "") << shown;
+        EXPECT_EQ(err.str().empty(), !c.status.has_value()) << shown;
+    }
+}
+
 TEST(CommandLine, ErrorsNameTheArgumentInTheUsersLanguage) {
     EXPECT_EQ(run({"--bogus"}, "fr").err,
               "velimo : option inconnue « --bogus »\n"

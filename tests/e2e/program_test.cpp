@@ -546,6 +546,78 @@ TEST_F(EndToEnd, UnderAWindowManagerItFollowsTheScreenAndClosesWithTheQuestion) 
     EXPECT_TRUE(std::filesystem::exists(dir.file("velimo.prm")));
 }
 
+// Started with --window under a window manager: a framed window smaller than the screen, the
+// picture the screen's size shown at half size in it, and a stroke drawn into the window lands
+// in the history picture where the scale puts it. The window's place is kept for the next start.
+class EndToEndLargeScreen : public EndToEnd {
+protected:
+    EndToEndLargeScreen() { screen_ = "2560x1440"; }
+};
+
+TEST_F(EndToEndLargeScreen, WithWindowItOpensAFramedWindowThatDrawsAtItsScale) {
+    if (!available("openbox") || !available("xprop"))
+        GTEST_SKIP() << "openbox or xprop is missing (scripts/setup installs them)";
+    ASSERT_TRUE(window_manager());
+    test::write(dir.file("velimo.window"), "mode fullscreen\nsize 1280 720\nposition 100 80\n");
+    const pid_t pid = launch({program, "--window"}, dir.file("sortie.txt"));
+    const std::string id = window_of(pid, 20s);
+    ASSERT_FALSE(id.empty()) << "the window did not appear";
+    std::this_thread::sleep_for(500ms);
+    const std::vector<int> g = window_geometry();
+    EXPECT_EQ(g[2], 1280);
+    EXPECT_EQ(g[3], 720);
+    // Framed: the window manager gives it a title bar.
+    const std::string extents = output_of("xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null");
+    int left = -1, right = -1, top = -1, bottom = -1;
+    const auto at = extents.find('=');
+    ASSERT_NE(at, std::string::npos) << extents;
+    std::sscanf(extents.c_str() + at + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom);
+    EXPECT_GT(top, 0) << extents;
+    EXPECT_EQ(output_of("xprop -id " + id + " _NET_WM_STATE 2>/dev/null")
+                  .find("_NET_WM_STATE_FULLSCREEN"),
+              std::string::npos);
+    // A stroke in "rosace" from the window's (710, 360): the picture's (1420, 720), 140 pixels
+    // from its centre (1280, 720), where the 24 rotated images start.
+    std::ostringstream c;
+    c << "mousemove --window " << id << " 710 360 sleep 0.1 mousedown 1";
+    for (int i = 1; i <= 10; ++i)
+        c << " mousemove --window " << id << " " << 710 + 3 * i << " " << 360 + i;
+    c << " sleep 0.1 mouseup 1 sleep 0.3";
+    xdotool(c.str());
+    ASSERT_TRUE(file_written(dir.file("~100.bmp")));
+    const Picture first =
+        picture_written(dir.file("~100.bmp"), [](const Picture&) { return true; });
+    EXPECT_EQ(first.width(), 2560);
+    EXPECT_EQ(first.height(), 1440);
+    int images = 0;
+    for (int k = 0; k < 24; ++k) {
+        const double theta = M_PI / 2 + k * M_PI / 12;
+        const int x = 1280 + int(std::lround(140 * std::sin(theta)));
+        const int y = 720 + int(std::lround(140 * std::cos(theta)));
+        images += first.pixel(x, y) == colours::green;
+    }
+    EXPECT_EQ(images, 24) << "the stroke's rotated images, where the scale puts them";
+    // Nothing where the window's pixels are, one to one.
+    EXPECT_EQ(first.pixel(710, 360), colours::black);
+    // Resized by the window manager, then F11 to full screen and back: no pixel changes, no
+    // history picture comes.
+    const std::string before = test::contents(dir.file("~100.bmp"));
+    xdotool("windowsize " + id + " 1500 900");
+    EXPECT_TRUE(window_at({g[0], g[1], 1500, 900}, 10s)) << "not resized";
+    xdotool("key F11");
+    EXPECT_TRUE(window_at({0, 0, 2560, 1440}, 10s)) << "F11 did not make it full screen";
+    xdotool("key F11");
+    EXPECT_TRUE(window_at({g[0], g[1], 1500, 900}, 10s)) << "F11 did not give the window back";
+    std::this_thread::sleep_for(1s);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("~101.bmp")));
+    EXPECT_EQ(test::contents(dir.file("~100.bmp")), before);
+    // Closing the window asks; yes ends the program, which keeps the window's mode and size.
+    ASSERT_TRUE(quit_by_keyboard());
+    EXPECT_EQ(wait(pid, 20s), 0);
+    const std::string kept = test::contents(dir.file("velimo.window"));
+    EXPECT_NE(kept.find("mode window\nsize 1500 900\n"), std::string::npos) << kept;
+}
+
 // The ring of history pictures survives the program: killed outright after three strokes and
 // started again, its last stroke is one F8 away, and what comes next goes after it.
 TEST_F(EndToEnd, AKilledProgramsLastStrokeIsOneF8AwayAfterARestart) {

@@ -68,6 +68,10 @@ public:
     int print_dialogs = 0;
     std::optional<std::string> open_dialog(const OpenDialog&) override { return take(open_paths); }
     void show_window(QWidget& f) override { f.show(); }
+    // The whole screen: no desktop panel.
+    QRect work_area() const override {
+        return QRect(0, 0, screen_logical_width(), screen_logical_height());
+    }
     bool choose_printer(QPrinter& printer) override {
         ++print_dialogs;
         if (!take(print_answers, false)) return false;

@@ -87,6 +87,36 @@ kill "${pids[@]}" 2>/dev/null || true
 pids=()
 echo "wayland, headless: started, picture opaque, nothing on the error stream"
 
+# --- Headless, in a window (xdg-shell): not full screen (the desktop shows around it), its size
+# remembered, its place left to the compositor.
+weston --backend=headless-backend.so --use-pixman --width=1280 --height=720 \
+    --socket=velimo-window --idle-time=0 --debug --config="$work_dir/weston.ini" \
+    >"$work_dir/weston3.log" 2>&1 &
+pids+=($!)
+wait_for_socket velimo-window
+mkdir "$work_dir/c"
+cp "$program" "$work_dir/c/"
+printf 'mode fullscreen\nsize 1100 600\n' >"$work_dir/c/velimo.window"
+(cd "$work_dir/c" && WAYLAND_DISPLAY=velimo-window QT_QPA_PLATFORM=wayland ./velimo --window \
+    >/dev/null 2>"$work_dir/c/errors") &
+pids+=($!)
+sleep 4
+(cd "$work_dir/c" && WAYLAND_DISPLAY=velimo-window weston-screenshooter >/dev/null 2>&1)
+capture="$(ls "$work_dir"/c/wayland-screenshot-*.png | head -n 1)"
+desktop=0
+for corner in "2 2" "1277 2" "2 717" "1277 717"; do
+    # shellcheck disable=SC2086
+    [ "$(pixel "$capture" $corner)" = "255 0 255" ] && desktop=$((desktop + 1))
+done
+[ "$desktop" -gt 0 ] || { echo "in a window, it still covers the whole output"; exit 1; }
+kept="$(cat "$work_dir/c/velimo.window")"
+[ "$kept" = "$(printf 'mode window\nsize 1100 600')" ] ||
+    { echo "the window's place kept as: $kept"; exit 1; }
+if [ -s "$work_dir/c/errors" ]; then echo "on the error stream:"; cat "$work_dir/c/errors"; exit 1; fi
+kill "${pids[@]}" 2>/dev/null || true
+pids=()
+echo "wayland, headless, in a window: framed by the compositor, its size kept, no position"
+
 # --- Nested in Xvfb, with input: one stroke, then the quit question answered yes.
 display=":$((200 + RANDOM % 50))"
 Xvfb "$display" -screen 0 1300x760x24 >/dev/null 2>&1 &
