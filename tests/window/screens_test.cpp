@@ -84,11 +84,22 @@ private slots:
     }
 
     void theCaptionsAreInTheLanguageAsked() {
-        const char* language = std::getenv("VELIMO_LANGUAGE");
-        const bool english = language && std::string_view(language) == "en";
+        const std::string language =
+            std::getenv("VELIMO_LANGUAGE") ? std::getenv("VELIMO_LANGUAGE") : "fr";
         const auto& c = window_->editor().controls();
-        QCOMPARE(c.help_button.caption(), english ? "Help" : "Aide");
-        QCOMPARE(c.paint_mode_choice.options.at(2), english ? "fill to edge" : "peind j'usqu'à");
+        if (language == "fr" || language == "en") {
+            const bool english = language == "en";
+            QCOMPARE(c.help_button.caption(), english ? "Help" : "Aide");
+            QCOMPARE(c.paint_mode_choice.options.at(2),
+                     english ? "fill to edge" : "peind j'usqu'à");
+        } else {
+            // Another language: its catalogue's words, not English's.
+            QCOMPARE(c.help_button.caption(), std::string(translate_in(language, "Help")));
+            QVERIFY(c.help_button.caption() != "Help");
+            QCOMPARE(c.paint_mode_choice.options.at(2),
+                     std::string(translate_in(language, "fill to edge")));
+            QVERIFY(c.paint_mode_choice.options.at(2) != "fill to edge");
+        }
     }
 
     void eachCaptionFitsItsBox() {
