@@ -2,17 +2,21 @@
 // The window on one screen, given as VELIMO_SCREEN (device pixels, "1920x1080") and Qt's scale
 // (QT_SCALE_FACTOR), in the language VELIMO_LANGUAGE names (French without it): ctest runs it
 // on small screens and at desktop scales, in each language.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QStyle>
 #include <QTest>
+#include <QToolTip>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "base/text.h"
+#include "panel/panel_controls.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 #include "window/main_window.h"
@@ -114,6 +118,40 @@ private slots:
             const int excess = overflow(c, w, caption);
             QVERIFY2(excess <= 0, qPrintable(QString::fromStdString(c.name()) + " \"" + caption +
                                              "\" by " + QString::number(excess)));
+        }
+    }
+
+    // The pen-mode list, open: each of its lines whole on the screen, none elided.
+    void eachPenModeLineShowsWhole() {
+        Editor& e = window_->editor();
+        auto* list = qobject_cast<QComboBox*>(window_->widget(e.controls().pen_mode_list));
+        QVERIFY(list);
+        list->showPopup();
+        QCoreApplication::processEvents();
+        QAbstractItemView* view = list->view();
+        QVERIFY(view->isVisible());
+        const QFontMetrics fm(view->font());
+        for (int i = 0; i < list->count(); ++i) {
+            const QString line = list->itemText(i);
+            QVERIFY2(fm.horizontalAdvance(line) <= view->viewport()->width(),
+                     qPrintable(line + " " + QString::number(fm.horizontalAdvance(line)) + " > " +
+                                QString::number(view->viewport()->width())));
+        }
+        list->hidePopup();
+    }
+
+    // Each hint on one line of the screen, in the tool tip's font.
+    void eachHintFitsTheScreen() {
+        const PanelControls design;
+        const QFontMetrics fm(QToolTip::font());
+        std::vector<std::string> hints{design.tool_panel.hint};
+        for (const Control* c : design.tool_panel.children)
+            if (!c->hint.empty()) hints.push_back(c->hint);
+        QVERIFY(hints.size() > 10);
+        for (const std::string& hint : hints) {
+            const int width = fm.horizontalAdvance(QString::fromStdString(hint)) + 8;
+            QVERIFY2(width <= window_->width(),
+                     qPrintable(QString::fromStdString(hint) + " " + QString::number(width)));
         }
     }
 
