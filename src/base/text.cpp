@@ -52,13 +52,24 @@ private:
         at_ += token.size();
         return true;
     }
+    // A rule nested deeper than any language's is refused (and the stack kept small).
+    bool deeper() {
+        if (++depth_ <= 100) return true;
+        ok_ = false;
+        return false;
+    }
     unsigned long conditional() {
+        if (!deeper()) return 0;
         const unsigned long c = disjunction();
-        if (!take("?")) return c;
-        const unsigned long a = conditional();
-        if (!take(":")) ok_ = false;
-        const unsigned long b = conditional();
-        return c ? a : b;
+        unsigned long v = c;
+        if (ok_ && take("?")) {
+            const unsigned long a = conditional();
+            if (!take(":")) ok_ = false;
+            const unsigned long b = ok_ ? conditional() : 0;
+            v = c ? a : b;
+        }
+        --depth_;
+        return v;
     }
     unsigned long disjunction() {
         unsigned long v = conjunction();
@@ -128,15 +139,15 @@ private:
         return v;
     }
     unsigned long negation() {
-        if (take("!")) return negation() == 0;
-        return primary();
+        if (!take("!")) return primary();
+        if (!deeper()) return 0;
+        const unsigned long v = negation() == 0;
+        --depth_;
+        return v;
     }
     unsigned long primary() {
         skip_spaces();
-        if (++depth_ > 100) {  // a rule nested deeper than any language's
-            ok_ = false;
-            return 0;
-        }
+        if (!deeper()) return 0;
         unsigned long v = 0;
         if (take("(")) {
             v = conditional();

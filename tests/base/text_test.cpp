@@ -180,6 +180,17 @@ TEST(Texts, PluralFormsByTheCataloguesRule) {
         {"nplurals=2; plural=n;", 5, 1},
         {"nplurals=2; plural=x;", 2, 1},
         {"nplurals=2; plural=" + std::string(300, '(') + "n" + std::string(300, ')') + ";", 1, 0},
+        {"nplurals=2; plural=" + std::string(100000, '!') + "n;", 2, 1},
+        {"nplurals=2; plural=" +
+             [] {
+                 std::string r;
+                 for (int i = 0; i < 100000; ++i) r += "n ? ";
+                 return r;
+             }() +
+             "1;",
+         2, 1},
+        {"nplurals=3; plural=n ? 2 : 1 : 0;", 2, 1},
+        {"nplurals=3; plural=n ? 2;", 3, 1},
     };
     for (const Case& c : cases) EXPECT_EQ(plural_form(c.rule, c.n), c.form) << c.rule << " " << c.n;
 }
