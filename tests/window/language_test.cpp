@@ -32,6 +32,7 @@
 #include "panel/panel_controls.h"
 #include "panel/texts.h"
 #include "storage/picture_files.h"
+#include "support/help_fit.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 #include "window/main_window.h"
@@ -290,22 +291,8 @@ private slots:
     // The help text shows whole in its box: each of its lines on one line, none below the
     // box's bottom.
     void theHelpFitsItsBox() {
-        window_->editor().toggle_help();
-        QCoreApplication::processEvents();
-        auto* text = window_->help_panel()->findChild<QPlainTextEdit*>();
-        QVERIFY(text);
-        QTextDocument* d = text->document();
-        int lines = 0;
-        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) lines += b.layout()->lineCount();
-        QCOMPARE(lines, d->blockCount());
-        QTextCursor end(d->lastBlock());
-        end.movePosition(QTextCursor::EndOfBlock);
-        QCOMPARE(text->verticalScrollBar()->value(), 0);
-        const QRect last = text->cursorRect(end);
-        QVERIFY2(last.bottom() < text->viewport()->height(),
-                 QByteArray::number(last.bottom()) +
-                     " >= " + QByteArray::number(text->viewport()->height()));
-        window_->editor().close_help();
+        const QByteArray fault = test::help_box_fault(*window_);
+        QVERIFY2(fault.isEmpty(), fault);
     }
 
     void messagesAndTheQuestion() {

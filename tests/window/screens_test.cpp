@@ -18,6 +18,7 @@
 
 #include "base/text.h"
 #include "panel/panel_controls.h"
+#include "support/help_fit.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 #include "window/main_window.h"
@@ -157,6 +158,12 @@ private slots:
             QVERIFY2(width <= window_->width(),
                      qPrintable(QString::fromStdString(hint) + " " + QString::number(width)));
         }
+    }
+
+    // The help box shows its text whole on this screen, in this language.
+    void theHelpFitsItsBox() {
+        const QByteArray fault = test::help_box_fault(*window_);
+        QVERIFY2(fault.isEmpty(), fault);
     }
 
     void eachOptionIsBelowItsFrameLine() {
