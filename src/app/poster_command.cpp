@@ -36,6 +36,8 @@ public:
         last_ = now;
         const std::size_t percent = total ? done * 100 / total : 100;
         err_ << "\r"
+             // TRANSLATORS: %1 is how much of the poster is drawn, a percentage: write the
+             // percent sign as your language writes it after a number ("50 %", "50%").
              << fill(translate_in(language_, "velimo: drawing the poster… %1 %"),
                      {std::to_string(percent)})
              << std::flush;

@@ -22,16 +22,24 @@ bool c_locale(std::string_view locale) {
     return locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.");
 }
 
-// "fr_FR.UTF-8@euro" fits "fr_FR", else "fr".
+std::string_view language_part(std::string_view name) {
+    return name.substr(0, name.find('_'));
+}
+
+// "fr_FR.UTF-8@euro" fits "fr_FR", else "fr", else the first "fr_XX".
 std::optional<std::string_view> fitting(std::string_view name,
                                         std::span<const std::string_view> languages) {
     const std::string_view with_territory = name.substr(0, name.find_first_of(".@"));
-    const std::string_view alone = with_territory.substr(0, with_territory.find('_'));
+    const std::string_view alone = language_part(with_territory);
+    if (alone.empty()) return std::nullopt;
     for (const std::string_view candidate : {with_territory, alone}) {
-        if (candidate.empty()) continue;
         const auto found = std::find(languages.begin(), languages.end(), candidate);
         if (found != languages.end()) return *found;
     }
+    const auto other_territory =
+        std::find_if(languages.begin(), languages.end(),
+                     [&](std::string_view l) { return language_part(l) == alone; });
+    if (other_territory != languages.end()) return *other_territory;
     return std::nullopt;
 }
 
@@ -42,7 +50,9 @@ const char* process_environment(const char* name) {
 }
 
 std::string_view user_language(const Environment& environment,
-                               std::span<const std::string_view> languages) {
+                               std::span<const std::string_view> languages,
+                               std::string_view configured) {
+    if (const auto language = fitting(configured, languages)) return *language;
     std::string_view locale = value(environment, "LC_ALL");
     if (locale.empty()) locale = value(environment, "LC_MESSAGES");
     if (locale.empty()) locale = value(environment, "LANG");

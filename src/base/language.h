@@ -8,7 +8,11 @@
 // not installed on the machine still chooses its language.
 //
 // A language Velimo has no texts for gets English, the language the texts are written in; so
-// does a LANGUAGE list none of whose languages has texts.
+// does a LANGUAGE list none of whose languages has texts. A language without a territory
+// that Velimo has only with one takes that one ("pt" and "pt_PT" take "pt_BR").
+//
+// A language the user configured in Velimo itself comes before the environment, as the
+// first entry of LANGUAGE would, also in the C locale.
 #pragma once
 
 #include <array>
@@ -18,8 +22,18 @@
 
 namespace velimo {
 
-// The languages Velimo has texts in, as gettext names catalogues ("fr", "pt_BR").
-inline constexpr std::array<std::string_view, 2> text_languages{"fr", "en"};
+// The languages Velimo has texts in, as gettext names catalogues ("fr", "pt_BR"): those of
+// po/LINGUAS (the `texts` test checks that both lists are the same), one a line.
+inline constexpr auto text_languages = std::to_array<std::string_view>({
+    "fr",
+    "en",
+    "es",
+    "de",
+    "it",
+    "pt_BR",
+    "nl",
+    "pl",
+});
 
 // An environment variable's value, or nullptr when it is not set.
 using Environment = std::function<const char*(const char* name)>;
@@ -29,8 +43,12 @@ const char* process_environment(const char* name);
 
 // One of `languages` ("fr" when the locale is C or missing, "en" when none fits): a locale or
 // list entry fits a language with its territory ("pt_BR" from "pt_BR.UTF-8"), else one
-// without ("fr" from "fr_CA.UTF-8" or "fr_BE@euro").
+// without ("fr" from "fr_CA.UTF-8" or "fr_BE@euro"), else the first with the same language
+// and a territory ("pt_BR" from "pt" when there is no "pt"). `configured`, the language the
+// user chose in Velimo's own settings ("de", "pt_BR"; empty for none), comes first when it
+// fits one of `languages`.
 std::string_view user_language(const Environment& environment = process_environment,
-                               std::span<const std::string_view> languages = text_languages);
+                               std::span<const std::string_view> languages = text_languages,
+                               std::string_view configured = {});
 
 }  // namespace velimo

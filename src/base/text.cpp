@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "base/language.h"
@@ -23,6 +24,154 @@ namespace velimo {
 
 namespace {
 
+// A plural rule's expression (C's operators on n and numbers), evaluated by recursive descent.
+class PluralExpression {
+public:
+    PluralExpression(std::string_view text, unsigned long n) : text_(text), n_(n) {}
+
+    std::optional<unsigned long> value() {
+        const unsigned long v = conditional();
+        skip_spaces();
+        if (!ok_ || at_ != text_.size()) return std::nullopt;
+        return v;
+    }
+
+private:
+    void skip_spaces() {
+        while (at_ < text_.size() &&
+               (text_[at_] == ' ' || text_[at_] == '\t' || text_[at_] == '\n'))
+            ++at_;
+    }
+    bool take(std::string_view token) {
+        skip_spaces();
+        if (text_.substr(at_, token.size()) != token) return false;
+        // "<" is not the start of "<=", nor "=" of "==", nor "|" of "||".
+        if (token.size() == 1 && at_ + 1 < text_.size() && text_[at_ + 1] == '=' &&
+            (token == "<" || token == ">" || token == "!"))
+            return false;
+        at_ += token.size();
+        return true;
+    }
+    // A rule nested deeper than any language's is refused (and the stack kept small).
+    bool deeper() {
+        if (++depth_ <= 100) return true;
+        ok_ = false;
+        return false;
+    }
+    unsigned long conditional() {
+        if (!deeper()) return 0;
+        const unsigned long c = disjunction();
+        unsigned long v = c;
+        if (ok_ && take("?")) {
+            const unsigned long a = conditional();
+            if (!take(":")) ok_ = false;
+            const unsigned long b = ok_ ? conditional() : 0;
+            v = c ? a : b;
+        }
+        --depth_;
+        return v;
+    }
+    unsigned long disjunction() {
+        unsigned long v = conjunction();
+        while (ok_ && take("||")) v = (conjunction() != 0) | (v != 0);
+        return v;
+    }
+    unsigned long conjunction() {
+        unsigned long v = equality();
+        while (ok_ && take("&&")) v = (equality() != 0) & (v != 0);
+        return v;
+    }
+    unsigned long equality() {
+        unsigned long v = relation();
+        while (ok_) {
+            if (take("=="))
+                v = v == relation();
+            else if (take("!="))
+                v = v != relation();
+            else
+                break;
+        }
+        return v;
+    }
+    unsigned long relation() {
+        unsigned long v = sum();
+        while (ok_) {
+            if (take("<="))
+                v = v <= sum();
+            else if (take(">="))
+                v = v >= sum();
+            else if (take("<"))
+                v = v < sum();
+            else if (take(">"))
+                v = v > sum();
+            else
+                break;
+        }
+        return v;
+    }
+    unsigned long sum() {
+        unsigned long v = product();
+        while (ok_) {
+            if (take("+"))
+                v += product();
+            else if (take("-"))
+                v -= product();
+            else
+                break;
+        }
+        return v;
+    }
+    unsigned long product() {
+        unsigned long v = negation();
+        while (ok_) {
+            const bool times = take("*");
+            const bool divided = !times && take("/");
+            const bool remainder = !times && !divided && take("%");
+            if (!times && !divided && !remainder) break;
+            const unsigned long w = negation();
+            if (times)
+                v *= w;
+            else if (w == 0)
+                ok_ = false;
+            else
+                v = divided ? v / w : v % w;
+        }
+        return v;
+    }
+    unsigned long negation() {
+        if (!take("!")) return primary();
+        if (!deeper()) return 0;
+        const unsigned long v = negation() == 0;
+        --depth_;
+        return v;
+    }
+    unsigned long primary() {
+        skip_spaces();
+        if (!deeper()) return 0;
+        unsigned long v = 0;
+        if (take("(")) {
+            v = conditional();
+            if (!take(")")) ok_ = false;
+        } else if (at_ < text_.size() && text_[at_] == 'n') {
+            ++at_;
+            v = n_;
+        } else if (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+            while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9')
+                v = v * 10 + static_cast<unsigned long>(text_[at_++] - '0');
+        } else {
+            ok_ = false;
+        }
+        --depth_;
+        return v;
+    }
+
+    std::string_view text_;
+    unsigned long n_;
+    std::size_t at_ = 0;
+    int depth_ = 0;
+    bool ok_ = true;
+};
+
 // A compiled catalogue (the GNU .mo format): its bytes, kept for the whole run since the
 // translations handed out point into them.
 class Catalogue {
@@ -30,25 +179,44 @@ public:
     explicit Catalogue(std::string bytes) : bytes_(std::move(bytes)) { valid_ = check(); }
 
     const char* find(const char* english) const {
-        if (!valid_ || *english == '\0') return nullptr;
+        const std::optional<std::size_t> i = index(english);
+        if (!i) return nullptr;
+        const char* translation = string_at(translations_, *i);
+        return *translation ? translation : nullptr;
+    }
+
+    // The form for `n` of a text with plural forms ("form 0\0form 1\0…" in the file).
+    const char* find_plural(const char* singular, unsigned long n) const {
+        const std::optional<std::size_t> i = index(singular);
+        if (!i) return nullptr;
+        const char* form = string_at(translations_, *i);
+        const char* const end = form + word(translations_ + 8 * *i);
+        if (*form == '\0') return nullptr;
+        for (unsigned long k = plural_form(plural_rule_, n); k > 0; --k) {
+            const char* next = form + std::strlen(form) + 1;
+            if (next >= end) break;  // fewer forms than the rule: the last one
+            form = next;
+        }
+        return *form ? form : nullptr;
+    }
+
+private:
+    std::optional<std::size_t> index(const char* english) const {
+        if (!valid_ || *english == '\0') return std::nullopt;
         std::size_t low = 0;
         std::size_t high = count_;
         while (low < high) {
             const std::size_t middle = low + (high - low) / 2;
             const int order = std::strcmp(english, string_at(originals_, middle));
-            if (order == 0) {
-                const char* translation = string_at(translations_, middle);
-                return *translation ? translation : nullptr;
-            }
+            if (order == 0) return middle;
             if (order < 0)
                 high = middle;
             else
                 low = middle + 1;
         }
-        return nullptr;
+        return std::nullopt;
     }
 
-private:
     std::uint32_t word(std::size_t offset) const {
         std::uint32_t w;
         std::memcpy(&w, bytes_.data() + offset, 4);
@@ -85,6 +253,15 @@ private:
             if (i > 0 && std::strcmp(string_at(originals_, i - 1), string_at(originals_, i)) >= 0)
                 return false;
         }
+        // The header, the translation of "", names the plural rule.
+        if (count_ > 0 && *string_at(originals_, 0) == '\0') {
+            const std::string_view header = string_at(translations_, 0);
+            const std::size_t at = header.find("Plural-Forms:");
+            if (at != std::string_view::npos) {
+                const std::string_view rest = header.substr(at + 13);
+                plural_rule_ = rest.substr(0, rest.find('\n'));
+            }
+        }
         return true;
     }
 
@@ -94,6 +271,7 @@ private:
     std::size_t count_ = 0;
     std::size_t originals_ = 0;
     std::size_t translations_ = 0;
+    std::string plural_rule_;
 };
 
 struct State {
@@ -174,6 +352,42 @@ const char* translate_in(std::string_view language, const char* english) {
     if (const Catalogue* c = catalogue(s, language))
         if (const char* translation = c->find(english)) return translation;
     return english;
+}
+
+const char* translate_plural(const char* singular, const char* plural, unsigned long n) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    choose_default(s);
+    if (const Catalogue* c = catalogue(s, s.language))
+        if (const char* translation = c->find_plural(singular, n)) return translation;
+    return n == 1 ? singular : plural;
+}
+
+const char* translate_plural_in(std::string_view language, const char* singular, const char* plural,
+                                unsigned long n) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    choose_default(s);
+    if (const Catalogue* c = catalogue(s, language))
+        if (const char* translation = c->find_plural(singular, n)) return translation;
+    return n == 1 ? singular : plural;
+}
+
+unsigned long plural_form(std::string_view rule, unsigned long n) {
+    const auto english = static_cast<unsigned long>(n != 1);
+    // "nplurals=3; plural=…;"
+    const std::size_t count_at = rule.find("nplurals=");
+    const std::size_t plural_at =
+        rule.find("plural=", count_at == std::string_view::npos ? 0 : count_at + 9);
+    if (count_at == std::string_view::npos || plural_at == std::string_view::npos) return english;
+    unsigned long count = 0;
+    for (std::size_t i = count_at + 9; i < rule.size() && rule[i] >= '0' && rule[i] <= '9'; ++i)
+        count = count * 10 + static_cast<unsigned long>(rule[i] - '0');
+    std::string_view expression = rule.substr(plural_at + 7);
+    expression = expression.substr(0, expression.find(';'));
+    const std::optional<unsigned long> form = PluralExpression(expression, n).value();
+    if (count == 0 || !form || *form >= count) return english;
+    return *form;
 }
 
 std::string fill(std::string_view text, std::initializer_list<std::string_view> values) {

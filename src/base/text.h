@@ -28,9 +28,21 @@ constexpr const char* marked(const char* english) {
 // The text in the user's language. The pointer stays valid for the whole run.
 const char* translate(const char* english);
 
+// The text that goes with a count `n`, in the user's language: the catalogue's form for `n`
+// by its Plural-Forms rule (Polish has three, Spanish two, …); without a translation, the
+// English `singular` for 1 and `plural` otherwise.
+const char* translate_plural(const char* singular, const char* plural, unsigned long n);
+
 // The text in the given language ("fr", "en", …), whatever language the user has: for texts
 // whose language the caller chooses (the command line's answers, a test's).
 const char* translate_in(std::string_view language, const char* english);
+const char* translate_plural_in(std::string_view language, const char* singular, const char* plural,
+                                unsigned long n);
+
+// The index of the plural form for `n` by a Plural-Forms rule such as
+// "nplurals=2; plural=(n > 1);" (the C expression gettext's catalogues hold), below its
+// nplurals; English's rule (n != 1) when `rule` cannot be read.
+unsigned long plural_form(std::string_view rule, unsigned long n);
 
 // `text` with %1, %2, … replaced by the values, in a single pass (a value holding "%2" is
 // left as it is).

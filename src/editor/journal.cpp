@@ -233,6 +233,9 @@ std::string Journal::failure() {
     if (!untold_) return {};
     untold_ = false;
     told_ = true;
+    // TRANSLATORS: the journal is the file in which Velimo records the drawing as it is made
+    // (R replays it, films and posters are made from it). %1 is its path, %2 the system's
+    // reason.
     return fill(translate("The drawing's journal cannot be written to %1 (%2): the drawing goes "
                           "on, and R and films still show it, but it will not outlast the "
                           "program."),

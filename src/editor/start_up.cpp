@@ -129,6 +129,8 @@ void Editor::do_ask_to_quit() {
     history.wait();
     tell();
     platform.set_pointer({platform.screen_width() / 2 - 50, platform.screen_height() / 2});
+    // TRANSLATORS: the question asked before the program ends; "Confirmation" is its
+    // window's title. The manual page quotes this question.
     if (platform.question(translate("Quit?"), translate("Confirmation"))) {
         settings.save();
         platform.finish();

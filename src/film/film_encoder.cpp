@@ -165,6 +165,7 @@ FilmEncoder::FilmEncoder(const std::string& path, int width, int height, int pla
 
     const char* const name = encoder_name(format_);
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
+    // TRANSLATORS: %1 is the name of a video encoder (libx264, libvpx-vp9).
     if (!codec) fail(fill(translate("the encoder %1 is missing"), {name}));
     if (avformat_alloc_output_context2(
             &av.muxer, nullptr, format_ == FilmFormat::mp4_h264 ? "mp4" : "webm", nullptr) < 0 ||

@@ -84,38 +84,56 @@ PanelControls::PanelControls() {
     tool_panel.set_bounds(0, 397, 1377, 132);
     tool_panel.set_colour(colours::grey);
     tool_panel.tab_order = 1;
+    // TRANSLATORS: the hint of the tool panel itself: a right click on it opens a colour
+    // dialog for its background.
     always_hint(tool_panel, translate("right click to change the panel's colour"));
 
     // Buttons.
+    // TRANSLATORS: two buttons, each starting a new picture (the first black, the second
+    // white): the usual word for "new document", as short as can be (a box 49 pixels wide).
     button(new_black_button, tool_panel, translate("New"), 8, 6, 49, 25, 4, colours::black,
            colours::white);
     button(new_white_button, tool_panel, translate("New"), 64, 6, 49, 25, 5, colours::white,
            colours::black);
     button(pen_swatch, tool_panel, "<", 99, 91, 19, 18, 28, colours::silver);
+    // TRANSLATORS: "pen" and "fill" are buttons that open the colour dialog for the pen's
+    // colour and for the fill's colour; a word or two (about 85 pixels).
     button(pen_colour_button, tool_panel, translate("pen"), 184, 58, 84, 18, 12, colours::silver);
     button(paint_colour_button, tool_panel, translate("fill"), 272, 58, 97, 17, 17,
            colours::silver);
     button(gradient_origin_button, tool_panel, "", 448, 66, 19, 18, 29, colours::red);
+    // TRANSLATORS: the hint of a small colour button: the colour a gradient starts from.
     always_hint(gradient_origin_button, translate("first colour of the gradient"));
+    // TRANSLATORS: a button; after it, the next click on the picture sets the centre of the
+    // symmetry. The key C does the same (keep "(C)" in its hint).
     button(centre_button, tool_panel, translate("Centre"), 749, 22, 56, 29, 11, colours::silver,
            colours::black);
     always_hint(centre_button, translate("choose the centre (C)"));
+    // TRANSLATORS: Save, Open, Help and Quit: the desktop's usual words for these actions
+    // (as GNOME and KDE say them), on small buttons (31 to 48 pixels wide).
     button(save_button, tool_panel, translate("Save"), 824, 22, 44, 29, 6, colours::silver,
            colours::black);
     button(open_button, tool_panel, translate("Open"), 871, 22, 44, 29, 13, colours::silver,
            colours::black);
     // untranslated: a key
     button(sweep_button, tool_panel, "K", 918, 22, 47, 29, 14, colours::silver, colours::black);
+    // TRANSLATORS: the hint of the button K: the whole picture coloured at random, area by
+    // area.
     always_hint(sweep_button, translate("colour everything at random"));
+    // TRANSLATORS: a button that stops the colouring at random (the K button) and the music.
     button(stop_button, tool_panel, translate("stop"), 971, 22, 48, 29, 40, colours::silver);
     button(help_button, tool_panel, translate("Help"), 1119, 22, 31, 28, 30, colours::silver);
     button(quit_button, tool_panel, translate("Quit"), 1156, 22, 48, 29, 2, colours::silver);
     // untranslated: a key
     button(previous_button, tool_panel, "F8 <=", 1171, 101, 56, 25, 31, colours::silver);
+    // TRANSLATORS: the keys' names as the language's keyboards print them (German: Strg,
+    // Umschalt); the manual page gives the same keys.
     always_hint(previous_button, translate("Ctrl + Z"));
     // untranslated: a key
     button(next_button, tool_panel, "F9 =>", 1234, 101, 45, 24, 32, colours::silver);
     always_hint(next_button, translate("Ctrl + Shift + Z"));
+    // TRANSLATORS: a button that opens the colour dialog for the tool panel's background;
+    // two short words on 67 pixels.
     button(menu_colour_button, tool_panel, translate("panel colour"), 1294, 101, 67, 25, 27,
            colours::silver);
     always_hint(menu_colour_button, translate("changes the tool panel's background"));
@@ -136,60 +154,86 @@ PanelControls::PanelControls() {
     always_hint(shadow_width_field, translate("width of the shadow"));
 
     // Choices.
+    // TRANSLATORS: what a left click does: draw with the chosen stroke, fill the area of one
+    // colour under the pointer, or fill up to an edge of another colour. The French texts
+    // keep the original program's odd spellings on purpose: translate what the option does.
     group(paint_mode_choice, tool_panel, 3, 32, 97, 77, 9, "",
           {translate("draw"), translate("fill area"), translate("fill to edge")}, 0);
+    // TRANSLATORS: where the pen's (the fill's) colour comes from: drawn at random after
+    // every stroke, or the colour chosen in the colour dialog.
     group(pen_colour_choice, tool_panel, 181, 8, 87, 47, 8, translate("Pen colour"),
           {translate("random"), translate("chosen")}, 1);
     group(paint_colour_choice, tool_panel, 272, 8, 97, 47, 18, translate("Fill colour"),
           {translate("random"), translate("chosen")}, 1);
+    // TRANSLATORS: the kind of the colours drawn at random: normal, bright, a gradient from
+    // the first colour, or greys.
     group(colour_type_choice, tool_panel, 376, 8, 73, 105, 25, translate("Colours"),
           {translate("normal"), translate("bright"), translate("gradient"), translate("grey")}, 0);
+    // TRANSLATORS: the kinds of stroke: freehand, straight lines, a fan of lines from the
+    // press, dots, lozenges and a curve made of elliptic arcs.
     group(stroke_kind_choice, tool_panel, 471, 8, 98, 111, 7, "",
           {translate("freehand"), translate("lines"), translate("fan"), translate("dots"),
            translate("lozenges"), translate("elliptic curve")},
           1);
+    // TRANSLATORS: how each stroke is repeated: around the centre as a rosette, as a
+    // stained-glass window, mirrored, in the screen's four quarters, or only once.
     group(symmetry_choice, tool_panel, 572, 8, 97, 111, 10, translate("Symmetry"),
           {translate("rosette"), translate("stained glass"), translate("vertical mirror"),
            translate("4 quarters"), translate("single")},
           3);
+    // TRANSLATORS: a check box beside the pen's width: a random width for every stroke.
     check_box(random_width_box, tool_panel, 144, 106, 61, 17, 19, translate("random"));
     random_width_box.font.colour = colours::maroon;
     always_hint(random_width_box, translate("strokes of varying width"));
+    // TRANSLATORS: two check boxes, each a graded shadow under the strokes (1 and 2); the
+    // number beside them is the shadow's width.
     check_box(shadow_1_box, tool_panel, 240, 83, 65, 17, 35, translate("shadow 1"));
     always_hint(shadow_1_box, translate("graded shadow, as wide as the number on the right"));
     check_box(shadow_2_box, tool_panel, 241, 101, 65, 17, 38, translate("shadow 2"));
     always_hint(shadow_2_box, translate("graded shadow, as wide as the number on the right"));
+    // TRANSLATORS: a check box: the rosette winds into a spiral.
     check_box(spiral_box, tool_panel, 671, 92, 73, 17, 24, translate("Spiral"));
     spiral_box.font = Font{15, true, colours::maroon};
+    // TRANSLATORS: a check box: the tool panel hides by itself when the pointer leaves it.
     check_box(auto_hide_box, tool_panel, 1053, 83, 180, 17, 39, translate("Panel hides by itself"));
     place(pen_mode_list, tool_panel, 677, 55, 684, 21, 26);
     for (const auto& m : pen_mode_lines) pen_mode_list.lines.emplace_back(translate(m.text));
     pen_mode_list.visible_lines = 16;
     pen_mode_list.set_colour(colours::white);
+    // TRANSLATORS: the keys are the same in every language (the 16 keys of the pen modes
+    // while the panel is hidden).
     always_hint(pen_mode_list, translate("Choose one of the 16 pen modes (keys 1 to 0 and q s d f "
                                          "g h while the panel is hidden)"));
     tool_panel.children.push_back(&pen_mode_list);
 
     // Text fields.
     place(focus_trap, tool_panel, 1052, 104, 77, 21, 3);
+    // TRANSLATORS: the text of a small field that takes the keyboard's focus away from the
+    // other fields; the user seldom sees it.
     focus_trap.type_text(translate("focus trap"));
     focus_trap.set_colour(colours::white);
     tool_panel.children.push_back(&focus_trap);
     place(generic_name_field, tool_panel, 1224, 24, 121, 21, 41);
     generic_name_field.type_text("image.bmp");
     generic_name_field.set_colour(colours::white);
+    // TRANSLATORS: the hint of the field with the file name the Save dialog proposes.
     generic_name_field.hint = translate("name proposed for the pictures saved");
     generic_name_field.hint_follows_panel = true;
     tool_panel.children.push_back(&generic_name_field);
 
     // Labels.
+    // TRANSLATORS: a caption shown while Velimo waits for the click that sets the centre.
     label(centre_prompt, tool_panel, 744, 3, 77, 13, translate("Click the centre"));
+    // TRANSLATORS: captions of number fields: the rosette's number of petals, the pen's
+    // width, the spiral's number of turns and its factor, and the number of clones (copies
+    // of each stroke, shifted).
     label(petals_caption, tool_panel, 672, 3, 64, 13, translate("petals"));
     label(thickness_caption, tool_panel, 129, 86, 45, 13, translate("width"));
     thickness_caption.font.colour = colours::maroon;
     label(spiral_caption, tool_panel, 801, 86, 101, 29, translate("turns, factor"));
     spiral_caption.font = Font{25, false, colours::maroon};
     label(clones_caption, tool_panel, 133, 27, 31, 13, translate("clones"));
+    // TRANSLATORS: a caption that shows the folder of the last picture saved.
     label(directory_label, tool_panel, 880, 4, 44, 13, translate("folder"));
     directory_label.hint = translate("folder of the last picture saved");
     directory_label.hint_follows_panel = true;

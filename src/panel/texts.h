@@ -18,6 +18,8 @@ struct PenModeLine {
 
 // The lines of the pen-mode list, in order, with the pen mode each stands for: its number
 // (the key's place among 1234567890qsdfgh), the operation's name and what it gives.
+// TRANSLATORS: each line: the mode's number, its name padded to a column, what it gives.
+// Keep the numbers; the names are the logical operations (Or, And, Xor…) in your language.
 inline constexpr std::array<PenModeLine, 16> pen_mode_lines{{
     {marked(" 1 Copy            The pen's colour"), PenMode::copy},
     {marked(" 2 Or              The pen's colour combined with the picture's"), PenMode::merge},
@@ -49,6 +51,10 @@ inline constexpr std::array<PenModeLine, 16> pen_mode_lines{{
 }};
 
 // The help panel's text, one line of the panel to a line of the text.
+// TRANSLATORS: the help box, one line of the box to a line of the text (keep each line about
+// as long as the English one: the box does not grow). The keys (F1, E, P, K, M, R, C, F8,
+// F9, F12, w, x and the 16 keys 1234567890 qsdfgh) are the same in every language; only
+// the names of the modifier keys are those of the language's keyboards.
 inline constexpr const char* help_panel_text = marked(
     "  F1: show or hide this help, Escape: close it\n"
     "The keys are the same in every language.\n"

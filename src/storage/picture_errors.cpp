@@ -24,6 +24,7 @@ const char* format_message(PictureFormat format) {
 
 // The message of a picture file: what its format says, then why.
 Error with_reason(const std::string& message, const std::string& reason) {
+    // TRANSLATORS: a picture's message: %1 what is wrong ("Invalid PNG picture"), %2 why.
     return Error("EInvalidGraphic", fill(translate("%1: %2"), {message, reason}));
 }
 
@@ -75,10 +76,13 @@ Error picture_error(PictureFormat format, PictureFault fault, const PictureBytes
             break;
         case PictureFault::other_format: {
             const char* held = format_held(bytes);
-            reason = held && std::strcmp(held, name) != 0
-                         ? fill(translate("the file %1 is not a %2 picture but a %3 one."),
-                                {path, name, held})
-                         : fill(translate("the file %1 is not a %2 picture."), {path, name});
+            reason =
+                held && std::strcmp(held, name) != 0
+                    // TRANSLATORS: %1 is a file's path; %2 and %3 are the names of picture formats
+                    // (PNG, JPEG, bitmap), %2 the one its name says, %3 the one its bytes are.
+                    ? fill(translate("the file %1 is not a %2 picture but a %3 one."),
+                           {path, name, held})
+                    : fill(translate("the file %1 is not a %2 picture."), {path, name});
             break;
         }
         case PictureFault::cut_short:
@@ -89,6 +93,7 @@ Error picture_error(PictureFormat format, PictureFault fault, const PictureBytes
             break;
         case PictureFault::unsupported:
             reason =
+                // TRANSLATORS: %2 is the name of a picture format (PNG, JPEG, bitmap).
                 fill(translate("the file %1 is a kind of %2 picture that Velimo does not read."),
                      {path, name});
             break;
@@ -98,6 +103,8 @@ Error picture_error(PictureFormat format, PictureFault fault, const PictureBytes
 
 Error too_large_error(const PictureBytes& bytes, std::int64_t width, std::int64_t height) {
     const std::string side = std::to_string(kMaxSide);
+    // TRANSLATORS: %1 is a number of pixels, the largest side Velimo reads; %2 × %3 below
+    // are the picture's width and height.
     return with_reason(fill(translate("Picture too large (at most %1 × %1)"), {side}),
                        fill(translate("the file %1 has %2 × %3 pixels."),
                             {bytes.name(), std::to_string(width), std::to_string(height)}));

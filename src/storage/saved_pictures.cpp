@@ -52,16 +52,21 @@ void SavedPictures::save() {
     SaveDialog d;
     d.initial_directory = directory_.caption();
     d.default_extension = "bmp";
+    // TRANSLATORS: the Save dialog's file types, each a name and its patterns after a |:
+    // translate only the names (before each |), keep the patterns.
     d.filter = translate(
         "Bitmap pictures (*.bmp)|*.bmp|PNG pictures (*.png)|*.png|JPEG pictures (*.jpg "
         "*.jpeg)|*.jpg;*.jpeg|MP4 films (*.mp4)|*.mp4|WebM films (*.webm)|*.webm");
     if (save_poster)
         for (int scale = kFirstPosterScale; scale <= kLastPosterScale; ++scale) {
             const std::string type =
+                // TRANSLATORS: a file type of the Save dialog: a PNG picture %1 times larger (2 to
+                // 4) than the screen. Keep (*.png).
                 fill(translate("Poster PNG ×%1 (*.png)"), {std::to_string(scale)});
             d.filter.append("|").append(type).append("|*.png");
         }
     d.file_name = free_name(generic_name_.text());
+    // TRANSLATORS: the Save dialog's title; %1 is the file name it proposes.
     d.title = fill(translate("Save the picture %1"), {d.file_name});
     if (auto answer = platform_.save_dialog(d)) {
         std::string path = answer->path;

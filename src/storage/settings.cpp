@@ -140,8 +140,13 @@ Settings::Settings(Controls controls, Platform& platform) : c_(controls), platfo
 void Settings::write(const std::string& value, const std::string& path, int n) {
     if (n > max_parameter) {
         platform_.message(
-            fill(translate("The settings file holds %1 settings at most: raise max_parameter "
-                           "in the source."),
+            // TRANSLATORS: max_parameter is the name of a constant in the program's source;
+            // keep it as it is.
+            fill(translate_plural("The settings file holds %1 setting at most: raise "
+                                  "max_parameter in the source.",
+                                  "The settings file holds %1 settings at most: raise "
+                                  "max_parameter in the source.",
+                                  static_cast<unsigned long>(max_parameter)),
                  {to_text(max_parameter)}));
         return;
     }

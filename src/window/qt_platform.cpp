@@ -186,6 +186,7 @@ bool QtPlatform::question(const std::string& text, const std::string& title) {
     const int title_width = box.fontMetrics().horizontalAdvance(q(title)) + 120;
     box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }")
                           .arg(std::max(0, title_width - 80)));
+    // TRANSLATORS: the question's buttons; & marks the letter of the keyboard shortcut.
     QPushButton* yes_button = box.addButton(translate("&Yes"), QMessageBox::YesRole);
     box.addButton(translate("&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes_button);
@@ -277,6 +278,7 @@ void QtPlatform::prepare(QFileDialog& dlg, const OpenDialog& d) {
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(q(d.default_extension));
+    // TRANSLATORS: the Open dialog's file types: keep the patterns in parentheses as they are.
     dlg.setNameFilters({translate("Pictures (*.bmp *.png *.jpg *.jpeg)"),
                         translate("Bitmap pictures (*.bmp)"), translate("PNG pictures (*.png)"),
                         translate("JPEG pictures (*.jpg *.jpeg)"), translate("All files (*)")});

@@ -149,6 +149,10 @@ ButtonView::ButtonView(Button& model, QWidget* parent) : QFrame(parent), model_(
     setFocusPolicy(Qt::NoFocus);
 }
 
+QString ButtonView::caption() const {
+    return QString::fromStdString(model_.caption());
+}
+
 void ButtonView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
@@ -163,7 +167,7 @@ void ButtonView::paintEvent(QPaintEvent*) {
     p.drawLine(r.topRight(), r.bottomRight());
     p.setPen(qt_colour(model_.text_colour));
     p.setFont(font());
-    p.drawText(r, Qt::AlignCenter, QString::fromStdString(model_.caption()));
+    p.drawText(r, Qt::AlignCenter, caption());
 }
 
 void ButtonView::mousePressEvent(QMouseEvent* e) {

@@ -48,6 +48,8 @@ class ButtonView : public QFrame {
     Q_OBJECT
 public:
     ButtonView(Button& model, QWidget* parent);
+    // The caption it paints.
+    QString caption() const;
 signals:
     void click();
 

@@ -7,6 +7,7 @@
 set -euo pipefail
 velimo="$1"
 version="$2"
+catalogues="$3"  # the repository's po directory: LINGUAS, en.po, fr.po…
 work_dir="$(mktemp -d)"
 trap 'rm -rf "$work_dir"' EXIT
 failed=0
@@ -19,7 +20,14 @@ cases=(
     "--help|LANG=en_US.UTF-8|0|Usage: velimo [OPTION]|"
     "--help|LANG=fr_FR.UTF-8 LANGUAGE=en|0|Usage: velimo [OPTION]|"
     "--help|LANG=C LANGUAGE=en|0|Utilisation : velimo [OPTION]|"
-    "--help|LANG=de_DE.UTF-8 DISPLAY=:59999|0|Usage: velimo [OPTION]|"
+    "--help|LANG=sv_SE.UTF-8 DISPLAY=:59999|0|Usage: velimo [OPTION]|"
+    "--help|LANG=de_DE.UTF-8 DISPLAY=:59999|0|Aufruf: velimo [OPTION]|"
+    "--help|LANG=es_ES.UTF-8|0|Uso: velimo [OPCIÓN]|"
+    "--help|LANG=it_IT.UTF-8|0|Uso: velimo [OPZIONE]|"
+    "--help|LANG=fr_FR.UTF-8 LANGUAGE=sv:it:de|0|Uso: velimo [OPZIONE]|"
+    "--bogus|LANG=de_DE.UTF-8|2||velimo: unbekannte Option „--bogus“"
+    "--bogus|LANG=es_ES.UTF-8|2||velimo: opción desconocida «--bogus»"
+    "--bogus|LANG=it_IT.UTF-8|2||velimo: opzione sconosciuta «--bogus»"
     "--version||0|velimo $version|"
     "--version|LANG=en_US.UTF-8 WAYLAND_DISPLAY=nulle-part DISPLAY=:59999|0|velimo $version|"
     "--version|QT_QPA_PLATFORM=xcb DISPLAY=:59999|0|velimo $version|"
@@ -63,6 +71,38 @@ for c in "${cases[@]}"; do
         echo "$name: error '$(head -n 1 "$work_dir/errors")', expected '$expected_error'"
         failed=1
     fi
+done
+
+# Every language of po/LINGUAS: --help's first line is its catalogue's, in its locale and
+# through LANGUAGE.
+first_line_of() {
+    python3 - "$1" <<'PYTHON'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+for entry in text.split("\n\n"):
+    m = re.search(r'^msgid ((?:".*"\n)+)msgstr ((?:".*"\n?)+)', entry + "\n", re.M)
+    if not m:
+        continue
+    join = lambda part: "".join(re.findall(r'^"(.*)"$', part, re.M))
+    if join(m.group(1)).startswith("Usage: velimo [OPTION]"):
+        print(join(m.group(2)).split("\\n")[0])
+        break
+PYTHON
+}
+for language in $(grep -v '^#' "$catalogues/LINGUAS"); do
+    expected="$(first_line_of "$catalogues/$language.po")"
+    case "$language" in
+        *_*) locale="$language.UTF-8" ;;
+        *) locale="${language}_$(echo "$language" | tr a-z A-Z).UTF-8" ;;
+    esac
+    for environment in "LANG=$locale" "LANG=en_US.UTF-8 LANGUAGE=sv:$language:fr"; do
+        # shellcheck disable=SC2086
+        shown="$(env -i PATH=/usr/bin:/bin HOME="$work_dir" $environment "$velimo" --help | head -n 1)"
+        if [ -z "$expected" ] || [ "$shown" != "$expected" ]; then
+            echo "velimo --help ($environment): '$shown', expected '$expected' from $language.po"
+            failed=1
+        fi
+    done
 done
 
 # A poster that fails leaves no picture.

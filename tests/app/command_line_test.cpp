@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
+#include "base/language.h"
 
 #include <gtest/gtest.h>
 
@@ -141,10 +142,17 @@ TEST(CommandLine, TextsInTheUsersLanguage) {
     EXPECT_TRUE(version_text("fr").starts_with("velimo " VELIMO_VERSION "\n"));
     EXPECT_TRUE(version_text("en").starts_with("velimo " VELIMO_VERSION "\n"));
     EXPECT_NE(version_text("fr"), version_text("en"));
+    EXPECT_TRUE(help_text("es").starts_with("Uso: velimo [OPCIÓN]\n"));
+    EXPECT_TRUE(help_text("de").starts_with("Aufruf: velimo [OPTION]\n"));
+    EXPECT_TRUE(help_text("it").starts_with("Uso: velimo [OPZIONE]\n"));
     // A language without a catalogue gets English, the language the texts are written in.
-    EXPECT_EQ(help_text("de"), help_text("en"));
-    // Lines fit a terminal of 80 columns (counted in characters, not bytes).
-    for (const std::string_view language : {"fr", "en"}) {
+    EXPECT_EQ(help_text("sv"), help_text("en"));
+    // Lines fit a terminal of 80 columns (counted in characters, not bytes), in every
+    // language; and every language but English has its own.
+    for (const std::string_view language : text_languages) {
+        if (language != "en") {
+            EXPECT_NE(help_text(language), help_text("en")) << language;
+        }
         std::istringstream lines(help_text(language) + version_text(language));
         for (std::string line; std::getline(lines, line);) {
             std::size_t characters = 0;

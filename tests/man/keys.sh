@@ -4,7 +4,7 @@
 # translation: Escape's question is the window's question in that language (never another
 # language's), and the history's keys are those the hints of "F8 <=" and "F9 =>" give.
 set -euo pipefail
-catalogues="$1"  # the repository's po directory: en.po, fr.po
+catalogues="$1"  # the repository's po directory: LINGUAS, en.po, fr.po…
 pages="$2"       # the build's man directory: velimo.6.gz, fr/velimo.6.gz
 command -v man >/dev/null || { echo "man missing: scripts/setup installs man-db"; exit 77; }
 
@@ -41,5 +41,14 @@ check() {
 }
 
 check en "$pages/velimo.6.gz" "$catalogues/en.po" "$catalogues/fr.po"
-check fr "$pages/fr/velimo.6.gz" "$catalogues/fr.po" "$catalogues/en.po"
+# Every other language of po/LINGUAS, against English's question.
+for language in $(grep -v '^#' "$catalogues/LINGUAS"); do
+    [ "$language" = en ] && continue
+    if [ ! -e "$pages/$language/velimo.6.gz" ]; then
+        echo "$language: no manual page $pages/$language/velimo.6.gz"
+        failed=1
+        continue
+    fi
+    check "$language" "$pages/$language/velimo.6.gz" "$catalogues/$language.po" "$catalogues/en.po"
+done
 exit "$failed"

@@ -6,12 +6,19 @@
 set -euo pipefail
 velimo="$1"
 pages="$2"  # the build's man directory: velimo.6.gz, fr/velimo.6.gz
+manual_catalogues="$3"  # the repository's man/po: the translations of the section names
 command -v man >/dev/null || { echo "man missing: scripts/setup installs man-db"; exit 77; }
 
-# The options of the tags in the section OPTIONS, one a line, sorted.
+# The heading OPTIONS in a language (its translation in man/po/LANGUAGE.po).
+options_heading() {
+    [ "$1" = en ] && { echo OPTIONS; return; }
+    awk '$0 == "msgid \"OPTIONS\"" { getline; sub(/^msgstr "/, ""); sub(/"$/, ""); print; exit }' \
+        "$manual_catalogues/$1.po"
+}
+# The options of the tags in the section OPTIONS (headed $2), one a line, sorted.
 manual_options() {
     LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$1" 2>/dev/null |
-        awk '/^[^ ]/ { inside = ($0 == "OPTIONS") ; next } inside && /^       -/' |
+        awk -v heading="$2" '/^[^ ]/ { inside = ($0 == heading) ; next } inside && /^       -/' |
         grep -oE -- '(^|[ ,])--?[a-zA-Z][a-zA-Z-]*' | tr -d ' ,' | sort
 }
 # The options at the start of the lines of --help's option list (without the values they
@@ -24,7 +31,7 @@ help_options() {
 failed=0
 compare() {
     local name="$1" page="$2" locale="$3" manual_text help_options_text
-    manual_text="$(manual_options "$page")"
+    manual_text="$(manual_options "$page" "$(options_heading "$name")")"
     help_options_text="$(help_options "$locale")"
     if [ -z "$manual_text" ] || [ -z "$help_options_text" ]; then
         echo "$name: no option found (manual: '$manual_text', help: '$help_options_text')"
@@ -44,7 +51,12 @@ translations=0
 for page in "$pages"/*/velimo.6.gz; do
     [ -e "$page" ] || continue
     language="$(basename "$(dirname "$page")")"
-    compare "$language" "$page" "${language}_$(echo "$language" | tr a-z A-Z).UTF-8"
+    # "de" in de_DE.UTF-8, "pt_BR" in pt_BR.UTF-8.
+    case "$language" in
+        *_*) locale="$language.UTF-8" ;;
+        *) locale="${language}_$(echo "$language" | tr a-z A-Z).UTF-8" ;;
+    esac
+    compare "$language" "$page" "$locale"
     translations=$((translations + 1))
 done
 [ "$translations" -ge 1 ] || { echo "no translated manual page in $pages"; failed=1; }

@@ -6,6 +6,8 @@
 # AppStream release's, and the manual pages.
 set -eu
 build="$1"
+catalogues="$2"  # the repository's po directory: LINGUAS, en.po, fr.po…
+languages=$(grep -v '^#' "$catalogues/LINGUAS")
 if ! command -v desktop-file-validate >/dev/null || ! command -v appstreamcli >/dev/null ||
     ! command -v dpkg-parsechangelog >/dev/null; then
     echo "desktop-file-validate, appstreamcli or dpkg-parsechangelog missing: scripts/setup installs them"
@@ -18,9 +20,20 @@ test -x "$prefix/bin/velimo"
 desktop-file-validate "$prefix/share/applications/org.velimo.Velimo.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.velimo.Velimo.metainfo.xml"
 # The texts' catalogues, found by the installed program beside itself; the desktop entry and
-# the AppStream metadata carry the French translations.
-for language in fr en; do
+# the AppStream metadata carry the translations of every language of po/LINGUAS.
+desktop="$prefix/share/applications/org.velimo.Velimo.desktop"
+metainfo="$prefix/share/metainfo/org.velimo.Velimo.metainfo.xml"
+for language in $languages; do
     test -s "$prefix/share/locale/$language/LC_MESSAGES/velimo.mo"
+    [ "$language" = en ] && continue
+    for key in Name GenericName Comment Keywords; do
+        grep -q "^$key\[$language\]=" "$desktop" || { echo "$desktop: no $key[$language]"; exit 1; }
+    done
+    grep -q "<summary xml:lang=\"$language\">" "$metainfo" || { echo "$metainfo: no $language summary"; exit 1; }
+    grep -q "<p xml:lang=\"$language\">" "$metainfo" || { echo "$metainfo: no $language description"; exit 1; }
+    # --help in the language, not in English.
+    help=$(env -i LANGUAGE="$language" LANG=en_US.UTF-8 "$prefix/bin/velimo" --help | head -n 1)
+    [ "$help" != "Usage: velimo [OPTION]" ] || { echo "--help in $language: $help"; exit 1; }
 done
 [ "$(env -i "$prefix/bin/velimo" --help | head -n 1)" = "Utilisation : velimo [OPTION]" ]
 [ "$(env -i LANG=en_US.UTF-8 "$prefix/bin/velimo" --help | head -n 1)" = "Usage: velimo [OPTION]" ]
@@ -54,13 +67,27 @@ if [ "$program" != "velimo $changelog_version" ] || [ "$release" != "$changelog_
     exit 1
 fi
 
-# The manual pages, English and French, read by man without a word from groff (as lintian
-# reads them).
-for page in "$prefix/share/man/man6/velimo.6.gz" "$prefix/share/man/fr/man6/velimo.6.gz"; do
-    test -s "$page"
+# The manual pages, English and every translation, read by man without a word from groff (as
+# lintian reads them), and found by man -L in each language.
+for language in $languages; do
+    if [ "$language" = en ]; then
+        page="$prefix/share/man/man6/velimo.6.gz"
+    else
+        page="$prefix/share/man/$language/man6/velimo.6.gz"
+    fi
+    test -s "$page" || { echo "no manual page $page"; exit 1; }
     if command -v man >/dev/null; then
         warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
         [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+        # man -L finds the page in that language (its first heading is the page's own).
+        found=$(MANPATH="$prefix/share/man" LC_ALL=C.UTF-8 MANWIDTH=80 \
+            man --warnings -L "$language" 6 velimo 2>&1 >/dev/null)
+        [ -z "$found" ] || { echo "man -L $language velimo: $found"; exit 1; }
+        shown=$(MANPATH="$prefix/share/man" LC_ALL=C.UTF-8 MANWIDTH=80 man -L "$language" 6 velimo |
+            sed -n 4p)
+        expected=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" | sed -n 4p)
+        [ -n "$shown" ] && [ "$shown" = "$expected" ] ||
+            { echo "man -L $language velimo shows '$shown', not '$expected'"; exit 1; }
     fi
 done
 echo "installed tree valid"

@@ -6,16 +6,19 @@ Velimo must have complete are complete.
     texts.py REPO [TEMPLATE]
 
 1. In the sources (src/), a string literal is marked when it is the text of translate("..."),
-   translate_in(language, "...") or marked("..."). An unmarked literal fails when it holds a
+   translate_in(language, "..."), translate_plural("...", "...", n),
+   translate_plural_in(language, "...", "...", n) or marked("..."). An unmarked literal fails when it holds a
    letter outside ASCII (a French text left in the code), or when it is shown: given to a
    caption, a hint, a message, a question, a dialog's title or filter, a button of a box, or
    written to the standard error. A literal shown as it is in every language (a key's name,
    the program's name and version) says so with a comment "untranslated" on its line or on
    a comment line just before it.
-2. The English and French catalogues (po/en.po, po/fr.po) translate every text of the
-   template TEMPLATE (the build's velimo.pot) and have no fuzzy or untranslated entry.
+2. Every catalogue of po/LINGUAS (English and French among them) translates every text of
+   the template TEMPLATE (the build's velimo.pot), has no fuzzy or untranslated entry, and
+   names its plural rule (a Plural-Forms header).
 3. The languages of po/LINGUAS are those the program chooses among (`text_languages`,
-   src/base/language.h), each with its po/<language>.po.
+   src/base/language.h), each with its po/<language>.po; and each but English has its
+   manual page's translation, man/po/<language>.po, listed in man/po4a.cfg.
 """
 import os
 import re
@@ -31,6 +34,7 @@ SHOWN_BY = {
 # Members whose value the user sees.
 SHOWN_AS = re.compile(r"\.(hint|title|filter|text|caption)\s*=\s*$")
 MARKERS = ("translate", "marked")
+PLURAL_MARKERS = ("translate_plural", "translate_plural_in")
 # Build tools the user never runs.
 NOT_SHOWN_FILES = {"src/app/make_icons.cpp"}
 
@@ -126,6 +130,12 @@ def unmarked_texts(root):
                     continue
                 if call == "translate_in" and re.fullmatch(r"[^,]*,", before.strip()):
                     continue
+                # translate_plural's two texts, after translate_plural_in's language.
+                joined = r'(\s*"(?:[^"\\]|\\.)*")+\s*,'
+                if call in PLURAL_MARKERS and re.fullmatch(
+                        ("" if call == "translate_plural" else r"[^,\"]*,") + "(" + joined +
+                        ")?", before.strip()):
+                    continue
                 shown = call in SHOWN_BY
                 line_start = text.rfind("\n", 0, start) + 1
                 if SHOWN_AS.search(code[line_start:start]):
@@ -139,9 +149,24 @@ def unmarked_texts(root):
     return failures
 
 
+def listed_languages(root):
+    """The languages of po/LINGUAS, English and French when it is missing."""
+    linguas = os.path.join(root, "po", "LINGUAS")
+    if not os.path.exists(linguas):
+        return ["fr", "en"]
+    with open(linguas, encoding="utf-8") as f:
+        return [w for line in f if not line.lstrip().startswith("#") for w in line.split()]
+
+
 def incomplete_catalogues(root, template):
     failures = []
-    for language in ("en", "fr"):
+    for language in listed_languages(root):
+        po = os.path.join(root, "po", language + ".po")
+        if not os.path.exists(po):
+            continue  # said by languages_differ
+        with open(po, encoding="utf-8") as f:
+            if not re.search(r'^"Plural-Forms: nplurals=\d+; plural=', f.read(), re.M):
+                failures.append(f"{po}: no Plural-Forms header")
         po = os.path.join(root, "po", language + ".po")
         for option, what in (("--untranslated", "untranslated"), ("--only-fuzzy", "fuzzy")):
             result = subprocess.run(["msgattrib", option, "--no-obsolete", po],
@@ -165,16 +190,28 @@ def languages_differ(root):
     header = os.path.join(root, "src", "base", "language.h")
     if not os.path.exists(linguas) or not os.path.exists(header):
         return failures
-    with open(linguas, encoding="utf-8") as f:
-        listed = [w for line in f if not line.lstrip().startswith("#") for w in line.split()]
+    listed = listed_languages(root)
     with open(header, encoding="utf-8") as f:
-        m = re.search(r"text_languages\{([^}]*)\}", f.read())
+        m = re.search(r"text_languages\b[^{;]*\{([^}]*)\}", f.read())
     chosen = re.findall(r'"([^"]+)"', m.group(1)) if m else []
     if sorted(listed) != sorted(chosen):
         failures.append(f"po/LINGUAS lists {listed}, text_languages {chosen}")
     for language in listed:
         if not os.path.exists(os.path.join(root, "po", language + ".po")):
             failures.append(f"po/LINGUAS lists {language} without po/{language}.po")
+    # The manual page: written in English, translated into each other language.
+    config = os.path.join(root, "man", "po4a.cfg")
+    if os.path.exists(config):
+        with open(config, encoding="utf-8") as f:
+            m = re.search(r"^\[po4a_langs\](.*)$", f.read(), re.M)
+        manual = sorted(m.group(1).split()) if m else []
+        wanted = sorted(language for language in listed if language != "en")
+        if manual != wanted:
+            failures.append(f"man/po4a.cfg translates the manual into {manual}, po/LINGUAS "
+                            f"lists {wanted}")
+        for language in wanted:
+            if not os.path.exists(os.path.join(root, "man", "po", language + ".po")):
+                failures.append(f"po/LINGUAS lists {language} without man/po/{language}.po")
     return failures
 
 
@@ -190,8 +227,8 @@ def main(argv):
         print(f)
     if failures:
         return 1
-    print("every text the user sees is marked, and the English and French catalogues are "
-          "complete")
+    print("every text the user sees is marked, and the catalogues of "
+          + ", ".join(listed_languages(root)) + " are complete")
     return 0
 
 

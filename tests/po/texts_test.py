@@ -9,7 +9,8 @@ import tempfile
 
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "texts.py")
 
-HEADER = 'msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n\n'
+HEADER = ('msgid ""\nmsgstr ""\n"Content-Type: text/plain; charset=UTF-8\\n"\n'
+          '"Plural-Forms: nplurals=2; plural=(n > 1);\\n"\n\n')
 COMPLETE = HEADER + 'msgid "Save"\nmsgstr "Sauve"\n'
 
 CASES = [
@@ -30,10 +31,18 @@ CASES = [
      HEADER + 'msgid "Save"\nmsgstr ""\n', True),
     ("fuzzy entry", 'auto t = translate("Save");\n',
      HEADER + '#, fuzzy\nmsgid "Save"\nmsgstr "Sauve"\n', True),
+    ("a count's texts", 'auto t = translate_plural("%1 tone", "%1 tones", n);\n', COMPLETE,
+     False),
+    ("a count's texts in a language",
+     'auto t = translate_plural_in(language, "%1 tone", "%1 tones", n);\n', COMPLETE, False),
+    ("a count's French left in the code", 'auto t = translate_plural(n == 1 ? "été" : "étés");\n',
+     COMPLETE, True),
+    ("no plural rule", 'auto t = translate("Save");\n',
+     COMPLETE.replace('"Plural-Forms: nplurals=2; plural=(n > 1);\\n"\n', ""), True),
 ]
 
 
-def run(source, fr, linguas=None, languages=None):
+def run(source, fr, linguas=None, languages=None, others=None, manual=None, header=None):
     with tempfile.TemporaryDirectory() as root:
         os.makedirs(os.path.join(root, "src"))
         os.makedirs(os.path.join(root, "po"))
@@ -43,13 +52,26 @@ def run(source, fr, linguas=None, languages=None):
             f.write(fr)
         with open(os.path.join(root, "po", "en.po"), "w", encoding="utf-8") as f:
             f.write(COMPLETE.replace('"Sauve"', '"Save"'))
+        for language, text in (others or {}).items():
+            with open(os.path.join(root, "po", language + ".po"), "w", encoding="utf-8") as f:
+                f.write(text)
+        if manual is not None:
+            os.makedirs(os.path.join(root, "man", "po"))
+            with open(os.path.join(root, "man", "po4a.cfg"), "w", encoding="utf-8") as f:
+                f.write("[po4a_langs] " + " ".join(manual) + "\n")
+            for language in manual:
+                with open(os.path.join(root, "man", "po", language + ".po"), "w") as f:
+                    f.write(HEADER)
         if linguas is not None:
             with open(os.path.join(root, "po", "LINGUAS"), "w", encoding="utf-8") as f:
                 f.write(linguas)
             os.makedirs(os.path.join(root, "src", "base"))
+            if languages is None:
+                languages = ", ".join(f'"{w}"' for w in linguas.split()
+                                      if not w.startswith("#"))
             with open(os.path.join(root, "src", "base", "language.h"), "w") as f:
-                f.write("inline constexpr std::array<std::string_view, 2> text_languages{"
-                        + languages + "};\n")
+                f.write(header or "inline constexpr std::array<std::string_view, 2> "
+                        "text_languages{" + languages + "};\n")
         return subprocess.run([sys.executable, CHECK, root], capture_output=True,
                               text=True).returncode
 
@@ -71,9 +93,35 @@ def main():
         if (status != 0) != fails:
             print(f"{name}: the check {'passed' if status == 0 else 'failed'}")
             wrong += 1
+    # Every catalogue of po/LINGUAS must be complete, and have its manual page.
+    german = COMPLETE.replace('"Sauve"', '"Speichern"')
+    source = 'auto t = translate("Save");\n'
+    three = ["fr", "de"]
+    many = "inline constexpr auto text_languages = std::to_array<std::string_view>({\n" \
+           '    "fr",\n    "en",\n    "de",\n'
+    language_cases = [
+        ("a third language, complete", {"de": german}, three, False),
+        ("a third language, fuzzy", {"de": german.replace('msgid "Save"',
+                                                          '#, fuzzy\nmsgid "Save"')}, three,
+         True),
+        ("a third language, untranslated", {"de": german.replace('"Speichern"', '""')}, three,
+         True),
+        ("a third language without its manual page", {"de": german}, ["fr"], True),
+        ("a manual page in a language not listed", {"de": german}, three + ["it"], True),
+    ]
+    for name, others, manual, fails in language_cases:
+        status = run(source, COMPLETE, "fr\nen\nde\n", None, others, manual)
+        if (status != 0) != fails:
+            print(f"{name}: the check {'passed' if status == 0 else 'failed'}")
+            wrong += 1
+    # text_languages written one a line, without its size.
+    status = run(source, COMPLETE, "fr\nen\nde\n", None, {"de": german}, three, many + "});\n")
+    if status != 0:
+        print("text_languages one a line: the check failed")
+        wrong += 1
     if wrong:
         return 1
-    print(f"the texts check is right on all {len(CASES) + 4} made-up trees")
+    print(f"the texts check is right on all {len(CASES) + 5 + len(language_cases)} made-up trees")
     return 0
 
 

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window in the language VELIMO_LANGUAGE names (French without it): every caption, option
 // and hint of the panels, the help text, the messages and the question, and the dialogs with
-// Qt's own texts. ctest runs it in French and in English.
+// Qt's own texts. ctest runs it in every language of po/LINGUAS: French and English against
+// the texts as designed, the others against their catalogue (po/<language>.po, its words for
+// the everyday actions not English ones).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -26,12 +30,15 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "panel/panel_controls.h"
+#include "panel/texts.h"
 #include "storage/picture_files.h"
+#include "support/help_fit.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 #include "window/main_window.h"
 #include "window/qt_platform.h"
 #include "window/translations.h"
+#include "window/widgets.h"
 
 using namespace velimo;
 
@@ -127,11 +134,41 @@ class LanguageTest : public QObject {
     Q_OBJECT
 
     bool english_ = false;
+    std::string language_ = "fr";
+    bool designed() const { return language_ == "fr" || language_ == "en"; }
     std::unique_ptr<test::TempDir> dir_;
     std::unique_ptr<test::TestPlatform> pf_;
     std::unique_ptr<MainWindow> window_;
 
-    const std::string& in_language(const Both& b) const { return english_ ? b.english : b.french; }
+    // The text as designed in French and English, else the catalogue's translation of the
+    // English text.
+    std::string in_language(const Both& b) const {
+        if (designed()) return english_ ? b.english : b.french;
+        return translate_in(language_, b.english.c_str());
+    }
+    std::string in_language(const std::string& english) const {
+        return translate_in(language_, english.c_str());
+    }
+    std::vector<std::string> in_language(const BothLists& b) const {
+        if (designed()) return english_ ? b.english : b.french;
+        std::vector<std::string> t;
+        for (const std::string& e : b.english) t.push_back(in_language(e));
+        return t;
+    }
+    // The window's control of that name.
+    const Control* control_named(const std::string& name) const {
+        for (const Control* c : window_->editor().controls().tool_panel.children)
+            if (c->name() == name) return c;
+        return nullptr;
+    }
+    // The text the window shows for a control: a button's, a label's, a frame's title.
+    static std::string shown(QWidget* w) {
+        if (auto* b = qobject_cast<ButtonView*>(w)) return b->caption().toStdString();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text().toStdString();
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text().toStdString();
+        if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title().toStdString();
+        return {};
+    }
 
     // Every text a dialog shows: its title, its buttons' and labels' texts.
     static QStringList texts(QWidget& w) {
@@ -145,6 +182,7 @@ private slots:
     void initTestCase() {
         const char* language = std::getenv("VELIMO_LANGUAGE");
         english_ = language && std::string_view(language) == "en";
+        if (language) language_ = language;
         if (language) use_language(language);
         load_qt_translations(*qApp);
         dir_ = std::make_unique<test::TempDir>();
@@ -163,13 +201,26 @@ private slots:
                 const auto found = captions.find(c->name());
                 QVERIFY2(found != captions.end(), what + " \"" + c->caption().c_str() + "\"");
                 QCOMPARE(c->caption(), in_language(found->second));
+                // The window shows it as it is (but for the labels whose text the program
+                // changes once started: the centre's prompt, the pointer's position X and Y,
+                // the folder of the pictures).
+                if (c->name() != "centre_prompt" && c->name() != "progress_x" &&
+                    c->name() != "progress_y" && c->name() != "directory_label")
+                    QVERIFY2(shown(window_->widget(*control_named(c->name()))) ==
+                                 in_language(found->second),
+                             what + " shows \"" +
+                                 shown(window_->widget(*control_named(c->name()))).c_str() + "\"");
                 ++seen_captions;
             }
             if (c->kind() == ControlKind::options) {
                 const auto found = options.find(c->name());
                 QVERIFY2(found != options.end(), what);
-                QCOMPARE(static_cast<const OptionGroup*>(c)->options,
-                         english_ ? found->second.english : found->second.french);
+                const std::vector<std::string> expected = in_language(found->second);
+                QCOMPARE(static_cast<const OptionGroup*>(c)->options, expected);
+                auto* view = qobject_cast<OptionsView*>(window_->widget(*control_named(c->name())));
+                QVERIFY2(view, what);
+                for (std::size_t k = 0; k < expected.size(); ++k)
+                    QCOMPARE(view->button(static_cast<int>(k))->text().toStdString(), expected[k]);
                 ++seen_options;
             }
             if (!c->hint.empty()) {
@@ -183,9 +234,33 @@ private slots:
         QCOMPARE(seen_captions, static_cast<int>(captions.size()));
         QCOMPARE(seen_options, static_cast<int>(options.size()));
         QCOMPARE(seen_hints + 1, static_cast<int>(hints.size()));
+        const auto& modes = design.pen_mode_list.lines;
+        const auto& help = design.help_text_area.lines;
+        if (!designed()) {
+            // The desktop's everyday words are the language's own, not English's.
+            for (const char* everyday : {"New", "Save", "Open", "Help", "Quit", "Symmetry",
+                                         "Spiral", "petals", "width", "folder"})
+                QVERIFY2(in_language(std::string(everyday)) != everyday, everyday);
+            // Each pen mode and the help text from the catalogue, translated.
+            QCOMPARE(modes.size(), pen_mode_lines.size());
+            for (std::size_t k = 0; k < modes.size(); ++k) {
+                QCOMPARE(modes[k], std::string(translate_in(language_, pen_mode_lines[k].text)));
+                QVERIFY2(modes[k] != pen_mode_lines[k].text, modes[k].c_str());
+            }
+            const std::string help_text = translate_in(language_, help_panel_text);
+            QVERIFY(help_text != help_panel_text);
+            std::vector<std::string> help_lines;
+            for (std::size_t start = 0;;) {
+                const std::size_t end = help_text.find('\n', start);
+                help_lines.push_back(help_text.substr(start, end - start));
+                if (end == std::string::npos) break;
+                start = end + 1;
+            }
+            QCOMPARE(help, help_lines);
+            return;
+        }
         // The pen-mode list: in French the names it has always had ("pmCopy"…), in English
         // the operations' names.
-        const auto& modes = design.pen_mode_list.lines;
         QCOMPARE(modes.size(), std::size_t(16));
         QCOMPARE(modes[0], english_ ? " 1 Copy            The pen's colour"
                                     : " 1 pmCopy        La couleur du crayon, spécifiée par la "
@@ -199,7 +274,6 @@ private slots:
                                        "l'arrière-plan du canevas, mais pas aux deux}");
         for (std::size_t k = 0; k < modes.size(); ++k)
             QVERIFY2((modes[k].find(" pm") == std::string::npos) == english_, modes[k].c_str());
-        const auto& help = design.help_text_area.lines;
         QCOMPARE(help.size(), std::size_t(25));
         QCOMPARE(help[0], english_ ? "  F1: show or hide this help, Escape: close it"
                                    : "  F1 : montrer ou cacher cette aide, Echap : la fermer");
@@ -217,22 +291,8 @@ private slots:
     // The help text shows whole in its box: each of its lines on one line, none below the
     // box's bottom.
     void theHelpFitsItsBox() {
-        window_->editor().toggle_help();
-        QCoreApplication::processEvents();
-        auto* text = window_->help_panel()->findChild<QPlainTextEdit*>();
-        QVERIFY(text);
-        QTextDocument* d = text->document();
-        int lines = 0;
-        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) lines += b.layout()->lineCount();
-        QCOMPARE(lines, d->blockCount());
-        QTextCursor end(d->lastBlock());
-        end.movePosition(QTextCursor::EndOfBlock);
-        QCOMPARE(text->verticalScrollBar()->value(), 0);
-        const QRect last = text->cursorRect(end);
-        QVERIFY2(last.bottom() < text->viewport()->height(),
-                 QByteArray::number(last.bottom()) +
-                     " >= " + QByteArray::number(text->viewport()->height()));
-        window_->editor().close_help();
+        const QByteArray fault = test::help_box_fault(*window_);
+        QVERIFY2(fault.isEmpty(), fault);
     }
 
     void messagesAndTheQuestion() {
@@ -245,8 +305,21 @@ private slots:
         for (const std::string& path : {empty, photo})
             window_->execute([&] { read_picture(path, colours::black); });
         window_->execute([&] { write_picture(Picture(4, 4), dir_->file("dessin.gif"), false); });
+        // In another language, its catalogue's sentences, put together as the program does.
+        auto t = [&](const char* english) { return std::string(translate_in(language_, english)); };
+        const std::string invalid_png = t("Invalid PNG picture");
+        const std::vector<std::string> translated{
+            fill(t("'%1' is not a valid whole number"), {"abc"}),
+            fill(t("%1: %2"), {invalid_png, fill(t("the file %1 is empty."), {empty})}),
+            fill(t("%1: %2"), {invalid_png, fill(t("the file %1 is not a %2 picture but a %3 one."),
+                                                 {photo, "PNG", "JPEG"})}),
+            fill(t("Cannot save %1: the name of a picture ends in .bmp, .png, .jpg or .jpeg, that "
+                   "of a film in .mp4 or .webm."),
+                 {dir_->file("dessin.gif")})};
+        if (!designed()) QVERIFY(invalid_png != "Invalid PNG picture");
         const std::vector<std::string> errors =
-            english_
+            !designed() ? translated
+            : english_
                 ? std::vector<std::string>{"'abc' is not a valid whole number",
                                            "Invalid PNG picture: the file " + empty + " is empty.",
                                            "Invalid PNG picture: the file " + photo +
@@ -266,15 +339,24 @@ private slots:
         // The centre's prompt.
         window_->editor().controls().centre_button.click();
         QCOMPARE(window_->editor().controls().centre_prompt.caption(),
-                 english_ ? "click the centre" : "clik au centre");
+                 !designed() ? t("click the centre")
+                 : english_  ? "click the centre"
+                             : "clik au centre");
         pf_->answers = {false};
         QCloseEvent refusal;
         QApplication::sendEvent(window_.get(), &refusal);
-        QCOMPARE(pf_->questions, std::vector<std::string>{english_ ? "Confirmation: Quit?"
-                                                                   : "Confirmation: Quitter ?"});
+        QCOMPARE(pf_->questions,
+                 std::vector<std::string>{!designed() ? t("Confirmation") + ": " + t("Quit?")
+                                          : english_  ? "Confirmation: Quit?"
+                                                      : "Confirmation: Quitter ?"});
+        if (!designed()) QVERIFY(t("Quit?") != "Quit?");
     }
 
     void dialogsWithQtsOwnTexts() {
+        if (!designed()) {
+            theDialogsInQtsCatalogue();
+            return;
+        }
         QColorDialog colour;
         QtPlatform::prepare(colour, 0x336699);
         colour.show();
@@ -311,6 +393,47 @@ private slots:
              english_ ? std::vector<const char*>{"Print", "&Print", "Cancel"}
                       : std::vector<const char*>{"Imprimer", "Im&primer", "Annuler"})
             QVERIFY2(p.contains(QString::fromUtf8(expected)), expected);
+    }
+
+private:
+    // In a language other than French and English: Qt's own texts from its catalogue
+    // (qtbase_<language>.qm), none left in English, and the file types from Velimo's.
+    void theDialogsInQtsCatalogue() {
+        struct QtText {
+            const char* context;
+            const char* english;
+        };
+        const auto check = [](QWidget& dialog, std::initializer_list<QtText> expected) {
+            const QStringList shown = texts(dialog);
+            for (const QtText& e : expected) {
+                const QString translated = QCoreApplication::translate(e.context, e.english);
+                QVERIFY2(translated != QLatin1String(e.english), e.english);
+                QVERIFY2(shown.contains(translated), qPrintable(translated));
+                QVERIFY2(!shown.contains(QLatin1String(e.english)), e.english);
+            }
+        };
+        QColorDialog colour;
+        QtPlatform::prepare(colour, 0x336699);
+        colour.show();
+        check(colour, {{"QColorDialog", "Select Color"},
+                       {"QColorDialog", "&Basic colors"},
+                       {"QPlatformTheme", "Cancel"}});
+        QFileDialog open;
+        QtPlatform::prepare(open, OpenDialog{});
+        open.show();
+        check(open, {{"QFileDialog", "&Open"}, {"QPlatformTheme", "Cancel"}});
+        QVERIFY(texts(open).contains(QString::fromUtf8(translate_in(language_, "Open"))));
+        QStringList filters;
+        for (const char* f :
+             {"Pictures (*.bmp *.png *.jpg *.jpeg)", "Bitmap pictures (*.bmp)",
+              "PNG pictures (*.png)", "JPEG pictures (*.jpg *.jpeg)", "All files (*)"})
+            filters << QString::fromUtf8(translate_in(language_, f));
+        QCOMPARE(open.nameFilters(), filters);
+        QVERIFY(filters.back() != "All files (*)");
+        QPrinter printer;
+        QPrintDialog print(&printer);
+        print.show();
+        check(print, {{"QPrintDialog", "Print"}, {"QPlatformTheme", "Cancel"}});
     }
 };
 

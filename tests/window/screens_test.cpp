@@ -2,17 +2,23 @@
 // The window on one screen, given as VELIMO_SCREEN (device pixels, "1920x1080") and Qt's scale
 // (QT_SCALE_FACTOR), in the language VELIMO_LANGUAGE names (French without it): ctest runs it
 // on small screens and at desktop scales, in each language.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QToolTip>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "base/text.h"
+#include "panel/panel_controls.h"
+#include "support/help_fit.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 #include "window/main_window.h"
@@ -84,11 +90,22 @@ private slots:
     }
 
     void theCaptionsAreInTheLanguageAsked() {
-        const char* language = std::getenv("VELIMO_LANGUAGE");
-        const bool english = language && std::string_view(language) == "en";
+        const std::string language =
+            std::getenv("VELIMO_LANGUAGE") ? std::getenv("VELIMO_LANGUAGE") : "fr";
         const auto& c = window_->editor().controls();
-        QCOMPARE(c.help_button.caption(), english ? "Help" : "Aide");
-        QCOMPARE(c.paint_mode_choice.options.at(2), english ? "fill to edge" : "peind j'usqu'à");
+        if (language == "fr" || language == "en") {
+            const bool english = language == "en";
+            QCOMPARE(c.help_button.caption(), english ? "Help" : "Aide");
+            QCOMPARE(c.paint_mode_choice.options.at(2),
+                     english ? "fill to edge" : "peind j'usqu'à");
+        } else {
+            // Another language: its catalogue's words, not English's.
+            QCOMPARE(c.help_button.caption(), std::string(translate_in(language, "Help")));
+            QVERIFY(c.help_button.caption() != "Help");
+            QCOMPARE(c.paint_mode_choice.options.at(2),
+                     std::string(translate_in(language, "fill to edge")));
+            QVERIFY(c.paint_mode_choice.options.at(2) != "fill to edge");
+        }
     }
 
     void eachCaptionFitsItsBox() {
@@ -104,6 +121,49 @@ private slots:
             QVERIFY2(excess <= 0, qPrintable(QString::fromStdString(c.name()) + " \"" + caption +
                                              "\" by " + QString::number(excess)));
         }
+    }
+
+    // The pen-mode list, open: each of its lines whole, none elided.
+    void eachPenModeLineShowsWhole() {
+        Editor& e = window_->editor();
+        auto* list = qobject_cast<QComboBox*>(window_->widget(e.controls().pen_mode_list));
+        QVERIFY(list);
+        list->showPopup();
+        QCoreApplication::processEvents();
+        QAbstractItemView* view = list->view();
+        QVERIFY(view->isVisible());
+        const QFontMetrics fm(view->font());
+        for (int i = 0; i < list->count(); ++i) {
+            const QString line = list->itemText(i);
+            // Whole, or the list as wide as the screen (the test's screen, offscreen, may be
+            // narrower than the one the window is designed for).
+            QVERIFY2(fm.horizontalAdvance(line) <= view->viewport()->width() ||
+                         view->window()->width() >= list->screen()->availableGeometry().width(),
+                     qPrintable(line + " " + QString::number(fm.horizontalAdvance(line)) + " > " +
+                                QString::number(view->viewport()->width())));
+        }
+        list->hidePopup();
+    }
+
+    // Each hint on one line of the screen, in the tool tip's font.
+    void eachHintFitsTheScreen() {
+        const PanelControls design;
+        const QFontMetrics fm(QToolTip::font());
+        std::vector<std::string> hints{design.tool_panel.hint};
+        for (const Control* c : design.tool_panel.children)
+            if (!c->hint.empty()) hints.push_back(c->hint);
+        QVERIFY(hints.size() > 10);
+        for (const std::string& hint : hints) {
+            const int width = fm.horizontalAdvance(QString::fromStdString(hint)) + 8;
+            QVERIFY2(width <= window_->width(),
+                     qPrintable(QString::fromStdString(hint) + " " + QString::number(width)));
+        }
+    }
+
+    // The help box shows its text whole on this screen, in this language.
+    void theHelpFitsItsBox() {
+        const QByteArray fault = test::help_box_fault(*window_);
+        QVERIFY2(fault.isEmpty(), fault);
     }
 
     void eachOptionIsBelowItsFrameLine() {
