@@ -11,6 +11,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "symmetry/lattice.h"
 
 namespace velimo {
 
@@ -130,6 +131,17 @@ CentreMark Editor::centre_mark() const {
             m.rays = 0;  // a field that does not read shows no rays
         }
         m.rays = std::clamp(m.rays, 0, 1000);
+    }
+    if (const SymmetryDescription d = describe(m.symmetry); d.cells()) {
+        int petals = 1;
+        try {
+            petals = petal_count(controls_.petals_field.text(), platform.decimal_separator());
+        } catch (const Error&) {
+            return m;  // a field that does not read shows no cells
+        }
+        const Picture& p = image;
+        m.lines =
+            mirror_lines(d.images, m.centre, cell_side(p.height(), petals), p.width(), p.height());
     }
     return m;
 }

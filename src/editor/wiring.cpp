@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "editor/editor.h"
 #include "film/film_encoder.h"
+#include "symmetry/lattice.h"
 
 namespace velimo {
 
@@ -98,6 +99,12 @@ void Editor::wire() {
     saved_pictures.save_as_other = [this](const std::string& path) { save_film(path); };
     saved_pictures.save_poster = [this](const std::string& path, int scale) {
         save_poster(path, scale);
+    };
+    saved_pictures.tile = [this]() -> std::optional<Picture> {
+        if (!controls_.symmetry_choice.is(Symmetry::tiles)) return std::nullopt;
+        const int petals = petal_count(controls_.petals_field.text(), platform.decimal_separator());
+        return square_tile(image, renderer.centre, cell_side(image.height(), petals),
+                           sheet.background);
     };
 
     // The tool panel: its colour, its hint switch, its auto-hide.

@@ -610,6 +610,39 @@ TEST_F(Drawing, ACheckpointCarriesEveryStateAlong) {
     EXPECT_THROW(copy.restore(state, 100), DamagedState);
 }
 
+// The horizontal mirror, the kaleidoscope and the tiles replay exactly, and a checkpoint taken
+// in each (a line waiting for its second end) reads back to the same bytes.
+TEST_F(Drawing, TheMirrorCellsReplayAndTheirCheckpointsReadBack) {
+    e.start();
+    e.on_activation();
+    set_by_arrows(e, c.petals_arrows, 5);
+    for (int s : {5, 6, 7}) {
+        e.user_index(c.symmetry_choice, s);
+        e.user_index(c.stroke_kind_choice, 0);
+        stroke({{40, 50}, {90, 70}, {120, 140}});
+        e.user_check(c.shadow_1_box, true);
+        stroke({{200, 30}, {230, 90}});
+        e.user_check(c.shadow_1_box, false);
+        e.user_index(c.paint_mode_choice, 1);
+        stroke({{60, 60}});
+        e.user_index(c.paint_mode_choice, 0);
+        e.user_index(c.stroke_kind_choice, 1);
+        stroke({{30, 30}});
+        e.on_move(150, 100, false);
+        const std::string state = e.checkpoint();
+        FakePlatform other;
+        other.width = pf.width;
+        other.height = pf.height;
+        Editor copy(other, EditorMode::replay);
+        copy.restore(state, Replay::kLargestScreen);
+        EXPECT_EQ(copy.checkpoint(), state) << s;
+        EXPECT_EQ(copy.picture(), e.picture()) << s;
+        EXPECT_EQ(copy.controls().symmetry_choice.index(), s);
+        stroke({{160, 110}});
+    }
+    expect_every_input_replayed();
+}
+
 // A journal that cannot be written is told once; the drawing, R and films go on from memory.
 TEST_F(Drawing, AJournalThatCannotBeWrittenIsToldOnce) {
     e.start();

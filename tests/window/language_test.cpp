@@ -9,9 +9,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -93,8 +93,10 @@ const std::map<std::string, BothLists> options = {
      {{"crayon", "lignes", "éventail", "points", "losanges", "délié elliptique"},
       {"freehand", "lines", "fan", "dots", "lozenges", "elliptic curve"}}},
     {"symmetry_choice",
-     {{"rosace", "vitrail", "miroir vertical", "4 quarts", "unique"},
-      {"rosette", "stained glass", "vertical mirror", "4 quarters", "single"}}},
+     {{"rosace", "vitrail", "miroir vertical", "4 quarts", "unique", "miroir horizontal",
+       "kaléidoscope", "carreaux"},
+      {"rosette", "stained glass", "vertical mirror", "4 quarters", "single", "horizontal mirror",
+       "kaleidoscope", "tiles"}}},
 };
 
 const std::map<std::string, Both> hints = {
