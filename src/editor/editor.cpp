@@ -80,6 +80,7 @@ Editor::Editor(Platform& p, EditorMode mode)
                    },
                    [this] { replay_on_screen(); },
                    [this] { print(); },
+                   [this] { redraw_in_current_symmetry(); },
                },
                controls_.tool_panel, controls_.help_panel, controls_.thickness_field, platform) {
     modal_platform_.before_box([this] {
@@ -115,6 +116,13 @@ StrokeSettings Editor::stroke_settings() const {
     r.pen = colours.pen;
     r.paint = colours.paint;
     r.screen_width = platform.screen_width();
+    if (redrawing_) {
+        r.symmetry = redrawing_->symmetry;
+        r.petals = redrawing_->petals;
+        r.spiral = redrawing_->spiral;
+        r.turns = redrawing_->turns;
+        r.factor = redrawing_->factor;
+    }
     return r;
 }
 
@@ -532,6 +540,7 @@ void Editor::dispatch(Entry& e) {
         case EntryKind::picture:
         case EntryKind::picture_again:
         case EntryKind::checkpoint:
+        case EntryKind::redrawn:
             return;  // pictures and checkpoints are a replay's to put in place
     }
 }

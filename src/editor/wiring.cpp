@@ -22,7 +22,8 @@ void Editor::wire() {
     // Drawing: the centre, the clone count, the two shadow kinds (at most one is on).
     c.centre_button.on_click = [this] { arm_centre_pick(); };
     auto read_clones = [this] {
-        renderer.painter().clone_count = read_integer(controls_.clones_field.text());
+        renderer.painter().clone_count =
+            redrawing_ ? redrawing_->clones : read_integer(controls_.clones_field.text());
     };
     c.clones_arrows.before_change = read_clones;
     c.clones_field.on_change = read_clones;
