@@ -666,6 +666,27 @@ void poster_reference(benchmark::State& state) {
 }
 
 // The drawing's own time.
+// The five-minute drawing redrawn in « kaléidoscope » with 12 petals (Shift+R's work): its
+// journal replayed with the panel's symmetry in place of each stroke's.
+void redraw_ours(benchmark::State& state) {
+    const FiveMinutes& d = five_minutes();
+    if (!d.error.empty()) {
+        state.SkipWithError(d.error.c_str());
+        return;
+    }
+    Redrawing r;
+    r.symmetry = Symmetry::kaleidoscope;
+    r.petals = "12";
+    r.turns = "20";
+    r.factor = "975";
+    for (auto _ : state) {
+        Replay replay(d.journal);
+        replay.redraw_with(r);
+        replay.to_end();
+        benchmark::DoNotOptimize(replay.picture().bits());
+    }
+}
+
 void replay_real_time(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(double(kDrawingMs) / 1000);
 }
@@ -1097,6 +1118,17 @@ int main(int argc, char** argv) {
                 ->UseManualTime();
             lines.push_back(
                 {cases, cases + "/nous", cases + "/ref", ">= 100 (real time / replay)"});
+        }
+        // Shift+R: the same journal redrawn in the kaleidoscope, against real time.
+        {
+            const std::string cases = "redraw 5 min drawing kaleidoscope 12 1920x1080";
+            benchmark::RegisterBenchmark((cases + "/nous").c_str(), redraw_ours)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((cases + "/ref").c_str(), replay_real_time)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime();
+            lines.push_back(
+                {cases, cases + "/nous", cases + "/ref", ">= 100 (real time / redraw)"});
         }
         // A poster: the five-minute drawing four times larger (16 times the pixels) against
         // the same journal replayed at the screen's size.
