@@ -276,7 +276,8 @@ TEST_F(CellsDrawn, FourSavedTilesAreThePicturesBlockAtTheCentre) {
     pf.save_paths.push_back(path);
     pf.save_types.push_back(8);  // after the pictures, the films and the three posters
     e.user_click(e.controls().save_button);
-    ASSERT_NE(pf.saves.back().filter.find(std::string(translate("Tile PNG (*.png)")) + "|*.png"), std::string::npos);
+    ASSERT_NE(pf.saves.back().filter.find(std::string(translate("Tile PNG (*.png)")) + "|*.png"),
+              std::string::npos);
     const Picture tile = read_picture(path, colours::black);
     ASSERT_EQ(tile.width(), 80);
     ASSERT_EQ(tile.height(), 80);
