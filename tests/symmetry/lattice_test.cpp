@@ -176,6 +176,7 @@ TEST_F(CellsDrawn, TheHorizontalMirrorsRow) {
 // every closed shape has its whole images: a box, its fill, then a colouring sweep; each
 // leaves the picture the same across every mirror.
 TEST_F(CellsDrawn, TilesStrokesFillsAndTheSweepStayMirrored) {
+    start(160, 160);  // the sweep's history picture goes to the test's directory
     picture(160, 160);
     e.controls().symmetry_choice.click_select(Symmetry::tiles);
     e.controls().stroke_kind_choice.click_select(StrokeKind::freehand);  // fills go with it
