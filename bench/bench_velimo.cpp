@@ -273,11 +273,11 @@ struct Trace {
     test::FakePlatform pf;
     test::TempDir dir;
     std::unique_ptr<Editor> e;
-    Trace(int petals, int turns) {
+    Trace(int petals, int turns, Symmetry symmetry = Symmetry::rosette) {
         pf.directory = dir.path();
         e = std::make_unique<Editor>(pf);
         e->start();
-        e->controls().symmetry_choice.click_select(Symmetry::rosette);
+        e->controls().symmetry_choice.click_select(symmetry);
         e->controls().petals_field.type_text(std::to_string(petals));
         e->controls().spiral_box.click_check(turns > 1);
         e->controls().turns_field.type_text(std::to_string(turns));
@@ -301,8 +301,28 @@ void stroke_ours(benchmark::State& state, int petals, int turns) {
                                double(std::max<std::int64_t>(state.iterations(), 1));
 }
 
-void stroke_reference(benchmark::State& state) {
-    Trace t(24, 20);
+// The cost of each image in the kaleidoscope: a plain one-pixel segment, no shadow, no
+// clones, with the petal count that sets the number of cells; the counter "ns/image" is the
+// time of one move divided by its images.
+void kaleidoscope_per_image(benchmark::State& state, int petals) {
+    Trace t(petals, 1, Symmetry::kaleidoscope);
+    t.e->controls().thickness_field.type_text("1");
+    t.e->controls().shadow_1_box.click_check(false);
+    t.e->controls().clones_field.type_text("1");
+    const auto before = t.e->rooms().renderer.painter().images_painted();
+    for (auto _ : state) {
+        t.one_move();
+        benchmark::DoNotOptimize(t.e->rooms().image.bits());
+    }
+    const double images = double(t.e->rooms().renderer.painter().images_painted() - before) /
+                          double(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["images"] = images;
+    state.counters["ns/image"] =
+        benchmark::Counter(images * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void stroke_reference_of(benchmark::State& state, Trace& t) {
     DrawingLog j;
     t.e->rooms().image.record_into(&j);
     t.one_move();
@@ -313,6 +333,28 @@ void stroke_reference(benchmark::State& state) {
         bench::lines_qpainter(img, j.lines);
         benchmark::DoNotOptimize(img.constBits());
     }
+}
+
+// The heavy stroke in the kaleidoscope: its segments beside QPainter drawing the same ones.
+void kaleidoscope_ours(benchmark::State& state, int petals) {
+    Trace t(petals, 1, Symmetry::kaleidoscope);
+    const auto before = t.e->rooms().renderer.painter().images_painted();
+    for (auto _ : state) {
+        t.one_move();
+        benchmark::DoNotOptimize(t.e->rooms().image.bits());
+    }
+    state.counters["images"] = double(t.e->rooms().renderer.painter().images_painted() - before) /
+                               double(std::max<std::int64_t>(state.iterations(), 1));
+}
+
+void kaleidoscope_reference(benchmark::State& state, int petals) {
+    Trace t(petals, 1, Symmetry::kaleidoscope);
+    stroke_reference_of(state, t);
+}
+
+void stroke_reference(benchmark::State& state) {
+    Trace t(24, 20);
+    stroke_reference_of(state, t);
 }
 
 // ---- Colouring sweep ----
@@ -624,6 +666,27 @@ void poster_reference(benchmark::State& state) {
 }
 
 // The drawing's own time.
+// The five-minute drawing redrawn in « kaléidoscope » with 12 petals (Shift+R's work): its
+// journal replayed with the panel's symmetry in place of each stroke's.
+void redraw_ours(benchmark::State& state) {
+    const FiveMinutes& d = five_minutes();
+    if (!d.error.empty()) {
+        state.SkipWithError(d.error.c_str());
+        return;
+    }
+    Redrawing r;
+    r.symmetry = Symmetry::kaleidoscope;
+    r.petals = "12";
+    r.turns = "20";
+    r.factor = "975";
+    for (auto _ : state) {
+        Replay replay(d.journal);
+        replay.redraw_with(r);
+        replay.to_end();
+        benchmark::DoNotOptimize(replay.picture().bits());
+    }
+}
+
 void replay_real_time(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(double(kDrawingMs) / 1000);
 }
@@ -959,6 +1022,16 @@ int main(int argc, char** argv) {
         pair_of(
             "trace 24 petales 20 tours ombre clones", ">= 1.5, < 8 ms",
             [](benchmark::State& s) { stroke_ours(s, 24, 20); }, stroke_reference);
+        for (int petals : {6, 24})
+            pair_of(
+                "trace kaleidoscope " + std::to_string(petals) + " petales ombre clones", ">= 1.5",
+                [petals](benchmark::State& s) { kaleidoscope_ours(s, petals); },
+                [petals](benchmark::State& s) { kaleidoscope_reference(s, petals); });
+        // From about 6 images (1 petal) to about 2 000 (22 petals): ns/image stays flat.
+        for (int petals : {1, 2, 4, 8, 16, 22})
+            pair_of(
+                "kaleidoscope par image " + std::to_string(petals) + " petales", "flat ns/image",
+                [petals](benchmark::State& s) { kaleidoscope_per_image(s, petals); }, Function());
         for (int petals : {1, 10, 100})
             for (int turns : {1, 10, 100})
                 pair_of(
@@ -1050,6 +1123,17 @@ int main(int argc, char** argv) {
                 ->UseManualTime();
             lines.push_back(
                 {cases, cases + "/nous", cases + "/ref", ">= 100 (real time / replay)"});
+        }
+        // Shift+R: the same journal redrawn in the kaleidoscope, against real time.
+        {
+            const std::string cases = "redraw 5 min drawing kaleidoscope 12 1920x1080";
+            benchmark::RegisterBenchmark((cases + "/nous").c_str(), redraw_ours)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((cases + "/ref").c_str(), replay_real_time)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime();
+            lines.push_back(
+                {cases, cases + "/nous", cases + "/ref", ">= 100 (real time / redraw)"});
         }
         // A poster: the five-minute drawing four times larger (16 times the pixels) against
         // the same journal replayed at the screen's size.

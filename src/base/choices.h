@@ -7,7 +7,17 @@
 namespace velimo {
 
 // How a stroke repeats around the centre.
-enum class Symmetry { none = -1, rosette, stained_glass, vertical_mirror, quarters, single };
+enum class Symmetry {
+    none = -1,
+    rosette,
+    stained_glass,
+    vertical_mirror,
+    quarters,
+    single,
+    horizontal_mirror,
+    kaleidoscope,
+    tiles,
+};
 
 // What the pointer draws.
 enum class StrokeKind { none = -1, freehand, lines, fan, dots, lozenges, elliptic_curve };
@@ -32,6 +42,9 @@ constexpr bool known(Symmetry v) {
         case Symmetry::vertical_mirror:
         case Symmetry::quarters:
         case Symmetry::single:
+        case Symmetry::horizontal_mirror:
+        case Symmetry::kaleidoscope:
+        case Symmetry::tiles:
             return true;
     }
     return false;

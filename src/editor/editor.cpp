@@ -11,6 +11,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "symmetry/lattice.h"
 
 namespace velimo {
 
@@ -79,6 +80,7 @@ Editor::Editor(Platform& p, EditorMode mode)
                    },
                    [this] { replay_on_screen(); },
                    [this] { print(); },
+                   [this] { redraw_in_current_symmetry(); },
                },
                controls_.tool_panel, controls_.help_panel, controls_.thickness_field, platform) {
     modal_platform_.before_box([this] {
@@ -114,6 +116,13 @@ StrokeSettings Editor::stroke_settings() const {
     r.pen = colours.pen;
     r.paint = colours.paint;
     r.screen_width = platform.screen_width();
+    if (redrawing_) {
+        r.symmetry = redrawing_->symmetry;
+        r.petals = redrawing_->petals;
+        r.spiral = redrawing_->spiral;
+        r.turns = redrawing_->turns;
+        r.factor = redrawing_->factor;
+    }
     return r;
 }
 
@@ -130,6 +139,17 @@ CentreMark Editor::centre_mark() const {
             m.rays = 0;  // a field that does not read shows no rays
         }
         m.rays = std::clamp(m.rays, 0, 1000);
+    }
+    if (const SymmetryDescription d = describe(m.symmetry); d.cells()) {
+        int petals = 1;
+        try {
+            petals = petal_count(controls_.petals_field.text(), platform.decimal_separator());
+        } catch (const Error&) {
+            return m;  // a field that does not read shows no cells
+        }
+        const Picture& p = image;
+        m.lines =
+            mirror_lines(d.images, m.centre, cell_side(p.height(), petals), p.width(), p.height());
     }
     return m;
 }
@@ -520,6 +540,7 @@ void Editor::dispatch(Entry& e) {
         case EntryKind::picture:
         case EntryKind::picture_again:
         case EntryKind::checkpoint:
+        case EntryKind::redrawn:
             return;  // pictures and checkpoints are a replay's to put in place
     }
 }

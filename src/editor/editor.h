@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "colour/sweep.h"
 #include "editor/journal.h"
 #include "editor/modal_platform.h"
+#include "editor/redrawing.h"
 #include "panel/auto_hide.h"
 #include "panel/colour_dialog.h"
 #include "panel/keyboard.h"
@@ -201,6 +203,14 @@ public:
     void save_poster(const std::string& path, int scale);
     // Ctrl+P: the print dialog, then the picture at the scale the page needs.
     void print();
+    // Shift+R: the drawing since its last new picture drawn again from its journal, each
+    // input as it came, with the symmetry, the petals, the spiral and the clones now on the
+    // panel in place of those of each stroke; the result is the picture, one history step,
+    // and goes into the journal (editor/redraw.cpp). A redraw longer than half a second
+    // shows its progress, which can cancel it (the picture then stays as it was).
+    void redraw_in_current_symmetry();
+    // From now on (a replay's editor redrawing): every stroke drawn with these.
+    void draw_with(const Redrawing& r);
 
     // The centre and the symmetry's axes, shown over the picture while the centre is chosen.
     CentreMark centre_mark() const;
@@ -271,6 +281,7 @@ private:
     std::string untold_;
     // The picture just before one from the history was drawn over it.
     Picture picture_before_;
+    std::optional<Redrawing> redrawing_;
     // F8 and F9.
     void step_history(bool forward);
     // The calls behind the entry points, not recorded.

@@ -123,6 +123,8 @@ Shape shape(EntryKind k) {
         case EntryKind::pen_near:
         case EntryKind::pen_away:
             return {0, 0};
+        case EntryKind::redrawn:
+            return {2, 1};
     }
     damaged();
 }

@@ -95,7 +95,9 @@ enum class EntryKind : std::uint8_t {
     pen_release,  // x, y, ms it was down
     pen_near,
     pen_away,
-    last = pen_away
+    // The drawing drawn again in another symmetry (Shift+R), in place of the picture.
+    redrawn,  // w, h; strings: compressed
+    last = redrawn
 };
 
 // What an entry is: something the user or the window did (an input), an answer the drawing
@@ -147,6 +149,7 @@ constexpr EntryClass classify(EntryKind k) {
         case EntryKind::picture_again:
         case EntryKind::checkpoint:
         case EntryKind::told:
+        case EntryKind::redrawn:
             return EntryClass::other;
     }
     return EntryClass::other;
@@ -233,7 +236,12 @@ public:
 private:
     void append(const Entry& e);
     void write_file(bool whole);
+
+public:
+    // The drawing's clock (the entries' times).
     std::chrono::steady_clock::time_point now() const;
+
+private:
     std::string bytes_{journal_header};
     std::size_t last_record_ = journal_header.size();  // where the last entry begins
     std::size_t count_ = 0;

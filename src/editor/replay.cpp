@@ -216,6 +216,16 @@ void Replay::step() {
         put_picture(e);
         return;
     }
+    if (e.kind == EntryKind::redrawn) {
+        // A redraw's picture: a redraw of its own draws everything again instead.
+        if (redrawing_) return;
+        Picture& image = editor_->picture();
+        const Picture before = image.drawn_also() ? image.shared() : Picture();
+        if (e.number(0) != image.width() || e.number(1) != image.height()) does_not_replay();
+        uncompress_picture(e.strings.at(0), image);
+        image.written_over(before);
+        return;
+    }
     if (is_input(e.kind) && before_input_) before_input_(index, editor_->picture());
     // Screens no window has: a journal that says so is not one the program wrote.
     if (e.kind == EntryKind::start || e.kind == EntryKind::resize) {

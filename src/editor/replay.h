@@ -22,6 +22,7 @@
 #include "base/colour.h"
 #include "base/random.h"
 #include "editor/journal.h"
+#include "editor/redrawing.h"
 
 namespace velimo {
 
@@ -48,6 +49,9 @@ public:
     Replay(const Replay&) = delete;
     Replay& operator=(const Replay&) = delete;
 
+    // Every stroke from now on drawn with these settings, and the pictures of earlier redraws
+    // passed over: the drawing drawn again (Shift+R).
+    void redraw_with(const Redrawing& r);
     // Every change of the replay's picture drawn into `copy` too, at its scale, from now on
     // (its picture as it is now first).
     void draw_also_into(ScaledCopy& copy);
@@ -91,6 +95,7 @@ private:
     std::map<std::int64_t, std::string> kept_;
     std::int64_t pictures_ = 0;
     bool cut_ = false;
+    bool redrawing_ = false;
     InputSeen before_input_;
     RandomState random_;
     std::unique_ptr<ReplayPlatform> platform_;

@@ -5,6 +5,7 @@
 #include "base/numbers.h"
 #include "editor/editor.h"
 #include "film/film_encoder.h"
+#include "symmetry/lattice.h"
 
 namespace velimo {
 
@@ -21,7 +22,8 @@ void Editor::wire() {
     // Drawing: the centre, the clone count, the two shadow kinds (at most one is on).
     c.centre_button.on_click = [this] { arm_centre_pick(); };
     auto read_clones = [this] {
-        renderer.painter().clone_count = read_integer(controls_.clones_field.text());
+        renderer.painter().clone_count =
+            redrawing_ ? redrawing_->clones : read_integer(controls_.clones_field.text());
     };
     c.clones_arrows.before_change = read_clones;
     c.clones_field.on_change = read_clones;
@@ -98,6 +100,12 @@ void Editor::wire() {
     saved_pictures.save_as_other = [this](const std::string& path) { save_film(path); };
     saved_pictures.save_poster = [this](const std::string& path, int scale) {
         save_poster(path, scale);
+    };
+    saved_pictures.tile = [this]() -> std::optional<Picture> {
+        if (!controls_.symmetry_choice.is(Symmetry::tiles)) return std::nullopt;
+        const int petals = petal_count(controls_.petals_field.text(), platform.decimal_separator());
+        return square_tile(image, renderer.centre, cell_side(image.height(), petals),
+                           sheet.background);
     };
 
     // The tool panel: its colour, its hint switch, its auto-hide.

@@ -96,12 +96,12 @@ void Keyboard::key_down(std::uint16_t code, Modifiers modifiers, bool repeated) 
         if (!repeated && commands_.print) commands_.print();
         return;
     }
-    command(code, repeated);
+    command(code, repeated, modifiers.shift);
     // Ctrl, alone or with any key but Shift and Alt, arms the centre choice.
     if (modifiers.ctrl_alone()) commands_.ctrl_centre();
 }
 
-void Keyboard::command(std::uint16_t code, bool repeated) {
+void Keyboard::command(std::uint16_t code, bool repeated, bool shift) {
     using namespace keys;
     const bool first_press = !repeated;  // not a held key's repeat
     if ((code == escape || code == f12) && !help_.visible()) commands_.ask_to_quit();
@@ -115,7 +115,10 @@ void Keyboard::command(std::uint16_t code, bool repeated) {
     if (code == escape) commands_.hide_help();
     if ((code == f8 || code == left) && first_press) commands_.previous();
     if ((code == f9 || code == right) && first_press) commands_.next();
-    if (code == letter_r && first_press && commands_.replay) commands_.replay();
+    if (code == letter_r && first_press) {
+        if (!shift && commands_.replay) commands_.replay();
+        if (shift && commands_.redraw) commands_.redraw();
+    }
 }
 
 bool Keyboard::command_while_typing(std::uint16_t code) {

@@ -48,6 +48,7 @@ public:
         std::function<void(int line)> choose_pen_mode;  // a line of the pen-mode list, from 0
         std::function<void()> replay;                   // the picture's making replayed
         std::function<void()> print;                    // Ctrl+P
+        std::function<void()> redraw;  // Shift+R: drawn again in the panel's symmetry
     };
     // The keys read where the two panels stand and change the thickness field.
     Keyboard(Commands commands, const Panel& tool_panel, const Panel& help_panel, Field& thickness,
@@ -60,7 +61,7 @@ public:
     // to quit and hides the help). A held key repeats none of those that change the picture:
     // a new picture, the colouring sweep, the history steps. F1 shows or hides the help and
     // does nothing else.
-    void command(std::uint16_t code, bool repeated = false);
+    void command(std::uint16_t code, bool repeated = false, bool shift = false);
     // The keys that keep their commands while a field the user types into has the focus:
     // Escape, Return and the F-keys. Every other key goes to the field alone.
     static bool command_while_typing(std::uint16_t code);

@@ -175,12 +175,19 @@ PanelControls::PanelControls() {
           {translate("freehand"), translate("lines"), translate("fan"), translate("dots"),
            translate("lozenges"), translate("elliptic curve")},
           1);
+    // Eight options: the group reaches down near the panel's edge, in a smaller face.
     // TRANSLATORS: how each stroke is repeated: around the centre as a rosette, as a
-    // stained-glass window, mirrored, in the screen's four quarters, or only once.
-    group(symmetry_choice, tool_panel, 572, 8, 97, 111, 10, translate("Symmetry"),
+    // stained-glass window, mirrored, in the screen's four quarters, only once, or over the
+    // whole picture between mirrors.
+    group(symmetry_choice, tool_panel, 572, 6, 97, 124, 10, translate("Symmetry"),
           {translate("rosette"), translate("stained glass"), translate("vertical mirror"),
-           translate("4 quarters"), translate("single")},
+           translate("4 quarters"), translate("single"), translate("horizontal mirror"),
+           // TRANSLATORS: three mirrors in a triangle, repeated over the whole picture
+           translate("kaleidoscope"),
+           // TRANSLATORS: square mirror cells repeated over the whole picture, as floor tiles
+           translate("tiles")},
           3);
+    symmetry_choice.font.height = 10;
     // TRANSLATORS: a check box beside the pen's width: a random width for every stroke.
     check_box(random_width_box, tool_panel, 144, 106, 61, 17, 19, translate("random"));
     random_width_box.font.colour = colours::maroon;

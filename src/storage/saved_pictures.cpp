@@ -65,6 +65,13 @@ void SavedPictures::save() {
                 fill(translate("Poster PNG ×%1 (*.png)"), {std::to_string(scale)});
             d.filter.append("|").append(type).append("|*.png");
         }
+    // After the posters, the tile, when the picture has one.
+    const int tile_type =
+        kFirstPosterType + (save_poster ? kLastPosterScale - kFirstPosterScale + 1 : 0);
+    std::optional<Picture> tile_picture;
+    if (tile) tile_picture = tile();
+    // TRANSLATORS: a seamless square of the picture that repeats as tiles
+    if (tile_picture) d.filter.append("|").append(translate("Tile PNG (*.png)")).append("|*.png");
     d.file_name = free_name(generic_name_.text());
     // TRANSLATORS: the Save dialog's title; %1 is the file name it proposes.
     d.title = fill(translate("Save the picture %1"), {d.file_name});
@@ -74,7 +81,10 @@ void SavedPictures::save() {
         // when there is no "." anywhere in the path.
         if (path.find('.') == std::string::npos) path += ".bmp";
         const int poster_scale = answer->type - kFirstPosterType + kFirstPosterScale;
-        if (save_poster && poster_scale >= kFirstPosterScale && poster_scale <= kLastPosterScale)
+        if (tile_picture && answer->type == tile_type)
+            write_picture(*tile_picture, path, true);
+        else if (save_poster && poster_scale >= kFirstPosterScale &&
+                 poster_scale <= kLastPosterScale)
             save_poster(path, poster_scale);
         else if (takes_name && takes_name(path))
             save_as_other(path);

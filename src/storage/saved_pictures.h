@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <string>
 
@@ -40,6 +41,9 @@ public:
     // The types "Poster PNG ×2" to "×4" of the save dialog, once this is given: the picture
     // drawn again that many times larger, saved in the format of its name.
     std::function<void(const std::string& path, int scale)> save_poster;
+    // The seamless tile of the picture when there is one (in the tiles' symmetry): the type
+    // "Tile PNG" of the save dialog then saves it, in the format of its name.
+    std::function<std::optional<Picture>()> tile;
     // Told after a picture was opened onto the drawing.
     std::function<void()> on_opened;
 

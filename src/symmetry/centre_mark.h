@@ -6,6 +6,9 @@
 #include "base/choices.h"
 #include "base/input.h"
 #include "symmetry/kinds.h"
+#include "symmetry/segment_painter.h"
+
+#include <vector>
 
 namespace velimo {
 
@@ -14,6 +17,9 @@ struct CentreMark {
     Point centre;  // in picture pixels
     Symmetry symmetry = Symmetry::rosette;
     int rays = 0;  // the rosette's rays from the centre
+    // The mirror lines of the kaleidoscope's and the tiles' cells across the picture, in
+    // picture pixels.
+    std::vector<SegmentImage> lines;
     bool operator==(const CentreMark&) const = default;
 
     // The rays' mirror images, the vertical line, the horizontal line, as the symmetry's

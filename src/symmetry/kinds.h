@@ -13,8 +13,14 @@ enum class Images {
     // Turned around the centre once per petal (the spiral's turns and factor apply).
     rotations,
     // Reflected on the centre's integer point: the segment; then across the vertical through
-    // the centre; then across both axes and across the horizontal (1, 2 or 4 images).
+    // the centre (when across_vertical); then across both axes (when both) and across the
+    // horizontal (when across_horizontal): 1, 2 or 4 images.
     reflections,
+    // Mirror cells over the whole picture (symmetry/lattice.h): equilateral triangles with a
+    // vertex at the centre, their base to its right and their third vertex above.
+    triangles,
+    // Mirror cells over the whole picture: squares with their top left corner at the centre.
+    squares,
 };
 
 // Where the colouring sweep takes its fill points.
@@ -25,12 +31,17 @@ enum class SweepPattern {
 
 struct SymmetryDescription {
     Images images = Images::rotations;
-    int reflections = 1;    // with Images::reflections: 1, 2 or 4
+    // With Images::reflections: the mirrors through the centre.
+    bool across_vertical = false, across_horizontal = false;
     bool mirrored = false;  // with Images::rotations: each image also mirrored left to right
     SweepPattern sweep = SweepPattern::grid;
     // The centre mark's axes: the rays (one per petal), their mirror images, the vertical
-    // and the horizontal line through the centre.
+    // and the horizontal line through the centre (the cells' mirror lines follow the images).
     bool rays = false, mirrored_rays = false, vertical = false, horizontal = false;
+    // Whether the images are mirror cells whose size the petal count sets.
+    constexpr bool cells() const {
+        return images == Images::triangles || images == Images::squares;
+    }
 };
 
 constexpr SymmetryDescription describe(Symmetry s) {
@@ -44,14 +55,21 @@ constexpr SymmetryDescription describe(Symmetry s) {
                     .rays = true,
                     .mirrored_rays = true};
         case Symmetry::vertical_mirror:  // "miroir vertical"
-            return {.images = Images::reflections, .reflections = 2, .vertical = true};
+            return {.images = Images::reflections, .across_vertical = true, .vertical = true};
         case Symmetry::quarters:  // "4 quarts"
             return {.images = Images::reflections,
-                    .reflections = 4,
+                    .across_vertical = true,
+                    .across_horizontal = true,
                     .vertical = true,
                     .horizontal = true};
         case Symmetry::single:  // "unique"
-            return {.images = Images::reflections, .reflections = 1};
+            return {.images = Images::reflections};
+        case Symmetry::horizontal_mirror:  // "miroir horizontal"
+            return {.images = Images::reflections, .across_horizontal = true, .horizontal = true};
+        case Symmetry::kaleidoscope:  // "kaléidoscope"
+            return {.images = Images::triangles};
+        case Symmetry::tiles:  // "carreaux"
+            return {.images = Images::squares};
         case Symmetry::none:  // no option selected (the settings file can ask for it)
             return {.images = Images::rotations, .rays = true};
     }

@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "base/random.h"
 #include "symmetry/kinds.h"
+#include "symmetry/lattice.h"
 
 namespace velimo {
 
@@ -67,11 +68,25 @@ void SymmetricRenderer::draw(Point start, Point end, PenMode mode, Colour colour
             painter_.paint(s, colour);
         };
         reflect(false, false);
-        if (symmetry.reflections < 2) return;
-        reflect(true, false);
-        if (symmetry.reflections < 4) return;
-        reflect(true, true);
-        reflect(false, true);
+        if (symmetry.across_vertical) reflect(true, false);
+        if (symmetry.across_vertical && symmetry.across_horizontal) reflect(true, true);
+        if (symmetry.across_horizontal) reflect(false, true);
+        return;
+    }
+    if (symmetry.cells()) {
+        // Every cell that meets the picture grown by the segment's extent and the pen's
+        // width, so that an image which reaches the picture from a cell beside it is drawn.
+        // The growth stops at the picture's size: a wider pen or a longer segment adds no cells.
+        const long double grow =
+            std::min<long double>(std::fabs(static_cast<long double>(end.x) - start.x) +
+                                      std::fabs(static_cast<long double>(end.y) - start.y) +
+                                      std::max(image_.pen_width(), 1) + 2,
+                                  std::max(image_.width(), image_.height()));
+        const Area area{-grow, -grow, image_.width() - 1 + grow, image_.height() - 1 + grow};
+        cells_.clear();
+        cell_images(symmetry.images, around, cell_side(image_.height(), n), start, end, area,
+                    cells_);
+        for (const SegmentImage& c : cells_) painter_.paint(c, colour);
         return;
     }
 

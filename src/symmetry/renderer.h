@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "base/input.h"
 #include "base/platform.h"
@@ -44,6 +45,8 @@ private:
     Platform& platform_;
     std::function<void(Colour)> show_colour_;
     SegmentPainter painter_;
+    // The images of a segment in the mirror cells, kept from one segment to the next.
+    std::vector<SegmentImage> cells_;
 };
 
 }  // namespace velimo

@@ -16,6 +16,7 @@ namespace velimo {
 // One image of a segment, in picture pixels before rounding.
 struct SegmentImage {
     double xd = 0, yd = 0, xf = 0, yf = 0;
+    bool operator==(const SegmentImage&) const = default;
 };
 
 class SegmentPainter {

@@ -639,6 +639,9 @@ void PictureView::draw_mark(QPainter& p) {
         two_tone([&] { p.drawLine(QPointF(c.x(), 0), QPointF(c.x(), height())); }, axes);
     if (mark_.horizontal())
         two_tone([&] { p.drawLine(QPointF(0, c.y()), QPointF(width(), c.y())); }, axes);
+    for (const SegmentImage& l : mark_.lines)
+        two_tone([&] { p.drawLine(QPointF(l.xd / r, l.yd / r), QPointF(l.xf / r, l.yf / r)); },
+                 axes);
     p.setBrush(Qt::NoBrush);
     two_tone(
         [&] {

@@ -18,6 +18,7 @@
 #include "support/arrows.h"
 #include "support/fake_platform.h"
 #include "support/film_reader.h"
+#include "support/pictures.h"
 #include "support/temp_dir.h"
 
 namespace velimo::test {
@@ -148,6 +149,23 @@ TEST_F(FilmSaved, TheFilmGoesFromThePictureStartedToTheFinishedOneHeld) {
         EXPECT_EQ(pf.progress_seen[0].text, "Enregistrement du film " + path);
     }
     EXPECT_EQ(pf.progress_ends, 2);
+}
+
+// A film saved after Shift+R ends on the redrawn picture, not on the drawing before it.
+TEST_F(FilmSaved, AFilmAfterARedrawEndsOnTheRedrawnPicture) {
+    draw();
+    const Picture drawn = e.picture();
+    e.user_index(c.symmetry_choice, static_cast<int>(Symmetry::kaleidoscope));
+    set_by_arrows(e, c.petals_arrows, 5);
+    e.key_down(keys::letter_r, {.shift = true});
+    const Picture redrawn = e.picture();
+    ASSERT_GT(test::differences(redrawn, drawn), 1000);
+    const std::string path = save("redrawn.mp4");
+    EXPECT_TRUE(pf.messages.empty()) << pf.messages.front();
+    const ReadFilm film = read_film(path);
+    ASSERT_TRUE(film.ok);
+    EXPECT_GE(luma_psnr(film.last, redrawn), 30.0);
+    EXPECT_LT(luma_psnr(film.last, drawn), 25.0);
 }
 
 // A drawing made of fingers and the pen is filmed as the mouse's is: from the picture it

@@ -15,6 +15,7 @@
 #include "base/state.h"
 #include "editor/editor.h"
 #include "editor/journal.h"
+#include "editor/poster.h"
 #include "editor/replay.h"
 #include "panel/keyboard.h"
 #include "pixels/picture.h"
@@ -610,6 +611,165 @@ TEST_F(Drawing, ACheckpointCarriesEveryStateAlong) {
     EXPECT_THROW(copy.restore(state, 100), DamagedState);
 }
 
+// The horizontal mirror, the kaleidoscope and the tiles replay exactly, and a checkpoint taken
+// in each (a line waiting for its second end) reads back to the same bytes.
+TEST_F(Drawing, TheMirrorCellsReplayAndTheirCheckpointsReadBack) {
+    e.start();
+    e.on_activation();
+    set_by_arrows(e, c.petals_arrows, 5);
+    for (int s : {5, 6, 7}) {
+        e.user_index(c.symmetry_choice, s);
+        e.user_index(c.stroke_kind_choice, 0);
+        stroke({{40, 50}, {90, 70}, {120, 140}});
+        e.user_check(c.shadow_1_box, true);
+        stroke({{200, 30}, {230, 90}});
+        e.user_check(c.shadow_1_box, false);
+        e.user_index(c.paint_mode_choice, 1);
+        stroke({{60, 60}});
+        e.user_index(c.paint_mode_choice, 0);
+        e.user_index(c.stroke_kind_choice, 1);
+        stroke({{30, 30}});
+        e.on_move(150, 100, false);
+        const std::string state = e.checkpoint();
+        FakePlatform other;
+        other.width = pf.width;
+        other.height = pf.height;
+        Editor copy(other, EditorMode::replay);
+        copy.restore(state, Replay::kLargestScreen);
+        EXPECT_EQ(copy.checkpoint(), state) << s;
+        EXPECT_EQ(copy.picture(), e.picture()) << s;
+        EXPECT_EQ(copy.controls().symmetry_choice.index(), s);
+        stroke({{160, 110}});
+    }
+    expect_every_input_replayed();
+}
+
+// ---- Shift+R: the drawing drawn again in the symmetry on the panel ----
+
+// Strokes of several kinds, a shadow, clones, fills and a colouring sweep, in `petals`
+// petals of the rosette, with the history and the journal of an editor of its own.
+struct PetalDrawing {
+    TempDir dir;
+    FakePlatform pf;
+    Editor e{pf};
+    explicit PetalDrawing(int petals) {
+        e.rooms().history.in_background = false;
+        pf.directory = dir.path();
+        pf.width = 320;
+        pf.height = 240;
+        pf.pointer_at = {77, 55};
+        replace_clock(7);
+        e.start();
+        e.on_activation();
+        PanelControls& c = e.controls();
+        e.user_index(c.symmetry_choice, static_cast<int>(Symmetry::rosette));
+        set_by_arrows(e, c.petals_arrows, petals);
+        set_by_arrows(e, c.thickness_arrows, 3);
+        set_by_arrows(e, c.clones_arrows, 3);
+    }
+    void stroke(std::initializer_list<Point> points) {
+        auto p = points.begin();
+        e.on_press(MouseButton::left, p->x, p->y);
+        for (++p; p != points.end(); ++p) e.on_move(p->x, p->y);
+        const Point last = *(points.end() - 1);
+        e.on_release(MouseButton::left, last.x, last.y);
+    }
+    void draw() {
+        PanelControls& c = e.controls();
+        e.user_index(c.stroke_kind_choice, 0);
+        stroke({{60, 50}, {90, 70}, {120, 140}, {170, 150}});
+        e.user_check(c.random_width_box, true);
+        stroke({{200, 40}, {230, 90}, {250, 60}});
+        e.user_check(c.random_width_box, false);
+        e.user_check(c.shadow_1_box, true);
+        stroke({{40, 200}, {90, 180}});
+        e.user_check(c.shadow_1_box, false);
+        e.user_index(c.stroke_kind_choice, 1);
+        stroke({{150, 100}});
+        stroke({{190, 30}});
+        e.user_index(c.stroke_kind_choice, 0);
+        e.user_index(c.paint_mode_choice, 1);
+        stroke({{165, 125}});
+        e.user_index(c.paint_mode_choice, 0);
+        e.key_down(keys::letter_k, {});
+        stroke({{10, 10}, {300, 230}});
+    }
+};
+
+TEST(Redraw, ADrawingRedrawnInAnotherPetalCountIsTheSameDrawnLive) {
+    for (auto [from, to] : {std::pair{6, 12}, std::pair{12, 7}}) {
+        // Each started and drawn in turn: the random generator is the process's own.
+        PetalDrawing live(to);
+        live.draw();
+        PetalDrawing redrawn(from);
+        redrawn.draw();
+        const Picture before = redrawn.e.picture();
+        ASSERT_FALSE(before == live.e.picture());
+        set_by_arrows(redrawn.e, redrawn.e.controls().petals_arrows, to);
+        redrawn.e.key_down(keys::letter_r, {.shift = true});
+        EXPECT_TRUE(redrawn.e.picture() == live.e.picture()) << from << " -> " << to;
+        EXPECT_EQ(differences(redrawn.e.picture(), live.e.picture()), 0);
+        // One history step: F8 gives the drawing back, F9 the redrawn one again.
+        redrawn.e.key_down(keys::f8, {});
+        EXPECT_TRUE(redrawn.e.picture() == before);
+        redrawn.e.key_down(keys::f9, {});
+        EXPECT_TRUE(redrawn.e.picture() == live.e.picture());
+    }
+}
+
+// Into a kaleidoscope, then back with another redraw: each redraw draws the journal's inputs
+// again (not the picture of the redraw before); R, films and posters replay to the redrawn
+// picture, and the strokes after it go on over it.
+TEST(Redraw, RAndPostersEndOnTheRedrawnPicture) {
+    PetalDrawing d(6);
+    d.draw();
+    const Picture rosette = d.e.picture();
+    PanelControls& c = d.e.controls();
+    d.e.user_index(c.symmetry_choice, static_cast<int>(Symmetry::kaleidoscope));
+    d.e.key_down(keys::letter_r, {.shift = true});
+    const Picture kaleidoscope = d.e.picture();
+    EXPECT_FALSE(kaleidoscope == rosette);
+    d.e.user_index(c.symmetry_choice, static_cast<int>(Symmetry::rosette));
+    d.e.key_down(keys::letter_r, {.shift = true});
+    EXPECT_TRUE(d.e.picture() == rosette);
+    d.e.user_index(c.symmetry_choice, static_cast<int>(Symmetry::kaleidoscope));
+    d.e.key_down(keys::letter_r, {.shift = true});
+    EXPECT_TRUE(d.e.picture() == kaleidoscope);
+    d.stroke({{30, 30}, {60, 90}});
+    Replay r(d.e.journal().bytes());
+    r.to_end();
+    EXPECT_TRUE(r.picture() == d.e.picture());
+    const std::optional<Picture> poster = draw_poster(d.e.journal().bytes(), 1);
+    ASSERT_TRUE(poster);
+    EXPECT_TRUE(*poster == d.e.picture());
+}
+
+// A redraw longer than half a second shows its progress; cancelled, the picture, the history
+// and the journal stay as they were.
+TEST(Redraw, ACancelledRedrawLeavesThePictureUntouched) {
+    PetalDrawing d(6);
+    d.draw();
+    auto t = std::chrono::steady_clock::now();
+    d.e.rooms().journal.set_clock([&t] { return t += std::chrono::milliseconds(200); });
+    const Picture before = d.e.picture();
+    const int history = d.e.rooms().history.current;
+    set_by_arrows(d.e, d.e.controls().petals_arrows, 9);
+    d.pf.progress_answers = {false};
+    d.e.key_down(keys::letter_r, {.shift = true});
+    EXPECT_EQ(d.pf.progress_seen.size(), 1u);
+    EXPECT_EQ(d.pf.progress_ends, 1);
+    EXPECT_TRUE(d.e.picture() == before);
+    EXPECT_EQ(d.e.rooms().history.current, history);
+    const ReadJournal read = read_journal(d.e.journal().bytes());
+    for (const Entry& e : read.entries) EXPECT_NE(e.kind, EntryKind::redrawn);
+    // Let through, the same redraw is done with its box closed at the end.
+    d.pf.progress_answers = {};
+    d.e.key_down(keys::letter_r, {.shift = true});
+    EXPECT_FALSE(d.e.picture() == before);
+    EXPECT_EQ(d.pf.progress_ends, 2);
+    EXPECT_EQ(d.pf.progress_seen.back().done, d.pf.progress_seen.back().total);
+}
+
 // A journal that cannot be written is told once; the drawing, R and films go on from memory.
 TEST_F(Drawing, AJournalThatCannotBeWrittenIsToldOnce) {
     e.start();
@@ -871,7 +1031,8 @@ TEST(JournalRecords, EveryKindIsAnInputAnAnswerOrNeither) {
         EntryKind::seed,   EntryKind::pointer,   EntryKind::message_seen, EntryKind::question,
         EntryKind::colour, EntryKind::save_seen, EntryKind::open_seen,    EntryKind::stop_seen};
     const std::set<EntryKind> neither = {EntryKind::picture, EntryKind::picture_again,
-                                         EntryKind::checkpoint, EntryKind::told};
+                                         EntryKind::checkpoint, EntryKind::told,
+                                         EntryKind::redrawn};
     int inputs = 0;
     for (int k = int(EntryKind::start); k <= int(EntryKind::last); ++k) {
         const auto kind = static_cast<EntryKind>(k);

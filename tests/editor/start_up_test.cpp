@@ -158,12 +158,15 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
     EXPECT_EQ(e.controls().help_text_area.lines[23], "  w,W  => taille crayon + 4");
     EXPECT_EQ(e.controls().help_text_area.lines[24], "  x,X   => taille crayon - 4");
     // And the key that replays the making of the picture, after the melody's, with the one
-    // that prints it; then how fingers and a pen draw.
+    // that prints it, and the one that redraws it in the panel's symmetry; then how fingers
+    // and a pen draw.
     EXPECT_EQ(e.controls().help_text_area.lines[11],
               "R : revoir la création du dessin ; Ctrl+P : l'imprimer");
     EXPECT_EQ(e.controls().help_text_area.lines[12],
-              "Doigts : un trait chacun ; le stylet, plus large s'il appuie");
+              "Maj+R : tout redessiner dans la symétrie du panneau");
     EXPECT_EQ(e.controls().help_text_area.lines[13],
+              "Doigts : un trait chacun ; le stylet, plus large s'il appuie");
+    EXPECT_EQ(e.controls().help_text_area.lines[14],
               "fort ; sa gomme efface. Délié : appui long pour finir.");
     e.controls().tool_panel.set_visible(false);
     e.controls().thickness_field.type_text("10");

@@ -100,8 +100,10 @@ const std::map<std::string, BothLists> options = {
      {{"crayon", "lignes", "éventail", "points", "losanges", "délié elliptique"},
       {"freehand", "lines", "fan", "dots", "lozenges", "elliptic curve"}}},
     {"symmetry_choice",
-     {{"rosace", "vitrail", "miroir vertical", "4 quarts", "unique"},
-      {"rosette", "stained glass", "vertical mirror", "4 quarters", "single"}}},
+     {{"rosace", "vitrail", "miroir vertical", "4 quarts", "unique", "miroir horizontal",
+       "kaléidoscope", "carreaux"},
+      {"rosette", "stained glass", "vertical mirror", "4 quarters", "single", "horizontal mirror",
+       "kaleidoscope", "tiles"}}},
 };
 
 const std::map<std::string, Both> hints = {
@@ -280,8 +282,10 @@ private slots:
         QCOMPARE(help[11], english_ ? "R: replay the making of the picture; Ctrl+P: print it"
                                     : "R : revoir la création du dessin ; Ctrl+P : l'imprimer");
         QCOMPARE(help[24], english_ ? "  x,X   => pen width - 4" : "  x,X   => taille crayon - 4");
+        QCOMPARE(help[12], english_ ? "Shift+R: draw it all again in the symmetry on the panel"
+                                    : "Maj+R : tout redessiner dans la symétrie du panneau");
         // How to draw with fingers and a pen.
-        QCOMPARE(help[12], english_
+        QCOMPARE(help[13], english_
                                ? "Fingers: one stroke each; a pen, wider as it presses harder;"
                                : "Doigts : un trait chacun ; le stylet, plus large s'il appuie");
         // The keys are the same in every language, and the English help says so.
