@@ -113,24 +113,20 @@ void Editor::new_on_background(Colour background) {
 void Editor::arm_centre_pick() {
     controls_.centre_prompt.set_caption(translate("click the centre"));
     gestures.centre_pick = true;
-    centre_by_ctrl_ = false;
     platform.set_cursor(Cursor::cross);
     auto_hide.disarm();
 }
 
 void Editor::pick_centre_by_ctrl() {
-    if (!gestures.centre_pick) centre_by_ctrl_ = true;
     gestures.centre_pick = true;
     platform.set_cursor(Cursor::cross);
     controls_.paint_mode_choice.click_select(PaintMode::draw);
 }
 
-void Editor::cancel_ctrl_centre() {
-    if (!centre_by_ctrl_) return;
-    centre_by_ctrl_ = false;
-    if (!gestures.centre_pick || gestures.stroke_held) return;
+void Editor::cancel_centre_pick() {
     gestures.centre_pick = false;
-    platform.set_cursor(Cursor::arrow);
+    controls_.centre_prompt.set_caption("");
+    if (!gestures.stroke_held) platform.set_cursor(Cursor::arrow);
 }
 
 void Editor::run_sweep() {

@@ -123,6 +123,8 @@ Shape shape(EntryKind k) {
         case EntryKind::pen_near:
         case EntryKind::pen_away:
             return {0, 0};
+        case EntryKind::key_up:
+            return {1, 0};
     }
     damaged();
 }

@@ -95,7 +95,9 @@ enum class EntryKind : std::uint8_t {
     pen_release,  // x, y, ms it was down
     pen_near,
     pen_away,
-    last = pen_away
+    // Inputs: a key that went up (the Ctrl key).
+    key_up,  // code
+    last = key_up
 };
 
 // What an entry is: something the user or the window did (an input), an answer the drawing
@@ -133,6 +135,7 @@ constexpr EntryClass classify(EntryKind k) {
         case EntryKind::pen_release:
         case EntryKind::pen_near:
         case EntryKind::pen_away:
+        case EntryKind::key_up:
             return EntryClass::input;
         case EntryKind::seed:
         case EntryKind::pointer:

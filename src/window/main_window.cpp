@@ -841,6 +841,20 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
         last_key_ = {e, w, k.key(), k.timestamp()};
         return key(k, w);
     }
+    // The Ctrl key's release (once, not again on its way up to the parents): Ctrl alone arms
+    // the centre's choice.
+    if (t == QEvent::KeyRelease) {
+        auto& k = *static_cast<QKeyEvent*>(e);
+        if (k.key() != Qt::Key_Control || k.isAutoRepeat()) return false;
+        if (e == last_release_.event && last_release_.receiver && w != last_release_.receiver &&
+            w->isAncestorOf(last_release_.receiver) && k.timestamp() == last_release_.timestamp)
+            return false;
+        last_release_ = {e, w, k.timestamp()};
+        // A field the user types into keeps its keys: its Ctrl went down unseen.
+        const Control* c = control_of(w);
+        if (!(c && editor_.takes_typing(*c))) execute([this] { editor_.key_up(keys::control); });
+        return false;
+    }
     return false;
 }
 

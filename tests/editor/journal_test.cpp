@@ -173,6 +173,14 @@ protected:
         e.user_index(c.stroke_kind_choice, 1);
         stroke({{5, 120}, {315, 121}});
         e.user_index(c.pen_colour_choice, 0);
+        // Ctrl alone: the next click moves the centre; Ctrl with a key arms nothing.
+        key(keys::control, {.ctrl = true});
+        e.key_up(keys::control);
+        stroke({{150, 110}});
+        key(keys::control, {.ctrl = true});
+        key(65, {.ctrl = true});
+        e.key_up(keys::control);
+        stroke({{20, 110}, {300, 130}});
         // Fills: the area under the click, and up to the pen colour.
         key(keys::letter_p);
         stroke({{161, 119}});
@@ -850,6 +858,7 @@ TEST(JournalRecords, EveryShapeReadsBackAsWritten) {
         {EntryKind::pen_release, 5, {12, 22, 250}, {}},
         {EntryKind::pen_near, 6, {}, {}},
         {EntryKind::pen_away, 7, {}, {}},
+        {EntryKind::key_up, 8, {17}, {}},
     };
     std::string bytes(journal_header);
     for (const Entry& en : entries) bytes += encode_entry(en);
@@ -880,11 +889,13 @@ TEST(JournalRecords, EveryKindIsAnInputAnAnswerOrNeither) {
         EXPECT_EQ(is_input(kind), input) << k;
         inputs += input;
     }
-    EXPECT_EQ(inputs, 30);
+    EXPECT_EQ(inputs, 31);
     // The kinds keep their numbers: those after `told` are the fingers' and the pen's.
     EXPECT_EQ(int(EntryKind::told), 33);
     EXPECT_EQ(int(EntryKind::touch_begin), 34);
     EXPECT_EQ(int(EntryKind::pen_away), 42);
+    EXPECT_EQ(int(EntryKind::key_up), 43);
+    EXPECT_TRUE(is_input(EntryKind::key_up));
     EXPECT_FALSE(is_input(EntryKind::told));
     EXPECT_TRUE(is_input(EntryKind::pen_away));
 }

@@ -1309,14 +1309,36 @@ private slots:
         start(640, 480);
         Editor& e = window_under_test_->editor();
         QWidget* trap = window_under_test_->widget(e.controls().focus_trap);
+        auto ctrl_up = [&] {
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+            QApplication::sendEvent(trap, &up);
+        };
         QKeyEvent ctrl_alt(QEvent::KeyPress, Qt::Key_Control,
                            Qt::ControlModifier | Qt::AltModifier);
         QApplication::sendEvent(trap, &ctrl_alt);
+        ctrl_up();
         QVERIFY(!e.rooms().gestures.centre_pick);
         QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
         QApplication::sendEvent(trap, &ctrl);
+        QVERIFY(!e.rooms().gestures.centre_pick);  // armed once it goes up
+        ctrl_up();
         QVERIFY(e.rooms().gestures.centre_pick);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+        // Escape gives the choice up, and asks nothing.
+        QTest::keyClick(trap, Qt::Key_Escape);
+        QVERIFY(!e.rooms().gestures.centre_pick);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(pf_->questions.empty());
+        // Ctrl+S is "Sauve": the save dialog, no centre choice.
+        const std::string path = dir_->file("ctrl_s.bmp");
+        pf_->save_paths.push_back(path);
+        QKeyEvent ctrl_again(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(trap, &ctrl_again);
+        QTest::keyClick(trap, Qt::Key_S, Qt::ControlModifier);
+        ctrl_up();
+        QVERIFY(pf_->save_paths.empty());
+        QVERIFY(QFileInfo::exists(QString::fromStdString(path)));
+        QVERIFY(!e.rooms().gestures.centre_pick);
         e.rooms().platform.set_cursor(Cursor::arrow);
     }
 
