@@ -177,7 +177,7 @@ public:
     bool takes_typing(const Control& c) const;
 
     // ---- Chains that several controls and keys share ----
-    // A new picture in the background colour.
+    // A new picture in the background colour; a step of the history when something was drawn.
     void new_picture();
     void clear_with_background(Colour background);
     // The two "New" buttons.
@@ -275,6 +275,8 @@ private:
     Picture picture_before_;
     // F8 and F9.
     void step_history(bool forward);
+    // A new picture in the background colour, where the picture before had this one.
+    void new_picture_from(Colour old_background);
     // The calls behind the entry points, not recorded.
     void do_resize(int width, int height, int pixel_width, int pixel_height);
     void do_start();

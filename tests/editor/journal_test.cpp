@@ -237,9 +237,10 @@ TEST_F(Drawing, ReplayGivesThePictureOfEveryInputBitForBit) {
     EXPECT_GE(kinds[EntryKind::stop_seen], 5);
     EXPECT_EQ(kinds[EntryKind::colour], 1);
     EXPECT_EQ(kinds[EntryKind::seed], 2);
-    // F8, F8, F9: two pictures, then the first again.
-    EXPECT_EQ(kinds[EntryKind::picture], 2);
-    EXPECT_EQ(kinds[EntryKind::picture_again], 1);
+    // E, a stroke, then F8, F8, F9: the new picture (its checkpoint's), the drawing E
+    // cleared, the new picture again.
+    EXPECT_EQ(kinds[EntryKind::picture], 1);
+    EXPECT_EQ(kinds[EntryKind::picture_again], 2);
     EXPECT_EQ(kinds[EntryKind::open_seen], 1);
     EXPECT_EQ(kinds[EntryKind::checkpoint], 3);
     // The journal on the disk is the journal in memory: since the last new picture.
@@ -492,13 +493,15 @@ TEST_F(Drawing, APictureFromTheHistoryIsStoredOnce) {
     stroke({{10, 200}, {300, 10}});
     const std::size_t one_photo = compress_picture(photo).size();
     key(keys::letter_e);
-    key(keys::f8);  // the first stroke over the photograph, whole
+    key(keys::f8);  // the drawing E cleared, whole
+    // Round the ring: the new picture (the checkpoint's), the first stroke over the
+    // photograph (whole again: after the new picture, not a difference), the second.
     for (int i = 0; i < 200; ++i) key(keys::f9);
     for (int i = 0; i < 50; ++i) {
         e.user_click(c.previous_button);
         key(keys::f9);
     }
-    EXPECT_LT(e.journal().bytes().size(), one_photo + one_photo / 4);
+    EXPECT_LT(e.journal().bytes().size(), 2 * one_photo + one_photo / 4);
     EXPECT_EQ(file_bytes(dir.path() + "journal"), e.journal().bytes());
     expect_every_input_replayed();
 }

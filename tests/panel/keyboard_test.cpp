@@ -371,8 +371,9 @@ TEST_F(KeyboardCommands, AHeldKeyRepeatsNoCommandThatChangesThePicture) {
     // A first press of each still acts.
     key(69);
     EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::black);
+    EXPECT_EQ(e.rooms().history.current, 2);  // the new picture is a step of the history
     key(119);
-    EXPECT_EQ(e.rooms().history.current, 0);
+    EXPECT_EQ(e.rooms().history.current, 1);
 }
 
 TEST_F(KeyboardCommands, FieldsTheUserTypesIntoKeepTheirKeys) {

@@ -382,8 +382,11 @@ TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
     const Picture stroke = e.rooms().image;
     e.key_down(69, {});  // E, the button still held
     EXPECT_FALSE(e.rooms().gestures.stroke_held);
-    EXPECT_EQ(e.rooms().history.last, before + 1);
-    EXPECT_EQ(differences(read_bmp(e.rooms().history.current_file), stroke), 0);
+    // The stroke into the history, then the new picture as a step of its own.
+    History& h = e.rooms().history;
+    EXPECT_EQ(h.last, before + 2);
+    EXPECT_EQ(differences(read_bmp(h.file((h.current + 9) % 10)), stroke), 0);
+    EXPECT_EQ(test::span_count(read_bmp(h.current_file), colours::black), 200 * 160);
     // The new picture moved the pointer to the centre: that move draws no star into it.
     const Picture empty = e.rooms().image;
     EXPECT_EQ(test::span_count(empty, colours::black), 200 * 160);
@@ -413,8 +416,8 @@ TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
     const int curve = e.rooms().history.last;
     e.new_picture();
     EXPECT_EQ(e.rooms().curve.point_count, 0);
-    EXPECT_EQ(e.rooms().history.last, curve + 1);
-    const Picture arc = read_bmp(e.rooms().history.current_file);
+    EXPECT_EQ(e.rooms().history.last, curve + 2);  // the curve, then the new picture
+    const Picture arc = read_bmp(h.file((h.current + 9) % 10));
     Picture expected = background;
     {
         test::FakePlatform p;

@@ -1406,15 +1406,16 @@ private slots:
         e.controls().symmetry_choice.click_select(Symmetry::single);
         QWidget* stop = window_under_test_->widget(e.controls().stop_button);
         QWidget* white = window_under_test_->widget(e.controls().new_white_button);
-        // Clicks already waiting when the sweep starts: "stop" reaches it, "New" waits.
+        // Clicks already waiting when the sweep starts: "stop" reaches it, "New" waits. They
+        // were made just before K, in its millisecond of the window system's clock.
         for (QWidget* target : {white, stop}) {
-            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-                QCoreApplication::postEvent(
-                    target,
-                    new QMouseEvent(t, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)),
-                                    Qt::LeftButton,
-                                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                    Qt::NoModifier));
+            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                auto* click = new QMouseEvent(
+                    t, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                click->setTimestamp(1000);
+                QCoreApplication::postEvent(target, click);
+            }
         }
         QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
         k.setTimestamp(1000);
@@ -1425,16 +1426,19 @@ private slots:
         QCOMPARE(e.rooms().history.current, 0);
         QCoreApplication::processEvents();
         QCOMPARE(e.rooms().sheet.background, colours::white);  // and acts right after it
+        // "New" over the swept picture is a step of the history.
+        e.rooms().history.wait();
+        QCOMPARE(e.rooms().history.current, 1);
         // Keys pressed during the sweep are dropped; later ones act.
         QKeyEvent during(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
-        during.setTimestamp(1001);
+        during.setTimestamp(1000);
         QApplication::sendEvent(window_under_test_->widget(e.controls().focus_trap), &during);
-        QCOMPARE(e.rooms().history.current, 0);
+        QCOMPARE(e.rooms().history.current, 1);
         QKeyEvent after(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         after.setTimestamp(1000 + 60000);
         QApplication::sendEvent(window_under_test_->widget(e.controls().focus_trap), &after);
-        QCOMPARE(e.rooms().history.current, -1 + 1);
-        QCOMPARE(e.controls().counters_after_trace.caption(), std::string("!! -> 0/0"));
+        QCOMPARE(e.rooms().history.current, 0);
+        QCOMPARE(e.controls().counters_after_trace.caption(), std::string("!! -> 0/1"));
     }
 
     // R shows the making of the drawing in place of it. Escape, a click anywhere (on "stop"
