@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -90,6 +91,11 @@ Editor::Editor(Platform& p, EditorMode mode)
     });
     const bool live = mode_ == EditorMode::live;
     journal_.on = live;
+    // The journal's times are the platform's (the tests' own clock in theirs).
+    journal_.set_clock([this] {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::milliseconds(platform.milliseconds()));
+    });
     modal_platform_.record_into(live ? &journal_ : nullptr);
     history.off = !live;
     journal_controls_ = {&controls_.tool_panel, &controls_.help_panel};

@@ -38,6 +38,17 @@ SymmetricRenderer::SymmetricRenderer(Picture& image, Platform& platform,
 
 void SymmetricRenderer::draw(Point start, Point end, PenMode mode, Colour colour,
                              const StrokeSettings& r, Point around) {
+    // The images of a fill point: a region already filled by one of them is not filled again.
+    struct Batch {
+        Picture& p;
+        const bool on;
+        Batch(Picture& picture, bool painting) : p(picture), on(painting) {
+            if (on) p.begin_fill_batch();
+        }
+        ~Batch() {
+            if (on) p.end_fill_batch();
+        }
+    } batch(image_, r.painting());
     painter_.begin(r);
     // The pen, once for the whole segment; a field that does not convert stops here.
     image_.set_pen_mode(mode);

@@ -673,14 +673,13 @@ void MainWindow::show(Showing& s) {
     show_ended_ = false;
     image_->show_instead(&s.picture());
     QEventLoop loop;
-    QElapsedTimer clock;
     QTimer frames;
     frames.setTimerType(Qt::PreciseTimer);
     connect(&frames, &QTimer::timeout, this, [&] {
         bool going = !show_ended_;
         if (going) {
             try {
-                going = s.advance(clock.elapsed());
+                going = s.advance();
             } catch (...) {
                 going = false;
             }
@@ -688,7 +687,6 @@ void MainWindow::show(Showing& s) {
         image_->show_instead(&s.picture());
         if (!going) loop.quit();
     });
-    clock.start();
     frames.start(16);
     loop.exec();
     frames.stop();

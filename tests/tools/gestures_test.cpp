@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -10,7 +11,9 @@
 #include "base/error.h"
 #include "base/numbers.h"
 #include "storage/bmp.h"
+#include "support/arrows.h"
 #include "support/editor_fixture.h"
+#include "support/fake_platform.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 
@@ -371,6 +374,83 @@ TEST_F(StrokeGestures, AFailureDuringAStrokeEndsItAndIsReportedOnce) {
     e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
     EXPECT_THROW(e.on_press(MouseButton::left, 50, 50), Error);
     EXPECT_FALSE(e.rooms().gestures.stroke_held);
+}
+
+// A fill point's images fill each region once: an image whose seed lies in a region an
+// earlier image of the same click filled is skipped, and the picture is the one that filling
+// at every image gives (the same drawing with its fills recorded, which fills every image).
+TEST(FillPoints, ARegionFilledByAnEarlierImageOfTheClickIsNotFilledAgain) {
+    struct Case {
+        const char* name;
+        Symmetry symmetry;
+        bool spiral, shadow;
+        int clones;
+        PaintMode mode;
+        bool brush_is_border;  // the paint colour is the pen's
+        int pen_mode_line;     // the pen-mode list's line the loops are drawn with
+        bool skips;            // some images are skipped
+    };
+    const std::vector<Case> cases = {
+        {"vitrail, spiral, shadow", Symmetry::stained_glass, true, true, 0, PaintMode::fill_until,
+         false, 0, true},
+        {"rosace, spiral, shadow", Symmetry::rosette, true, true, 0, PaintMode::fill_until, false,
+         0, true},
+        {"rosace, clones, xor", Symmetry::rosette, false, false, 3, PaintMode::fill_until, false, 4,
+         true},
+        {"quarters", Symmetry::quarters, false, false, 0, PaintMode::fill_until, false, 0, true},
+        {"the brush of the border colour", Symmetry::rosette, true, false, 0, PaintMode::fill_until,
+         true, 0, false},
+        {"while the colour is the same", Symmetry::stained_glass, true, true, 0,
+         PaintMode::fill_while, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        auto draw = [&c](bool recorded, std::int64_t* skipped) {
+            test::TempDir dir;
+            test::FakePlatform pf;
+            pf.directory = dir.path();
+            pf.width = 240;
+            pf.height = 180;
+            Editor e(pf);
+            e.rooms().history.in_background = false;
+            e.start();
+            set_seed(11);
+            DrawingLog log;
+            if (recorded) e.rooms().image.record_into(&log);
+            PanelControls& k = e.controls();
+            k.symmetry_choice.click_select(c.symmetry);
+            if (c.spiral) {
+                k.spiral_box.click_check(true);
+                test::set_by_arrows(e, k.turns_arrows, 20);
+            }
+            if (c.shadow) k.shadow_1_box.click_check(true);
+            if (c.clones) test::set_by_arrows(e, k.clones_arrows, c.clones);
+            e.user_index(k.pen_mode_list, c.pen_mode_line);
+            // Fifteen freehand loops.
+            for (int loop = 0; loop < 15; ++loop) {
+                const double cx = 60 + (loop * 37) % 120, cy = 45 + (loop * 23) % 90;
+                const double r = 8 + loop % 5 * 4;
+                e.on_press(MouseButton::left, int(cx + r), int(cy));
+                for (int a = 1; a <= 24; ++a)
+                    e.on_move(int(std::lround(cx + r * std::cos(a * M_PI / 12))),
+                              int(std::lround(cy + r * std::sin(a * M_PI / 12))));
+                e.on_release(MouseButton::left, int(cx + r), int(cy));
+            }
+            k.paint_mode_choice.click_select(c.mode);
+            if (c.brush_is_border) e.rooms().colours.paint = e.rooms().colours.pen;
+            const std::int64_t before = e.rooms().image.fills_skipped();
+            e.on_press(MouseButton::left, 5, 5);
+            e.on_release(MouseButton::left, 5, 5);
+            if (skipped) *skipped = e.rooms().image.fills_skipped() - before;
+            e.rooms().image.record_into(nullptr);
+            return Picture(e.picture());
+        };
+        std::int64_t skipped = 0, skipped_recorded = 0;
+        const Picture batched = draw(false, &skipped);
+        const Picture each_image = draw(true, &skipped_recorded);
+        EXPECT_EQ(differences(batched, each_image), 0) << c.name;
+        EXPECT_EQ(skipped_recorded, 0) << c.name;
+        EXPECT_EQ(skipped > 0, c.skips) << c.name << ": " << skipped;
+    }
 }
 
 TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
