@@ -644,6 +644,7 @@ Rect Picture::fill(int x, int y, const Rule& set_up) {
     const bool spans = log_ && log_->with_spans;
     auto fill_span = [&](int ry, std::size_t base, int l, int r) {
         std::fill(pix + base + l, pix + base + r + 1, b);
+        pixels_filled_ += r - l + 1;
         set_up.mark(base, l, r);
         left = std::min(left, l);
         right = std::max(right, r);

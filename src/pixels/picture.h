@@ -172,6 +172,8 @@ public:
     void end_fill_batch();
     // The border fills skipped so (the cost saved), since the picture was made.
     std::int64_t fills_skipped() const { return fills_skipped_; }
+    // The pixels the fills set, since the picture was made (the cost of the fills).
+    std::int64_t pixels_filled() const { return pixels_filled_; }
 
     // Every change of these pixels is drawn into `copy` too from now on, at its scale, the
     // picture as it is now first (nullptr: no more). The copy is not copied with the picture.
@@ -233,6 +235,7 @@ private:
     std::uint32_t batch_edge_ = 0, batch_brush_ = 0;
     Rect batch_rect_;
     std::int64_t fills_skipped_ = 0;
+    std::int64_t pixels_filled_ = 0;
 };
 
 }  // namespace velimo

@@ -106,7 +106,15 @@ void SymmetricRenderer::draw(Point start, Point end, PenMode mode, Colour colour
     }
     const std::int64_t count = std::int64_t(n) * turns;
     const bool mirror = describe(r.kind).mirrored || symmetry.mirrored;
+    stop_requested = false;
+    std::int64_t slice_begun = work();
     for (std::int64_t i = 0; i < count; ++i) {
+        if (work() - slice_begun >= kSliceWork) {
+            // A slice done: "stop" is looked at, the picture shown as it is.
+            platform_.handle_stop();
+            if (stop_requested) break;
+            slice_begun = work();
+        }
         const long double sa = std::sin(static_cast<long double>(ta)),
                           sb = std::sin(static_cast<long double>(tb));
         s.xd = cx + ra * sa;

@@ -782,6 +782,12 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
         const bool wait =
             e->isInputEvent() || t == QEvent::Close || (t == QEvent::Resize && o == this);
         if (is_ours(w) && wait) {
+            // Escape stops a sweep or a long drawing as "stop" does.
+            if (sweeping_ && t == QEvent::KeyPress &&
+                static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+                execute([this] { editor_.user_click(editor_.controls().stop_button); });
+                return true;
+            }
             if (keyboard) return true;
             const QWidget* stop = widget(editor_.controls().stop_button);
             const bool to_stop = sweeping_ && w == stop &&

@@ -10,6 +10,7 @@
 
 #include "base/error.h"
 #include "base/numbers.h"
+#include "editor/replay.h"
 #include "storage/bmp.h"
 #include "support/arrows.h"
 #include "support/editor_fixture.h"
@@ -451,6 +452,87 @@ TEST(FillPoints, ARegionFilledByAnEarlierImageOfTheClickIsNotFilledAgain) {
         EXPECT_EQ(skipped_recorded, 0) << c.name;
         EXPECT_EQ(skipped > 0, c.skips) << c.name << ": " << skipped;
     }
+}
+
+// A fill point of ten thousand images goes on in slices of bounded work: after each, "stop"
+// is looked at (the platform's handle_stop, as during the sweep); a stop ends it where it is.
+// Unstopped it ends on the picture of filling at every image; stopped or not, its journal
+// replays to the same picture.
+TEST(FillPoints, ALongFillGoesOnInSlicesAndStopEndsItWhereItIs) {
+    struct Run {
+        Picture picture;
+        std::vector<std::int64_t> slices;  // the work at each look at "stop"
+        std::int64_t images = 0;
+        Picture replayed;
+    };
+    // `seeded`: the random colours those of a fixed seed (which the journal does not know:
+    // not replayed then).
+    auto run = [](bool recorded, int stop_at, bool seeded) {
+        Run out;
+        test::TempDir dir;
+        test::FakePlatform pf;
+        pf.directory = dir.path();
+        pf.width = 200;
+        pf.height = 150;
+        Editor e(pf);
+        e.rooms().history.in_background = false;
+        e.start();
+        if (seeded) set_seed(4);
+        DrawingLog log;
+        if (recorded) e.rooms().image.record_into(&log);
+        PanelControls& k = e.controls();
+        for (int loop = 0; loop < 6; ++loop) {
+            const int cx = 30 + loop * 25, cy = 40 + loop % 3 * 30;
+            e.on_press(MouseButton::left, cx, cy);
+            e.on_move(cx + 15, cy + 10);
+            e.on_move(cx, cy + 20);
+            e.on_release(MouseButton::left, cx - 10, cy);
+        }
+        test::set_by_arrows(e, k.petals_arrows, 100);
+        // Through the entry points, so that the journal has it all.
+        e.user_check(k.spiral_box, true);
+        test::set_by_arrows(e, k.turns_arrows, 100);
+        e.user_check(k.shadow_1_box, true);
+        e.user_index(k.paint_mode_choice, static_cast<int>(PaintMode::fill_until));
+        SymmetricRenderer& r = e.rooms().renderer;
+        const std::int64_t images = r.painter().images_painted();
+        out.slices.push_back(r.work());
+        pf.during_sweep = [&] {
+            out.slices.push_back(r.work());
+            if (int(out.slices.size()) - 1 == stop_at) e.user_click(k.stop_button);
+        };
+        e.on_press(MouseButton::left, 3, 3);
+        pf.during_sweep = nullptr;
+        out.slices.push_back(r.work());
+        e.on_release(MouseButton::left, 3, 3);
+        e.rooms().image.record_into(nullptr);
+        out.images = r.painter().images_painted() - images;
+        out.picture = e.picture();
+        if (!seeded) {
+            Replay replay(e.journal().bytes());
+            replay.to_end();
+            out.replayed = replay.picture();
+        }
+        return out;
+    };
+    const Run stepped = run(false, -1, true), each_image = run(true, -1, true),
+              unseeded = run(false, -1, false), stopped = run(false, 1, false);
+    // Unstopped: every image, the picture of filling at each, in several slices.
+    EXPECT_EQ(stepped.images, 100 * 100);
+    EXPECT_EQ(differences(stepped.picture, each_image.picture), 0);
+    ASSERT_GE(stepped.slices.size(), 4u);
+    // No slice does more than its share and one image (4096, and a fill of at most the
+    // whole picture).
+    for (std::size_t i = 1; i < stepped.slices.size(); ++i)
+        EXPECT_LE(stepped.slices[i] - stepped.slices[i - 1],
+                  SymmetricRenderer::kSliceWork + 4096 + 200 * 150)
+            << i;
+    // Stopped at the first look: the images after it are not drawn.
+    EXPECT_LT(stopped.images, stepped.images);
+    EXPECT_GT(stopped.images, 0);
+    // Each journal replays to its own picture.
+    EXPECT_EQ(differences(unseeded.replayed, unseeded.picture), 0);
+    EXPECT_EQ(differences(stopped.replayed, stopped.picture), 0);
 }
 
 TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {

@@ -1400,6 +1400,29 @@ private slots:
         QCOMPARE(e.rooms().image.pixel(8, 3), colours::black);
     }
 
+    // Escape during a long fill (ten thousand images) ends it at its next slice, as "stop"
+    // does, and asks nothing.
+    void escapeEndsALongFillWhereItIs() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        PanelControls& c = e.controls();
+        test::set_by_arrows(e, c.petals_arrows, 100);
+        e.user_check(c.spiral_box, true);
+        test::set_by_arrows(e, c.turns_arrows, 100);
+        e.user_index(c.paint_mode_choice, static_cast<int>(PaintMode::fill_until));
+        const std::int64_t before = e.rooms().renderer.painter().images_painted();
+        // Escape already waiting when the fill starts.
+        QCoreApplication::postEvent(
+            window_under_test_->widget(c.focus_trap),
+            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        e.on_press(MouseButton::left, 3, 3);
+        const std::int64_t images = e.rooms().renderer.painter().images_painted() - before;
+        QVERIFY(images > 0);
+        QVERIFY(images < 100 * 100);
+        QVERIFY(pf_->questions.empty());
+        e.on_release(MouseButton::left, 3, 3);
+    }
+
     void stopStopsTheSweepAndTheRestWaits() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
