@@ -110,9 +110,10 @@ void SymmetricRenderer::draw(Point start, Point end, PenMode mode, Colour colour
     std::int64_t slice_begun = work();
     for (std::int64_t i = 0; i < count; ++i) {
         if (work() - slice_begun >= kSliceWork) {
-            // A slice done: "stop" is looked at, the picture shown as it is.
+            // A slice done: "stop" is looked at, the picture shown as it is. A stop ends a
+            // fill there; a line goes on to its end (a rubber band comes off whole).
             platform_.handle_stop();
-            if (stop_requested) break;
+            if (stop_requested && r.painting()) break;
             slice_begun = work();
         }
         const long double sa = std::sin(static_cast<long double>(ta)),
