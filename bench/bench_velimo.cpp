@@ -691,6 +691,89 @@ void replay_real_time(benchmark::State& state) {
     for (auto _ : state) state.SetIterationTime(double(kDrawingMs) / 1000);
 }
 
+// ---- A fill point under a spiral and a shadow ----
+
+// "vitrail", the spiral (20 turns), "ombre 1", fifteen freehand loops at 1920 x 1080, then
+// "peind j'usqu'à" clicked on the background: the click's hundreds of images against one fill
+// of that region.
+struct SpiralFill {
+    std::unique_ptr<test::TempDir> dir = std::make_unique<test::TempDir>();
+    test::FakePlatform pf;
+    std::unique_ptr<Editor> e;
+    Picture before;
+    Colour pen = 0, paint = 0;
+    Point seed{40, 40};
+};
+
+SpiralFill& spiral_fill() {
+    static SpiralFill f = [] {
+        SpiralFill f;
+        f.pf.directory = f.dir->path();
+        f.pf.width = W;
+        f.pf.height = H;
+        return f;
+    }();
+    if (f.e) return f;
+    f.e = std::make_unique<Editor>(f.pf);
+    Editor& e = *f.e;
+    e.rooms().history.in_background = false;
+    e.start();
+    set_seed(11);
+    PanelControls& c = e.controls();
+    c.symmetry_choice.click_select(Symmetry::stained_glass);
+    c.spiral_box.click_check(true);
+    test::set_by_arrows(e, c.turns_arrows, 20);
+    c.shadow_1_box.click_check(true);
+    for (int loop = 0; loop < 15; ++loop) {
+        const double cx = 700 + (loop * 97) % 500, cy = 350 + (loop * 61) % 350;
+        const double r = 30 + loop % 5 * 15;
+        e.on_press(MouseButton::left, int(cx + r), int(cy));
+        for (int a = 1; a <= 48; ++a)
+            e.on_move(int(std::lround(cx + r * std::cos(a * M_PI / 24))),
+                      int(std::lround(cy + r * std::sin(a * M_PI / 24))));
+        e.on_release(MouseButton::left, int(cx + r), int(cy));
+    }
+    c.paint_mode_choice.click_select(PaintMode::fill_until);
+    f.before = Picture(e.picture());
+    f.pen = e.rooms().colours.pen;
+    f.paint = e.rooms().colours.paint;
+    return f;
+}
+
+void spiral_fill_ours(benchmark::State& state) {
+    SpiralFill& f = spiral_fill();
+    Editor& e = *f.e;
+    std::int64_t images = 0;
+    for (auto _ : state) {
+        e.rooms().image.draw(0, 0, f.before);
+        images = e.rooms().renderer.painter().images_painted();
+        // The same colours at every click: the border is the pen's.
+        e.rooms().colours.pen = f.pen;
+        e.rooms().colours.paint = f.paint;
+        const auto begin = std::chrono::steady_clock::now();
+        e.on_press(MouseButton::left, f.seed.x, f.seed.y);
+        e.on_release(MouseButton::left, f.seed.x, f.seed.y);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+    state.counters["images"] = double(e.rooms().renderer.painter().images_painted() - images);
+}
+
+// One fill of the click's region, with the same colours, on the same picture.
+void spiral_fill_reference(benchmark::State& state) {
+    SpiralFill& f = spiral_fill();
+    Picture p(f.before);
+    for (auto _ : state) {
+        p.draw(0, 0, f.before);
+        p.set_brush_style(BrushStyle::solid);
+        p.set_brush_colour(f.paint);
+        const auto begin = std::chrono::steady_clock::now();
+        p.flood_fill(f.seed.x, f.seed.y, f.pen, FillStyle::border);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    }
+}
+
 // ---- An hour of drawing ----
 
 // An hour at 1920 x 1080 through the editor's entry points on a clock of its own: strokes of
@@ -1135,6 +1218,11 @@ int main(int argc, char** argv) {
             lines.push_back(
                 {cases, cases + "/nous", cases + "/ref", ">= 100 (real time / redraw)"});
         }
+        // A fill point under the spiral and a shadow (hundreds of images) against one fill of
+        // its region.
+        pair_of("remplissage vitrail spirale ombre 1920x1080", ">= 0.1 (<= 10x one fill)",
+                spiral_fill_ours, spiral_fill_reference,
+                [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(10); });
         // A poster: the five-minute drawing four times larger (16 times the pixels) against
         // the same journal replayed at the screen's size.
         pair_of("poster x4 1920x1080", ">= 0.05 (<= 20x the replay)", poster_ours,

@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
     e.key_down(keys::f8, {});
     e.key_down(keys::f9, {});
     e.key_down(keys::letter_k, {});
+    // Ctrl alone: the next click sets the centre.
+    e.key_down(keys::control, {.ctrl = true});
+    e.key_up(keys::control);
+    stroke(e, {{30, 30}});
     // Fingers at once, a line by a finger, the curve's taps and hold, the pen with its
     // pressure and eraser, a palm while it is near.
     e.user_index(c.stroke_kind_choice, 0);

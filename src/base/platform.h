@@ -3,6 +3,7 @@
 // implements it with Qt, tests with a scripted fake.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,8 +47,9 @@ class Picture;
 class Showing {
 public:
     virtual ~Showing() = default;
-    // Moves on to `ms` milliseconds since the showing began; false once it has ended.
-    virtual bool advance(std::int64_t ms) = 0;
+    // Moves on to the present moment of the platform's clock (the first call is the showing's
+    // beginning); false once it has ended.
+    virtual bool advance() = 0;
     // What to show now.
     virtual const Picture& picture() const = 0;
 };
@@ -115,8 +117,14 @@ public:
     // (Escape, a click anywhere, "stop"), then the drawing again. Nothing else the user does
     // meanwhile reaches the program. Without a window it runs to its end.
     virtual void show(Showing& s) {
-        for (std::int64_t ms = 0; s.advance(ms); ms += 40) {
+        while (s.advance()) {
         }
+    }
+    // A steady clock in milliseconds (from any origin): the journal's times, the replay's pace.
+    virtual std::int64_t milliseconds() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     }
     // A long task's progress, in a box with a "Cancel" button: `done` of `total` steps; false
     // once the user cancelled. end_progress() closes the box.

@@ -84,15 +84,22 @@ void Editor::pointer_to_centre() {
 }
 
 // The picture covers the whole window, also the area under the tool panel, in device pixels.
-// What was being drawn ends first, on the old picture.
+// What was being drawn ends first, on the old picture. Clearing a drawing is a step of the
+// history, as a stroke is: a step back right after it gives the drawing whole.
 void Editor::new_picture() {
+    new_picture_from(sheet.background);
+}
+
+void Editor::new_picture_from(Colour old_background) {
     std::exception_ptr failure;
     try {
         finish_everything();
     } catch (const Error&) {
         failure = std::current_exception();
     }
+    const bool drawn = started_ && !image.filled_with(old_background);
     sheet.new_picture(picture_width_, picture_height_);
+    if (drawn) history.snapshot();
     picture_started_ = true;
     controls_.paint_mode_choice.click_select(PaintMode::draw);
     pointer_to_centre();
@@ -100,8 +107,9 @@ void Editor::new_picture() {
 }
 
 void Editor::clear_with_background(Colour background) {
+    const Colour old_background = sheet.background;
     sheet.background = background;
-    new_picture();
+    new_picture_from(old_background);
 }
 
 void Editor::new_on_background(Colour background) {
@@ -113,24 +121,20 @@ void Editor::new_on_background(Colour background) {
 void Editor::arm_centre_pick() {
     controls_.centre_prompt.set_caption(translate("click the centre"));
     gestures.centre_pick = true;
-    centre_by_ctrl_ = false;
     platform.set_cursor(Cursor::cross);
     auto_hide.disarm();
 }
 
 void Editor::pick_centre_by_ctrl() {
-    if (!gestures.centre_pick) centre_by_ctrl_ = true;
     gestures.centre_pick = true;
     platform.set_cursor(Cursor::cross);
     controls_.paint_mode_choice.click_select(PaintMode::draw);
 }
 
-void Editor::cancel_ctrl_centre() {
-    if (!centre_by_ctrl_) return;
-    centre_by_ctrl_ = false;
-    if (!gestures.centre_pick || gestures.stroke_held) return;
+void Editor::cancel_centre_pick() {
     gestures.centre_pick = false;
-    platform.set_cursor(Cursor::arrow);
+    controls_.centre_prompt.set_caption("");
+    if (!gestures.stroke_held) platform.set_cursor(Cursor::arrow);
 }
 
 void Editor::run_sweep() {

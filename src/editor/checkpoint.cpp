@@ -31,7 +31,7 @@ std::string Editor::checkpoint() {
     w.number(picture_width_);
     w.number(picture_height_);
     w.flag(started_);
-    w.flag(centre_by_ctrl_);
+    w.flag(keyboard.ctrl_alone());
     return w.take();
 }
 
@@ -66,7 +66,7 @@ void Editor::restore(std::string_view state, std::int64_t largest_side) {
     picture_width_ = static_cast<int>(r.number(0, largest_side));
     picture_height_ = static_cast<int>(r.number(0, largest_side));
     started_ = r.flag();
-    centre_by_ctrl_ = r.flag();
+    keyboard.set_ctrl_alone(r.flag());
     r.finish();
     image.mark_all_dirty();
 }

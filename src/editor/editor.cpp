@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <utility>
 
@@ -67,7 +68,8 @@ Editor::Editor(Platform& p, EditorMode mode)
                    [this] { controls_.paint_mode_choice.click_select(PaintMode::fill_while); },
                    [this] { arm_centre_pick(); },
                    [this] { pick_centre_by_ctrl(); },
-                   [this] { cancel_ctrl_centre(); },
+                   [this] { return gestures.centre_pick; },
+                   [this] { cancel_centre_pick(); },
                    [this] { run_sweep(); },
                    [this] { music.launch(); },
                    [this] { toggle_help(); },
@@ -81,6 +83,8 @@ Editor::Editor(Platform& p, EditorMode mode)
                    [this] { replay_on_screen(); },
                    [this] { print(); },
                    [this] { redraw_in_current_symmetry(); },
+                   [this] { controls_.save_button.click(); },
+                   [this] { controls_.open_button.click(); },
                },
                controls_.tool_panel, controls_.help_panel, controls_.thickness_field, platform) {
     modal_platform_.before_box([this] {
@@ -89,6 +93,11 @@ Editor::Editor(Platform& p, EditorMode mode)
     });
     const bool live = mode_ == EditorMode::live;
     journal_.on = live;
+    // The journal's times are the platform's (the tests' own clock in theirs).
+    journal_.set_clock([this] {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::milliseconds(platform.milliseconds()));
+    });
     modal_platform_.record_into(live ? &journal_ : nullptr);
     history.off = !live;
     journal_controls_ = {&controls_.tool_panel, &controls_.help_panel};
@@ -269,6 +278,10 @@ void Editor::key_down(std::uint16_t code, Modifiers m, bool repeated) {
     input({EntryKind::key, 0, {code, m.shift, m.alt, m.ctrl, repeated}, {}});
 }
 
+void Editor::key_up(std::uint16_t code) {
+    input({EntryKind::key_up, 0, {code}, {}});
+}
+
 void Editor::character_typed(char& c) {
     Entry e{EntryKind::character, 0, {static_cast<unsigned char>(c)}, {}};
     input(e);
@@ -404,6 +417,22 @@ int as_int(std::int64_t n) {
 // Each pointer event goes to the tool of the stroke kind selected at that moment.
 void Editor::dispatch(Entry& e) {
     auto n = [&e](std::size_t i) { return as_int(e.number(i)); };
+    // A Ctrl key held over a click or a press is no Ctrl alone.
+    switch (e.kind) {
+        case EntryKind::press:
+        case EntryKind::touch_begin:
+        case EntryKind::pen_press:
+        case EntryKind::click:
+        case EntryKind::choose_index:
+        case EntryKind::check:
+        case EntryKind::type_text:
+        case EntryKind::step:
+        case EntryKind::panel_press:
+            keyboard.other_input();
+            break;
+        default:
+            break;
+    }
     switch (e.kind) {
         case EntryKind::start:
             do_start();
@@ -458,6 +487,9 @@ void Editor::dispatch(Entry& e) {
         case EntryKind::key:
             keyboard.key_down(static_cast<std::uint16_t>(n(0)),
                               Modifiers{n(1) != 0, n(2) != 0, n(3) != 0}, n(4) != 0);
+            return;
+        case EntryKind::key_up:
+            keyboard.key_up(static_cast<std::uint16_t>(n(0)));
             return;
         case EntryKind::character: {
             char c = static_cast<char>(n(0));

@@ -146,8 +146,10 @@ public:
     void pen_away();
     // The pointer at the bottom edge of the screen (a finger or the pen at its bottom row).
     void pointer_at_bottom();
-    // Keys: every key code (`repeated` for a held key's repeats), then the characters.
+    // Keys: every key code (`repeated` for a held key's repeats), then the characters; the
+    // Ctrl key's release.
     void key_down(std::uint16_t code, Modifiers m, bool repeated = false);
+    void key_up(std::uint16_t code);
     void character_typed(char& c);
     // The user's changes of the controls, as the view sees them: a click on a button, an
     // option or a line of the list chosen, a box ticked, a field's text edited, a click on an
@@ -177,7 +179,7 @@ public:
     bool takes_typing(const Control& c) const;
 
     // ---- Chains that several controls and keys share ----
-    // A new picture in the background colour.
+    // A new picture in the background colour; a step of the history when something was drawn.
     void new_picture();
     void clear_with_background(Colour background);
     // The two "New" buttons.
@@ -186,8 +188,8 @@ public:
     void arm_centre_pick();
     // Ctrl: the next click sets the centre, in drawing mode.
     void pick_centre_by_ctrl();
-    // Ctrl+Z: a centre choice that Ctrl armed is withdrawn.
-    void cancel_ctrl_centre();
+    // Escape while the centre is chosen: the choice and its mark go.
+    void cancel_centre_pick();
     // The colouring sweep, then its history picture; keys pressed meanwhile are dropped.
     void run_sweep();
     void toggle_help();
@@ -284,6 +286,8 @@ private:
     std::optional<Redrawing> redrawing_;
     // F8 and F9.
     void step_history(bool forward);
+    // A new picture in the background colour, where the picture before had this one.
+    void new_picture_from(Colour old_background);
     // The calls behind the entry points, not recorded.
     void do_resize(int width, int height, int pixel_width, int pixel_height);
     void do_start();
@@ -299,8 +303,6 @@ private:
     // The picture's size in device pixels.
     int picture_width_ = 0, picture_height_ = 0;
     bool started_ = false;
-    // The centre choice was armed by the Ctrl key.
-    bool centre_by_ctrl_ = false;
     void pointer_to_centre();
 };
 

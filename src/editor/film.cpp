@@ -32,29 +32,64 @@ private:
     Picture framed_;
 };
 
-// The replay on the screen: the making in at most kLongest ms, sped up evenly.
+// The replay on the screen: the making in at most kLongest ms of the platform's clock, sped up
+// evenly. Each call draws what the clock's moment brought. Where the drawing falls behind (the
+// clock has moved on by more than a frame by the time it caught up), it draws on towards the
+// clock without showing each picture, for at most kSlice ms of one call; at kLongest it ends
+// on the finished picture, whatever was left to draw.
 class ScreenReplay : public Showing {
 public:
-    static constexpr std::int64_t kLongest = 30000;
-    ScreenReplay(Replay& r, int width, int height) : r_(r), frame_(r, width, height) {
+    static constexpr std::int64_t kLongest = 30000, kSlice = 100, kFrame = 16;
+    ScreenReplay(Replay& r, int width, int height, Picture finished, Platform& platform)
+        : r_(r), frame_(r, width, height), finished_(std::move(finished)), platform_(platform) {
         shown_ = &frame_.picture();
     }
-    bool advance(std::int64_t ms) override {
-        const std::int64_t length = r_.length();
-        const std::int64_t at =
-            length <= kLongest
-                ? ms
-                : static_cast<std::int64_t>(static_cast<long double>(ms) * length / kLongest);
-        const bool going = r_.advance_to(at);
+    bool advance() override {
+        const std::int64_t called = platform_.milliseconds();
+        if (!begun_) start_ = called;
+        begun_ = true;
+        const std::int64_t from = called - start_;
+        std::int64_t now = from;
+        auto clock = [&] {
+            now = platform_.milliseconds() - start_;
+            return now < kLongest && now - from < kSlice;
+        };
+        for (;;) {
+            if (now >= kLongest) return finish();
+            const std::int64_t at = film_time(now);
+            r_.advance_to(at, clock);
+            if (r_.ended()) {
+                shown_ = &frame_.picture();
+                return false;
+            }
+            clock();
+            if (now >= kLongest) return finish();
+            // Shown: once the slice is over, or when the drawing kept up with the clock.
+            if (now - from >= kSlice || now - from < kFrame || film_time(now) <= at) break;
+        }
         shown_ = &frame_.picture();
-        return going;
+        return true;
     }
     const Picture& picture() const override { return *shown_; }
 
 private:
+    std::int64_t film_time(std::int64_t ms) const {
+        const std::int64_t length = r_.length();
+        return length <= kLongest
+                   ? ms
+                   : static_cast<std::int64_t>(static_cast<long double>(ms) * length / kLongest);
+    }
+    bool finish() {
+        shown_ = &finished_;
+        return false;
+    }
     Replay& r_;
     Frame frame_;
+    Picture finished_;
+    Platform& platform_;
     const Picture* shown_;
+    bool begun_ = false;
+    std::int64_t start_ = 0;
 };
 
 }  // namespace
@@ -72,7 +107,7 @@ void Editor::replay_on_screen() {
     // A replay does not replay itself.
     if (mode_ != EditorMode::live) return;
     Replay replay(journal_.bytes());
-    ScreenReplay showing(replay, image.width(), image.height());
+    ScreenReplay showing(replay, image.width(), image.height(), image.shared(), platform);
     platform.show(showing);
 }
 

@@ -125,6 +125,8 @@ Shape shape(EntryKind k) {
             return {0, 0};
         case EntryKind::redrawn:
             return {2, 1};
+        case EntryKind::key_up:
+            return {1, 0};
     }
     damaged();
 }

@@ -97,7 +97,9 @@ enum class EntryKind : std::uint8_t {
     pen_away,
     // The drawing drawn again in another symmetry (Shift+R), in place of the picture.
     redrawn,  // w, h; strings: compressed
-    last = redrawn
+    // Inputs: a key that went up (the Ctrl key).
+    key_up,  // code
+    last = key_up
 };
 
 // What an entry is: something the user or the window did (an input), an answer the drawing
@@ -135,6 +137,7 @@ constexpr EntryClass classify(EntryKind k) {
         case EntryKind::pen_release:
         case EntryKind::pen_near:
         case EntryKind::pen_away:
+        case EntryKind::key_up:
             return EntryClass::input;
         case EntryKind::seed:
         case EntryKind::pointer:

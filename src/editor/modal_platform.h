@@ -78,6 +78,7 @@ public:
     void run_aside(const std::function<void()>& work) override { p_.run_aside(work); }
     void drop_keys() override { p_.drop_keys(); }
     void show(Showing& s) override { p_.show(s); }
+    std::int64_t milliseconds() override { return p_.milliseconds(); }
     bool progress(const std::string& text, int done, int total) override {
         return p_.progress(text, done, total);
     }

@@ -170,9 +170,12 @@ bool Replay::advance_by(std::size_t count) {
     return !ended();
 }
 
-bool Replay::advance_to(std::int64_t ms) {
+bool Replay::advance_to(std::int64_t ms, const std::function<bool()>& go_on) {
     const OwnRandom own(*this);
-    while (next_ < entries_.size() && times_[next_] <= ms) step();
+    while (next_ < entries_.size() && times_[next_] <= ms) {
+        step();
+        if (go_on && !go_on()) break;
+    }
     return !ended();
 }
 

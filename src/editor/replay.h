@@ -64,8 +64,9 @@ public:
 
     // The film's length in ms, pauses shortened.
     std::int64_t length() const;
-    // Replays the entries up to `ms` of the film; false once every entry is replayed.
-    bool advance_to(std::int64_t ms);
+    // Replays the entries up to `ms` of the film; false once every entry is replayed. With
+    // `go_on`, asked after each entry, it stops early once that says no.
+    bool advance_to(std::int64_t ms, const std::function<bool()>& go_on = {});
     void to_end() { advance_to(INT64_MAX); }
     bool ended() const { return next_ >= entries_.size(); }
 

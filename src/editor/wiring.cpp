@@ -63,7 +63,11 @@ void Editor::wire() {
 
     // The colouring sweep.
     c.sweep_button.on_click = [this] { run_sweep(); };
-    c.stop_button.on_click = [this] { sweep.stop(); };
+    // "stop" ends the sweep after its point, and a long drawing at its slice.
+    c.stop_button.on_click = [this] {
+        sweep.stop();
+        renderer.stop_requested = true;
+    };
 
     // Pictures: history, saving, opening.
     c.previous_button.on_click = [this] { step_history(false); };

@@ -2,6 +2,7 @@
 #include "panel/keyboard.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/numbers.h"
 
@@ -78,10 +79,17 @@ Keyboard::Keyboard(Commands commands, const Panel& tool_panel, const Panel& help
       platform_(platform) {}
 
 void Keyboard::key_down(std::uint16_t code, Modifiers modifiers, bool repeated) {
-    if (code == keys::letter_z && modifiers.ctrl && !modifiers.alt) {
-        // The history, as the hints of F8 and F9 say; the Ctrl key that came first armed
-        // the centre choice, which goes again.
-        commands_.cancel_ctrl_centre();
+    using namespace keys;
+    if (code == control) {
+        // Ctrl alone, not with Alt (AltGr) or Shift: its release arms the centre's choice.
+        // A held Ctrl repeats, and stays alone.
+        if (!repeated) ctrl_alone_ = modifiers.ctrl_alone();
+        if (!modifiers.ctrl_alone()) ctrl_alone_ = false;
+        return;
+    }
+    ctrl_alone_ = false;
+    if (code == letter_z && modifiers.ctrl && !modifiers.alt) {
+        // The history, as the hints of F8 and F9 say.
         if (repeated) return;
         if (modifiers.shift)
             commands_.next();
@@ -89,16 +97,27 @@ void Keyboard::key_down(std::uint16_t code, Modifiers modifiers, bool repeated) 
             commands_.previous();
         return;
     }
-    if (code == keys::letter_p && modifiers.ctrl_alone()) {
-        // The centre choice the Ctrl key armed goes again, as for Ctrl+Z; P's own command
-        // does not run.
-        commands_.cancel_ctrl_centre();
-        if (!repeated && commands_.print) commands_.print();
+    if (modifiers.ctrl_alone() &&
+        (code == letter_p || code == letter_s || code == letter_o || code == letter_q)) {
+        // The desktop's shortcuts; the letter's own command does not run, and a held key
+        // runs them once.
+        if (repeated) return;
+        if (code == letter_p && commands_.print) commands_.print();
+        if (code == letter_s && commands_.save) commands_.save();
+        if (code == letter_o && commands_.open) commands_.open();
+        if (code == letter_q) commands_.ask_to_quit();
+        return;
+    }
+    if (code == escape && commands_.choosing_centre && commands_.choosing_centre()) {
+        commands_.cancel_centre();
         return;
     }
     command(code, repeated, modifiers.shift);
-    // Ctrl, alone or with any key but Shift and Alt, arms the centre choice.
-    if (modifiers.ctrl_alone()) commands_.ctrl_centre();
+}
+
+void Keyboard::key_up(std::uint16_t code) {
+    if (code != keys::control) return;
+    if (std::exchange(ctrl_alone_, false)) commands_.ctrl_centre();
 }
 
 void Keyboard::command(std::uint16_t code, bool repeated, bool shift) {

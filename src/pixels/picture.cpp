@@ -672,6 +672,7 @@ Rect Picture::fill(int x, int y, const Rule& set_up) {
     const bool spans = log_ && log_->with_spans;
     auto fill_span = [&](int ry, std::size_t base, int l, int r) {
         std::fill(pix + base + l, pix + base + r + 1, b);
+        pixels_filled_ += r - l + 1;
         set_up.mark(base, l, r);
         left = std::min(left, l);
         right = std::max(right, r);
@@ -727,16 +728,59 @@ void Picture::flood_fill(int x, int y, Colour c, FillStyle style) {
         return;
     }
     if (origin == target) return;
-    if (follower_.copy) follower_.copy->flood_fill(*this, x, y, c, style);
     const std::size_t words = (pix_.size() + 63) / 64;
-    if (mask_.size() != words) mask_.assign(words, 0);
+    if (mask_.size() != words) {
+        mask_.assign(words, 0);
+        batch_marked_ = false;
+    }
+    const bool batched = batch_ && !log_ && !follower_.copy && target != brush_pixel_;
+    if (batched && batch_marked_ && (batch_edge_ != target || batch_brush_ != brush_pixel_)) {
+        clear_mask(batch_rect_);
+        batch_marked_ = false;
+    }
+    if (batched && batch_marked_) {
+        const std::size_t i = static_cast<std::size_t>(y) * w_ + x;
+        if ((mask_[i >> 6] >> (i & 63)) & 1) {
+            ++fills_skipped_;  // the region of an earlier fill of the batch: nothing to set
+            return;
+        }
+    }
+    if (follower_.copy) follower_.copy->flood_fill(*this, x, y, c, style);
     const Rect d = fill(x, y, UpToTheBorder{pix, mask_.data(), target, brush_pixel_});
+    if (batched) {
+        // Kept for the batch's next fills: a fill of another region never reaches these
+        // pixels, which the border colour keeps apart from it.
+        batch_rect_ =
+            batch_marked_
+                ? Rect{std::min(batch_rect_.left, d.left), std::min(batch_rect_.top, d.top),
+                       std::max(batch_rect_.right, d.right), std::max(batch_rect_.bottom, d.bottom)}
+                : d;
+        batch_marked_ = true;
+        batch_edge_ = target;
+        batch_brush_ = brush_pixel_;
+        return;
+    }
     // The mask is left clear for the next fill: only the rows of this one were marked.
+    clear_mask(d);
+}
+
+void Picture::clear_mask(const Rect& d) {
     for (int row = d.top; row < d.bottom; ++row) {
         const std::size_t first_word = static_cast<std::size_t>(row) * w_ + d.left;
         const std::size_t end = static_cast<std::size_t>(row) * w_ + d.right - 1;
         std::fill(mask_.data() + (first_word >> 6), mask_.data() + (end >> 6) + 1, 0);
     }
+}
+
+void Picture::begin_fill_batch() {
+    end_fill_batch();
+    batch_ = true;
+}
+
+void Picture::end_fill_batch() {
+    if (batch_marked_ && mask_.size() == (pix_.size() + 63) / 64) clear_mask(batch_rect_);
+    batch_marked_ = false;
+    batch_ = false;
 }
 
 Colour Picture::pixel(int x, int y) const {

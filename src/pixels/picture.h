@@ -165,6 +165,19 @@ public:
     // Lines and fills are recorded there from now on (nullptr: no more).
     void record_into(DrawingLog* j) { log_ = j; }
 
+    // The border fills between these two calls (the images of one fill point, each with the
+    // same border and brush colours): one whose seed lies in a region an earlier one of them
+    // filled would set every pixel of that region to the colour it has already, and is
+    // skipped. The regions are kept apart by the border colour, which none of these fills
+    // paints (a brush of the border colour is filled as always), so every fill still sets
+    // what it set one by one. Not while fills are recorded or drawn along into a copy.
+    void begin_fill_batch();
+    void end_fill_batch();
+    // The border fills skipped so (the cost saved), since the picture was made.
+    std::int64_t fills_skipped() const { return fills_skipped_; }
+    // The pixels the fills set, since the picture was made (the cost of the fills).
+    std::int64_t pixels_filled() const { return pixels_filled_; }
+
     // Every change of these pixels is drawn into `copy` too from now on, at its scale, the
     // picture as it is now first (nullptr: no more). The copy is not copied with the picture.
     void draw_also_into(ScaledCopy* copy);
@@ -218,6 +231,14 @@ private:
     // Scratch of the flood fill, kept between calls so that fills allocate nothing.
     std::vector<Segment> stack_;
     std::vector<std::uint64_t> mask_;
+    // Clears the mask's rows of `d`.
+    void clear_mask(const Rect& d);
+    // A batch of border fills: their mask kept, the rectangle it covers, their colours.
+    bool batch_ = false, batch_marked_ = false;
+    std::uint32_t batch_edge_ = 0, batch_brush_ = 0;
+    Rect batch_rect_;
+    std::int64_t fills_skipped_ = 0;
+    std::int64_t pixels_filled_ = 0;
 };
 
 }  // namespace velimo

@@ -39,6 +39,17 @@ SymmetricRenderer::SymmetricRenderer(Picture& image, Platform& platform,
 
 void SymmetricRenderer::draw(Point start, Point end, PenMode mode, Colour colour,
                              const StrokeSettings& r, Point around) {
+    // The images of a fill point: a region already filled by one of them is not filled again.
+    struct Batch {
+        Picture& p;
+        const bool on;
+        Batch(Picture& picture, bool painting) : p(picture), on(painting) {
+            if (on) p.begin_fill_batch();
+        }
+        ~Batch() {
+            if (on) p.end_fill_batch();
+        }
+    } batch(image_, r.painting());
     painter_.begin(r);
     // The pen, once for the whole segment; a field that does not convert stops here.
     image_.set_pen_mode(mode);
@@ -110,7 +121,16 @@ void SymmetricRenderer::draw(Point start, Point end, PenMode mode, Colour colour
     }
     const std::int64_t count = std::int64_t(n) * turns;
     const bool mirror = describe(r.kind).mirrored || symmetry.mirrored;
+    stop_requested = false;
+    std::int64_t slice_begun = work();
     for (std::int64_t i = 0; i < count; ++i) {
+        if (work() - slice_begun >= kSliceWork) {
+            // A slice done: "stop" is looked at, the picture shown as it is. A stop ends a
+            // fill there; a line goes on to its end (a rubber band comes off whole).
+            platform_.handle_stop();
+            if (stop_requested && r.painting()) break;
+            slice_begun = work();
+        }
         const long double sa = std::sin(static_cast<long double>(ta)),
                           sb = std::sin(static_cast<long double>(tb));
         s.xd = cx + ra * sa;

@@ -38,6 +38,18 @@ public:
     // The symmetry centre, in picture pixels.
     Point centre;
 
+    // A segment whose images cost more than kSliceWork goes on in slices: after each slice
+    // the platform lets a click on "stop" through (and repaints), as during the colouring
+    // sweep, and a stop ends a fill point there (a line goes on: a rubber band taken off
+    // must come off whole). The slices are counted in work, never in time,
+    // so that a replay stops where the drawing did: a pixel filled is 1, an image 4096 (some
+    // microseconds).
+    static constexpr std::int64_t kSliceWork = std::int64_t(1) << 24;
+    // The work done since start-up.
+    std::int64_t work() const { return image_.pixels_filled() + 4096 * painter_.images_painted(); }
+    // Set by "stop"; cleared when a segment begins.
+    bool stop_requested = false;
+
     SegmentPainter& painter() { return painter_; }
 
 private:

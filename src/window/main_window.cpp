@@ -823,14 +823,13 @@ void MainWindow::show(Showing& s) {
     show_ended_ = false;
     image_->show_instead(&s.picture());
     QEventLoop loop;
-    QElapsedTimer clock;
     QTimer frames;
     frames.setTimerType(Qt::PreciseTimer);
     connect(&frames, &QTimer::timeout, this, [&] {
         bool going = !show_ended_;
         if (going) {
             try {
-                going = s.advance(clock.elapsed());
+                going = s.advance();
             } catch (...) {
                 going = false;
             }
@@ -838,7 +837,6 @@ void MainWindow::show(Showing& s) {
         image_->show_instead(&s.picture());
         if (!going) loop.quit();
     });
-    clock.start();
     frames.start(16);
     loop.exec();
     frames.stop();
@@ -934,6 +932,12 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
         const bool wait =
             e->isInputEvent() || t == QEvent::Close || (t == QEvent::Resize && o == this);
         if (is_ours(w) && wait) {
+            // Escape stops a sweep or a long drawing as "stop" does.
+            if (sweeping_ && t == QEvent::KeyPress &&
+                static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+                execute([this] { editor_.user_click(editor_.controls().stop_button); });
+                return true;
+            }
             if (keyboard) return true;
             const QWidget* stop = widget(editor_.controls().stop_button);
             const bool to_stop = sweeping_ && w == stop &&
@@ -990,6 +994,20 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
         if (bubbling_up) return false;
         last_key_ = {e, w, k.key(), k.timestamp()};
         return key(k, w);
+    }
+    // The Ctrl key's release (once, not again on its way up to the parents): Ctrl alone arms
+    // the centre's choice.
+    if (t == QEvent::KeyRelease) {
+        auto& k = *static_cast<QKeyEvent*>(e);
+        if (k.key() != Qt::Key_Control || k.isAutoRepeat()) return false;
+        if (e == last_release_.event && last_release_.receiver && w != last_release_.receiver &&
+            w->isAncestorOf(last_release_.receiver) && k.timestamp() == last_release_.timestamp)
+            return false;
+        last_release_ = {e, w, k.timestamp()};
+        // A field the user types into keeps its keys: its Ctrl went down unseen.
+        const Control* c = control_of(w);
+        if (!(c && editor_.takes_typing(*c))) execute([this] { editor_.key_up(keys::control); });
+        return false;
     }
     return false;
 }

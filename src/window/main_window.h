@@ -178,6 +178,12 @@ private:
         int key = 0;
         unsigned long timestamp = 0;
     } last_key_;
+    // The Ctrl key's release last handled.
+    struct {
+        const QEvent* event = nullptr;
+        QPointer<QWidget> receiver;
+        unsigned long timestamp = 0;
+    } last_release_;
 };
 
 }  // namespace velimo

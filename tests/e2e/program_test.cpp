@@ -322,15 +322,19 @@ TEST_F(EndToEnd, StrokesKeysHistoryAndTheQuitButton) {
         images += first.pixel(x, y) == colours::green;
     }
     EXPECT_EQ(images, 24) << "the stroke's rotated images";
-    // E: a new picture; another stroke; its snapshot holds only that stroke.
+    // E: a new picture, a step of the history (~101.bmp); another stroke; its snapshot holds
+    // only that stroke.
     xdotool("key e sleep 0.3");
     stroke(700, 300, 760, 330);
     const Picture second = picture_written(
-        dir.file("~101.bmp"), [](const Picture& p) { return p.pixel(700, 300) != colours::black; });
+        dir.file("~102.bmp"), [](const Picture& p) { return p.pixel(700, 300) != colours::black; });
     EXPECT_EQ(second.pixel(1100, 540), colours::black);
     EXPECT_NE(second.pixel(700, 300), colours::black);
-    // F8 shows the first picture again: a right click writes what is shown into the ring.
-    xdotool("key F8 sleep 0.3 mousemove 500 200 click 3 sleep 0.5 key space sleep 0.3");
+    // F8 twice shows the first picture again (past the new picture): a right click writes what
+    // is shown into the ring, after it.
+    xdotool(
+        "key F8 sleep 0.3 key F8 sleep 0.3 mousemove 500 200 click 3 sleep 0.5 key space "
+        "sleep 0.3");
     const Picture shown_picture = picture_written(dir.file("~101.bmp"), [](const Picture& p) {
         return p.pixel(1100, 540) == colours::green;
     });

@@ -221,14 +221,8 @@ TEST_F(FilmSaved, FingersAndThePenAreFilmedToo) {
 class Watching : public FakePlatform {
 public:
     std::set<std::pair<int, int>> sizes;
-    int shown = 0;
-    void show(Showing& s) override {
-        for (std::int64_t ms = 0;; ms += 40) {
-            const bool going = s.advance(ms);
-            sizes.insert({s.picture().width(), s.picture().height()});
-            ++shown;
-            if (!going) return;
-        }
+    Watching() {
+        on_frame = [this](const Picture& p) { sizes.insert({p.width(), p.height()}); };
     }
 };
 
@@ -251,10 +245,13 @@ TEST_F(FilmSaved, AFilmAcrossANewScreenHasTheFinishedPicturesSize) {
         write(d.file("image.bmp"), "");
         ed.start();
         ed.on_activation();
-        auto draw = [&ed](Point a, Point b) {
+        // Each stroke a second long on the test's clock, a second's pause after it.
+        auto draw = [&ed, &p](Point a, Point b) {
             ed.on_press(MouseButton::left, a.x, a.y);
+            p.clock_ms += 1000;
             ed.on_move(b.x, b.y);
             ed.on_release(MouseButton::left, b.x, b.y);
+            p.clock_ms += 1000;
         };
         draw({10, 10}, {300, 230});
         p.width = screen.w;
@@ -274,11 +271,100 @@ TEST_F(FilmSaved, AFilmAcrossANewScreenHasTheFinishedPicturesSize) {
         EXPECT_GE(psnr(film.first, Picture(screen.w, screen.h, colours::black)), 40.0) << what;
         EXPECT_GE(luma_psnr(film.last, finished), 30.0) << what;
 
+        // R: the making (strokes of a second, pauses shortened to 400 ms) at a frame every
+        // 16 ms of the test's clock.
+        const std::int64_t length = Replay(ed.journal().bytes()).length();
+        EXPECT_GE(length, 1400) << what;
+        p.clock_step = 0;  // drawing costs no time here
         ed.key_down(keys::letter_r, {});
-        EXPECT_GT(p.shown, 2) << what;
+        EXPECT_GE(p.frames_shown, length / 16) << what;
+        EXPECT_LE(p.frames_shown, length / 16 + 2) << what;
         EXPECT_EQ(p.sizes, (std::set<std::pair<int, int>>{{screen.w, screen.h}})) << what;
         EXPECT_TRUE(ed.picture() == finished) << what;
     }
+}
+
+// An hour of drawing on the test's clock: strokes of three seconds in the rosette, a second's
+// pause after each.
+class AnHourOfDrawing : public ::testing::Test {
+protected:
+    TempDir dir;
+    FakePlatform pf;
+    Editor e{pf};
+    Picture finished;
+    void SetUp() override {
+        pf.directory = dir.path();
+        pf.width = 160;
+        pf.height = 120;
+        e.rooms().history.in_background = false;
+        write(dir.file("image.bmp"), "");
+        e.start();
+        e.on_activation();
+        pf.clock_step = 0;
+        std::uint32_t g = 5;
+        auto next = [&g](int n) {
+            g = g * 1103515245u + 12345u;
+            return int((g >> 8) % unsigned(n));
+        };
+        while (pf.clock_ms < 3600 * 1000) {
+            e.on_press(MouseButton::left, next(160), next(120));
+            for (int m = 0; m < 60; ++m) {
+                pf.clock_ms += 50;
+                e.on_move(next(160), next(120));
+            }
+            e.on_release(MouseButton::left, next(160), next(120));
+            pf.clock_ms += 1000;
+        }
+        finished = e.picture();
+    }
+};
+
+// R lasts 30 s at most (and one slice of drawing) whatever the drawing costs: where drawing
+// the entries falls behind, fewer pictures are shown, each call holding the window for at
+// most a slice, and it ends on the finished picture.
+TEST_F(AnHourOfDrawing, RLastsThirtySecondsWhateverTheDrawingCosts) {
+    const std::int64_t length = Replay(e.journal().bytes()).length();
+    ASSERT_GT(length, 40 * 60 * 1000);
+    struct Case {
+        std::int64_t ms_per_entry;  // what drawing one entry costs on the clock
+        int fewest_frames, most_frames;
+    };
+    // 2 ms an entry: the hour's 50 000 entries would take 100 s.
+    for (const Case c : {Case{0, 1870, 1880}, Case{2, 200, 600}}) {
+        pf.frames_shown = 0;
+        std::vector<std::int64_t> times;
+        bool ends_finished = false;
+        pf.on_frame = [&](const Picture& p) {
+            times.push_back(pf.clock_ms);
+            ends_finished = p == finished;
+        };
+        pf.clock_step = c.ms_per_entry;
+        e.key_down(keys::letter_r, {});
+        pf.on_frame = nullptr;
+        pf.clock_step = 0;
+        const std::int64_t took = pf.show_ended - pf.show_began;
+        EXPECT_LE(took, 30000 + 100 + 16 + c.ms_per_entry) << c.ms_per_entry;
+        EXPECT_GE(took, 30000 - 16) << c.ms_per_entry;
+        EXPECT_GE(pf.frames_shown, c.fewest_frames) << c.ms_per_entry;
+        EXPECT_LE(pf.frames_shown, c.most_frames) << c.ms_per_entry;
+        for (std::size_t i = 1; i < times.size(); ++i)
+            EXPECT_LE(times[i] - times[i - 1], 16 + 100 + 2 * c.ms_per_entry + 1)
+                << c.ms_per_entry << " at frame " << i;
+        EXPECT_TRUE(ends_finished) << c.ms_per_entry;
+    }
+}
+
+// The film of the same hour keeps its length: 58 s of making, the finished picture held 2 s.
+TEST_F(AnHourOfDrawing, ItsFilmKeepsItsLength) {
+    const std::string path = dir.file("hour.mp4");
+    pf.save_paths.push_back(path);
+    pf.clock_step = 2;
+    e.user_click(e.controls().save_button);
+    EXPECT_TRUE(pf.messages.empty()) << pf.messages.front();
+    const ReadFilm film = read_film(path);
+    ASSERT_TRUE(film.ok);
+    EXPECT_EQ(film.frames, 1740 + 60);
+    EXPECT_GE(luma_psnr(film.last, finished), 30.0);
 }
 
 TEST_F(FilmSaved, ACancelledFilmLeavesNoFileAndSaysSo) {

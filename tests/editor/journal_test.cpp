@@ -174,6 +174,14 @@ protected:
         e.user_index(c.stroke_kind_choice, 1);
         stroke({{5, 120}, {315, 121}});
         e.user_index(c.pen_colour_choice, 0);
+        // Ctrl alone: the next click moves the centre; Ctrl with a key arms nothing.
+        key(keys::control, {.ctrl = true});
+        e.key_up(keys::control);
+        stroke({{150, 110}});
+        key(keys::control, {.ctrl = true});
+        key(65, {.ctrl = true});
+        e.key_up(keys::control);
+        stroke({{20, 110}, {300, 130}});
         // Fills: the area under the click, and up to the pen colour.
         key(keys::letter_p);
         stroke({{161, 119}});
@@ -230,9 +238,10 @@ TEST_F(Drawing, ReplayGivesThePictureOfEveryInputBitForBit) {
     EXPECT_GE(kinds[EntryKind::stop_seen], 5);
     EXPECT_EQ(kinds[EntryKind::colour], 1);
     EXPECT_EQ(kinds[EntryKind::seed], 2);
-    // F8, F8, F9: two pictures, then the first again.
-    EXPECT_EQ(kinds[EntryKind::picture], 2);
-    EXPECT_EQ(kinds[EntryKind::picture_again], 1);
+    // E, a stroke, then F8, F8, F9: the new picture (its checkpoint's), the drawing E
+    // cleared, the new picture again.
+    EXPECT_EQ(kinds[EntryKind::picture], 1);
+    EXPECT_EQ(kinds[EntryKind::picture_again], 2);
     EXPECT_EQ(kinds[EntryKind::open_seen], 1);
     EXPECT_EQ(kinds[EntryKind::checkpoint], 3);
     // The journal on the disk is the journal in memory: since the last new picture.
@@ -485,13 +494,15 @@ TEST_F(Drawing, APictureFromTheHistoryIsStoredOnce) {
     stroke({{10, 200}, {300, 10}});
     const std::size_t one_photo = compress_picture(photo).size();
     key(keys::letter_e);
-    key(keys::f8);  // the first stroke over the photograph, whole
+    key(keys::f8);  // the drawing E cleared, whole
+    // Round the ring: the new picture (the checkpoint's), the first stroke over the
+    // photograph (whole again: after the new picture, not a difference), the second.
     for (int i = 0; i < 200; ++i) key(keys::f9);
     for (int i = 0; i < 50; ++i) {
         e.user_click(c.previous_button);
         key(keys::f9);
     }
-    EXPECT_LT(e.journal().bytes().size(), one_photo + one_photo / 4);
+    EXPECT_LT(e.journal().bytes().size(), 2 * one_photo + one_photo / 4);
     EXPECT_EQ(file_bytes(dir.path() + "journal"), e.journal().bytes());
     expect_every_input_replayed();
 }
@@ -1010,6 +1021,7 @@ TEST(JournalRecords, EveryShapeReadsBackAsWritten) {
         {EntryKind::pen_release, 5, {12, 22, 250}, {}},
         {EntryKind::pen_near, 6, {}, {}},
         {EntryKind::pen_away, 7, {}, {}},
+        {EntryKind::key_up, 8, {17}, {}},
     };
     std::string bytes(journal_header);
     for (const Entry& en : entries) bytes += encode_entry(en);
@@ -1041,11 +1053,13 @@ TEST(JournalRecords, EveryKindIsAnInputAnAnswerOrNeither) {
         EXPECT_EQ(is_input(kind), input) << k;
         inputs += input;
     }
-    EXPECT_EQ(inputs, 30);
+    EXPECT_EQ(inputs, 31);
     // The kinds keep their numbers: those after `told` are the fingers' and the pen's.
     EXPECT_EQ(int(EntryKind::told), 33);
     EXPECT_EQ(int(EntryKind::touch_begin), 34);
     EXPECT_EQ(int(EntryKind::pen_away), 42);
+    EXPECT_EQ(int(EntryKind::key_up), 43);
+    EXPECT_TRUE(is_input(EntryKind::key_up));
     EXPECT_FALSE(is_input(EntryKind::told));
     EXPECT_TRUE(is_input(EntryKind::pen_away));
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -66,27 +67,136 @@ TEST_F(KeyboardCommands, EscapeF12AndF1FollowTheOrderOfTheTests) {
 }
 
 TEST_F(KeyboardCommands, NewPictureAndCtrl) {
+    // Shift+E, Ctrl+E and E make a new picture; Ctrl+E arms no centre choice.
     const Modifiers nothing_held, shift{.shift = true}, ctrl{.ctrl = true};
     for (Modifiers m : {nothing_held, shift, ctrl}) {
         e.rooms().image.set_pixel(3, 3, colours::red);
-        e.rooms().gestures.centre_pick = false;
+        if (m.ctrl) key(17, m);
         key(69, m);
+        if (m.ctrl) e.key_up(17);
         EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::black);
-        EXPECT_EQ(e.rooms().gestures.centre_pick, m == ctrl);
+        EXPECT_FALSE(e.rooms().gestures.centre_pick);
     }
-    e.rooms().gestures.centre_pick = false;
     e.rooms().image.set_pixel(3, 3, colours::red);
     key(101);  // keypad 5
     EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::black);
-    // Ctrl alone picks the centre in drawing mode; with Alt (or AltGr) it does not.
+    // Ctrl alone picks the centre in drawing mode once it goes up; with Alt (or AltGr) it
+    // does not.
     e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
     key(17, Modifiers{.alt = true, .ctrl = true});
+    e.key_up(17);
     EXPECT_FALSE(e.rooms().gestures.centre_pick);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
     key(17, ctrl);
+    EXPECT_FALSE(e.rooms().gestures.centre_pick);  // not while it is down
+    e.key_down(17, ctrl, true);                    // held: it repeats, still alone
+    e.key_up(17);
     EXPECT_TRUE(e.rooms().gestures.centre_pick);
     EXPECT_EQ(pf.cursor, Cursor::cross);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::draw);
+}
+
+// Ctrl with another key, a click or a press in between is no Ctrl alone.
+TEST_F(KeyboardCommands, CtrlWithAnythingElseArmsNoCentreChoice) {
+    const Modifiers ctrl{.ctrl = true};
+    struct Case {
+        const char* what;
+        std::function<void()> between;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+A", [&] { key(65, ctrl); }},
+        {"Ctrl+Shift", [&] { key(16, Modifiers{.shift = true, .ctrl = true}); }},
+        {"a press on the picture",
+         [&] {
+             e.on_press(MouseButton::left, 10, 10);
+             e.on_release(MouseButton::left, 10, 10);
+         }},
+        {"a click on a control", [&] { e.user_click(e.controls().help_button); }},
+        {"a box ticked", [&] { e.user_check(e.controls().spiral_box, true); }},
+    };
+    for (const Case& c : cases) {
+        e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
+        key(17, ctrl);
+        c.between();
+        e.key_up(17);
+        EXPECT_FALSE(e.rooms().gestures.centre_pick) << c.what;
+        EXPECT_EQ(pf.cursor, Cursor::arrow) << c.what;
+        EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while) << c.what;
+        e.rooms().gestures.centre_pick = false;
+    }
+    // A key going up that is not Ctrl arms nothing either.
+    key(17, ctrl);
+    e.key_up(16);
+    EXPECT_FALSE(e.rooms().gestures.centre_pick);
+}
+
+TEST_F(KeyboardCommands, CtrlSSavesCtrlOOpensCtrlQAsksToQuit) {
+    const Modifiers ctrl{.ctrl = true};
+    e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
+    // As a keyboard sends them: Ctrl down, the letter, Ctrl up.
+    key(17, ctrl);
+    key(83, ctrl);
+    e.key_up(17);
+    ASSERT_EQ(pf.saves.size(), 1u);
+    EXPECT_TRUE(pf.openings.empty());
+    key(17, ctrl);
+    key(79, ctrl);
+    e.key_up(17);
+    EXPECT_EQ(pf.openings.size(), 1u);
+    key(17, ctrl);
+    key(81, ctrl);
+    e.key_up(17);
+    EXPECT_EQ(pf.questions.size(), 1u);
+    EXPECT_EQ(pf.ends, 0);
+    // None of them armed the centre choice or changed the drawing choice; a held one runs
+    // once; with Alt (AltGr) or Shift they are no shortcut.
+    EXPECT_FALSE(e.rooms().gestures.centre_pick);
+    EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
+    e.key_down(83, ctrl, true);
+    key(83, Modifiers{.alt = true, .ctrl = true});
+    key(83, Modifiers{.shift = true, .ctrl = true});
+    key(81, Modifiers{.shift = true, .ctrl = true});
+    EXPECT_EQ(pf.saves.size(), 1u);
+    EXPECT_EQ(pf.questions.size(), 1u);
+    pf.answers = {true};
+    key(81, ctrl);
+    EXPECT_EQ(pf.ends, 1);
+}
+
+TEST_F(KeyboardCommands, EscapeDuringTheCentresChoiceOnlyCancelsIt) {
+    const Modifiers ctrl{.ctrl = true};
+    // Armed by C, by the "Centre" button, by Ctrl alone.
+    const std::vector<std::function<void()>> arms = {
+        [&] { key(67); }, [&] { e.user_click(e.controls().centre_button); },
+        [&] {
+            key(17, ctrl);
+            e.key_up(17);
+        }};
+    e.toggle_help();
+    for (std::size_t i = 0; i < arms.size(); ++i) {
+        arms[i]();
+        ASSERT_TRUE(e.centre_mark().visible) << i;
+        ASSERT_EQ(pf.cursor, Cursor::cross) << i;
+        key(27);
+        EXPECT_FALSE(e.rooms().gestures.centre_pick) << i;
+        EXPECT_FALSE(e.centre_mark().visible) << i;
+        EXPECT_EQ(pf.cursor, Cursor::arrow) << i;
+        EXPECT_EQ(e.controls().centre_prompt.caption(), "") << i;
+        // Nothing else: no question, the help panel still shown.
+        EXPECT_TRUE(pf.questions.empty()) << i;
+        EXPECT_TRUE(e.controls().help_panel.visible()) << i;
+    }
+    // The next click draws instead of moving the centre.
+    const Point centre = e.rooms().renderer.centre;
+    e.on_press(MouseButton::left, 10, 10);
+    e.on_move(40, 10);
+    e.on_release(MouseButton::left, 40, 10);
+    EXPECT_EQ(e.rooms().renderer.centre, centre);
+    EXPECT_EQ(e.rooms().history.current, 0);
+    // Escape again hides the help, as before.
+    key(27);
+    EXPECT_FALSE(e.controls().help_panel.visible());
+    EXPECT_TRUE(pf.questions.empty());
 }
 
 TEST_F(KeyboardCommands, CommandKeysAndTheirKeypadTwins) {
@@ -200,10 +310,10 @@ TEST_F(KeyboardCommands, CtrlZAndCtrlShiftZStepTheHistoryAsTheHintsSay) {
     for (int i = 0; i < 3; ++i) e.rooms().history.snapshot();
     ASSERT_EQ(e.rooms().history.current, 2);
     const Modifiers ctrl{.ctrl = true}, ctrl_shift{.shift = true, .ctrl = true};
-    // As a keyboard sends it: Ctrl goes down first (and arms the centre), then Z.
+    // As a keyboard sends it: Ctrl goes down first, then Z, then Ctrl goes up.
     key(17, ctrl);
-    EXPECT_TRUE(e.rooms().gestures.centre_pick);
     key(90, ctrl);
+    e.key_up(17);
     EXPECT_EQ(e.rooms().history.current, 1);
     EXPECT_FALSE(e.rooms().gestures.centre_pick);  // Ctrl+Z leaves no centre choice behind
     EXPECT_EQ(pf.cursor, Cursor::arrow);
@@ -216,6 +326,7 @@ TEST_F(KeyboardCommands, CtrlZAndCtrlShiftZStepTheHistoryAsTheHintsSay) {
     key(67);
     key(17, ctrl);
     key(90, ctrl);
+    e.key_up(17);
     EXPECT_TRUE(e.rooms().gestures.centre_pick);
     EXPECT_EQ(e.rooms().history.current, 0);
     // Ctrl+Alt+Z (AltGr) is no history step; plain Z nothing at all.
@@ -260,8 +371,9 @@ TEST_F(KeyboardCommands, AHeldKeyRepeatsNoCommandThatChangesThePicture) {
     // A first press of each still acts.
     key(69);
     EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::black);
+    EXPECT_EQ(e.rooms().history.current, 2);  // the new picture is a step of the history
     key(119);
-    EXPECT_EQ(e.rooms().history.current, 0);
+    EXPECT_EQ(e.rooms().history.current, 1);
 }
 
 TEST_F(KeyboardCommands, FieldsTheUserTypesIntoKeepTheirKeys) {

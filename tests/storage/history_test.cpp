@@ -206,7 +206,7 @@ TEST_F(PictureHistory, TheRingIsTakenUpWhereItStands) {
             ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
         }
         h.reset();
-        e.new_picture();
+        e.rooms().sheet.new_picture(64, 48);  // as at start-up: no step of the history
         h.take_up();
         EXPECT_EQ(counters(), std::make_pair(c.current, c.last)) << c.name;
         // Nothing drawn onto the picture yet: the first step back shows the newest.
@@ -218,7 +218,7 @@ TEST_F(PictureHistory, TheRingIsTakenUpWhereItStands) {
         EXPECT_EQ(mark(), c.second_back < 0 ? colours::black : Colour(100 + c.second_back))
             << c.name;
         // Drawing on after a new start: the next picture after the newest, the older ones kept.
-        e.new_picture();
+        e.rooms().sheet.new_picture(64, 48);
         h.reset();
         h.take_up();
         play("w");
@@ -229,6 +229,54 @@ TEST_F(PictureHistory, TheRingIsTakenUpWhereItStands) {
         play("b");
         EXPECT_EQ(mark(), Colour(100 + c.current)) << c.name;
     }
+}
+
+// A new picture (E, "nouveau", "nouveau blanc") is a step of the history as a stroke is: the
+// step back right after it gives the drawing it cleared, whole; a step forward the new
+// picture again. A picture with nothing drawn on it takes no place in the ring.
+TEST_F(PictureHistory, ANewPictureIsAStepOfTheHistory) {
+    struct Case {
+        const char* name;
+        std::function<void()> clear;
+        Colour cleared_to;
+    };
+    const std::vector<Case> cases = {
+        {"E", [&] { e.key_down(keys::letter_e, {}); }, colours::black},
+        {"keypad 5", [&] { e.key_down(keys::keypad_5, {}); }, colours::black},
+        {"nouveau", [&] { e.user_click(e.controls().new_black_button); }, colours::black},
+        {"nouveau blanc", [&] { e.user_click(e.controls().new_white_button); }, colours::white},
+    };
+    e.controls().symmetry_choice.click_select(Symmetry::single);
+    for (const Case& c : cases) {
+        e.user_click(e.controls().new_black_button);
+        const std::pair<int, int> before = counters();
+        // Stroke A, then stroke B.
+        e.on_press(MouseButton::left, 5, 5);
+        e.on_move(40, 5);
+        e.on_release(MouseButton::left, 40, 5);
+        const Picture a = e.picture();
+        e.on_press(MouseButton::left, 5, 30);
+        e.on_move(40, 30);
+        e.on_release(MouseButton::left, 40, 30);
+        const Picture a_and_b = e.picture();
+        ASSERT_FALSE(a_and_b == a) << c.name;
+        c.clear();
+        ASSERT_TRUE(e.picture().filled_with(c.cleared_to)) << c.name;
+        EXPECT_EQ(counters().first, (before.first + 3) % 10) << c.name;
+        e.key_down(keys::f8, {});
+        EXPECT_TRUE(e.picture() == a_and_b) << c.name;
+        e.key_down(keys::f8, {});
+        EXPECT_TRUE(e.picture() == a) << c.name;
+        e.key_down(keys::f9, {});
+        e.key_down(keys::f9, {});
+        EXPECT_TRUE(e.picture().filled_with(c.cleared_to)) << c.name;
+    }
+    // A picture with nothing on it cleared again: no step.
+    e.user_click(e.controls().new_white_button);
+    const std::pair<int, int> blank = counters();
+    e.key_down(keys::letter_e, {});
+    e.user_click(e.controls().new_white_button);
+    EXPECT_EQ(counters(), blank);
 }
 
 TEST_F(PictureHistory, PicturesReadBackPixelForPixel) {

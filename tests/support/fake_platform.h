@@ -193,6 +193,29 @@ public:
     void drop_keys() override { ++key_drops; }
     void finish() override { ++ends; }
     AudioOutput& audio() override { return other_output ? *other_output : output; }
+
+    // The clock of the test: it moves only when the test moves it (clock_ms) and by
+    // clock_step at each reading, the cost of what was done since the reading before; no
+    // test depends on the machine's speed.
+    std::int64_t clock_ms = 0, clock_step = 1;
+    std::int64_t milliseconds() override { return clock_ms += clock_step; }
+    // A showing as the window runs it: a frame every frame_ms of the clock, each picture
+    // shown looked at by on_frame; the clock when it ended.
+    std::int64_t frame_ms = 16;
+    int frames_shown = 0;
+    std::int64_t show_began = 0, show_ended = 0;
+    std::function<void(const Picture&)> on_frame;
+    void show(Showing& s) override {
+        show_began = clock_ms;
+        for (;;) {
+            const bool going = s.advance();
+            ++frames_shown;
+            if (on_frame) on_frame(s.picture());
+            if (!going) break;
+            clock_ms += frame_ms;
+        }
+        show_ended = clock_ms;
+    }
 };
 
 }  // namespace velimo::test

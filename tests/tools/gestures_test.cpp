@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -9,8 +10,11 @@
 
 #include "base/error.h"
 #include "base/numbers.h"
+#include "editor/replay.h"
 #include "storage/bmp.h"
+#include "support/arrows.h"
 #include "support/editor_fixture.h"
+#include "support/fake_platform.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 
@@ -373,6 +377,164 @@ TEST_F(StrokeGestures, AFailureDuringAStrokeEndsItAndIsReportedOnce) {
     EXPECT_FALSE(e.rooms().gestures.stroke_held);
 }
 
+// A fill point's images fill each region once: an image whose seed lies in a region an
+// earlier image of the same click filled is skipped, and the picture is the one that filling
+// at every image gives (the same drawing with its fills recorded, which fills every image).
+TEST(FillPoints, ARegionFilledByAnEarlierImageOfTheClickIsNotFilledAgain) {
+    struct Case {
+        const char* name;
+        Symmetry symmetry;
+        bool spiral, shadow;
+        int clones;
+        PaintMode mode;
+        bool brush_is_border;  // the paint colour is the pen's
+        int pen_mode_line;     // the pen-mode list's line the loops are drawn with
+        bool skips;            // some images are skipped
+    };
+    const std::vector<Case> cases = {
+        {"vitrail, spiral, shadow", Symmetry::stained_glass, true, true, 0, PaintMode::fill_until,
+         false, 0, true},
+        {"rosace, spiral, shadow", Symmetry::rosette, true, true, 0, PaintMode::fill_until, false,
+         0, true},
+        {"rosace, clones, xor", Symmetry::rosette, false, false, 3, PaintMode::fill_until, false, 4,
+         true},
+        {"quarters", Symmetry::quarters, false, false, 0, PaintMode::fill_until, false, 0, true},
+        {"the brush of the border colour", Symmetry::rosette, true, false, 0, PaintMode::fill_until,
+         true, 0, false},
+        {"while the colour is the same", Symmetry::stained_glass, true, true, 0,
+         PaintMode::fill_while, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        auto draw = [&c](bool recorded, std::int64_t* skipped) {
+            test::TempDir dir;
+            test::FakePlatform pf;
+            pf.directory = dir.path();
+            pf.width = 240;
+            pf.height = 180;
+            Editor e(pf);
+            e.rooms().history.in_background = false;
+            e.start();
+            set_seed(11);
+            DrawingLog log;
+            if (recorded) e.rooms().image.record_into(&log);
+            PanelControls& k = e.controls();
+            k.symmetry_choice.click_select(c.symmetry);
+            if (c.spiral) {
+                k.spiral_box.click_check(true);
+                test::set_by_arrows(e, k.turns_arrows, 20);
+            }
+            if (c.shadow) k.shadow_1_box.click_check(true);
+            if (c.clones) test::set_by_arrows(e, k.clones_arrows, c.clones);
+            e.user_index(k.pen_mode_list, c.pen_mode_line);
+            // Fifteen freehand loops.
+            for (int loop = 0; loop < 15; ++loop) {
+                const double cx = 60 + (loop * 37) % 120, cy = 45 + (loop * 23) % 90;
+                const double r = 8 + loop % 5 * 4;
+                e.on_press(MouseButton::left, int(cx + r), int(cy));
+                for (int a = 1; a <= 24; ++a)
+                    e.on_move(int(std::lround(cx + r * std::cos(a * M_PI / 12))),
+                              int(std::lround(cy + r * std::sin(a * M_PI / 12))));
+                e.on_release(MouseButton::left, int(cx + r), int(cy));
+            }
+            k.paint_mode_choice.click_select(c.mode);
+            if (c.brush_is_border) e.rooms().colours.paint = e.rooms().colours.pen;
+            const std::int64_t before = e.rooms().image.fills_skipped();
+            e.on_press(MouseButton::left, 5, 5);
+            e.on_release(MouseButton::left, 5, 5);
+            if (skipped) *skipped = e.rooms().image.fills_skipped() - before;
+            e.rooms().image.record_into(nullptr);
+            return Picture(e.picture());
+        };
+        std::int64_t skipped = 0, skipped_recorded = 0;
+        const Picture batched = draw(false, &skipped);
+        const Picture each_image = draw(true, &skipped_recorded);
+        EXPECT_EQ(differences(batched, each_image), 0) << c.name;
+        EXPECT_EQ(skipped_recorded, 0) << c.name;
+        EXPECT_EQ(skipped > 0, c.skips) << c.name << ": " << skipped;
+    }
+}
+
+// A fill point of ten thousand images goes on in slices of bounded work: after each, "stop"
+// is looked at (the platform's handle_stop, as during the sweep); a stop ends it where it is.
+// Unstopped it ends on the picture of filling at every image; stopped or not, its journal
+// replays to the same picture.
+TEST(FillPoints, ALongFillGoesOnInSlicesAndStopEndsItWhereItIs) {
+    struct Run {
+        Picture picture;
+        std::vector<std::int64_t> slices;  // the work at each look at "stop"
+        std::int64_t images = 0;
+        Picture replayed;
+    };
+    // `seeded`: the random colours those of a fixed seed (which the journal does not know:
+    // not replayed then).
+    auto run = [](bool recorded, int stop_at, bool seeded) {
+        Run out;
+        test::TempDir dir;
+        test::FakePlatform pf;
+        pf.directory = dir.path();
+        pf.width = 200;
+        pf.height = 150;
+        Editor e(pf);
+        e.rooms().history.in_background = false;
+        e.start();
+        if (seeded) set_seed(4);
+        DrawingLog log;
+        if (recorded) e.rooms().image.record_into(&log);
+        PanelControls& k = e.controls();
+        for (int loop = 0; loop < 6; ++loop) {
+            const int cx = 30 + loop * 25, cy = 40 + loop % 3 * 30;
+            e.on_press(MouseButton::left, cx, cy);
+            e.on_move(cx + 15, cy + 10);
+            e.on_move(cx, cy + 20);
+            e.on_release(MouseButton::left, cx - 10, cy);
+        }
+        test::set_by_arrows(e, k.petals_arrows, 100);
+        // Through the entry points, so that the journal has it all.
+        e.user_check(k.spiral_box, true);
+        test::set_by_arrows(e, k.turns_arrows, 100);
+        e.user_check(k.shadow_1_box, true);
+        e.user_index(k.paint_mode_choice, static_cast<int>(PaintMode::fill_until));
+        SymmetricRenderer& r = e.rooms().renderer;
+        const std::int64_t images = r.painter().images_painted();
+        out.slices.push_back(r.work());
+        pf.during_sweep = [&] {
+            out.slices.push_back(r.work());
+            if (int(out.slices.size()) - 1 == stop_at) e.user_click(k.stop_button);
+        };
+        e.on_press(MouseButton::left, 3, 3);
+        pf.during_sweep = nullptr;
+        out.slices.push_back(r.work());
+        e.on_release(MouseButton::left, 3, 3);
+        e.rooms().image.record_into(nullptr);
+        out.images = r.painter().images_painted() - images;
+        out.picture = e.picture();
+        if (!seeded) {
+            Replay replay(e.journal().bytes());
+            replay.to_end();
+            out.replayed = replay.picture();
+        }
+        return out;
+    };
+    const Run stepped = run(false, -1, true), each_image = run(true, -1, true),
+              unseeded = run(false, -1, false), stopped = run(false, 1, false);
+    // Unstopped: every image, the picture of filling at each, in several slices.
+    EXPECT_EQ(stepped.images, 100 * 100);
+    EXPECT_EQ(differences(stepped.picture, each_image.picture), 0);
+    ASSERT_GE(stepped.slices.size(), 4u);
+    // No slice does more than its share and one image (4096, and a fill of at most the
+    // whole picture).
+    for (std::size_t i = 1; i < stepped.slices.size(); ++i)
+        EXPECT_LE(stepped.slices[i] - stepped.slices[i - 1],
+                  SymmetricRenderer::kSliceWork + 4096 + 200 * 150)
+            << i;
+    // Stopped at the first look: the images after it are not drawn.
+    EXPECT_LT(stopped.images, stepped.images);
+    EXPECT_GT(stopped.images, 0);
+    // Each journal replays to its own picture.
+    EXPECT_EQ(differences(unseeded.replayed, unseeded.picture), 0);
+    EXPECT_EQ(differences(stopped.replayed, stopped.picture), 0);
+}
+
 TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
     symmetry(Symmetry::rosette);  // 24 petals around (100, 80)
     type(StrokeKind::freehand);
@@ -382,8 +544,11 @@ TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
     const Picture stroke = e.rooms().image;
     e.key_down(69, {});  // E, the button still held
     EXPECT_FALSE(e.rooms().gestures.stroke_held);
-    EXPECT_EQ(e.rooms().history.last, before + 1);
-    EXPECT_EQ(differences(read_bmp(e.rooms().history.current_file), stroke), 0);
+    // The stroke into the history, then the new picture as a step of its own.
+    History& h = e.rooms().history;
+    EXPECT_EQ(h.last, before + 2);
+    EXPECT_EQ(differences(read_bmp(h.file((h.current + 9) % 10)), stroke), 0);
+    EXPECT_EQ(test::span_count(read_bmp(h.current_file), colours::black), 200 * 160);
     // The new picture moved the pointer to the centre: that move draws no star into it.
     const Picture empty = e.rooms().image;
     EXPECT_EQ(test::span_count(empty, colours::black), 200 * 160);
@@ -413,8 +578,8 @@ TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
     const int curve = e.rooms().history.last;
     e.new_picture();
     EXPECT_EQ(e.rooms().curve.point_count, 0);
-    EXPECT_EQ(e.rooms().history.last, curve + 1);
-    const Picture arc = read_bmp(e.rooms().history.current_file);
+    EXPECT_EQ(e.rooms().history.last, curve + 2);  // the curve, then the new picture
+    const Picture arc = read_bmp(h.file((h.current + 9) % 10));
     Picture expected = background;
     {
         test::FakePlatform p;

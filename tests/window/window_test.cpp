@@ -1309,14 +1309,36 @@ private slots:
         start(640, 480);
         Editor& e = window_under_test_->editor();
         QWidget* trap = window_under_test_->widget(e.controls().focus_trap);
+        auto ctrl_up = [&] {
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+            QApplication::sendEvent(trap, &up);
+        };
         QKeyEvent ctrl_alt(QEvent::KeyPress, Qt::Key_Control,
                            Qt::ControlModifier | Qt::AltModifier);
         QApplication::sendEvent(trap, &ctrl_alt);
+        ctrl_up();
         QVERIFY(!e.rooms().gestures.centre_pick);
         QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
         QApplication::sendEvent(trap, &ctrl);
+        QVERIFY(!e.rooms().gestures.centre_pick);  // armed once it goes up
+        ctrl_up();
         QVERIFY(e.rooms().gestures.centre_pick);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
+        // Escape gives the choice up, and asks nothing.
+        QTest::keyClick(trap, Qt::Key_Escape);
+        QVERIFY(!e.rooms().gestures.centre_pick);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(pf_->questions.empty());
+        // Ctrl+S is "Sauve": the save dialog, no centre choice.
+        const std::string path = dir_->file("ctrl_s.bmp");
+        pf_->save_paths.push_back(path);
+        QKeyEvent ctrl_again(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(trap, &ctrl_again);
+        QTest::keyClick(trap, Qt::Key_S, Qt::ControlModifier);
+        ctrl_up();
+        QVERIFY(pf_->save_paths.empty());
+        QVERIFY(QFileInfo::exists(QString::fromStdString(path)));
+        QVERIFY(!e.rooms().gestures.centre_pick);
         e.rooms().platform.set_cursor(Cursor::arrow);
     }
 
@@ -1378,21 +1400,45 @@ private slots:
         QCOMPARE(e.rooms().image.pixel(8, 3), colours::black);
     }
 
+    // Escape during a long fill (ten thousand images) ends it at its next slice, as "stop"
+    // does, and asks nothing.
+    void escapeEndsALongFillWhereItIs() {
+        start(640, 480);
+        Editor& e = window_under_test_->editor();
+        PanelControls& c = e.controls();
+        test::set_by_arrows(e, c.petals_arrows, 100);
+        e.user_check(c.spiral_box, true);
+        test::set_by_arrows(e, c.turns_arrows, 100);
+        e.user_index(c.paint_mode_choice, static_cast<int>(PaintMode::fill_until));
+        const std::int64_t before = e.rooms().renderer.painter().images_painted();
+        // Escape already waiting when the fill starts.
+        QCoreApplication::postEvent(
+            window_under_test_->widget(c.focus_trap),
+            new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        e.on_press(MouseButton::left, 3, 3);
+        const std::int64_t images = e.rooms().renderer.painter().images_painted() - before;
+        QVERIFY(images > 0);
+        QVERIFY(images < 100 * 100);
+        QVERIFY(pf_->questions.empty());
+        e.on_release(MouseButton::left, 3, 3);
+    }
+
     void stopStopsTheSweepAndTheRestWaits() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
         e.controls().symmetry_choice.click_select(Symmetry::single);
         QWidget* stop = window_under_test_->widget(e.controls().stop_button);
         QWidget* white = window_under_test_->widget(e.controls().new_white_button);
-        // Clicks already waiting when the sweep starts: "stop" reaches it, "New" waits.
+        // Clicks already waiting when the sweep starts: "stop" reaches it, "New" waits. They
+        // were made just before K, in its millisecond of the window system's clock.
         for (QWidget* target : {white, stop}) {
-            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-                QCoreApplication::postEvent(
-                    target,
-                    new QMouseEvent(t, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)),
-                                    Qt::LeftButton,
-                                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                    Qt::NoModifier));
+            for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                auto* click = new QMouseEvent(
+                    t, QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                click->setTimestamp(1000);
+                QCoreApplication::postEvent(target, click);
+            }
         }
         QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
         k.setTimestamp(1000);
@@ -1403,16 +1449,19 @@ private slots:
         QCOMPARE(e.rooms().history.current, 0);
         QCoreApplication::processEvents();
         QCOMPARE(e.rooms().sheet.background, colours::white);  // and acts right after it
+        // "New" over the swept picture is a step of the history.
+        e.rooms().history.wait();
+        QCOMPARE(e.rooms().history.current, 1);
         // Keys pressed during the sweep are dropped; later ones act.
         QKeyEvent during(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
-        during.setTimestamp(1001);
+        during.setTimestamp(1000);
         QApplication::sendEvent(window_under_test_->widget(e.controls().focus_trap), &during);
-        QCOMPARE(e.rooms().history.current, 0);
+        QCOMPARE(e.rooms().history.current, 1);
         QKeyEvent after(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         after.setTimestamp(1000 + 60000);
         QApplication::sendEvent(window_under_test_->widget(e.controls().focus_trap), &after);
-        QCOMPARE(e.rooms().history.current, -1 + 1);
-        QCOMPARE(e.controls().counters_after_trace.caption(), std::string("!! -> 0/0"));
+        QCOMPARE(e.rooms().history.current, 0);
+        QCOMPARE(e.controls().counters_after_trace.caption(), std::string("!! -> 0/1"));
     }
 
     // R shows the making of the drawing in place of it. Escape, a click anywhere (on "stop"
