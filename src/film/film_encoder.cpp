@@ -156,12 +156,12 @@ FilmEncoder::FilmEncoder(const std::string& path, int width, int height, int pla
         // place is made at the end, so that a named temporary lives only for that moment.
         AtomicFile attempt(path_);
         if (attempt.not_regular()) throw not_regular_error(path_);
-        if (!attempt.ok()) throw creation_error(path_);
+        if (!attempt.ok()) throw creation_error(path_, attempt.error());
     }
     av_ = std::make_unique<Libav>();
     Libav& av = *av_;
     av.scratch = open_scratch(path_);
-    if (av.scratch < 0) throw creation_error(path_);
+    if (av.scratch < 0) throw creation_error(path_, errno);
 
     const char* const name = encoder_name(format_);
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
@@ -238,9 +238,9 @@ FilmEncoder::FilmEncoder(const std::string& path, int width, int height, int pla
     av.stream->avg_frame_rate = c->framerate;
     av.stream->r_frame_rate = c->framerate;
     if (avformat_write_header(av.muxer, nullptr) < 0) {
-        if (av.io_error) {
+        if (const int error = av.io_error) {
             abandon();
-            throw creation_error(path_);
+            throw creation_error(path_, error);
         }
         fail(translate("the file format refuses this film"));
     }
@@ -276,10 +276,10 @@ std::string FilmEncoder::encoder_failed() const {
 }
 
 void FilmEncoder::fail(const std::string& reason) {
-    const bool io = av_ && av_->io_error != 0;
+    const int io = av_ ? av_->io_error : 0;
     abandon();
     // A write that failed (a full disk) is the file's failure, as for a picture.
-    if (io) throw creation_error(path_);
+    if (io) throw creation_error(path_, io);
     throw Error("EInOutError", fill(translate("Cannot save the film: %1"), {reason}));
 }
 
@@ -365,8 +365,9 @@ bool FilmEncoder::finish() {
         const ssize_t n = ::pread(av.scratch, block.data(), block.size(), at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            const int error = errno;
             abandon();
-            throw creation_error(path_);
+            throw creation_error(path_, error);
         }
         if (n == 0) break;
         file.write(block.data(), static_cast<std::size_t>(n));
@@ -374,7 +375,7 @@ bool FilmEncoder::finish() {
     }
     const bool ok = file.finish();
     abandon();
-    if (!ok) throw creation_error(path_);
+    if (!ok) throw creation_error(path_, file.error());
     return true;
 }
 

@@ -324,7 +324,8 @@ TEST_P(FilmTest, WhatCannotBeWrittenIsSaidInFrench) {
         FilmEncoder film(missing, 64, 48, 1);
         FAIL() << "no failure";
     } catch (const Error& e) {
-        EXPECT_EQ(e.text(), "Impossible de créer le fichier " + missing);
+        EXPECT_EQ(e.text(), "Impossible de créer le fichier " + missing + " : le répertoire " +
+                                dir.file("missing") + " n'existe pas.");
     }
     const std::string directory = dir.file("folder" + extension(GetParam()));
     std::filesystem::create_directory(directory);
@@ -416,7 +417,9 @@ TEST_P(FilmTest, AFullDiskStopsTheFilmAndKeepsTheOldFileWhole) {
                 film.finish();
                 return 12;
             } catch (const Error& e) {
-                if (e.text() != "Impossible de créer le fichier " + target()) return 13;
+                if (e.text() != "Impossible de créer le fichier " + target() +
+                                    " : il n'y a plus de place sur le disque.")
+                    return 13;
             }
             if (contents(target()) != before) return 14;
             return names(dir.path()) == std::vector<std::string>{"drawing" + extension(GetParam())}
@@ -446,7 +449,9 @@ TEST_P(FilmTest, ADirectoryThatRefusesNewNames) {
             FilmEncoder film(fresh, 64, 48, 1);
             return 11;
         } catch (const Error& e) {
-            if (e.text() != "Impossible de créer le fichier " + fresh) return 12;
+            if (e.text() != "Impossible de créer le fichier " + fresh +
+                                " : permission refusée ; choisissez un autre répertoire.")
+                return 12;
         }
         test::FilmDrawing d(64, 48);
         FilmEncoder film(old_file, 64, 48, 5);
