@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -175,6 +176,49 @@ TEST_P(FilmTest, AFullHdDrawingKeepsItsLines) {
     EXPECT_EQ(decoded.height, H);
     EXPECT_EQ(decoded.frames, 12);
     EXPECT_GE(psnr(decoded.last, W, d.picture), 28.0);
+}
+
+// The resident memory of this process, in bytes.
+std::size_t resident_bytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "re")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return std::size_t(resident) * std::size_t(::sysconf(_SC_PAGESIZE));
+}
+
+// A film's memory goes back to the system once it is written: after three 1920 × 1080 films
+// (hundreds of megabytes at their peak, on the encoder's threads) the process holds within
+// 30 MB of what it held before them.
+TEST_P(FilmTest, AFilmsMemoryComesBackOnceItIsWritten) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps what it frees";
+#endif
+    constexpr int W = 1920, H = 1080, kFrames = 90;
+    test::FilmDrawing d(W, H);
+    // The libraries loaded and their tables made first, by a small film.
+    {
+        FilmEncoder film(target(), 64, 48, 1);
+        film.frame(test::FilmDrawing(64, 48).picture);
+        ASSERT_TRUE(film.finish());
+    }
+    const std::size_t before = resident_bytes();
+    std::size_t peak = before;
+    for (int f = 0; f < 3; ++f) {
+        FilmEncoder film(target(), W, H, kFrames);
+        for (int i = 0; i < kFrames; ++i) {
+            d.next();
+            ASSERT_TRUE(film.frame(d.picture));
+        }
+        peak = std::max(peak, resident_bytes());
+        ASSERT_TRUE(film.finish());
+    }
+    const std::size_t after = resident_bytes();
+    EXPECT_GT(peak, before + (50u << 20)) << "the films used too little to show anything";
+    EXPECT_LT(after, before + (30u << 20))
+        << "before " << (before >> 20) << " MB, peak " << (peak >> 20) << " MB, after "
+        << (after >> 20) << " MB";
 }
 
 TEST_P(FilmTest, AHeldFrameIsTheFrameAsItWasGiven) {
