@@ -32,6 +32,11 @@ public:
     void start();
     // Runs a handler of the editor: a failure shows its text, and the picture's changes are
     // put on screen.
+    // Runs the timers whose ticks can change something now (an auto-hide armed, the panel
+    // sliding), stops the others: a program left alone is woken by nothing.
+    void update_timers();
+    // The caret's blinking for the widget that has the focus now.
+    void steady_caret_for(QWidget* focused);
     void execute(const std::function<void()>& f);
 
     // Services of the platform.
@@ -104,6 +109,10 @@ private:
     // The captions as designed, which the fonts are fitted to (some change at run time).
     std::map<const Control*, QString> design_captions_;
     QTimer slow_timer_, fast_timer_;
+    // Since each timer's countdown started: a timer stopped while its ticks would change
+    // nothing resumes on the same beat.
+    QElapsedTimer slow_beat_, fast_beat_;
+
     QMetaObject::Connection focus_connection_;
     // The pen-mode list's popup closes as the list is destroyed: that must not reach a window
     // being destroyed either.
