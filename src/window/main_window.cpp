@@ -440,7 +440,7 @@ void MainWindow::execute(const std::function<void()>& f) {
     }
     --depth_;
     synchronise();
-    if (depth_ == 0) update_timers();
+    update_timers();
     // What waited during a sweep comes now, in its order, before any later input.
     if (depth_ == 0 && !held_events_.empty()) {
         auto waiting = std::move(held_events_);
