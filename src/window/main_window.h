@@ -54,6 +54,10 @@ public:
     // The widget of a control model (window tests).
     QWidget* widget(const Control& c) const;
     PictureView* picture_view() const { return image_; }
+    // Whether the window runs this timer now (it stops one whose ticks would change nothing).
+    bool timer_running(const Timer& t) const {
+        return (&t == &editor_.controls().fast_timer ? fast_timer_ : slow_timer_).isActive();
+    }
     QWidget* picture_area() const { return picture_area_; }
     HelpPanelView* help_panel() const { return help_; }
 

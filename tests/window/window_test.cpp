@@ -1183,6 +1183,48 @@ private slots:
         QCOMPARE(panel.top(), home);
     }
 
+    // A timer runs only while its ticks can change something: stopped at rest, it starts again
+    // when the auto-hide is ticked, when a stroke arms it, and the panel slides away as before.
+    void theTimersRunOnlyWhileTheirTicksCanChangeSomething() {
+        start(320, 240);
+        Editor& e = window_under_test_->editor();
+        Timer& slow = e.controls().slow_timer;
+        Timer& fast = e.controls().fast_timer;
+        auto in_step = [&] {
+            for (Timer* t : {&slow, &fast})
+                if (window_under_test_->timer_running(*t) == e.tick_changes_nothing(*t))
+                    return false;
+            return true;
+        };
+        QVERIFY(in_step());
+        auto* box = w<QCheckBox>(e.controls().auto_hide_box);
+        if (box->isChecked()) box->click();
+        QVERIFY(!e.controls().auto_hide_box.checked());
+        // At rest: nothing runs once the first ticks have set the intervals.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !window_under_test_->timer_running(slow) && !window_under_test_->timer_running(fast),
+            3000);
+        QVERIFY(in_step());
+        // The auto-hide ticked: the fast timer's first tick sets its 20 ms, then it rests.
+        box->click();
+        QVERIFY(e.controls().auto_hide_box.checked());
+        QVERIFY(in_step());
+        QTRY_VERIFY_WITH_TIMEOUT(fast.interval() == 20 && !window_under_test_->timer_running(fast),
+                                 3000);
+        // A stroke arms the auto-hide: the slow timer counts down, and its tick sets the panel
+        // sliding on the fast timer's ticks.
+        const int home = e.rooms().auto_hide.home_top;
+        stroke({100, 100}, {200, 150});
+        QVERIFY(e.rooms().auto_hide.armed);
+        QVERIFY(window_under_test_->timer_running(slow));
+        QVERIFY(!window_under_test_->timer_running(fast));
+        slow.set_interval(200);
+        QTRY_VERIFY_WITH_TIMEOUT(e.rooms().auto_hide.running, 3000);
+        QVERIFY(window_under_test_->timer_running(fast));
+        QTRY_VERIFY_WITH_TIMEOUT(e.controls().tool_panel.top() > home + 5, 3000);
+        QVERIFY(in_step());
+    }
+
     // A touch or the pen pressed during R ends it, as a click does: the rest of that touch, of
     // that stroke of the pen, is the replay's. The next one draws.
     void aTouchOrThePenEndsRAndItsRestIsConsumed_data() {
