@@ -44,6 +44,7 @@
 #include "support/arrows.h"
 #include "support/fake_platform.h"
 #include "support/film_drawing.h"
+#include "support/film_reader.h"
 #include "support/made_pictures.h"
 #include "support/temp_dir.h"
 #include "window_bench.h"
@@ -510,6 +511,141 @@ void film_real_time(benchmark::State& state) {
         state.SetIterationTime(double(kFilmFrames) / FilmEncoder::kFramesPerSecond);
 }
 
+// ---- A film's size and quality ----
+
+// The encoders' settings before films were tuned for line art: x264 at "ultrafast" (constrained
+// baseline), libvpx as today but for the rate.
+EncoderOptions earlier_options(FilmFormat format, int width) {
+    if (format == FilmFormat::mp4_h264) return {{"preset", "ultrafast"}, {"crf", "20"}};
+    int tiles = 0;
+    while (tiles < 4 && (width >> (tiles + 1)) >= 256) ++tiles;
+    return {{"deadline", "realtime"},
+            {"cpu-used", "8"},
+            {"crf", "30"},
+            {"row-mt", "1"},
+            {"tune-content", "screen"},
+            {"lag-in-frames", "0"},
+            {"tile-columns", std::to_string(tiles)}};
+}
+
+struct FiveMinutes;
+const FiveMinutes& five_minutes();
+const std::string& five_minutes_journal();
+
+// The frames of a `seconds` film of the five-minute drawing, as "Sauve" makes them (the making
+// sped up evenly to the film's length), each given to `frame`.
+template <typename F>
+void film_frames(int seconds, F frame) {
+    Replay replay(five_minutes_journal());
+    const int frames = seconds * FilmEncoder::kFramesPerSecond;
+    const long double length = static_cast<long double>(replay.length());
+    frame(replay.picture());
+    for (int k = 1; k < frames; ++k) {
+        if (k == frames - 1)
+            replay.to_end();
+        else
+            replay.advance_to(static_cast<std::int64_t>(std::floor(length * k / (frames - 1))));
+        frame(replay.picture());
+    }
+}
+
+// The film's PSNR against the replay's own frames, over every pixel of every frame: of their
+// brightness (BT.709 luma), which 4:2:0 keeps whole (thin coloured lines lose their colour to
+// their neighbours in any 4:2:0 film).
+double film_psnr(const std::string& path, int seconds) {
+    std::vector<std::vector<std::uint32_t>> decoded;
+    double sum = 0;
+    std::size_t samples = 0;
+    int width = 0, height = 0;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return 0;
+    avformat_find_stream_info(format, nullptr);
+    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVCodec* decoder = avcodec_find_decoder(format->streams[stream]->codecpar->codec_id);
+    AVCodecContext* c = avcodec_alloc_context3(decoder);
+    avcodec_parameters_to_context(c, format->streams[stream]->codecpar);
+    avcodec_open2(c, decoder, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    // Decoded frames wait for the replay's, which come in order.
+    std::size_t next = 0;
+    auto receive = [&] {
+        while (avcodec_receive_frame(c, frame) == 0) {
+            width = frame->width, height = frame->height;
+            decoded.push_back(test::to_rgb(frame));
+        }
+    };
+    auto luma = [](std::uint32_t c) {
+        return 0.2126 * ((c >> 16) & 255) + 0.7152 * ((c >> 8) & 255) + 0.0722 * (c & 255);
+    };
+    auto compare = [&](const Picture& p) {
+        while (next >= decoded.size() && av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == stream) {
+                avcodec_send_packet(c, packet);
+                receive();
+            }
+            av_packet_unref(packet);
+        }
+        if (next >= decoded.size()) {
+            avcodec_send_packet(c, nullptr);
+            receive();
+        }
+        if (next >= decoded.size()) return;
+        const std::vector<std::uint32_t>& d = decoded[next];
+        for (int y = 0; y < p.height(); ++y)
+            for (int x = 0; x < p.width(); ++x) {
+                const double e = luma(p.line(y)[x]) - luma(d[std::size_t(y) * width + x]);
+                sum += e * e;
+            }
+        samples += std::size_t(p.width()) * p.height();
+        decoded[next++].clear();
+        decoded[next - 1].shrink_to_fit();
+    };
+    film_frames(seconds, compare);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&c);
+    avformat_close_input(&format);
+    (void)height;
+    if (samples == 0) return 0;
+    const double mse = sum / double(samples);
+    return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// Ten seconds of film of the five-minute drawing (half a minute of the drawing in each second
+// of film, harder to encode than a longer film of it): ours with the program's settings, the
+// reference with the earlier ones, both in each iteration. The time is ours; the counters give
+// both films' sizes and PSNR against the replay's frames.
+void film_quality(benchmark::State& state, FilmFormat format) {
+    constexpr int kSeconds = 10;
+    test::TempDir dir;
+    const std::string ext = format == FilmFormat::mp4_h264 ? ".mp4" : ".webm";
+    const std::string ours = dir.file("ours" + ext), earlier = dir.file("earlier" + ext);
+    const EncoderOptions before = earlier_options(format, W);
+    const int frames = kSeconds * FilmEncoder::kFramesPerSecond;
+    double reference_ms = 0;
+    for (auto _ : state) {
+        for (bool today : {true, false}) {
+            const std::string& path = today ? ours : earlier;
+            const auto start = std::chrono::steady_clock::now();
+            FilmEncoder film(path, W, H, frames, {}, today ? nullptr : &before);
+            film_frames(kSeconds, [&](const Picture& p) { film.frame(p); });
+            film.finish();
+            const double s =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (today)
+                state.SetIterationTime(s);
+            else
+                reference_ms = s * 1e3;
+        }
+    }
+    state.counters["reference_ms"] = reference_ms;
+    state.counters["kB"] = double(std::filesystem::file_size(ours)) / 1024;
+    state.counters["ref_kB"] = double(std::filesystem::file_size(earlier)) / 1024;
+    state.counters["dB"] = film_psnr(ours, kSeconds);
+    state.counters["ref_dB"] = film_psnr(earlier, kSeconds);
+}
+
 // ---- Replay ----
 
 // Five minutes of drawing, as the journal counts them.
@@ -617,6 +753,10 @@ FiveMinutes make_five_minutes() {
 const FiveMinutes& five_minutes() {
     static const FiveMinutes d = make_five_minutes();
     return d;
+}
+
+const std::string& five_minutes_journal() {
+    return five_minutes().journal;
 }
 
 // The whole journal read and replayed, to the last picture.
@@ -1194,6 +1334,20 @@ int main(int argc, char** argv) {
                     ->UseManualTime();
                 lines.push_back({cases, cases + "/nous", cases + "/ref", ">= 1.0 (fps / 30)"});
             }
+        // A film's size and quality: ten seconds of the five-minute drawing, the program's
+        // settings (ours) against the earlier ones (reference) in the same iterations.
+        for (auto [format, name] :
+             {std::pair{FilmFormat::mp4_h264, "H.264"}, std::pair{FilmFormat::webm_vp9, "VP9"}}) {
+            const std::string cases = std::string("film ") + name + " 1920x1080 10 s taille";
+            benchmark::RegisterBenchmark((cases + "/nous").c_str(),
+                                         [format](benchmark::State& s) { film_quality(s, format); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1);
+            lines.push_back({cases, cases + "/nous", "",
+                             format == FilmFormat::mp4_h264 ? ">= 5x smaller, PSNR >= earlier's"
+                                                            : "smaller, PSNR >= earlier's"});
+        }
         // Replay: ours is the whole five-minute drawing's journal replayed to its end, the
         // reference the drawing's own five minutes, so the ratio is how many times faster
         // than real time the replay goes.
@@ -1290,6 +1444,17 @@ int main(int argc, char** argv) {
             char buffer[64];
             std::snprintf(buffer, sizeof buffer, " (%.0f images, %.2f us/image)", images,
                           images > 0 ? ours * 1e3 / images : 0.0);
+            extra = buffer;
+        }
+        if (a->second.counters.count("kB")) {
+            const auto& k = a->second.counters;
+            char buffer[200];
+            std::snprintf(buffer, sizeof buffer,
+                          " (%.0f kB, %.2f dB; earlier settings %.0f kB, %.2f dB: %.2fx smaller, "
+                          "%+.2f dB)",
+                          k.at("kB").value, k.at("dB").value, k.at("ref_kB").value,
+                          k.at("ref_dB").value, k.at("ref_kB").value / k.at("kB").value,
+                          k.at("dB").value - k.at("ref_dB").value);
             extra = buffer;
         }
         char line[512];

@@ -26,8 +26,10 @@ private:
 
 // "'%s' n'est pas une valeur entière correcte"
 Error conversion_error(const std::string& text);
-// "Impossible de créer le fichier %s"
-Error creation_error(const std::string& path);
+// "Impossible de créer le fichier %s", then why where the system's error number `error` says
+// something the user can act on: no permission, a read-only disk, no space left, a folder
+// missing, a name too long.
+Error creation_error(const std::string& path, int error = 0);
 // "%s n'est pas un fichier ordinaire": a named pipe, a device or a directory where a file was
 // expected; it is never opened.
 Error not_regular_error(const std::string& path);

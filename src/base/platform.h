@@ -63,6 +63,8 @@ public:
     virtual int height() const = 0;
     // The largest scale it is drawn at, 1 to 4.
     virtual int largest_scale() const = 0;
+    // The drawing's background colour, which the print may leave as the paper's white.
+    virtual Colour background() const = 0;
     // The picture `scale` times larger (1 to largest_scale()), valid until the next call;
     // nothing when the user stopped its drawing. A failure is an Error.
     virtual const Picture* picture(int scale) = 0;

@@ -326,6 +326,10 @@ void Editor::panel_press(MouseButton button) {
     input({EntryKind::panel_press, 0, {static_cast<int>(button)}, {}});
 }
 
+bool Editor::tick_changes_nothing(const Timer& t) const {
+    return auto_hide.tick_changes_nothing(&t == &controls_.fast_timer);
+}
+
 void Editor::tick(Timer& t) {
     const bool fast = &t == &controls_.fast_timer;
     // A tick that would change nothing (the panel at rest) is not kept: an idle hour costs

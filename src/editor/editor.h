@@ -166,6 +166,9 @@ public:
     void panel_hover(int x, int y);
     void panel_press(MouseButton button);
     void tick(Timer& t);
+    // A tick of this timer now would change nothing (and would not be kept): the window may
+    // leave it stopped until an input changes that.
+    bool tick_changes_nothing(const Timer& t) const;
     // What an entry of the journal says to do: every entry point above records its entry,
     // then hands it here; a replay hands its journal's entries here again.
     void dispatch(Entry& e);

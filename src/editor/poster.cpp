@@ -75,13 +75,15 @@ Error too_large(const std::string& path, const CopyTooLarge& t) {
 // again, with its progress.
 class DrawingToPrint : public Printing {
 public:
-    DrawingToPrint(const Picture& image, const Journal& journal, Platform& platform)
-        : image_(image), journal_(journal), platform_(platform) {}
+    DrawingToPrint(const Picture& image, Colour background, const Journal& journal,
+                   Platform& platform)
+        : image_(image), background_(background), journal_(journal), platform_(platform) {}
     int width() const override { return image_.width(); }
     int height() const override { return image_.height(); }
     int largest_scale() const override {
         return largest_poster_scale(image_.width(), image_.height());
     }
+    Colour background() const override { return background_; }
     const Picture* picture(int scale) override {
         scale = std::clamp(scale, 1, largest_scale());
         if (scale == 1) return &image_;
@@ -97,6 +99,7 @@ public:
 
 private:
     const Picture& image_;
+    Colour background_;
     const Journal& journal_;
     Platform& platform_;
     Picture poster_;
@@ -126,7 +129,7 @@ void Editor::save_poster(const std::string& path, int scale) {
 
 void Editor::print() {
     // A replay's platform prints nothing; the box ends a stroke in progress there too.
-    DrawingToPrint drawing(image, journal_, platform);
+    DrawingToPrint drawing(image, sheet.background, journal_, platform);
     platform.print(drawing);
 }
 

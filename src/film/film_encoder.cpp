@@ -2,6 +2,7 @@
 #include "film/film_encoder.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,8 +137,36 @@ struct FilmEncoder::Libav {
     }
 };
 
+EncoderOptions film_options(FilmFormat format, int width) {
+    if (format == FilmFormat::mp4_h264)
+        // x264 at "veryfast" in high profile (CABAC, 8×8 transforms, B-frames) with its tuning
+        // for animation (more reference frames and B-frames), at a constant quality. Thin lines
+        // on a flat background lose their sharpness to the deblocking filter, to the adaptive
+        // quantiser (which moves bits away from them to the flat background) and to the
+        // psycho-visual tuning: all three are off, as they are at "ultrafast". About 50 ms of
+        // processor time per 1920 × 1080 frame.
+        return {{"preset", "veryfast"},
+                {"tune", "animation"},
+                {"profile", "high"},
+                {"crf", "16"},
+                {"x264-params", "no-deblock=1:aq-mode=0:psy=0"}};
+    // libvpx's real-time mode at its fastest, with rows and tiles of the frame encoded side by
+    // side, tuned for screen content (flat colours, sharp edges), about 30 ms per frame;
+    // constant quality with no cap on the rate; static areas skipped and the noise filter
+    // off, which a drawing has no use for.
+    int tiles = 0;  // tiles of at least 256 columns, as VP9 allows
+    while (tiles < 4 && (width >> (tiles + 1)) >= 256) ++tiles;
+    return {{"deadline", "realtime"},
+            {"cpu-used", "8"},
+            {"crf", "30"},
+            {"row-mt", "1"},
+            {"tune-content", "screen"},
+            {"lag-in-frames", "0"},
+            {"tile-columns", std::to_string(tiles)}};
+}
+
 FilmEncoder::FilmEncoder(const std::string& path, int width, int height, int planned,
-                         FilmProgress progress)
+                         FilmProgress progress, const EncoderOptions* chosen)
     : path_(path),
       format_(FilmFormat::mp4_h264),
       w_(width),
@@ -156,12 +185,12 @@ FilmEncoder::FilmEncoder(const std::string& path, int width, int height, int pla
         // place is made at the end, so that a named temporary lives only for that moment.
         AtomicFile attempt(path_);
         if (attempt.not_regular()) throw not_regular_error(path_);
-        if (!attempt.ok()) throw creation_error(path_);
+        if (!attempt.ok()) throw creation_error(path_, attempt.error());
     }
     av_ = std::make_unique<Libav>();
     Libav& av = *av_;
     av.scratch = open_scratch(path_);
-    if (av.scratch < 0) throw creation_error(path_);
+    if (av.scratch < 0) throw creation_error(path_, errno);
 
     const char* const name = encoder_name(format_);
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
@@ -203,31 +232,11 @@ FilmEncoder::FilmEncoder(const std::string& path, int width, int height, int pla
     c->chroma_sample_location = AVCHROMA_LOC_CENTER;
     c->thread_count = 0;  // as many as the machine has
     if (av.muxer->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // Both encoders at constant quality (VP9 with no cap on the rate).
+    if (format_ == FilmFormat::webm_vp9) c->bit_rate = 0;
     AVDictionary* options = nullptr;
-    // Both encoders at constant quality, at the speed that encodes 1920 × 1080 faster than the
-    // film plays on two cores. x264 takes about 19 ms of processor time per such frame at
-    // "ultrafast", 36 at "superfast", 50 at "veryfast"; its lines are also the sharpest
-    // there (no deblocking), for twice the bytes of "veryfast" (a drawing under way: under
-    // 1 Mbit/s).
-    if (format_ == FilmFormat::mp4_h264) {
-        av_dict_set(&options, "preset", "ultrafast", 0);
-        av_dict_set(&options, "crf", "20", 0);
-    } else {
-        // libvpx's real-time mode at its fastest, about 30 ms per frame, with rows and tiles
-        // of the frame encoded side by side; the screen-content tuning (flat colours, sharp
-        // edges) saves a tenth of the bytes of a drawing at the same cost.
-        c->bit_rate = 0;  // no cap on the constant quality
-        av_dict_set(&options, "deadline", "realtime", 0);
-        av_dict_set(&options, "cpu-used", "8", 0);
-        av_dict_set(&options, "crf", "30", 0);
-        av_dict_set(&options, "row-mt", "1", 0);
-        av_dict_set(&options, "tune-content", "screen", 0);
-        av_dict_set(&options, "lag-in-frames", "0", 0);
-        // Tiles of at least 256 columns, as VP9 allows.
-        int tiles = 0;
-        while (tiles < 4 && (film_w_ >> (tiles + 1)) >= 256) ++tiles;
-        av_dict_set_int(&options, "tile-columns", tiles, 0);
-    }
+    for (const auto& [name, value] : chosen ? *chosen : film_options(format_, film_w_))
+        av_dict_set(&options, name.c_str(), value.c_str(), 0);
     const int opened = avcodec_open2(c, codec, &options);
     av_dict_free(&options);
     if (opened < 0)
@@ -239,9 +248,9 @@ FilmEncoder::FilmEncoder(const std::string& path, int width, int height, int pla
     av.stream->avg_frame_rate = c->framerate;
     av.stream->r_frame_rate = c->framerate;
     if (avformat_write_header(av.muxer, nullptr) < 0) {
-        if (av.io_error) {
+        if (const int error = av.io_error) {
             abandon();
-            throw creation_error(path_);
+            throw creation_error(path_, error);
         }
         fail(translate("the file format refuses this film"));
     }
@@ -263,8 +272,13 @@ FilmEncoder::~FilmEncoder() {
 
 void FilmEncoder::abandon() {
     open_ = false;
+    if (!av_) return;
     // The scratch file is unnamed: closing it is all it takes.
     av_.reset();
+    // The encoder's frames and look-ahead, freed on its threads, stay with the allocator's
+    // arenas of those threads (hundreds of megabytes after a 1920 × 1080 film): they go back
+    // to the system now.
+    ::malloc_trim(0);
 }
 
 void FilmEncoder::cancel() {
@@ -277,10 +291,10 @@ std::string FilmEncoder::encoder_failed() const {
 }
 
 void FilmEncoder::fail(const std::string& reason) {
-    const bool io = av_ && av_->io_error != 0;
+    const int io = av_ ? av_->io_error : 0;
     abandon();
     // A write that failed (a full disk) is the file's failure, as for a picture.
-    if (io) throw creation_error(path_);
+    if (io) throw creation_error(path_, io);
     throw Error("EInOutError", fill(translate("Cannot save the film: %1"), {reason}));
 }
 
@@ -366,8 +380,9 @@ bool FilmEncoder::finish() {
         const ssize_t n = ::pread(av.scratch, block.data(), block.size(), at);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            const int error = errno;
             abandon();
-            throw creation_error(path_);
+            throw creation_error(path_, error);
         }
         if (n == 0) break;
         file.write(block.data(), static_cast<std::size_t>(n));
@@ -375,7 +390,7 @@ bool FilmEncoder::finish() {
     }
     const bool ok = file.finish();
     abandon();
-    if (!ok) throw creation_error(path_);
+    if (!ok) throw creation_error(path_, file.error());
     return true;
 }
 

@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace velimo {
 
@@ -34,6 +36,13 @@ enum class FilmFormat {
 
 // The film a file name asks for by its extension (any case); none for another name.
 std::optional<FilmFormat> film_format(const std::string& path);
+
+// The encoder's own options by name ("preset", "crf"…), as libavcodec takes them.
+using EncoderOptions = std::vector<std::pair<std::string, std::string>>;
+// The options the program encodes a film of this width with: constant quality tuned for line
+// art (flat colours, thin sharp lines), at a speed that encodes 1920 × 1080 faster than the
+// film plays.
+EncoderOptions film_options(FilmFormat format, int width);
 
 // Told after each frame: the frames written so far and the frames planned. Returning false
 // cancels the film.
@@ -48,10 +57,12 @@ public:
     // for. `planned` frames are announced to the progress callback (it is no limit). Throws
     // Error: creation_error where the file cannot be written, not_regular_error where the path
     // is no regular file, or "Cannot save the film: …" (a name without .mp4 or .webm, a size
-    // or an encoder the libraries refuse), in the user's language.
+    // or an encoder the libraries refuse), in the user's language. `options` replace the
+    // program's own (film_options) where given: for measurements.
     FilmEncoder(const std::string& path, int width, int height, int planned,
-                FilmProgress progress = {});
-    // An unfinished film is abandoned: no file, the old one whole.
+                FilmProgress progress = {}, const EncoderOptions* options = nullptr);
+    // An unfinished film is abandoned: no file, the old one whole. The memory the encoder
+    // used goes back to the system.
     ~FilmEncoder();
     FilmEncoder(const FilmEncoder&) = delete;
     FilmEncoder& operator=(const FilmEncoder&) = delete;

@@ -166,7 +166,10 @@ AtomicFile::AtomicFile(const std::string& path, bool synchronise, Replaces repla
         // Another user's file, another name for a file, a link: left as they are.
         if (own && !own_file(state)) return;
         // A file without write access stays as it is, as it would for a direct write.
-        if (::access(target_.c_str(), W_OK) != 0) return;
+        if (::access(target_.c_str(), W_OK) != 0) {
+            error_ = errno;
+            return;
+        }
         exists_ = true;
         mode_ = state.st_mode & 0777;
         owner_ = state.st_uid;
@@ -174,6 +177,7 @@ AtomicFile::AtomicFile(const std::string& path, bool synchronise, Replaces repla
         device_ = state.st_dev;
         inode_ = state.st_ino;
     } else if (errno != ENOENT) {
+        error_ = errno;
         return;
     } else {
         mode_ = new_file_mode();
@@ -187,7 +191,10 @@ AtomicFile::AtomicFile(const std::string& path, bool synchronise, Replaces repla
         return;
     }
     directory_fd_ = ::open(directory_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (directory_fd_ < 0) return;
+    if (directory_fd_ < 0) {
+        error_ = errno;
+        return;
+    }
     open_temporary();
 }
 
@@ -242,6 +249,8 @@ void AtomicFile::open_temporary() {
         // disk, no inodes, no descriptors or any other failure leaves it whole.
         if (exists_ && (error == EACCES || error == EPERM || error == EROFS))
             in_place_ = ok_ = true;
+        else
+            error_ = error;
         return;
     }
     // The replaced file's owner and group, where this user may give them; where not, the
@@ -315,18 +324,25 @@ void AtomicFile::write(const void* data, std::size_t size) {
         try {
             buffer_.insert(buffer_.end(), p, p + size);
         } catch (const std::bad_alloc&) {
+            error_ = ENOMEM;
             ok_ = false;
         }
         return;
     }
-    if (!write_all(fd_, p, size)) ok_ = false;
+    if (!write_all(fd_, p, size)) {
+        error_ = errno;
+        ok_ = false;
+    }
 }
 
 bool AtomicFile::finish_in_place() {
     FileCalls& sys = file_calls();
     const int fd = sys.openat(AT_FDCWD, target_.c_str(),
                               O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        error_ = errno;
+        return false;
+    }
     struct stat state {};
     // Still the file that was looked at.
     bool ok = ::fstat(fd, &state) == 0 && S_ISREG(state.st_mode) && state.st_dev == device_ &&
@@ -334,7 +350,8 @@ bool AtomicFile::finish_in_place() {
     const off_t size = static_cast<off_t>(buffer_.size());
     // The new size reserved first: a full disk refuses here, before a byte is changed. Some
     // filesystems give part of the room before refusing; the old size is put back.
-    if (ok && size > 0 && sys.fallocate(fd, 0, size) != 0) {
+    if (const int refused = ok && size > 0 ? sys.fallocate(fd, 0, size) : 0; refused != 0) {
+        error_ = refused;
         ok = false;
         struct stat after {};
         if (::fstat(fd, &after) == 0 && after.st_size != state.st_size)
@@ -346,7 +363,9 @@ bool AtomicFile::finish_in_place() {
     // Cut to the new size last.
     if (ok) ok = sys.ftruncate(fd, size) == 0;
     if (ok && synchronise_) ok = sys.fsync(fd) == 0;
+    if (!ok && error_ == 0) error_ = errno;
     ok = ::close(fd) == 0 && ok;
+    if (!ok && error_ == 0) error_ = errno;
     return ok;
 }
 
@@ -367,10 +386,12 @@ bool AtomicFile::finish() {
     sys.fchmod(fd_, static_cast<mode_t>(mode_));
     bool ok = !synchronise_ || sys.fsync(fd_) == 0;
     if (ok && unnamed_) ok = name_temporary();
+    if (!ok) error_ = errno;
     const int fd = fd_;
     fd_ = -1;
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
+        if (error_ == 0) error_ = errno;
         abandon_temporary();
         return false;
     }
@@ -388,6 +409,7 @@ bool AtomicFile::finish() {
             in_place_ = true;
             return finish_in_place();
         }
+        error_ = error;
         abandon_temporary();
         return false;
     }
@@ -398,10 +420,12 @@ bool AtomicFile::finish() {
 }
 
 bool write_atomic_file(const std::string& path, const void* data, std::size_t size,
-                       bool synchronise, Replaces replaces) {
+                       bool synchronise, Replaces replaces, int* error) {
     AtomicFile f(path, synchronise, replaces);
     f.write(data, size);
-    return f.finish();
+    const bool ok = f.finish();
+    if (error) *error = ok ? 0 : f.error();
+    return ok;
 }
 
 bool is_temporary(const std::string& name) {

@@ -72,6 +72,9 @@ public:
     bool ok() const { return ok_; }
     // The path is there but is not a regular file.
     bool not_regular() const { return not_regular_; }
+    // Why the write cannot be made or failed: the system's error number (EACCES, ENOSPC,
+    // ENOENT for a missing folder…), 0 where there is none to tell.
+    int error() const { return error_; }
     void write(const void* data, std::size_t size);
     // Puts the file in place of the target; false (the target untouched, no temporary left)
     // on any failure.
@@ -104,10 +107,13 @@ private:
     bool synchronise_ = false;
     bool ok_ = false;
     bool not_regular_ = false;
+    int error_ = 0;
 };
 
+// The file written whole; false on a failure, with its error number in `*error` if given.
 bool write_atomic_file(const std::string& path, const void* data, std::size_t size,
-                       bool synchronise = false, Replaces replaces = Replaces::any);
+                       bool synchronise = false, Replaces replaces = Replaces::any,
+                       int* error = nullptr);
 
 // What reading a file gave.
 enum class ReadResult { read, missing, not_regular, unreadable };

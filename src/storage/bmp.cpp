@@ -89,7 +89,7 @@ void produce_bmp(const Picture& image,
 void write_bmp(const Picture& image, const std::string& path, bool synchronise, Replaces replaces) {
     AtomicFile f(path, synchronise, replaces);
     if (f.ok()) produce(image, [&](const void* p, std::size_t n) { f.write(p, n); });
-    if (!f.finish()) throw creation_error(path);
+    if (!f.finish()) throw creation_error(path, f.error());
 }
 
 std::optional<Picture> read_bmp_if_present(const std::string& path, Colour background, Crop crop) {

@@ -101,6 +101,18 @@ Error picture_error(PictureFormat format, PictureFault fault, const PictureBytes
     return with_reason(format_message(format), reason);
 }
 
+std::optional<Error> foreign_format_error(const PictureBytes& bytes) {
+    const char* held = format_held(bytes);
+    if (!held) return std::nullopt;
+    for (PictureFormat f : {PictureFormat::bmp, PictureFormat::png, PictureFormat::jpeg})
+        if (std::strcmp(held, format_name(f)) == 0) return std::nullopt;
+    // TRANSLATORS: %1 is the file's path, %2 the kind of picture it holds (GIF, TIFF, WebP).
+    return Error("EInvalidGraphic",
+                 fill(translate("Velimo opens BMP, PNG and JPEG pictures: the file %1 is a %2 "
+                                "picture. Convert it to PNG first."),
+                      {bytes.name(), held}));
+}
+
 Error too_large_error(const PictureBytes& bytes, std::int64_t width, std::int64_t height) {
     const std::string side = std::to_string(kMaxSide);
     // TRANSLATORS: %1 is a number of pixels, the largest side Velimo reads; %2 × %3 below

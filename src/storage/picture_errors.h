@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/error.h"
@@ -34,6 +35,9 @@ const char* format_held(const PictureBytes& bytes);
 // The file of `bytes` does not open as `format`, for `fault`; a file that cannot be read or
 // holds nothing is said so whatever the reader found.
 Error picture_error(PictureFormat format, PictureFault fault, const PictureBytes& bytes);
+// The file of `bytes` holds a picture of a format the program does not open (GIF, TIFF, WebP:
+// format_held()), which the message names beside the three it opens; nothing for another file.
+std::optional<Error> foreign_format_error(const PictureBytes& bytes);
 // A picture of width × height pixels, larger than the readers open.
 Error too_large_error(const PictureBytes& bytes, std::int64_t width, std::int64_t height);
 

@@ -5,6 +5,8 @@
 #include "base/text.h"
 #include "storage/atomic_file.h"
 #include "storage/bmp.h"
+#include "storage/picture_bytes.h"
+#include "storage/picture_errors.h"
 
 namespace velimo {
 
@@ -59,15 +61,24 @@ void write_picture(const Picture& image, const std::string& path, bool synchroni
             bytes = encode_jpeg(image);
             break;
     }
-    if (bytes.empty() || !write_atomic_file(path, bytes.data(), bytes.size(), synchronise))
-        throw creation_error(path);
+    int error = 0;
+    if (bytes.empty() ||
+        !write_atomic_file(path, bytes.data(), bytes.size(), synchronise, Replaces::any, &error))
+        throw creation_error(path, error);
 }
 
 Picture read_picture(const std::string& path, Colour background, Crop crop) {
     const PictureFormat format = read_format(path);
-    if (format == PictureFormat::bmp) return read_bmp(path, background, crop);
     const PictureBytes bytes(path);
     if (bytes.state() == ReadResult::not_regular) throw not_regular_error(path);
+    // A GIF, TIFF or WebP picture is said to be one, whatever its name.
+    if (bytes.state() == ReadResult::read)
+        if (std::optional<Error> foreign = foreign_format_error(bytes)) throw *foreign;
+    if (format == PictureFormat::bmp) {
+        if (bytes.state() == ReadResult::missing)
+            throw picture_error(PictureFormat::bmp, PictureFault::missing, bytes);
+        return decode_bmp(bytes, background, crop);
+    }
     if (format == PictureFormat::png) return decode_png(bytes, background, crop);
     return decode_jpeg(bytes, crop);
 }

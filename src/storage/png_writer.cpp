@@ -64,14 +64,16 @@ bool write_rows(png_structp png, png_infop info, const Picture& image, std::uint
 void write_png_file(const Picture& image, const std::string& path, bool synchronise) {
     AtomicFile file(path, synchronise);
     if (file.not_regular()) throw not_regular_error(path);
-    if (!file.ok() || image.width() <= 0 || image.height() <= 0) throw creation_error(path);
+    if (!file.ok() || image.width() <= 0 || image.height() <= 0)
+        throw creation_error(path, file.error());
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width()) * 3);
     Libpng l;
     l.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, libpng_error, libpng_warning);
     if (l.png) l.info = png_create_info_struct(l.png);
     if (!l.info) throw creation_error(path);
     png_set_write_fn(l.png, &file, write_data, flush_data);
-    if (!write_rows(l.png, l.info, image, row.data()) || !file.finish()) throw creation_error(path);
+    if (!write_rows(l.png, l.info, image, row.data()) || !file.finish())
+        throw creation_error(path, file.error());
 }
 
 }  // namespace velimo

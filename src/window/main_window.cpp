@@ -16,6 +16,7 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTabletEvent>
 #include <QToolButton>
 #include <QToolTip>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <exception>
 #include <thread>
+#include <tuple>
 
 #include "base/error.h"
 #include "base/text.h"
@@ -156,6 +158,7 @@ void MainWindow::build() {
     auto* paint = qobject_cast<OptionsView*>(widget(editor_.controls().paint_mode_choice));
     focus_connection_ = connect(
         qApp, &QApplication::focusChanged, this, [this, paint](QWidget* before, QWidget* after) {
+            steady_caret_for(after);
             if (!sweeping_ && paint->contains_widget(after) && !paint->contains_widget(before))
                 execute([this] { editor_.user_enter(editor_.controls().paint_mode_choice); });
         });
@@ -170,14 +173,59 @@ void MainWindow::build() {
     update_hints();
     synchronise();
 
-    // The two timers run from the start; a change of interval restarts the countdown.
-    for (auto [model, timer] : {std::pair{&editor_.controls().slow_timer, &slow_timer_},
-                                std::pair{&editor_.controls().fast_timer, &fast_timer_}}) {
+    // The two timers count from the start; a change of interval restarts the countdown. A
+    // timer whose ticks would change nothing is stopped meanwhile (update_timers).
+    for (auto [model, timer, beat] :
+         {std::tuple{&editor_.controls().slow_timer, &slow_timer_, &slow_beat_},
+          std::tuple{&editor_.controls().fast_timer, &fast_timer_, &fast_beat_}}) {
         timer->setTimerType(Qt::PreciseTimer);
-        model->observe([model, timer] { timer->start(model->interval()); });
-        connect(timer, &QTimer::timeout, this,
-                [this, model] { execute([this, model] { editor_.tick(*model); }); });
+        model->observe([model, timer, beat] {
+            timer->start(model->interval());
+            beat->start();
+        });
+        connect(timer, &QTimer::timeout, this, [this, model, timer, beat] {
+            // Resumed part-way through its countdown: the whole interval again from this tick.
+            if (timer->interval() != model->interval()) {
+                timer->start(model->interval());
+                beat->start();
+            }
+            execute([this, model] { editor_.tick(*model); });
+        });
         timer->start(model->interval());
+        beat->start();
+    }
+    update_timers();
+    steady_caret_for(QApplication::focusWidget());
+}
+
+namespace {
+
+// The caret's blinking as the desktop set it before this program changed it.
+int desktop_cursor_flash_ms() {
+    static const int ms = QGuiApplication::styleHints()->cursorFlashTime();
+    return ms;
+}
+
+}  // namespace
+
+void MainWindow::steady_caret_for(QWidget* focused) {
+    // The focus trap's caret does not blink (its blinking would wake the program twice a
+    // second while it is left alone); the fields that take typing keep the desktop's.
+    const int ms = desktop_cursor_flash_ms();
+    const bool trap = focused && focused == widget(editor_.controls().focus_trap);
+    QGuiApplication::styleHints()->setCursorFlashTime(trap ? 0 : ms);
+}
+
+void MainWindow::update_timers() {
+    for (auto [model, timer, beat] :
+         {std::tuple{&editor_.controls().slow_timer, &slow_timer_, &slow_beat_},
+          std::tuple{&editor_.controls().fast_timer, &fast_timer_, &fast_beat_}}) {
+        if (editor_.tick_changes_nothing(*model)) {
+            timer->stop();
+        } else if (!timer->isActive()) {
+            const qint64 interval = std::max(1, model->interval());
+            timer->start(static_cast<int>(interval - beat->elapsed() % interval));
+        }
     }
 }
 
@@ -398,6 +446,7 @@ void MainWindow::execute(const std::function<void()>& f) {
     }
     --depth_;
     synchronise();
+    update_timers();
     // What waited during a sweep comes now, in its order, before any later input.
     if (depth_ == 0 && !held_events_.empty()) {
         auto waiting = std::move(held_events_);

@@ -51,6 +51,11 @@ public:
     WindowPlace place() const;
     // Runs a handler of the editor: a failure shows its text, and the picture's changes are
     // put on screen.
+    // Runs the timers whose ticks can change something now (an auto-hide armed, the panel
+    // sliding), stops the others: a program left alone is woken by nothing.
+    void update_timers();
+    // The caret's blinking for the widget that has the focus now.
+    void steady_caret_for(QWidget* focused);
     void execute(const std::function<void()>& f);
 
     // Services of the platform.
@@ -68,6 +73,10 @@ public:
     // The widget of a control model (window tests).
     QWidget* widget(const Control& c) const;
     PictureView* picture_view() const { return image_; }
+    // Whether the window runs this timer now (it stops one whose ticks would change nothing).
+    bool timer_running(const Timer& t) const {
+        return (&t == &editor_.controls().fast_timer ? fast_timer_ : slow_timer_).isActive();
+    }
     QWidget* picture_area() const { return picture_area_; }
     HelpPanelView* help_panel() const { return help_; }
 
@@ -133,6 +142,10 @@ private:
     // The captions as designed, which the fonts are fitted to (some change at run time).
     std::map<const Control*, QString> design_captions_;
     QTimer slow_timer_, fast_timer_;
+    // Since each timer's countdown started: a timer stopped while its ticks would change
+    // nothing resumes on the same beat.
+    QElapsedTimer slow_beat_, fast_beat_;
+
     QMetaObject::Connection focus_connection_;
     // The pen-mode list's popup closes as the list is destroyed: that must not reach a window
     // being destroyed either.

@@ -2,6 +2,7 @@
 #include "window/qt_platform.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QCursor>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -365,14 +367,26 @@ void QtPlatform::end_progress() {
     if (QWidget* w = parent()) w->repaint();
 }
 
-bool QtPlatform::choose_printer(QPrinter& printer) {
+bool QtPlatform::choose_printer(QPrinter& printer, bool& background_as_paper) {
     QPrintDialog dialog(&printer, parent());
     // The picture alone: no page range, no selection, no copies collated by page.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // The dialog owns its tabs.
+    auto* tab = new QWidget(&dialog);
+    tab->setWindowTitle(q(translate("Picture")));
+    auto* paper = new QCheckBox(q(translate("Print the background colour as the paper's white")));
+    paper->setObjectName("background_as_paper");
+    paper->setChecked(background_as_paper);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(paper);
+    layout->addStretch();
+    dialog.setOptionTabs({tab});
     keep_on_screen(dialog);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted) return false;
+    background_as_paper = paper->isChecked();
+    return true;
 }
 
 void QtPlatform::print(Printing& p) {
@@ -382,8 +396,10 @@ void QtPlatform::print(Printing& p) {
     // The page in the picture's own orientation.
     printer.setPageOrientation(p.width() > p.height() ? QPageLayout::Landscape
                                                       : QPageLayout::Portrait);
-    if (!choose_printer(printer)) return;
-    print_on(printer, p);
+    // A black background would fill the page with ink: by default it is the paper's white.
+    bool background_as_paper = p.background() == colours::black;
+    if (!choose_printer(printer, background_as_paper)) return;
+    print_on(printer, p, background_as_paper);
 }
 
 QRect QtPlatform::fitted(QSize picture, QSize page) {
@@ -401,7 +417,7 @@ int QtPlatform::scale_for(QSize picture, QSize target, int largest) {
     return std::clamp(std::max(across, down), 1, std::max(largest, 1));
 }
 
-void QtPlatform::print_on(QPrinter& printer, Printing& p) {
+void QtPlatform::print_on(QPrinter& printer, Printing& p, bool background_as_paper) {
     // The page's printable area, in the printer's own pixels.
     const QSize page(printer.width(), printer.height());
     const QRect target = fitted(QSize(p.width(), p.height()), page);
@@ -413,7 +429,20 @@ void QtPlatform::print_on(QPrinter& printer, Printing& p) {
     if (!painter.begin(&printer))
         throw Error("EPrinterError", translate("The picture could not be printed."));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, qt_view(*picture));
+    if (background_as_paper) {
+        // A copy for the page: the background's pixels white, every other one as it is.
+        Picture page_picture = *picture;
+        const std::uint32_t background = to_pixel(p.background()) & 0xFFFFFFu;
+        const std::uint32_t paper = to_pixel(colours::white);
+        for (int y = 0; y < page_picture.height(); ++y) {
+            std::uint32_t* row = page_picture.line(y);
+            for (int x = 0; x < page_picture.width(); ++x)
+                if ((row[x] & 0xFFFFFFu) == background) row[x] = paper;
+        }
+        painter.drawImage(target, qt_view(page_picture));
+    } else {
+        painter.drawImage(target, qt_view(*picture));
+    }
     painter.end();
 }
 

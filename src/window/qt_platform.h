@@ -90,8 +90,9 @@ public:
     // The place of the type chosen in a save dialog's list, from 0.
     static int chosen_type(const QFileDialog& dlg);
     // The picture on the printer's page: fitted to the printable area, in the middle, at the
-    // scale the page's pixels need.
-    static void print_on(QPrinter& printer, Printing& p);
+    // scale the page's pixels need; with `background_as_paper`, the pixels of the background
+    // colour printed as the paper's white (no ink), the picture itself unchanged.
+    static void print_on(QPrinter& printer, Printing& p, bool background_as_paper = false);
     // Where a picture of this size lies on a page of that size, fitted whole.
     static QRect fitted(QSize picture, QSize page);
     // The smallest scale (1 to `largest`) that gives the picture as many pixels as the target.
@@ -111,8 +112,9 @@ protected:
     // A dialog no larger than the screen, over the window and wholly on the screen.
     void keep_on_screen(QWidget& dialog) const;
     // The desktop's print dialog on this printer (CUPS's printers, or a PDF file); true when
-    // the user prints.
-    virtual bool choose_printer(QPrinter& printer);
+    // the user prints. Its "Picture" tab offers to print the background as the paper's white:
+    // `background_as_paper` is the box's state when the dialog opens, then the user's choice.
+    virtual bool choose_printer(QPrinter& printer, bool& background_as_paper);
     MainWindow* window_ = nullptr;
 
 private:

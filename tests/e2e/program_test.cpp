@@ -385,6 +385,51 @@ TEST_F(EndToEnd, InEnglishItsDialogsSpeakEnglishAndItsFilesStayTheSame) {
     EXPECT_EQ(test::contents(dir.file("velimo.prm")), lines);
 }
 
+// The times the program's threads went to sleep and were woken, each thread's by its name.
+std::map<std::string, long> wakeups(pid_t pid) {
+    std::map<std::string, long> counts;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& t : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream f(t.path() / "status");
+        std::string line, name;
+        long n = 0;
+        while (std::getline(f, line)) {
+            if (line.rfind("Name:", 0) == 0) name = line.substr(line.find_first_not_of(" \t", 5));
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) n = std::atol(line.c_str() + 24);
+        }
+        counts[name + " " + t.path().filename().string()] += n;
+    }
+    return counts;
+}
+
+// Left alone with the panel shown (no slide under way, no auto-hide armed, no sound), nothing
+// wakes the program: over ten seconds its threads are woken a few times at most, where the
+// timers and the focus trap's blinking caret woke it seven times a second. It still answers
+// after.
+TEST_F(EndToEnd, LeftAloneNothingWakesIt) {
+    ASSERT_TRUE(window_manager());
+    const pid_t pid = start();
+    // Settled: the window shown, the first pictures written.
+    std::this_thread::sleep_for(3s);
+    const std::map<std::string, long> before = wakeups(pid);
+    std::this_thread::sleep_for(10s);
+    const std::map<std::string, long> after = wakeups(pid);
+    long woken = 0;
+    std::string threads;
+    for (const auto& [thread, n] : after) {
+        const auto b = before.find(thread);
+        const long more = n - (b == before.end() ? 0 : b->second);
+        woken += more;
+        threads += " " + thread + ": " + std::to_string(more);
+    }
+    EXPECT_LE(woken, 5) << "woken" << threads;
+    std::printf("woken %ld times in 10 s:%s\n", woken, threads.c_str());
+    EXPECT_TRUE(quit_by_keyboard());
+    EXPECT_EQ(wait(pid, 30s), 0);
+    if (wait(pid, 0s) == -1) kill(pid, SIGKILL);
+}
+
 TEST_F(EndToEnd, TenThousandEventsLeaveItAliveAndResponsive) {
     const pid_t pid = start();
     const std::vector<std::string> keys = {"e",     "p",  "c",  "k",  "m",    "space", "Left",

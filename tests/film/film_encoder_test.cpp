@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -177,6 +178,49 @@ TEST_P(FilmTest, AFullHdDrawingKeepsItsLines) {
     EXPECT_GE(psnr(decoded.last, W, d.picture), 28.0);
 }
 
+// The resident memory of this process, in bytes.
+std::size_t resident_bytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "re")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return std::size_t(resident) * std::size_t(::sysconf(_SC_PAGESIZE));
+}
+
+// A film's memory goes back to the system once it is written: after three 1920 × 1080 films
+// (hundreds of megabytes at their peak, on the encoder's threads) the process holds within
+// 30 MB of what it held before them.
+TEST_P(FilmTest, AFilmsMemoryComesBackOnceItIsWritten) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps what it frees";
+#endif
+    constexpr int W = 1920, H = 1080, kFrames = 90;
+    test::FilmDrawing d(W, H);
+    // The libraries loaded and their tables made first, by a small film.
+    {
+        FilmEncoder film(target(), 64, 48, 1);
+        film.frame(test::FilmDrawing(64, 48).picture);
+        ASSERT_TRUE(film.finish());
+    }
+    const std::size_t before = resident_bytes();
+    std::size_t peak = before;
+    for (int f = 0; f < 3; ++f) {
+        FilmEncoder film(target(), W, H, kFrames);
+        for (int i = 0; i < kFrames; ++i) {
+            d.next();
+            ASSERT_TRUE(film.frame(d.picture));
+        }
+        peak = std::max(peak, resident_bytes());
+        ASSERT_TRUE(film.finish());
+    }
+    const std::size_t after = resident_bytes();
+    EXPECT_GT(peak, before + (50u << 20)) << "the films used too little to show anything";
+    EXPECT_LT(after, before + (30u << 20))
+        << "before " << (before >> 20) << " MB, peak " << (peak >> 20) << " MB, after "
+        << (after >> 20) << " MB";
+}
+
 TEST_P(FilmTest, AHeldFrameIsTheFrameAsItWasGiven) {
     // The held frame is not read again: the picture drawn on since does not show.
     Picture p(64, 48, colours::black);
@@ -324,7 +368,8 @@ TEST_P(FilmTest, WhatCannotBeWrittenIsSaidInFrench) {
         FilmEncoder film(missing, 64, 48, 1);
         FAIL() << "no failure";
     } catch (const Error& e) {
-        EXPECT_EQ(e.text(), "Impossible de créer le fichier " + missing);
+        EXPECT_EQ(e.text(), "Impossible de créer le fichier " + missing + " : le répertoire " +
+                                dir.file("missing") + " n'existe pas.");
     }
     const std::string directory = dir.file("folder" + extension(GetParam()));
     std::filesystem::create_directory(directory);
@@ -416,7 +461,9 @@ TEST_P(FilmTest, AFullDiskStopsTheFilmAndKeepsTheOldFileWhole) {
                 film.finish();
                 return 12;
             } catch (const Error& e) {
-                if (e.text() != "Impossible de créer le fichier " + target()) return 13;
+                if (e.text() != "Impossible de créer le fichier " + target() +
+                                    " : il n'y a plus de place sur le disque.")
+                    return 13;
             }
             if (contents(target()) != before) return 14;
             return names(dir.path()) == std::vector<std::string>{"drawing" + extension(GetParam())}
@@ -446,7 +493,9 @@ TEST_P(FilmTest, ADirectoryThatRefusesNewNames) {
             FilmEncoder film(fresh, 64, 48, 1);
             return 11;
         } catch (const Error& e) {
-            if (e.text() != "Impossible de créer le fichier " + fresh) return 12;
+            if (e.text() != "Impossible de créer le fichier " + fresh +
+                                " : permission refusée ; choisissez un autre répertoire.")
+                return 12;
         }
         test::FilmDrawing d(64, 48);
         FilmEncoder film(old_file, 64, 48, 5);

@@ -292,7 +292,9 @@ TEST(CarefulWrites, AFullDiskWithoutInodesKeepsTheOldPictureWhole) {
                 write_bmp(Picture(200, 200, colours::green), target, name[0] == 'd');
                 return 11;
             } catch (const Error& e) {
-                if (e.text() != "Impossible de créer le fichier " + target) return 12;
+                if (e.text() != "Impossible de créer le fichier " + target +
+                                    " : il n'y a plus de place sur le disque.")
+                    return 12;
             }
             if (contents(target) != before) return 13;
             if (names(dir.path()) != names_before) return 14;
@@ -326,7 +328,9 @@ TEST(CarefulWrites, AnInPlaceRewriteReservesItsSpaceFirstAndCutsToSizeLast) {
             write_bmp(Picture(400, 400, colours::green), target, true);
             return 11;
         } catch (const Error& e) {
-            if (e.text() != "Impossible de créer le fichier " + target) return 12;
+            if (e.text() != "Impossible de créer le fichier " + target +
+                                " : il n'y a plus de place sur le disque.")
+                return 12;
         }
         if (contents(target) != before) return 13;
         // 80 KB fit; then a smaller picture leaves the file at its own size.

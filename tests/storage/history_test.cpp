@@ -389,8 +389,9 @@ TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsEndsTheStrokeThenTellsTheFailur
     e.on_move(20, 10);
     EXPECT_TRUE(pf.messages.empty());
     EXPECT_NO_THROW(e.on_release(MouseButton::left, 20, 10));
-    EXPECT_EQ(pf.messages, std::vector<std::string>{"Impossible de créer le fichier " +
-                                                    dir.file("absent/~100.bmp")});
+    EXPECT_EQ(pf.messages, std::vector<std::string>{
+                               "Impossible de créer le fichier " + dir.file("absent/~100.bmp") +
+                               " : le répertoire " + dir.file("absent") + " n'existe pas."});
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].held);
     EXPECT_TRUE(seen[0].armed);
@@ -415,7 +416,8 @@ TEST_F(PictureHistory, AFailedSnapshotLeavesTheRingInStep) {
         if (!e.rooms().history.untold().empty()) return 17;
         test::fill_blocks(dir.file("plein"));
         play("w");  // mark 4: the disk is full, which waits to be told
-        if (e.rooms().history.untold() != "Impossible de créer le fichier " + dir.file("~103.bmp"))
+        if (e.rooms().history.untold() != "Impossible de créer le fichier " + dir.file("~103.bmp") +
+                                              " : il n'y a plus de place sur le disque.")
             return 11;
         if (counters() != std::make_pair(2, 2)) return 12;
         ::unlink(dir.file("plein").c_str());
@@ -439,8 +441,9 @@ TEST_F(PictureHistory, AFailedSnapshotLeavesTheRingInStep) {
 TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
     e.rooms().history.directory = dir.file("absent/");
     EXPECT_NO_THROW(e.rooms().history.snapshot());
-    EXPECT_EQ(e.rooms().history.untold(),
-              "Impossible de créer le fichier " + dir.file("absent/~100.bmp"));
+    EXPECT_EQ(e.rooms().history.untold(), "Impossible de créer le fichier " +
+                                              dir.file("absent/~100.bmp") + " : le répertoire " +
+                                              dir.file("absent") + " n'existe pas.");
     EXPECT_EQ(e.rooms().history.untold(), "");
     EXPECT_TRUE(pf.messages.empty());
     // The counters move only once a picture is written; the file looked for is traced.

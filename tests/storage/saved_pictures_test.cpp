@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <QImage>
 #include <algorithm>
@@ -12,6 +17,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "storage/atomic_file.h"
 #include "storage/bmp.h"
 #include "storage/picture_files.h"
 #include "support/editor_fixture.h"
@@ -101,7 +107,9 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
 // The click does what a save does whatever the disk answers (the dialog, the auto-hide
 // disarmed as after a cancelled save); the failure is told once, after it.
 TEST_F(SavingAndOpening, AFailedSaveIsToldOnceAndKeepsTheDirectoryAndTheOldFile) {
-    const std::string failure = "Impossible de créer le fichier " + images.file("absent/image.bmp");
+    const std::string failure = "Impossible de créer le fichier " +
+                                images.file("absent/image.bmp") + " : le répertoire " +
+                                images.file("absent") + " n'existe pas.";
     pf.save_paths = {images.file("absent/image.bmp")};
     e.rooms().auto_hide.armed = true;
     std::vector<std::pair<std::size_t, bool>> when_told;  // the dialogs seen, the auto-hide armed
@@ -128,7 +136,9 @@ TEST_F(SavingAndOpening, AFailedSaveIsToldOnceAndKeepsTheDirectoryAndTheOldFile)
             test::without_privileges();
             e.user_click(e.controls().save_button);
             if (pf.messages.empty() ||
-                pf.messages.back() != "Impossible de créer le fichier " + images.file("ancien.bmp"))
+                pf.messages.back() != "Impossible de créer le fichier " +
+                                          images.file("ancien.bmp") +
+                                          " : permission refusée ; choisissez un autre répertoire.")
                 ::_exit(2);
             ::_exit(contents(images.file("ancien.bmp")) == before ? 0 : 1);
         },
@@ -151,9 +161,11 @@ TEST_F(SavingAndOpening, OpenDrawsTheFileAtTheTopLeftAndKeepsTheSize) {
         e.rooms().saved_pictures.open();
         ADD_FAILURE();
     } catch (const Error& err) {
-        EXPECT_EQ(std::string(err.what()), "Image bitmap incorrecte : le fichier " +
-                                               images.file("faux.bmp") +
-                                               " n'est pas une image BMP mais une image GIF.");
+        // The file's own kind, beside the three that open.
+        EXPECT_EQ(std::string(err.what()),
+                  "Velimo ouvre les images BMP, PNG et JPEG : le fichier " +
+                      images.file("faux.bmp") +
+                      " est une image GIF. Convertissez-la d'abord en PNG.");
     }
     EXPECT_EQ(test::span_count(e.rooms().image, colours::aqua), 50);
     e.controls().open_button.click();
@@ -408,6 +420,136 @@ TEST_F(SavingAndOpening, MessagesNameTheFileAndSayWhy) {
             EXPECT_EQ(pf.messages.back(), expected) << c.name;
             EXPECT_EQ(test::differences(e.rooms().image, before), 0) << c.name;
         }
+    }
+}
+
+// A GIF, TIFF or WebP picture is named for what it is, beside the three kinds that open,
+// whatever the file's name; the picture stays as it was.
+TEST_F(SavingAndOpening, APictureOfAnotherKindSaysWhichKindsOpen) {
+    struct Case {
+        std::string name, bytes, kind;
+    };
+    const std::vector<Case> cases = {
+        {"photo.tif", std::string("II*\0\x08\0\0\0", 8) + std::string(64, '\0'), "TIFF"},
+        {"scan.TIFF", std::string("MM\0*\0\0\0\x08", 8) + std::string(64, '\0'), "TIFF"},
+        {"anim.gif", "GIF89a" + std::string(64, '\0'), "GIF"},
+        {"old.gif", "GIF87a" + std::string(64, '\0'), "GIF"},
+        {"web.webp", std::string("RIFF\x40\0\0\0WEBPVP8 ", 16) + std::string(64, '\0'), "WebP"},
+        {"named.png", "GIF89a" + std::string(64, '\0'), "GIF"},
+        {"named.jpg", std::string("RIFF\x40\0\0\0WEBPVP8L", 16) + std::string(64, '\0'), "WebP"},
+    };
+    for (const auto& c : cases) test::write_bytes(images.file(c.name), c.bytes);
+    e.rooms().image.fill_rect({0, 0, 60, 40});
+    const Picture before = e.rooms().image;
+    for (const char* language : {"fr", "en"}) {
+        InLanguage in(language);
+        const bool french = std::string(language) == "fr";
+        for (const auto& c : cases) {
+            const std::string path = images.file(c.name);
+            const std::string expected =
+                french ? "Velimo ouvre les images BMP, PNG et JPEG : le fichier " + path +
+                             " est une image " + c.kind + ". Convertissez-la d'abord en PNG."
+                       : "Velimo opens BMP, PNG and JPEG pictures: the file " + path + " is a " +
+                             c.kind + " picture. Convert it to PNG first.";
+            pf.open_paths = {path};
+            pf.messages.clear();
+            EXPECT_NO_THROW(e.user_click(e.controls().open_button)) << c.name;
+            EXPECT_EQ(pf.messages, std::vector<std::string>{expected}) << c.name;
+            EXPECT_EQ(test::differences(e.rooms().image, before), 0) << c.name;
+        }
+    }
+}
+
+// The system's answers that a test cannot make for real: every new file refused with
+// `refusal`, or every write into a new file refused with ENOSPC (the journal, written
+// meanwhile, is not concerned).
+struct RefusedWrites {
+    static inline int refusal = 0;
+    static inline bool full = false;
+    static inline std::vector<int> created;
+    FileCalls saved = file_calls();
+    RefusedWrites(int creation, bool disk_full) {
+        created.clear();
+        refusal = creation;
+        full = disk_full;
+        FileCalls& c = file_calls();
+        c.openat = [](int d, const char* path, int flags, mode_t mode) {
+            if (refusal && ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)) {
+                errno = refusal;
+                return -1;
+            }
+            const int fd = ::openat(d, path, flags, mode);
+            if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) created.push_back(fd);
+            return fd;
+        };
+        c.write = [](int fd, const void* p, std::size_t n) -> ssize_t {
+            if (!full || std::find(created.begin(), created.end(), fd) == created.end())
+                return ::write(fd, p, n);
+            errno = ENOSPC;
+            return -1;
+        };
+    }
+    ~RefusedWrites() { file_calls() = saved; }
+    RefusedWrites(const RefusedWrites&) = delete;
+    RefusedWrites& operator=(const RefusedWrites&) = delete;
+};
+
+// A picture that cannot be saved says why where the user can do something about it: no
+// permission, a read-only disk, no space left, a folder missing, a name too long; in every
+// format and both languages. Another failure keeps the plain message.
+TEST_F(SavingAndOpening, ASaveThatFailsSaysWhy) {
+    struct Case {
+        int refusal;
+        bool full;
+        bool missing_folder;
+        std::string french, english;  // the reason, after the message
+    };
+    const std::vector<Case> cases = {
+        {EACCES, false, false, " : permission refusée ; choisissez un autre répertoire.",
+         ": permission denied; choose another folder."},
+        {EPERM, false, false, " : permission refusée ; choisissez un autre répertoire.",
+         ": permission denied; choose another folder."},
+        {EROFS, false, false, " : le disque est en lecture seule.", ": the disk is read-only."},
+        {ENOSPC, false, false, " : il n'y a plus de place sur le disque.",
+         ": no space left on the disk."},
+        {EDQUOT, false, false, " : il n'y a plus de place sur le disque.",
+         ": no space left on the disk."},
+        {0, true, false, " : il n'y a plus de place sur le disque.",
+         ": no space left on the disk."},
+        {ENAMETOOLONG, false, false, " : le nom est trop long.", ": the name is too long."},
+        {0, false, true, " : le répertoire %s n'existe pas.", ": the folder %s does not exist."},
+        {EIO, false, false, "", ""},
+    };
+    for (const char* language : {"fr", "en"}) {
+        InLanguage in(language);
+        const bool french = std::string(language) == "fr";
+        for (const auto& c : cases)
+            for (const char* name : {"dessin.bmp", "dessin.png", "dessin.jpg"}) {
+                const std::string folder = images.file("absent");
+                const std::string path = c.missing_folder ? folder + "/" + name : images.file(name);
+                std::string reason = french ? c.french : c.english;
+                if (const auto at = reason.find("%s"); at != std::string::npos)
+                    reason.replace(at, 2, folder);
+                const std::string expected =
+                    (french ? "Impossible de créer le fichier " : "Cannot create the file ") +
+                    path + reason;
+                pf.save_paths = {path};
+                pf.messages.clear();
+                {
+                    RefusedWrites refused(c.refusal, c.full);
+                    EXPECT_NO_THROW(e.user_click(e.controls().save_button));
+                }
+                // After the note on the free name proposed, the failure alone.
+                ASSERT_FALSE(pf.messages.empty());
+                EXPECT_EQ(pf.messages.back(), expected) << name << " " << std::strerror(c.refusal);
+                EXPECT_EQ(std::count_if(pf.messages.begin(), pf.messages.end(),
+                                        [](const std::string& m) {
+                                            return m.find("fichier") != std::string::npos ||
+                                                   m.find("file") != std::string::npos;
+                                        }),
+                          1);
+                EXPECT_FALSE(std::filesystem::exists(path)) << name;
+            }
     }
 }
 

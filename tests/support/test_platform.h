@@ -63,17 +63,23 @@ public:
         return SaveAnswer{*path, type};
     }
     // The print dialog: each answer in turn (then cancelled); a yes prints to this PDF file.
+    // The box "background as the paper's white" is left as it opens unless `print_paper` says;
+    // `paper_offered` is its state as each dialog opened.
     std::deque<bool> print_answers;
     std::string print_file;
     int print_dialogs = 0;
+    std::optional<bool> print_paper;
+    std::vector<bool> paper_offered;
     std::optional<std::string> open_dialog(const OpenDialog&) override { return take(open_paths); }
     void show_window(QWidget& f) override { f.show(); }
     // The whole screen: no desktop panel.
     QRect work_area() const override {
         return QRect(0, 0, screen_logical_width(), screen_logical_height());
     }
-    bool choose_printer(QPrinter& printer) override {
+    bool choose_printer(QPrinter& printer, bool& background_as_paper) override {
         ++print_dialogs;
+        paper_offered.push_back(background_as_paper);
+        if (print_paper) background_as_paper = *print_paper;
         if (!take(print_answers, false)) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(print_file));

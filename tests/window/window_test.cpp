@@ -1183,6 +1183,48 @@ private slots:
         QCOMPARE(panel.top(), home);
     }
 
+    // A timer runs only while its ticks can change something: stopped at rest, it starts again
+    // when the auto-hide is ticked, when a stroke arms it, and the panel slides away as before.
+    void theTimersRunOnlyWhileTheirTicksCanChangeSomething() {
+        start(320, 240);
+        Editor& e = window_under_test_->editor();
+        Timer& slow = e.controls().slow_timer;
+        Timer& fast = e.controls().fast_timer;
+        auto in_step = [&] {
+            for (Timer* t : {&slow, &fast})
+                if (window_under_test_->timer_running(*t) == e.tick_changes_nothing(*t))
+                    return false;
+            return true;
+        };
+        QVERIFY(in_step());
+        auto* box = w<QCheckBox>(e.controls().auto_hide_box);
+        if (box->isChecked()) box->click();
+        QVERIFY(!e.controls().auto_hide_box.checked());
+        // At rest: nothing runs once the first ticks have set the intervals.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !window_under_test_->timer_running(slow) && !window_under_test_->timer_running(fast),
+            3000);
+        QVERIFY(in_step());
+        // The auto-hide ticked: the fast timer's first tick sets its 20 ms, then it rests.
+        box->click();
+        QVERIFY(e.controls().auto_hide_box.checked());
+        QVERIFY(in_step());
+        QTRY_VERIFY_WITH_TIMEOUT(fast.interval() == 20 && !window_under_test_->timer_running(fast),
+                                 3000);
+        // A stroke arms the auto-hide: the slow timer counts down, and its tick sets the panel
+        // sliding on the fast timer's ticks.
+        const int home = e.rooms().auto_hide.home_top;
+        stroke({100, 100}, {200, 150});
+        QVERIFY(e.rooms().auto_hide.armed);
+        QVERIFY(window_under_test_->timer_running(slow));
+        QVERIFY(!window_under_test_->timer_running(fast));
+        slow.set_interval(200);
+        QTRY_VERIFY_WITH_TIMEOUT(e.rooms().auto_hide.running, 3000);
+        QVERIFY(window_under_test_->timer_running(fast));
+        QTRY_VERIFY_WITH_TIMEOUT(e.controls().tool_panel.top() > home + 5, 3000);
+        QVERIFY(in_step());
+    }
+
     // A touch or the pen pressed during R ends it, as a click does: the rest of that touch, of
     // that stroke of the pen, is the replay's. The next one draws.
     void aTouchOrThePenEndsRAndItsRestIsConsumed_data() {
@@ -1615,6 +1657,8 @@ private slots:
         const std::string pdf = dir_->file("page.pdf");
         pf_->print_file = pdf;
         pf_->print_answers = {false, true};
+        // The page as the screen shows it, black background included.
+        pf_->print_paper = false;
         QTest::keyClick(trap, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(pf_->print_dialogs, 1);
         QVERIFY(!QFileInfo::exists(QString::fromStdString(pdf)));
@@ -1691,6 +1735,73 @@ private slots:
         const double as_drawn = test::psnr(drawing, at_size(seen, width, height));
         QVERIFY2(as_drawn >= as_poster - 1,
                  qPrintable(QString("%1 dB, the poster %2 dB").arg(as_drawn).arg(as_poster)));
+    }
+
+    // The print dialog offers the background as the paper's white, ticked when the background
+    // is black: then the page is white where the background was and the lines keep their
+    // colours; the picture on the screen is unchanged. Another background is printed as it is
+    // unless the box is ticked.
+    void aBlackBackgroundCanBePrintedAsThePapersWhite_data() {
+        QTest::addColumn<quint32>("background");
+        QTest::addColumn<int>("paper");  // -1: the box left as it opens, else 0 or 1
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<bool>("white");
+        QTest::newRow("black, as offered") << quint32(colours::black) << -1 << true << true;
+        QTest::newRow("black, unticked") << quint32(colours::black) << 0 << true << false;
+        QTest::newRow("navy, as offered") << quint32(colours::navy) << -1 << false << false;
+        QTest::newRow("navy, ticked") << quint32(colours::navy) << 1 << false << true;
+    }
+    void aBlackBackgroundCanBePrintedAsThePapersWhite() {
+        QFETCH(quint32, background);
+        QFETCH(int, paper);
+        QFETCH(bool, offered);
+        QFETCH(bool, white);
+        start(320, 240);
+        Editor& e = window_under_test_->editor();
+        e.new_on_background(background);
+        e.controls().thickness_field.type_text("9");
+        stroke({40, 60}, {280, 60});
+        const Picture drawing = e.rooms().image;
+        QCOMPARE(drawing.pixel(10, 200), Colour(background));
+        const Colour line = drawing.pixel(160, 60);
+        QVERIFY(line != background);
+        const std::string pdf = dir_->file("page.pdf");
+        pf_->print_file = pdf;
+        pf_->print_answers = {true};
+        if (paper >= 0) pf_->print_paper = paper == 1;
+        QTest::keyClick(window_under_test_->widget(e.controls().focus_trap), Qt::Key_P,
+                        Qt::ControlModifier);
+        QCOMPARE(pf_->paper_offered, std::vector<bool>{offered});
+        QVERIFY(pf_->errors.empty());
+        QVERIFY(e.rooms().image == drawing);
+        const std::string base = dir_->file("page");
+        QCOMPARE(QProcess::execute("pdftoppm",
+                                   {"-r", "50", "-png", "-singlefile", QString::fromStdString(pdf),
+                                    QString::fromStdString(base)}),
+                 0);
+        const Picture page = read_picture(base + ".png", colours::white);
+        auto near = [](Colour a, Colour b) {
+            return std::abs(red_of(a) - red_of(b)) <= 8 &&
+                   std::abs(green_of(a) - green_of(b)) <= 8 &&
+                   std::abs(blue_of(a) - blue_of(b)) <= 8;
+        };
+        int background_seen = 0, line_seen = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const Colour c = page.pixel(x, y);
+                background_seen += near(c, background);
+                line_seen += near(c, line);
+            }
+        // The line in its colour either way; the background's colour covering a good part of
+        // the page, or nowhere at all on it.
+        QVERIFY2(line_seen > 50, qPrintable(QString::number(line_seen)));
+        if (white)
+            QCOMPARE(background_seen, 0);
+        else
+            QVERIFY2(
+                background_seen > page.width() * page.height() / 4,
+                qPrintable(
+                    QString("%1 of %2").arg(background_seen).arg(page.width() * page.height())));
     }
 
     // "Sauve" with a poster's type: the drawing three times larger, under the progress box.
