@@ -533,11 +533,11 @@ QPoint MainWindow::global_position_of(Point pixel) const {
 }
 
 QSize MainWindow::minimum_window_size() const {
-    // The tool panel scaled to 1024 device pixels keeps its captions at 8 device pixels or
+    // The tool panel scaled to 1088 device pixels keeps its captions at 8 device pixels or
     // more, its boxes and arrows large enough to be hit; a 16:9 window of that width leaves
     // the picture above it.
     const qreal r = devicePixelRatioF();
-    return QSize(qCeil(1024 / r), qCeil(576 / r));
+    return QSize(qCeil(1088 / r), qCeil(612 / r));
 }
 
 WindowPlace MainWindow::place() const {

@@ -1058,7 +1058,8 @@ TEST(JournalRecords, EveryKindIsAnInputAnAnswerOrNeither) {
     EXPECT_EQ(int(EntryKind::told), 33);
     EXPECT_EQ(int(EntryKind::touch_begin), 34);
     EXPECT_EQ(int(EntryKind::pen_away), 42);
-    EXPECT_EQ(int(EntryKind::key_up), 43);
+    EXPECT_EQ(int(EntryKind::redrawn), 43);
+    EXPECT_EQ(int(EntryKind::key_up), 44);
     EXPECT_TRUE(is_input(EntryKind::key_up));
     EXPECT_FALSE(is_input(EntryKind::told));
     EXPECT_TRUE(is_input(EntryKind::pen_away));

@@ -277,8 +277,8 @@ private slots:
         bool restarted = false;
         editor().rooms().journal.before_add = [&](EntryKind k) { added.push_back(k); };
         editor().rooms().journal.before_restart = [&](const std::string&) { restarted = true; };
-        const QSize sizes[] = {{1024, 576}, {2000, 1000}, {1500, 1400}, {1300, 700},  {2560, 1440},
-                               {1111, 999}, {1777, 600},  {1024, 1300}, {1920, 1080}, {1280, 720}};
+        const QSize sizes[] = {{1088, 612}, {2000, 1000}, {1500, 1400}, {1300, 700},  {2560, 1440},
+                               {1111, 999}, {1777, 640},  {1100, 1300}, {1920, 1080}, {1280, 720}};
         for (int i = 0; i < 20; ++i) {
             const QSize s = sizes[i % 10];
             window_->resize(s);
