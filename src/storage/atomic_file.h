@@ -17,7 +17,9 @@
 // A symbolic link is written through (its target replaced, the link kept) only where the
 // kernel's protected-symlinks rule would follow it: in a sticky directory that everyone may
 // write (/tmp), only links of the user or of the directory's owner. A path that is not a
-// regular file (a named pipe, a device, a directory) is never opened.
+// regular file (a named pipe, a device, a directory) is never opened. In a sticky directory
+// that everyone may write, a file of another user than this one and the directory's owner is
+// never written, as the kernel's protected-regular rule has it: its owner may read it.
 //
 // The program's own files (the history ring, the settings file) are written with
 // Replaces::own_file: a file there already is replaced only when it is this user's own regular
@@ -72,6 +74,8 @@ public:
     bool ok() const { return ok_; }
     // The path is there but is not a regular file.
     bool not_regular() const { return not_regular_; }
+    // The path is another user's file in a sticky directory everyone may write.
+    bool another_users() const { return another_users_; }
     void write(const void* data, std::size_t size);
     // Puts the file in place of the target; false (the target untouched, no temporary left)
     // on any failure.
@@ -104,6 +108,7 @@ private:
     bool synchronise_ = false;
     bool ok_ = false;
     bool not_regular_ = false;
+    bool another_users_ = false;
 };
 
 bool write_atomic_file(const std::string& path, const void* data, std::size_t size,

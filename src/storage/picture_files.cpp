@@ -59,8 +59,10 @@ void write_picture(const Picture& image, const std::string& path, bool synchroni
             bytes = encode_jpeg(image);
             break;
     }
-    if (bytes.empty() || !write_atomic_file(path, bytes.data(), bytes.size(), synchronise))
-        throw creation_error(path);
+    AtomicFile file(path, synchronise);
+    if (file.another_users()) throw another_users_error(path);
+    file.write(bytes.data(), bytes.size());
+    if (bytes.empty() || !file.finish()) throw creation_error(path);
 }
 
 Picture read_picture(const std::string& path, Colour background, Crop crop) {

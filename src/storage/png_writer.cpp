@@ -64,6 +64,7 @@ bool write_rows(png_structp png, png_infop info, const Picture& image, std::uint
 void write_png_file(const Picture& image, const std::string& path, bool synchronise) {
     AtomicFile file(path, synchronise);
     if (file.not_regular()) throw not_regular_error(path);
+    if (file.another_users()) throw another_users_error(path);
     if (!file.ok() || image.width() <= 0 || image.height() <= 0) throw creation_error(path);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width()) * 3);
     Libpng l;
