@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Any bytes as the drawing's journal, replayed to its end into a copy 2 to 4 times larger
-// (the poster's drawing): refused with the message, too large for the copy, or drawn; never a
-// crash. The first byte chooses the scale, the rest is the journal as fuzz_journal takes it.
+// fuzz_poster: any bytes as the drawing's journal, replayed to its end into a copy 2 to 4
+// times larger (the poster's drawing): refused with the message, too large for the copy, or
+// drawn; never a crash. The first byte chooses the scale, the rest is the journal as
+// fuzz_journal takes it.
 #include <cstdint>
 #include <string>
 #include <string_view>
