@@ -188,7 +188,9 @@ void Replay::keep(std::int64_t number, Kept& kept, const std::string* whole) {
         reference_number_ = number;
     }
     kept.known = true;
-    kept_bytes_ += kept.bytes.size();
+    // The memory the bytes hold, not only their number.
+    kept.bytes.shrink_to_fit();
+    kept_bytes_ += kept.bytes.capacity();
     const std::size_t picture_bytes = std::size_t(image.width()) * std::size_t(image.height()) * 4;
     if (kept_bytes_ > kKeptPerJournalByte * journal_size_ + picture_bytes) too_large();
 }
