@@ -17,10 +17,11 @@ namespace velimo {
 
 namespace {
 
-// A journal is read whole, and its replay holds its entries (about 14 bytes for each byte of
-// a journal of small entries), what it keeps (Replay::kept_bytes, at most twice the journal),
-// the picture, the poster and a picture kept: a journal of 128 MiB stays under 6 GB with the
-// largest pictures, within a machine of 8 GB. Larger is refused as too large.
+// A journal is read whole, and its replay holds its bytes, its entries (about 10 bytes for
+// each byte of a journal of small entries: 290 MB for 2 million moves, 28 MB), what it keeps
+// (Replay::kept_bytes, at most twice the journal), the picture, the poster and the picture
+// kept as the reference (a gigabyte each at the largest): a journal of 128 MiB stays under
+// 5 GB, within a machine of 8 GB. Larger is refused as too large.
 constexpr std::size_t kLargestJournal = std::size_t(128) << 20;
 
 // The progress on one line of the terminal, once the drawing has taken a while, at most five
