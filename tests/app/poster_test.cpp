@@ -21,6 +21,7 @@
 #include "panel/keyboard.h"
 #include "storage/picture_files.h"
 #include "support/fake_platform.h"
+#include "support/pictures.h"
 #include "support/poster_drawing.h"
 #include "support/private_space.h"
 #include "support/temp_dir.h"
@@ -321,6 +322,24 @@ TEST_F(PosterCommand, JournalsTheProgramCannotWriteAreRefused) {
     }
     write(dir.file("questions"), questions);
     write(dir.file("balayages"), sweeps);
+    // Two noisy pictures brought back again and again, a pixel changed each time, each result
+    // named again: more to keep than twice the journal.
+    {
+        std::string kept = started();
+        const Picture a = random_picture(64, 48, 21), b = random_picture(64, 48, 22);
+        kept += encode_entry({EntryKind::picture, 0, {64, 48, 0}, {compress_picture(a)}});
+        kept += encode_entry({EntryKind::picture, 0, {64, 48, 0}, {compress_picture(b)}});
+        for (int k = 0; k < 200; ++k) {
+            const Picture& back = k % 2 ? b : a;
+            kept += encode_entry({EntryKind::picture_again, 0, {k % 2 ? 2 : 1}, {}});
+            Picture next = back;
+            next.set_pixel(k % 64, 3, rgb(k % 256, 1, 2));
+            kept +=
+                encode_entry({EntryKind::picture, 0, {64, 48, 1}, {compress_picture(next, &back)}});
+        }
+        for (int k = 3; k < 203; ++k) kept += encode_entry({EntryKind::picture_again, 0, {k}, {}});
+        write(dir.file("gardes"), kept);
+    }
     // Larger than the largest journal: a sparse file of 128 MiB and one byte.
     {
         const int fd = ::open(dir.file("immense").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -334,6 +353,7 @@ TEST_F(PosterCommand, JournalsTheProgramCannotWriteAreRefused) {
     for (const auto& [name, error] :
          {std::pair<std::string, std::string>{"questions", " est abîmé\n"},
           {"balayages", " est abîmé\n"},
+          {"gardes", " est trop grand\n"},
           {"immense", " est trop grand\n"}}) {
         const std::vector<std::string> before = files_in(dir.path());
         const Ran r = velimo({"--poster", "1", "--journal", dir.file(name), out});
