@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The journal fuzzer's seeds: small drawings made through the editor's entry points, their
-// journals written into the given directory (scripts/fuzz makes them before each run, so that
-// the seeds always have the journal's present form).
+// The journal fuzzers' seeds: a drawing of every kind of entry made through the editor's entry
+// points, up to the fuzzers' largest input (64 KB), its journal written into the given
+// directory, and with a scale before it into the second (the poster's target); scripts/fuzz
+// makes them before each run, so that the seeds always have the journal's present form.
+#include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "base/random.h"
 #include "editor/editor.h"
 #include "editor/journal.h"
+#include "editor/replay.h"
 #include "panel/keyboard.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
@@ -26,7 +30,7 @@ void stroke(Editor& e, std::initializer_list<Point> points, MouseButton b = Mous
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
+    if (argc != 2 && argc != 3) return 2;
     const std::string out = std::string(argv[1]) + "/";
     replace_clock(1);
     test::TempDir dir;
@@ -93,9 +97,61 @@ int main(int argc, char** argv) {
     e.pen_away();
     e.touch_begin(6, 1, 1);
     e.touch_cancel();
+    // Every other kind: the boxes and their answers (a question, the colour box, the save and
+    // open boxes), what comes while they wait (a tick), the panel's controls, typed text and
+    // characters, a new screen size, the help closed; then the drawing again and again, so
+    // that the journal reaches the fuzzer's largest input (64 KB) with entries of every kind.
+    pf.answers = {false, false};
+    pf.colours = {rgb(10, 200, 30), std::nullopt};
+    for (int round = 0; e.journal().bytes().size() < 54000 && round < 200; ++round) {
+        e.ask_to_quit();
+        e.user_click(c.pen_colour_button);
+        e.user_click(c.paint_colour_button);
+        // Once a save that fails (told), else the box cancelled.
+        pf.save_paths = {round == 1 ? std::optional<std::string>(dir.path() + "no/such.bmp")
+                                    : std::nullopt};
+        e.user_click(c.save_button);
+        pf.open_paths = {std::nullopt};
+        e.user_click(c.open_button);
+        e.tick(c.slow_timer);
+        e.tick(c.fast_timer);
+        e.user_check(c.shadow_1_box, round % 2 == 0);
+        e.user_check(c.random_width_box, round % 3 == 0);
+        e.user_step(c.thickness_arrows, round % 2 ? 1 : -1);
+        e.user_step(c.clones_arrows, 1);
+        e.user_index(c.symmetry_choice, round % 4);
+        e.user_index(c.paint_mode_choice, round % 3);
+        e.user_index(c.stroke_kind_choice, round % 6);
+        e.user_enter(c.symmetry_choice);
+        e.panel_hover(3, 4);
+        e.panel_press(MouseButton::left);
+        e.pointer_at_bottom();
+        char ch = 'a';
+        e.character_typed(ch);
+        e.user_text(c.factor_field, "1200");
+        e.on_move(20 + round % 30, 10, false);
+        stroke(e, {{5 + round % 40, 6}, {30, 20 + round % 20}, {50 - round % 30, 40}});
+        stroke(e, {{40, 8}, {10 + round % 50, 30}});
+        if (round % 5 == 0) e.resize(64 + round % 3, 48);
+        e.key_down(keys::f8, {});
+        e.key_down(keys::f9, {});
+        if (round % 7 == 3) e.key_down(keys::letter_k, {});
+        if (round % 9 == 1) e.key_down(keys::letter_m, {});
+        e.close_help();
+    }
     // Each journal as it is, and as its records' bodies alone, each after its length on two
     // bytes (the fuzz target gives them their checksums).
     const std::string& j = e.journal().bytes();
+    // Seeds that replay, with entries of every kind but those a journal holds only at its
+    // start (the checkpoint, or the start itself when it has none).
+    Replay(j).to_end();
+    std::set<EntryKind> kinds;
+    for (const Entry& en : read_journal(j).entries) kinds.insert(en.kind);
+    for (int k = int(EntryKind::start); k <= int(EntryKind::last); ++k)
+        // A number field takes no typing: its character is no entry a journal replays.
+        if (!kinds.count(static_cast<EntryKind>(k)) && k != int(EntryKind::field_character) &&
+            k != int(EntryKind::start))
+            std::fprintf(stderr, "journal_seed: no entry of kind %d\n", k);
     std::ofstream(out + "journal", std::ios::binary) << j;
     std::string bodies;
     for (const Entry& en : read_journal(j).entries) {
@@ -110,5 +166,35 @@ int main(int argc, char** argv) {
         bodies += body;
     }
     std::ofstream(out + "bodies", std::ios::binary) << bodies;
+    // A journal from the program's start, without a checkpoint, whose questions and sweeps
+    // come inside each other: no journal the program writes.
+    std::string nested(journal_header);
+    nested += encode_entry({EntryKind::start, 0, {64, 48, 64, 48, '.'}, {}});
+    for (int i = 0; i < 200; ++i) {
+        nested += encode_entry({EntryKind::ask_to_quit, 16, {}, {}});
+        nested += encode_entry({EntryKind::key, 16, {keys::letter_k, 0, 0, 0, 0}, {}});
+    }
+    std::ofstream(out + "nested", std::ios::binary) << nested;
+    // A picture without height, drawn on.
+    std::string empty(journal_header);
+    empty += encode_entry({EntryKind::start, 0, {100, 0, 100, 0, '.'}, {}});
+    empty += encode_entry({EntryKind::press, 16, {0, 5, 0}, {}});
+    empty += encode_entry({EntryKind::move, 16, {60, 0, 1}, {}});
+    empty += encode_entry({EntryKind::release, 16, {0, 90, 3}, {}});
+    std::ofstream(out + "empty", std::ios::binary) << empty;
+    // The poster's target: a byte for the scale (2 to 4), then the journal.
+    if (argc == 3) {
+        const std::string poster = std::string(argv[2]) + "/";
+        for (char scale = 0; scale < 3; ++scale) {
+            std::ofstream(poster + "journal-" + std::to_string(2 + scale), std::ios::binary)
+                << scale << j;
+            std::ofstream(poster + "bodies-" + std::to_string(2 + scale), std::ios::binary)
+                << scale << bodies;
+            std::ofstream(poster + "nested-" + std::to_string(2 + scale), std::ios::binary)
+                << scale << nested;
+            std::ofstream(poster + "empty-" + std::to_string(2 + scale), std::ios::binary)
+                << scale << empty;
+        }
+    }
     return 0;
 }

@@ -17,8 +17,12 @@ namespace velimo {
 
 namespace {
 
-// A journal is read whole; one larger than this is no journal the program wrote in a day.
-constexpr std::size_t kLargestJournal = std::size_t(1) << 34;
+// A journal is read whole, and its replay holds its bytes, its entries (about 10 bytes for
+// each byte of a journal of small entries: 290 MB for 2 million moves, 28 MB), what it keeps
+// (Replay::kept_bytes, at most twice the journal), the picture, the poster and the picture
+// kept as the reference (a gigabyte each at the largest): a journal of 128 MiB stays under
+// 5 GB, within a machine of 8 GB. Larger is refused as too large.
+constexpr std::size_t kLargestJournal = std::size_t(128) << 20;
 
 // The progress on one line of the terminal, once the drawing has taken a while, at most five
 // times a second.
@@ -91,6 +95,12 @@ int make_poster(const PosterRequest& request, std::string_view language, std::os
                 translate_in(language,
                              "velimo: cannot write the poster %1: it is not a regular file\n"),
                 {out});
+        if (probe.another_users())
+            return fail(
+                1,
+                translate_in(language,
+                             "velimo: cannot write the poster %1: it belongs to another user\n"),
+                {out});
         if (!probe.ok())
             return fail(1, translate_in(language, "velimo: cannot write the poster %1\n"), {out});
     }
@@ -109,7 +119,7 @@ int make_poster(const PosterRequest& request, std::string_view language, std::os
             return fail(1, translate_in(language, "velimo: cannot read the journal %1\n"), {path});
     }
     if (bytes.size() > kLargestJournal)
-        return fail(1, translate_in(language, "velimo: the journal %1 is damaged\n"), {path});
+        return fail(1, translate_in(language, "velimo: the journal %1 is too large\n"), {path});
     std::optional<Picture> poster;
     ProgressLine line(language, err, terminal, request.progress_after);
     try {
@@ -139,6 +149,8 @@ int make_poster(const PosterRequest& request, std::string_view language, std::os
         line.end();
         if (x.kind() == journal_error_kind)
             return fail(1, translate_in(language, "velimo: the journal %1 is damaged\n"), {path});
+        if (x.kind() == journal_too_large_kind)
+            return fail(1, translate_in(language, "velimo: the journal %1 is too large\n"), {path});
         return fail(1, translate_in(language, "velimo: cannot write the poster %1\n"), {out});
     }
     return 0;

@@ -53,4 +53,9 @@ Error not_regular_error(const std::string& path) {
     return Error("EInOutError", fill(translate("%1 is not a regular file"), {path}));
 }
 
+Error another_users_error(const std::string& path) {
+    return Error("EFCreateError",
+                 fill(translate("%1 belongs to another user: it is not written over"), {path}));
+}
+
 }  // namespace velimo

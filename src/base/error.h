@@ -33,5 +33,8 @@ Error creation_error(const std::string& path, int error = 0);
 // "%s n'est pas un fichier ordinaire": a named pipe, a device or a directory where a file was
 // expected; it is never opened.
 Error not_regular_error(const std::string& path);
+// "%s appartient à un autre utilisateur : il n'est pas remplacé": another user's file in a
+// sticky directory everyone may write (/tmp), which is never written.
+Error another_users_error(const std::string& path);
 
 }  // namespace velimo

@@ -175,6 +175,8 @@ struct Entry {
 
 // The kind of the Error a damaged journal raises.
 constexpr const char* journal_error_kind = "EJournalError";
+// A journal whose replay would keep more than its bounds allow (Replay::kept_bytes).
+constexpr const char* journal_too_large_kind = "EJournalTooLarge";
 
 // The first line of every journal.
 constexpr std::string_view journal_header = "velimo journal 2\n";

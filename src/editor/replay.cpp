@@ -19,6 +19,17 @@ namespace {
     throw Error(journal_error_kind, translate("The drawing's journal is damaged."));
 }
 
+[[noreturn]] void too_large() {
+    throw Error(journal_too_large_kind,
+                translate("The drawing's journal is too large to be drawn again."));
+}
+
+// What a box or a sweep waits for: while it waits, nothing else waits.
+bool is_wait(EntryKind k) {
+    return k == EntryKind::question || k == EntryKind::colour || k == EntryKind::save_seen ||
+           k == EntryKind::open_seen || k == EntryKind::stop_seen;
+}
+
 // Plays nothing.
 class Silence : public AudioOutput {
 public:
@@ -99,7 +110,9 @@ struct Replay::OwnRandom {
 };
 
 Replay::Replay(std::string_view journal, InputSeen before_input, std::int64_t largest_side)
-    : largest_side_(largest_side), before_input_(std::move(before_input)) {
+    : largest_side_(largest_side),
+      journal_size_(journal.size()),
+      before_input_(std::move(before_input)) {
     ReadJournal read = read_journal(journal);
     entries_ = std::move(read.entries);
     cut_ = read.cut;
@@ -152,8 +165,34 @@ void Replay::start_from(const Entry& checkpoint) {
     } catch (const DamagedState&) {
         does_not_replay();
     }
-    if (const auto kept = kept_.find(0); kept != kept_.end())
-        kept->second = compress_picture(editor_->picture());
+    if (const auto kept = kept_.find(0); kept != kept_.end()) keep(0, kept->second, nullptr);
+}
+
+void Replay::keep(std::int64_t number, Kept& kept, const std::string* whole) {
+    const Picture& image = editor_->picture();
+    kept = Kept{};
+    // Most pictures a journal names again differ from the last one kept whole by a few
+    // strokes: their difference from it is small. One that differs more is kept whole and
+    // becomes the reference.
+    if (reference_number_ >= 0 && reference_.width() == image.width() &&
+        reference_.height() == image.height()) {
+        std::string difference = compress_picture(image, &reference_);
+        if (difference.size() <= kept_.at(reference_number_).bytes.size() / 2) {
+            kept.bytes = std::move(difference);
+            kept.base = reference_number_;
+        }
+    }
+    if (kept.base < 0) {
+        kept.bytes = whole ? *whole : compress_picture(image);
+        reference_ = image;
+        reference_number_ = number;
+    }
+    kept.known = true;
+    // The memory the bytes hold, not only their number.
+    kept.bytes.shrink_to_fit();
+    kept_bytes_ += kept.bytes.capacity();
+    const std::size_t picture_bytes = std::size_t(image.width()) * std::size_t(image.height()) * 4;
+    if (kept_bytes_ > kKeptPerJournalByte * journal_size_ + picture_bytes) too_large();
 }
 
 std::int64_t Replay::length() const {
@@ -189,8 +228,13 @@ void Replay::put_picture(const Entry& e) {
     const Picture before = image.drawn_also() ? image.shared() : Picture();
     if (e.kind == EntryKind::picture_again) {
         const auto kept = kept_.find(e.number(0));
-        if (kept == kept_.end() || kept->second.empty()) does_not_replay();
-        uncompress_picture(kept->second, image);
+        if (kept == kept_.end() || !kept->second.known) does_not_replay();
+        if (kept->second.base >= 0) {
+            uncompress_picture(kept_.at(kept->second.base).bytes, image);
+            uncompress_picture(kept->second.bytes, image, &image);
+        } else {
+            uncompress_picture(kept->second.bytes, image);
+        }
         image.written_over(before);
         return;
     }
@@ -202,7 +246,7 @@ void Replay::put_picture(const Entry& e) {
     uncompress_picture(e.strings.at(0), image, e.number(2) == 1 ? &image : nullptr);
     image.written_over(before);
     if (const auto kept = kept_.find(number); kept != kept_.end())
-        kept->second = e.number(2) == 0 ? e.strings.at(0) : compress_picture(image);
+        keep(number, kept->second, e.number(2) == 0 ? &e.strings.at(0) : nullptr);
 }
 
 Colour Replay::background() const {
@@ -252,6 +296,15 @@ void Replay::step() {
 }
 
 Entry Replay::answer(EntryKind kind) {
+    // Asked while an input that came during a wait is replayed: the live program waits for
+    // one answer at a time.
+    const bool inside_wait = waiting_ > 0;
+    if (inside_wait && is_wait(kind)) does_not_replay();
+    struct Waiting {
+        int& n;
+        explicit Waiting(int& w) : n(++w) {}
+        ~Waiting() { --n; }
+    };
     while (next_ < entries_.size()) {
         const Entry& e = entries_[next_];
         if (e.kind == kind) return entries_[next_++];
@@ -259,7 +312,12 @@ Entry Replay::answer(EntryKind kind) {
             ++next_;
             continue;
         }
-        if (is_answer(e.kind)) does_not_replay();
+        // Another answer, an input inside an input's wait, a key where a box or a sweep
+        // has them: no journal the program writes.
+        if (is_answer(e.kind) || inside_wait || e.kind == EntryKind::key ||
+            e.kind == EntryKind::character || e.kind == EntryKind::field_character)
+            does_not_replay();
+        const Waiting w(waiting_);
         step();
     }
     return Entry{kind, 0, {}, {}};

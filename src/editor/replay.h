@@ -23,6 +23,7 @@
 #include "base/random.h"
 #include "editor/journal.h"
 #include "editor/redrawing.h"
+#include "pixels/picture.h"
 
 namespace velimo {
 
@@ -77,8 +78,17 @@ public:
     bool cut() const { return cut_; }
 
     // Where the replay's editor asks: the next entry of this kind, after the inputs that came
-    // while the user was asked; an empty entry once the journal has ended.
+    // while the user was asked; an empty entry once the journal has ended. None of those
+    // inputs waits for an answer in its turn (the live program takes none that would while it
+    // waits), nor is a key (a box or a sweep takes them): a journal that says otherwise is
+    // refused as damaged, and the replay never goes deeper than one wait.
     Entry answer(EntryKind kind);
+
+    // The bytes the replay keeps for the pictures a later entry names again. They stay within
+    // kKeptPerJournalByte times the journal's size and one picture (its four bytes a pixel):
+    // a journal that would need more is refused as too large (journal_too_large_kind).
+    static constexpr std::size_t kKeptPerJournalByte = 2;
+    std::size_t kept_bytes() const { return kept_bytes_; }
 
 private:
     void step();
@@ -92,8 +102,22 @@ private:
     std::vector<std::int64_t> times_;  // film time of each entry, pauses shortened
     std::size_t next_ = 0;
     std::int64_t largest_side_;
-    // The pictures that a later entry names again, compressed whole, by their number.
-    std::map<std::int64_t, std::string> kept_;
+    // A picture that a later entry names again, by its number: compressed whole, or as its
+    // difference from a picture kept whole (its number in `base`).
+    struct Kept {
+        std::string bytes;
+        std::int64_t base = -1;
+        bool known = false;
+    };
+    void keep(std::int64_t number, Kept& kept, const std::string* whole);
+    std::map<std::int64_t, Kept> kept_;
+    std::size_t kept_bytes_ = 0;
+    std::size_t journal_size_ = 0;
+    // The last picture kept whole, as its pixels, and its number: the others are kept as
+    // their difference from it.
+    Picture reference_;
+    std::int64_t reference_number_ = -1;
+    int waiting_ = 0;  // the waits for an answer under way: 0 or 1
     std::int64_t pictures_ = 0;
     bool cut_ = false;
     bool redrawing_ = false;

@@ -185,6 +185,7 @@ FilmEncoder::FilmEncoder(const std::string& path, int width, int height, int pla
         // place is made at the end, so that a named temporary lives only for that moment.
         AtomicFile attempt(path_);
         if (attempt.not_regular()) throw not_regular_error(path_);
+        if (attempt.another_users()) throw another_users_error(path_);
         if (!attempt.ok()) throw creation_error(path_, attempt.error());
     }
     av_ = std::make_unique<Libav>();
@@ -373,6 +374,10 @@ bool FilmEncoder::finish() {
     if (file.not_regular()) {
         abandon();
         throw not_regular_error(path_);
+    }
+    if (file.another_users()) {
+        abandon();
+        throw another_users_error(path_);
     }
     std::vector<char> block(1 << 20);
     off_t at = 0;

@@ -89,6 +89,8 @@ void ScaledCopy::thin_line(const Picture& p, int x0, int y0, int x1, int y1, lon
                            long double ay, long double bx, long double by) {
     const std::int64_t dx = std::int64_t(x1) - x0, dy = std::int64_t(y1) - y0;
     if (dx == 0 && dy == 0) return;  // no pixel in the picture either
+    // A copy of an empty picture has no pixel to draw.
+    if (large_.width() <= 0 || large_.height() <= 0) return;
     const bool x_major = std::llabs(dx) >= std::llabs(dy);
     const bool forward = (x_major ? dx : dy) > 0;
     const long double au = x_major ? ax : ay, av = x_major ? ay : ax;

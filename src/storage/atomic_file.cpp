@@ -146,6 +146,15 @@ bool link_followable(const std::string& link, uid_t link_owner) {
     return !shared || link_owner == ::geteuid() || link_owner == directory.st_uid;
 }
 
+// The kernel's protected-regular rule: in a sticky directory that everyone may write, a file
+// that is there already is opened to be written only by its owner or the directory's.
+bool writable_there(const std::string& file, uid_t file_owner) {
+    struct stat directory {};
+    if (::stat(directory_of(file).c_str(), &directory) != 0) return false;
+    const bool shared = (directory.st_mode & S_ISVTX) && (directory.st_mode & S_IWOTH);
+    return !shared || file_owner == ::geteuid() || file_owner == directory.st_uid;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const std::string& path, bool synchronise, Replaces replaces)
@@ -165,6 +174,11 @@ AtomicFile::AtomicFile(const std::string& path, bool synchronise, Replaces repla
         }
         // Another user's file, another name for a file, a link: left as they are.
         if (own && !own_file(state)) return;
+        // Another user's file where everyone may make files: it may be there to be read.
+        if (!own && S_ISREG(state.st_mode) && !writable_there(target_, state.st_uid)) {
+            another_users_ = true;
+            return;
+        }
         // A file without write access stays as it is, as it would for a direct write.
         if (::access(target_.c_str(), W_OK) != 0) {
             error_ = errno;

@@ -17,7 +17,9 @@
 // A symbolic link is written through (its target replaced, the link kept) only where the
 // kernel's protected-symlinks rule would follow it: in a sticky directory that everyone may
 // write (/tmp), only links of the user or of the directory's owner. A path that is not a
-// regular file (a named pipe, a device, a directory) is never opened.
+// regular file (a named pipe, a device, a directory) is never opened. In a sticky directory
+// that everyone may write, a file of another user than this one and the directory's owner is
+// never written, as the kernel's protected-regular rule has it: its owner may read it.
 //
 // The program's own files (the history ring, the settings file) are written with
 // Replaces::own_file: a file there already is replaced only when it is this user's own regular
@@ -75,6 +77,8 @@ public:
     // Why the write cannot be made or failed: the system's error number (EACCES, ENOSPC,
     // ENOENT for a missing folder…), 0 where there is none to tell.
     int error() const { return error_; }
+    // The path is another user's file in a sticky directory everyone may write.
+    bool another_users() const { return another_users_; }
     void write(const void* data, std::size_t size);
     // Puts the file in place of the target; false (the target untouched, no temporary left)
     // on any failure.
@@ -108,6 +112,7 @@ private:
     bool ok_ = false;
     bool not_regular_ = false;
     int error_ = 0;
+    bool another_users_ = false;
 };
 
 // The file written whole; false on a failure, with its error number in `*error` if given.

@@ -88,6 +88,7 @@ void produce_bmp(const Picture& image,
 
 void write_bmp(const Picture& image, const std::string& path, bool synchronise, Replaces replaces) {
     AtomicFile f(path, synchronise, replaces);
+    if (f.another_users()) throw another_users_error(path);
     if (f.ok()) produce(image, [&](const void* p, std::size_t n) { f.write(p, n); });
     if (!f.finish()) throw creation_error(path, f.error());
 }

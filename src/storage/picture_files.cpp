@@ -61,10 +61,10 @@ void write_picture(const Picture& image, const std::string& path, bool synchroni
             bytes = encode_jpeg(image);
             break;
     }
-    int error = 0;
-    if (bytes.empty() ||
-        !write_atomic_file(path, bytes.data(), bytes.size(), synchronise, Replaces::any, &error))
-        throw creation_error(path, error);
+    AtomicFile file(path, synchronise);
+    if (file.another_users()) throw another_users_error(path);
+    file.write(bytes.data(), bytes.size());
+    if (bytes.empty() || !file.finish()) throw creation_error(path, file.error());
 }
 
 Picture read_picture(const std::string& path, Colour background, Crop crop) {

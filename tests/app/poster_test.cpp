@@ -15,9 +15,13 @@
 #include "app/poster_command.h"
 #include "base/random.h"
 #include "editor/editor.h"
+#include "editor/journal.h"
 #include "editor/poster.h"
+#include "film/film_encoder.h"
+#include "panel/keyboard.h"
 #include "storage/picture_files.h"
 #include "support/fake_platform.h"
+#include "support/pictures.h"
 #include "support/poster_drawing.h"
 #include "support/private_space.h"
 #include "support/temp_dir.h"
@@ -293,6 +297,140 @@ TEST_F(PosterCommand, AJournalThatCannotBeReadIsSaidSo) {
         return r.err == "velimo : impossible de lire le journal " + journal + "\n" ? 0 : 12;
     });
     EXPECT_EQ(status, 0);
+}
+
+// Journals the live program cannot write, each of 20 000 entries that would take the replay
+// one wait deeper each: refused as damaged, nothing written. A journal larger than any replay
+// may hold is refused as too large before it is read whole.
+TEST_F(PosterCommand, JournalsTheProgramCannotWriteAreRefused) {
+    auto started = [&] {
+        TempDir drawing_dir;
+        FakePlatform pf;
+        pf.directory = drawing_dir.path();
+        pf.width = 64;
+        pf.height = 48;
+        Editor e(pf);
+        e.rooms().history.in_background = false;
+        e.start();
+        e.on_activation();
+        return e.journal().bytes();
+    };
+    std::string questions = started(), sweeps = started();
+    for (int i = 0; i < 20000; ++i) {
+        questions += encode_entry({EntryKind::ask_to_quit, 0, {}, {}});
+        sweeps += encode_entry({EntryKind::key, 0, {keys::letter_k, 0, 0, 0, 0}, {}});
+    }
+    write(dir.file("questions"), questions);
+    write(dir.file("balayages"), sweeps);
+    // Two noisy pictures brought back again and again, a pixel changed each time, each result
+    // named again: more to keep than twice the journal.
+    {
+        std::string kept = started();
+        const Picture a = random_picture(64, 48, 21), b = random_picture(64, 48, 22);
+        kept += encode_entry({EntryKind::picture, 0, {64, 48, 0}, {compress_picture(a)}});
+        kept += encode_entry({EntryKind::picture, 0, {64, 48, 0}, {compress_picture(b)}});
+        for (int k = 0; k < 200; ++k) {
+            const Picture& back = k % 2 ? b : a;
+            kept += encode_entry({EntryKind::picture_again, 0, {k % 2 ? 2 : 1}, {}});
+            Picture next = back;
+            next.set_pixel(k % 64, 3, rgb(k % 256, 1, 2));
+            kept +=
+                encode_entry({EntryKind::picture, 0, {64, 48, 1}, {compress_picture(next, &back)}});
+        }
+        for (int k = 3; k < 203; ++k) kept += encode_entry({EntryKind::picture_again, 0, {k}, {}});
+        write(dir.file("gardes"), kept);
+    }
+    // Larger than the largest journal: a sparse file of 128 MiB and one byte.
+    {
+        const int fd = ::open(dir.file("immense").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string head = started();
+        ASSERT_EQ(::write(fd, head.data(), head.size()), ssize_t(head.size()));
+        ASSERT_EQ(::ftruncate(fd, (off_t(128) << 20) + 1), 0);
+        ::close(fd);
+    }
+    const std::string out = dir.file("affiche.png");
+    for (const auto& [name, error] :
+         {std::pair<std::string, std::string>{"questions", " est abîmé\n"},
+          {"balayages", " est abîmé\n"},
+          {"gardes", " est trop grand\n"},
+          {"immense", " est trop grand\n"}}) {
+        const std::vector<std::string> before = files_in(dir.path());
+        const Ran r = velimo({"--poster", "1", "--journal", dir.file(name), out});
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_EQ(r.err, "velimo : le journal " + dir.file(name) + error) << name;
+        EXPECT_EQ(files_in(dir.path()), before) << name;
+    }
+    EXPECT_EQ(velimo({"--poster", "2", "--journal", dir.file("immense"), out}, true).err,
+              "velimo: the journal " + dir.file("immense") + " is too large\n");
+}
+
+// In a sticky directory everyone may write (/tmp), another user's file is never written,
+// even one everyone may write: its owner could read the poster, or the picture saved. The
+// user's own files and the directory's owner's are written as anywhere else.
+TEST_F(PosterCommand, AnotherUsersFileInAStickyDirectoryIsNeverWritten) {
+    VELIMO_REQUIRE_ROOT();
+    const std::string shared = dir.file("partage");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(journal.c_str(), 0644), 0);
+    const std::string theirs = shared + "/b.png";
+    const std::vector<std::string> others = {theirs, shared + "/b.bmp", shared + "/b.jpg",
+                                             shared + "/b.mp4"};
+    // User B's files, which everyone may write; one of the directory's owner (root).
+    ASSERT_EQ(in_a_child([&] {
+                  if (!become(kUserB, kUserB)) return 10;
+                  for (const std::string& f : others) {
+                      write(f, "l'image de B");
+                      if (::chmod(f.c_str(), 0666) != 0) return 11;
+                  }
+                  return 0;
+              }),
+              0);
+    write(shared + "/racine.png", "l'image de root");
+    ASSERT_EQ(::chmod((shared + "/racine.png").c_str(), 0666), 0);
+    // User A's streams are kept where A may write.
+    auto as_a = [&](const std::vector<std::string>& arguments, bool in_english = false) {
+        return run(VELIMO_EXECUTABLE, arguments, in_english ? english : french, shared);
+    };
+    const int status = in_a_child([&] {
+        if (!become(kUserA, kUserA)) return 10;
+        const Ran r = as_a({"--poster", "1", "--journal", journal, theirs});
+        if (r.status != 1) return 11;
+        if (r.err != "velimo : impossible d'écrire l'affiche " + theirs +
+                         " : le fichier appartient à un autre utilisateur\n")
+            return 12;
+        const Ran english = as_a({"--poster", "2", "--journal", journal, theirs}, true);
+        if (english.err !=
+            "velimo: cannot write the poster " + theirs + ": it belongs to another user\n")
+            return 13;
+        // "Sauve": each picture format, and a film.
+        for (const std::string& f : others) {
+            try {
+                if (f.ends_with(".mp4"))
+                    FilmEncoder(f, 16, 16, 1);
+                else
+                    write_picture(live, f, false);
+                return 14;
+            } catch (const Error& x) {
+                if (x.text() != f + " appartient à un autre utilisateur : il n'est pas remplacé")
+                    return 15;
+            }
+        }
+        // The user's own file and the directory's owner's are written.
+        if (as_a({"--poster", "1", "--journal", journal, shared + "/a.png"}).status != 0) return 16;
+        if (as_a({"--poster", "1", "--journal", journal, shared + "/racine.png"}).status != 0)
+            return 17;
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    for (const std::string& f : others) EXPECT_EQ(contents(f), "l'image de B") << f;
+    EXPECT_TRUE(read_picture(shared + "/a.png", colours::black) == live);
+    EXPECT_TRUE(read_picture(shared + "/racine.png", colours::black) == live);
+    // No temporary left behind.
+    EXPECT_EQ(files_in(shared), (std::vector<std::string>{"a.png", "b.bmp", "b.jpg", "b.mp4",
+                                                          "b.png", "racine.png"}));
 }
 
 // A long drawing on a terminal shows its progress on one line, which ends before anything

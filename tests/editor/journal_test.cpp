@@ -1065,5 +1065,150 @@ TEST(JournalRecords, EveryKindIsAnInputAnAnswerOrNeither) {
     EXPECT_TRUE(is_input(EntryKind::pen_away));
 }
 
+// The journal of a drawing just started on a screen of this size, then these entries.
+std::string journal_of(const std::vector<Entry>& entries, int width = 64, int height = 48) {
+    TempDir dir;
+    FakePlatform pf;
+    pf.directory = dir.path();
+    pf.width = width;
+    pf.height = height;
+    Editor e(pf);
+    e.rooms().history.in_background = false;
+    e.start();
+    e.on_activation();
+    std::string j = e.journal().bytes();
+    for (const Entry& en : entries) j += encode_entry(en);
+    return j;
+}
+
+Entry entry(EntryKind k, std::vector<std::int64_t> n = {}, std::vector<std::string> s = {}) {
+    return {k, 0, std::move(n), std::move(s)};
+}
+
+// Journals the live program cannot write: a question asked while another waits for its
+// answer, keys while a box or a sweep has them, thousands of times over. Each is refused as
+// damaged; none takes the replay deeper than one wait, however many entries there are.
+TEST(ReplayBounds, JournalsTheProgramCannotWriteAreRefusedWithoutGoingDeep) {
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+    };
+    const Entry quit = entry(EntryKind::ask_to_quit);
+    const Entry sweep = entry(EntryKind::key, {keys::letter_k, 0, 0, 0, 0});
+    std::vector<Case> cases = {
+        {"a question inside a question",
+         {quit, quit, entry(EntryKind::question, {0}), entry(EntryKind::question, {0})}},
+        {"a key during a sweep", {sweep, entry(EntryKind::key, {keys::letter_p, 0, 0, 0, 0})}},
+        {"a key under a question",
+         {quit, entry(EntryKind::key, {keys::letter_e, 0, 0, 0, 0}),
+          entry(EntryKind::question, {0})}},
+        {"20 000 questions without an answer", {}},
+        {"20 000 sweeps one inside the other", {}},
+    };
+    for (int i = 0; i < 20000; ++i) {
+        cases[3].entries.push_back(quit);
+        cases[4].entries.push_back(sweep);
+    }
+    for (const Case& c : cases) {
+        const std::string j = journal_of(c.entries);
+        try {
+            Replay r(j);
+            r.to_end();
+            ADD_FAILURE() << c.what << ": replayed";
+        } catch (const Error& x) {
+            EXPECT_EQ(x.kind(), journal_error_kind) << c.what;
+            EXPECT_EQ(x.text(), "Le journal du dessin est abîmé.") << c.what;
+        }
+    }
+    // What the program does write: a tick under the question, the question answered, then
+    // the next one.
+    Replay fine(journal_of({quit, entry(EntryKind::tick, {0}), entry(EntryKind::question, {0}),
+                            quit, entry(EntryKind::question, {0})}));
+    fine.to_end();
+    EXPECT_TRUE(fine.ended());
+}
+
+// A picture kept for every one that a later entry names again, each a pixel away from the one
+// before on a noisy picture: what the replay keeps stays within twice the journal and one
+// picture, and each picture comes back exactly.
+TEST(ReplayBounds, PicturesNamedAgainAreKeptWithinTheJournalsSize) {
+    std::vector<Entry> entries;
+    const Picture blank = Replay(journal_of({}, 640, 480)).picture();
+    const int w = blank.width(), h = blank.height();
+    ASSERT_GT(w * h, 100000);
+    std::vector<Picture> pictures = {test::random_picture(w, h, 11)};
+    entries.push_back(entry(EntryKind::picture, {w, h, 0}, {compress_picture(pictures[0])}));
+    for (int k = 1; k <= 400; ++k) {
+        Picture next = pictures.back();
+        next.set_pixel((k * 37) % w, (k * 53) % h, rgb(k % 256, 7, 200));
+        entries.push_back(
+            entry(EntryKind::picture, {w, h, 1}, {compress_picture(next, &pictures.back())}));
+        pictures.push_back(std::move(next));
+    }
+    for (int k = 400; k >= 1; --k) entries.push_back(entry(EntryKind::picture_again, {k}));
+    const std::string j = journal_of(entries, 640, 480);
+    Replay r(j);
+    // Each picture named again, one entry at a time.
+    const std::size_t first_again = r.entry_count() - 400;
+    r.advance_by(first_again - r.entries_replayed());
+    EXPECT_TRUE(r.picture() == pictures.back());
+    for (int k = 400; k >= 1; --k) {
+        r.advance_by(1);
+        ASSERT_TRUE(r.picture() == pictures[std::size_t(k) - 1]) << k;
+    }
+    EXPECT_TRUE(r.ended());
+    const std::size_t bound =
+        Replay::kKeptPerJournalByte * j.size() + std::size_t(w) * std::size_t(h) * 4;
+    EXPECT_LE(r.kept_bytes(), bound) << "journal of " << j.size() << " bytes";
+    EXPECT_GT(r.kept_bytes(), 0u);
+}
+
+// Pictures that cost the journal little but the replay much: two noisy pictures, and again
+// and again one of them brought back and a pixel changed, each result named again later. Past
+// the bound the journal is refused as too large, before memory runs out.
+TEST(ReplayBounds, AJournalThatWouldKeepTooMuchIsRefusedAsTooLarge) {
+    std::vector<Entry> entries;
+    const Picture blank = Replay(journal_of({}, 320, 240)).picture();
+    const int w = blank.width(), h = blank.height();
+    const Picture a = test::random_picture(w, h, 21), b = test::random_picture(w, h, 22);
+    entries.push_back(entry(EntryKind::picture, {w, h, 0}, {compress_picture(a)}));
+    entries.push_back(entry(EntryKind::picture, {w, h, 0}, {compress_picture(b)}));
+    constexpr int kChanged = 200;
+    for (int k = 0; k < kChanged; ++k) {
+        const Picture& back = k % 2 ? b : a;
+        entries.push_back(entry(EntryKind::picture_again, {k % 2 ? 2 : 1}));
+        Picture next = back;
+        next.set_pixel(k % w, 3, rgb(k % 256, 1, 2));
+        entries.push_back(entry(EntryKind::picture, {w, h, 1}, {compress_picture(next, &back)}));
+    }
+    for (int k = 3; k < 3 + kChanged; ++k) entries.push_back(entry(EntryKind::picture_again, {k}));
+    const std::string j = journal_of(entries, 320, 240);
+    Replay r(j);
+    try {
+        r.to_end();
+        ADD_FAILURE() << "replayed, keeping " << r.kept_bytes() << " bytes";
+    } catch (const Error& x) {
+        EXPECT_EQ(x.kind(), journal_too_large_kind);
+        EXPECT_EQ(x.text(), "Le journal du dessin est trop grand pour être redessiné.");
+    }
+    // Refused at the bound: what it kept stays within it and one more picture.
+    EXPECT_LE(r.kept_bytes(),
+              Replay::kKeptPerJournalByte * j.size() + 2 * std::size_t(w) * std::size_t(h) * 4);
+}
+
+// A picture without pixels (no height) drawn with a stroke into a poster: nothing drawn, no
+// memory touched (the sanitizer build checks it), and no picture to save.
+TEST(ReplayBounds, APosterOfAPictureWithoutPixelsDrawsNothing) {
+    for (int scale : {1, 2, 4}) {
+        const std::string j =
+            journal_of({entry(EntryKind::press, {0, 5, 0}), entry(EntryKind::move, {60, 0, 1}),
+                        entry(EntryKind::move, {90, 3, 1}), entry(EntryKind::release, {0, 90, 3})},
+                       100, 0);
+        const std::optional<Picture> poster = draw_poster(j, scale);
+        ASSERT_TRUE(poster.has_value()) << scale;
+        EXPECT_EQ(poster->height(), 0) << scale;
+    }
+}
+
 }  // namespace
 }  // namespace velimo::test

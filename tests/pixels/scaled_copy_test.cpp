@@ -288,6 +288,38 @@ TEST(ScaledCopy, APicturePutInPlaceChangesTheBlocksItChanged) {
     }
 }
 
+// A picture without pixels (no width or no height) has a copy without pixels: every
+// operation on it draws nothing, and touches no memory (the sanitizer build checks it).
+TEST(ScaledCopy, ACopyOfAnEmptyPictureDrawsNothing) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{100, 0}, Size{0, 100}, Size{0, 0}})
+        for (int n : {2, 3, 4}) {
+            Picture p(size.width, size.height);
+            ScaledCopy copy(n);
+            p.draw_also_into(&copy);
+            p.set_pen_colour(colours::red);
+            p.set_brush_colour(colours::aqua);
+            for (PenMode mode : {PenMode::copy, PenMode::xor_pen})
+                for (int width : {0, 1, 3}) {
+                    p.set_pen_mode(mode);
+                    p.set_pen_width(width);
+                    p.move_to(0, 0);
+                    p.line_to(50, 0);
+                    p.line_to(50, 60);
+                    p.line_to(-10, -20);
+                    p.ellipse(2, 3, 40, 30);
+                    p.fill_rect(Rect{0, 0, 30, 30});
+                    p.set_pixel(0, 0, colours::green);
+                    p.flood_fill(1, 1, colours::white, FillStyle::surface);
+                    p.draw(0, 0, test::random_picture(5, 5, 3));
+                }
+            EXPECT_EQ(copy.picture().width(), size.width * n);
+            EXPECT_EQ(copy.picture().height(), size.height * n);
+        }
+}
+
 TEST(ScaledCopy, ACopyLargerThanTheLargestPosterIsRefused) {
     Picture p(4097, 1);
     ScaledCopy four(4);
