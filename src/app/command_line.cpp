@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -60,6 +61,15 @@ std::optional<std::string_view> value_of(std::string_view option, int argc, cons
     return std::string_view(argv[++i]);
 }
 
+// "--key=value" for a key of the configuration.
+bool configuration_option(std::string_view a) {
+    const std::size_t equals = a.find('=');
+    if (!a.starts_with("--") || equals == std::string_view::npos) return false;
+    const std::string_view key = a.substr(2, equals - 2);
+    return std::find(configuration_keys.begin(), configuration_keys.end(), key) !=
+           configuration_keys.end();
+}
+
 bool is_option(std::string_view a, std::string_view option) {
     return a == option || (a.size() > option.size() && a.substr(0, option.size()) == option &&
                            a[option.size()] == '=');
@@ -93,7 +103,15 @@ std::optional<int> read_command_line(int argc, const char* const* argv, std::str
         } else if (options && a == "--version") {
             return prints(version_text(language));
         } else if (options && (a == "--window" || a == "--fullscreen")) {
-            if (choices) choices->mode = window_mode_named(a.substr(2));
+            if (choices) {
+                choices->mode = window_mode_named(a.substr(2));
+                choices->options.emplace_back("window", a.substr(2));
+            }
+        } else if (options && configuration_option(a)) {
+            if (choices) {
+                const std::size_t equals = a.find('=');
+                choices->options.emplace_back(a.substr(2, equals - 2), a.substr(equals + 1));
+            }
         } else if (options && (is_option(a, "--poster") || is_option(a, "--journal"))) {
             const bool poster = is_option(a, "--poster");
             const std::string_view option = poster ? "--poster" : "--journal";

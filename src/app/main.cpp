@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "base/language.h"
 #include "base/text.h"
 #include "sound/alsa_output.h"
+#include "storage/configuration.h"
 #include "storage/locations.h"
 #include "window/main_window.h"
 #include "window/qt_platform.h"
@@ -79,6 +81,14 @@ int main(int argc, char* argv[]) {
     // --help, --version and a wrong argument end here, before any display is looked for.
     velimo::StartChoices choices;
     if (const auto status = velimo::read_command_line(argc, argv, &choices)) return *status;
+    // What a grown-up set for this machine and this user; what was wrong in it is said once,
+    // on the error stream, and the program starts all the same.
+    velimo::Configuration configuration = velimo::read_configuration(choices.options);
+    if (!configuration.language.empty())
+        velimo::use_language(velimo::preferred_language(configuration.language));
+    for (const std::string& report : configuration.reports)
+        // untranslated: the program's name before each report, as the command line's
+        std::fprintf(stderr, "velimo: %s\n", report.c_str());
     if (!display_possible()) return 1;
     const QtMessageHandler handler = qInstallMessageHandler(while_connecting);
     QApplication app(argc, argv);
@@ -97,8 +107,9 @@ int main(int argc, char* argv[]) {
         return 0;
     velimo::AlsaOutput audio("default");
     velimo::QtPlatform platform(audio);
-    velimo::MainWindow window(platform);
-    window.choose_mode(choices.mode);
+    const std::optional<velimo::WindowMode> mode = configuration.window;
+    velimo::MainWindow window(platform, std::move(configuration));
+    window.choose_mode(mode);
     instance.on_wake = [&window](const QByteArray& token) {
         velimo::bring_to_front(window, token);
     };

@@ -60,4 +60,10 @@ std::string_view user_language(const Environment& environment,
     return fitting(locale, languages).value_or(english);
 }
 
+std::string_view preferred_language(std::string_view preferred, const Environment& environment,
+                                    std::span<const std::string_view> languages) {
+    const auto found = std::find(languages.begin(), languages.end(), preferred);
+    return found != languages.end() ? *found : user_language(environment, languages);
+}
+
 }  // namespace velimo

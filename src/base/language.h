@@ -33,4 +33,9 @@ const char* process_environment(const char* name);
 std::string_view user_language(const Environment& environment = process_environment,
                                std::span<const std::string_view> languages = text_languages);
 
+// `preferred` where Velimo has texts in it (a configuration's choice), else the user's.
+std::string_view preferred_language(std::string_view preferred,
+                                    const Environment& environment = process_environment,
+                                    std::span<const std::string_view> languages = text_languages);
+
 }  // namespace velimo

@@ -89,6 +89,9 @@ public:
 
     // A message box with an OK button.
     virtual void message(const std::string& text) = 0;
+    // A short text over the picture for a few seconds, which goes by itself: nothing to
+    // answer or close, the drawing going on meanwhile.
+    virtual void note(const std::string& text) = 0;
     // The yes/no question; true for yes.
     virtual bool question(const std::string& text, const std::string& title) = 0;
     // The colour dialog, opened on `initial` with the sixteen custom colours; the chosen

@@ -14,9 +14,10 @@
 
 namespace velimo {
 
-Editor::Editor(Platform& p, EditorMode mode)
+Editor::Editor(Platform& p, EditorMode mode, Configuration configuration)
     : modal_platform_(p),
       mode_(mode),
+      configuration_(std::move(configuration)),
       platform(modal_platform_),
       colour_dialog(platform),
       renderer(sheet.image, platform, [this](Colour c) { colours.show_pen(c); }),
@@ -68,7 +69,9 @@ Editor::Editor(Platform& p, EditorMode mode)
                    [this] { pick_centre_by_ctrl(); },
                    [this] { cancel_ctrl_centre(); },
                    [this] { run_sweep(); },
-                   [this] { music.launch(); },
+                   [this] {
+                       if (configuration_.sound) music.launch();
+                   },
                    [this] { toggle_help(); },
                    [this] { controls_.help_panel.set_visible(false); },
                    [this] { step_history(false); },
@@ -79,6 +82,7 @@ Editor::Editor(Platform& p, EditorMode mode)
                    },
                    [this] { replay_on_screen(); },
                    [this] { print(); },
+                   [this] { do_ask_to_quit(true); },
                },
                controls_.tool_panel, controls_.help_panel, controls_.thickness_field, platform) {
     modal_platform_.before_box([this] {
@@ -390,6 +394,9 @@ void Editor::dispatch(Entry& e) {
             return;
         case EntryKind::activation:
             settings.load(e.strings);
+            // The configuration's folder, whatever the settings file says.
+            if (!configuration_.pictures.empty())
+                controls_.directory_label.set_caption(configuration_.pictures + "/");
             platform.give_focus(controls_.focus_trap);
             return;
         case EntryKind::resize:

@@ -42,6 +42,8 @@ public:
         p_.message(text);
         note(EntryKind::message_seen);
     }
+    // A note holds nothing: no stroke ends, nothing is recorded.
+    void note(const std::string& text) override { p_.note(text); }
     bool question(const std::string& text, const std::string& title) override {
         open();
         const bool yes = p_.question(text, title);

@@ -51,6 +51,7 @@ public:
     void set_pointer(Point) override {}
     // A message has no answer: what the live drawing said depended on its files.
     void message(const std::string&) override {}
+    void note(const std::string&) override {}
     bool question(const std::string&, const std::string&) override {
         return replay_.answer(EntryKind::question).number(0) != 0;
     }

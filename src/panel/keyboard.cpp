@@ -89,6 +89,10 @@ void Keyboard::key_down(std::uint16_t code, Modifiers modifiers, bool repeated) 
             commands_.previous();
         return;
     }
+    if (code == keys::escape && modifiers.ctrl && modifiers.shift && !modifiers.alt) {
+        if (!repeated && commands_.grown_up_quit) commands_.grown_up_quit();
+        return;
+    }
     if (code == keys::letter_p && modifiers.ctrl_alone()) {
         // The centre choice the Ctrl key armed goes again, as for Ctrl+Z; P's own command
         // does not run.

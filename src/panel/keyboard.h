@@ -48,13 +48,17 @@ public:
         std::function<void(int line)> choose_pen_mode;  // a line of the pen-mode list, from 0
         std::function<void()> replay;                   // the picture's making replayed
         std::function<void()> print;                    // Ctrl+P
+        // Shift+Ctrl+Escape: the quit question, also where the configuration lets only a
+        // grown-up quit.
+        std::function<void()> grown_up_quit;
     };
     // The keys read where the two panels stand and change the thickness field.
     Keyboard(Commands commands, const Panel& tool_panel, const Panel& help_panel, Field& thickness,
              Platform& platform);
 
     // A key went down (again, when held: `repeated`): its command, then the Ctrl rule.
-    // Ctrl+Z and Ctrl+Shift+Z step the history back and forth, Ctrl+P prints.
+    // Ctrl+Z and Ctrl+Shift+Z step the history back and forth, Ctrl+P prints,
+    // Shift+Ctrl+Escape asks whether to quit.
     void key_down(std::uint16_t code, Modifiers modifiers, bool repeated = false);
     // The commands of one key code, in their fixed order; one code may act twice (Escape asks
     // to quit and hides the help). A held key repeats none of those that change the picture:

@@ -14,6 +14,16 @@
 
 namespace velimo {
 
+// Writes the picture into `folder` (made when it is missing) under the first free name of
+// those the save dialog proposes from `generic` (its last part alone: the name itself, else
+// base_1.ext, base_2.ext, …; ".bmp" added to a name with no "."), in the format of that name,
+// and gives the name. A name is taken only where no file has it, at the moment the whole
+// picture takes it: programs saving into one folder at once never write over each other's
+// pictures. Raises `name_refused_error` for a name of no picture format, `creation_error`
+// when the folder cannot be written.
+std::string save_under_free_name(const Picture& image, const std::string& folder,
+                                 const std::string& generic, bool synchronise);
+
 class SavedPictures {
 public:
     // The directory label shows the directory of the last save; the generic name field
@@ -32,6 +42,9 @@ public:
     // The open dialog; the chosen file drawn onto the picture at (0, 0), only the part that
     // lies on the picture being read.
     void open();
+    // The same, for the pictures of `folder` alone: the dialog opens there, and a file
+    // elsewhere (through a link too) is refused.
+    void open_in(const std::string& folder);
 
     // A name the save dialog returns that this takes (a film's): it is saved so instead of
     // as a picture.
@@ -44,6 +57,7 @@ public:
     std::function<void()> on_opened;
 
 private:
+    void open_file(const std::string& path);
     std::string path_in_directory(const std::string& name) const;
 
     Picture& image_;

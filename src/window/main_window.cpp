@@ -74,8 +74,10 @@ void fill_background(QWidget* w, Colour c) {
 }
 }  // namespace
 
-MainWindow::MainWindow(QtPlatform& platform)
-    : QWidget(nullptr), platform_(platform), editor_(platform) {
+MainWindow::MainWindow(QtPlatform& platform, Configuration configuration)
+    : QWidget(nullptr),
+      platform_(platform),
+      editor_(platform, EditorMode::live, std::move(configuration)) {
     platform_.attach(this);
     setObjectName("fenetre_principale");
     // untranslated: the program's name

@@ -97,6 +97,8 @@ public:
     Point pointer_at;
     std::vector<Point> moves;
     std::vector<std::string> messages;
+    // The notes that went by.
+    std::vector<std::string> notes;
     std::vector<std::string> questions;
     std::deque<bool> answers;
     std::vector<Colour> initial_colours;
@@ -140,6 +142,7 @@ public:
         messages.push_back(t);
         if (on_message) on_message(t);
     }
+    void note(const std::string& t) override { notes.push_back(t); }
     bool question(const std::string& t, const std::string& title) override {
         questions.push_back(title + ": " + t);
         return take(answers, false);
