@@ -84,8 +84,6 @@ int main(int argc, char* argv[]) {
     // What a grown-up set for this machine and this user; what was wrong in it is said once,
     // on the error stream, and the program starts all the same.
     velimo::Configuration configuration = velimo::read_configuration(choices.options);
-    if (!configuration.language.empty())
-        velimo::use_language(velimo::preferred_language(configuration.language));
     for (const std::string& report : configuration.reports)
         // untranslated: the program's name before each report, as the command line's
         std::fprintf(stderr, "velimo: %s\n", report.c_str());
@@ -99,7 +97,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Velimo");
     // The desktop entry's name: its icon and title for the window (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velimo.Velimo"));
-    velimo::load_qt_translations(app);
+    velimo::use_configured_language(app, configuration.language);
     // One running Velimo per files directory: a second start in the same place brings the
     // first to the front and ends.
     velimo::SingleInstance instance;
@@ -107,9 +105,8 @@ int main(int argc, char* argv[]) {
         return 0;
     velimo::AlsaOutput audio("default");
     velimo::QtPlatform platform(audio);
-    const std::optional<velimo::WindowMode> mode = configuration.window;
+    // The configuration holds --window and --fullscreen too.
     velimo::MainWindow window(platform, std::move(configuration));
-    window.choose_mode(mode);
     instance.on_wake = [&window](const QByteArray& token) {
         velimo::bring_to_front(window, token);
     };

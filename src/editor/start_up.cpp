@@ -83,7 +83,10 @@ void Editor::do_start() {
         history.prepare();
         // The ring as the last run left it: its last picture one step back (unless the
         // configuration starts every run on a ring of its own).
-        if (!configuration_.start_blank) history.take_up();
+        if (configuration_.start_blank)
+            history.keep_for_stepping();
+        else
+            history.take_up();
         settings.file = locations.settings;
         // The journal of this run's drawing, beside the history ring.
         journal_.open(locations.history + "journal");
