@@ -11,6 +11,7 @@
 #include <barrier>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "pixels/picture.h"
@@ -276,4 +277,42 @@ TEST(ClassFolder, TheNameStaysInTheFolder) {
     EXPECT_EQ(test::names(dir.path()), std::vector<std::string>{"class"});
     EXPECT_THROW(save_under_free_name(p, folder, "notes.txt", false), Error);
     EXPECT_THROW(save_under_free_name(p, dir.file("missing/deeper"), "a.bmp", false), Error);
+}
+
+// The file the package installs: nothing set as it is; every key's line, once its "#" goes,
+// a value the program reads, the defaults where there is one.
+TEST(Configuration, TheInstalledFileIsEveryKeyAtItsDefault) {
+    const std::string installed = VELIMO_SYSTEM_CONFIGURATION;
+    Configuration c = read_configuration(installed, "", {}, "bob");
+    EXPECT_TRUE(c.reports.empty()) << all_reports(c);
+    EXPECT_EQ(c.quit, Configuration{}.quit);
+    EXPECT_EQ(c.pictures, "");
+
+    std::string text = test::contents(installed), uncommented;
+    std::set<std::string> keys;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.size() > 1 && line[0] == '#' && line[1] != ' ' &&
+            line.find(" = ") != std::string::npos) {
+            line.erase(0, 1);
+            keys.insert(line.substr(0, line.find(' ')));
+        }
+        uncommented += line + "\n";
+    }
+    std::set<std::string> every(configuration_keys.begin(), configuration_keys.end());
+    every.insert("locked");
+    EXPECT_EQ(keys, every);
+    test::TempDir dir;
+    test::write(dir.file("velimo.conf"), uncommented);
+    c = read_configuration(dir.file("velimo.conf"), "", {}, "bob");
+    EXPECT_TRUE(c.reports.empty()) << all_reports(c);
+    const Configuration defaults;
+    EXPECT_EQ(c.quit, defaults.quit);
+    EXPECT_EQ(c.sound, defaults.sound);
+    EXPECT_EQ(c.print, defaults.print);
+    EXPECT_EQ(c.print_delay, defaults.print_delay);
+    EXPECT_EQ(c.start_blank, defaults.start_blank);
+    EXPECT_EQ(c.window, WindowMode::full_screen);
 }
