@@ -100,6 +100,10 @@ public:
                                                 const std::vector<Colour>& custom) = 0;
     virtual std::optional<SaveAnswer> save_dialog(const SaveDialog& d) = 0;
     virtual std::optional<std::string> open_dialog(const OpenDialog& d) = 0;
+    // The gallery: the pictures of `paths` (newest first) as large thumbnails in a box over
+    // the picture, a page at a time; the one the user clicks or taps, or nothing once the
+    // box is closed (Escape, a click outside). A file that does not read is a crossed tile.
+    virtual std::optional<std::string> choose_picture(const std::vector<std::string>& paths) = 0;
 
     // The window made borderless and covering the screen (start-up).
     virtual void full_screen() = 0;

@@ -69,6 +69,12 @@ public:
         note(EntryKind::open_seen);
         return path;
     }
+    std::optional<std::string> choose_picture(const std::vector<std::string>& paths) override {
+        open();
+        auto path = p_.choose_picture(paths);
+        note(EntryKind::open_seen);
+        return path;
+    }
 
     void full_screen() override { p_.full_screen(); }
     void give_focus(Control& c) override { p_.give_focus(c); }

@@ -69,6 +69,10 @@ public:
         replay_.answer(EntryKind::open_seen);
         return std::nullopt;
     }
+    std::optional<std::string> choose_picture(const std::vector<std::string>&) override {
+        replay_.answer(EntryKind::open_seen);
+        return std::nullopt;
+    }
     void full_screen() override {}
     void give_focus(Control&) override {}
     void repaint_picture() override {}

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/saved_pictures.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -172,11 +174,38 @@ void SavedPictures::open() {
     open_file(*chosen_path);
 }
 
+std::vector<std::string> folder_pictures(const std::string& folder) {
+    struct Found {
+        std::string path;
+        timespec time;
+    };
+    std::vector<Found> found;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return {};
+    const std::string directory = folder.ends_with('/') ? folder : folder + "/";
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name[0] == '.') continue;
+        struct stat s {};
+        if (::fstatat(::dirfd(d), name.c_str(), &s, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(s.st_mode))
+            continue;
+        found.push_back({directory + name, s.st_mtim});
+    }
+    ::closedir(d);
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.time.tv_sec != b.time.tv_sec) return a.time.tv_sec > b.time.tv_sec;
+        if (a.time.tv_nsec != b.time.tv_nsec) return a.time.tv_nsec > b.time.tv_nsec;
+        return a.path < b.path;
+    });
+    std::vector<std::string> paths;
+    paths.reserve(found.size());
+    for (Found& f : found) paths.push_back(std::move(f.path));
+    return paths;
+}
+
 void SavedPictures::open_in(const std::string& folder) {
-    OpenDialog d;
-    d.initial_directory = folder;
-    d.default_extension = "bmp";
-    const auto chosen_path = platform_.open_dialog(d);
+    const auto chosen_path = platform_.choose_picture(folder_pictures(folder));
     if (!chosen_path) return;
     if (!in_folder(*chosen_path, folder))
         throw Error("EFOpenError",

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <string>
+#include <vector>
 
 #include "base/colour.h"
 #include "base/platform.h"
@@ -23,6 +24,10 @@ namespace velimo {
 // when the folder cannot be written.
 std::string save_under_free_name(const Picture& image, const std::string& folder,
                                  const std::string& generic, bool synchronise);
+
+// The pictures a folder holds for the gallery, newest first (by modification time, then by
+// name): its regular files, not links, not hidden (the program's temporaries among them).
+std::vector<std::string> folder_pictures(const std::string& folder);
 
 class SavedPictures {
 public:
@@ -42,8 +47,8 @@ public:
     // The open dialog; the chosen file drawn onto the picture at (0, 0), only the part that
     // lies on the picture being read.
     void open();
-    // The same, for the pictures of `folder` alone: the dialog opens there, and a file
-    // elsewhere (through a link too) is refused.
+    // The same, for the pictures of `folder` alone, chosen in the gallery; a file elsewhere
+    // (through a link too) is refused.
     void open_in(const std::string& folder);
 
     // A name the save dialog returns that this takes (a film's): it is saved so instead of

@@ -23,6 +23,7 @@
 #include "storage/locations.h"
 #include "storage/picture_files.h"
 #include "storage/qt_image.h"
+#include "window/gallery.h"
 #include "window/main_window.h"
 #include "window/widgets.h"
 
@@ -172,6 +173,13 @@ void QtPlatform::message(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, "Velimo", abbreviate(text), QMessageBox::Ok, parent());
     keep_on_screen(box);
     box.exec();
+}
+
+std::optional<std::string> QtPlatform::choose_picture(const std::vector<std::string>& paths) {
+    QWidget* over = parent();
+    if (!over) return std::nullopt;
+    Gallery gallery(*over, paths);
+    return gallery.choose();
 }
 
 void QtPlatform::note(const std::string& text) {

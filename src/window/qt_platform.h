@@ -61,6 +61,7 @@ public:
     std::optional<Colour> choose_colour(Colour initial, const std::vector<Colour>& custom) override;
     std::optional<SaveAnswer> save_dialog(const SaveDialog& d) override;
     std::optional<std::string> open_dialog(const OpenDialog& d) override;
+    std::optional<std::string> choose_picture(const std::vector<std::string>& paths) override;
     void full_screen() override;
     void give_focus(Control& c) override;
     void repaint_picture() override;

@@ -3,6 +3,7 @@
 // into the class folder without a dialog, opening from there only, the melody key silent,
 // printing off or spaced out; and the whole road as real users, with the system's file locking
 // keys that the user's file and the options try to change.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,31 +110,40 @@ TEST(Classroom, SauveWritesTheNextFreeNamesWithoutADialog) {
     EXPECT_EQ(e.controls().directory_label.caption(), class_folder + "/");
 }
 
-// "Ouvrir" opens a picture of the folder, and refuses one elsewhere, also through a link.
-TEST(Classroom, OuvrirOpensOnlyFromTheFolder) {
+// "Ouvrir" shows the folder's pictures in the gallery, newest first, links and hidden files
+// left out; it opens the one chosen, and refuses one elsewhere.
+TEST(Classroom, OuvrirOpensFromTheGalleryOfTheFolder) {
     test::TempDir folder;
     const std::string class_folder = folder.file("class");
     std::filesystem::create_directory(class_folder);
     Picture inside(40, 30);
     inside.set_pixel(3, 4, colours::red);
     write_picture(inside, class_folder + "/mine.bmp", false);
+    write_picture(inside, class_folder + "/older.png", false);
+    test::write(class_folder + "/.velimo-abcdef", "a temporary");
     Picture outside(40, 30);
     outside.set_pixel(5, 5, colours::navy);
     write_picture(outside, folder.file("elsewhere.bmp"), false);
     std::filesystem::create_symlink(folder.file("elsewhere.bmp"), class_folder + "/link.bmp");
+    const timespec older[2] = {{1000, 0}, {1000, 0}}, newer[2] = {{2000, 0}, {2000, 0}};
+    ::utimensat(AT_FDCWD, (class_folder + "/older.png").c_str(), older, 0);
+    ::utimensat(AT_FDCWD, (class_folder + "/mine.bmp").c_str(), newer, 0);
     Classroom room(class_rules(class_folder));
     Editor& e = room.e;
-    room.pf.open_paths = {class_folder + "/../elsewhere.bmp", class_folder + "/link.bmp",
-                          class_folder + "/mine.bmp"};
+    room.pf.gallery_answers = {std::nullopt, folder.file("elsewhere.bmp"),
+                               class_folder + "/mine.bmp"};
     const Picture before = e.picture();
-    e.user_click(e.controls().open_button);
-    e.user_click(e.controls().open_button);
+    e.user_click(e.controls().open_button);  // closed
+    e.user_click(e.controls().open_button);  // a file elsewhere
     EXPECT_TRUE(e.picture() == before);
-    ASSERT_EQ(room.pf.messages.size(), 2u);
+    ASSERT_EQ(room.pf.messages.size(), 1u);
     EXPECT_NE(room.pf.messages[0].find(class_folder), std::string::npos);
     e.user_click(e.controls().open_button);
     EXPECT_EQ(e.picture().pixel(3, 4), colours::red);
-    EXPECT_EQ(room.pf.openings.at(2).initial_directory, class_folder);
+    EXPECT_TRUE(room.pf.openings.empty());  // no file dialog
+    ASSERT_EQ(room.pf.galleries.size(), 3u);
+    EXPECT_EQ(room.pf.galleries[0],
+              (std::vector<std::string>{class_folder + "/mine.bmp", class_folder + "/older.png"}));
 }
 
 // The melody key plays nothing and says nothing; printing off, or spaced out.

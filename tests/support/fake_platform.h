@@ -177,6 +177,13 @@ public:
         printed.push_back({p.width(), p.height(), p.largest_scale(),
                            picture ? std::optional<Picture>(*picture) : std::nullopt});
     }
+    // The gallery: the pictures it was shown, and the answers in turn (then closed).
+    std::vector<std::vector<std::string>> galleries;
+    std::deque<std::optional<std::string>> gallery_answers;
+    std::optional<std::string> choose_picture(const std::vector<std::string>& paths) override {
+        galleries.push_back(paths);
+        return take(gallery_answers);
+    }
     std::optional<std::string> open_dialog(const OpenDialog& d) override {
         openings.push_back(d);
         return take(open_paths);

@@ -3,20 +3,26 @@
 // show a note that goes by itself and the window stays; Shift+Ctrl+Escape asks; "Sauve"
 // writes into the class folder; the melody key silent; printing off or spaced out; a blank
 // start; the language; the window's mode.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <filesystem>
 #include <memory>
 
 #include "base/text.h"
 #include "storage/configuration.h"
+#include "storage/picture_files.h"
+#include "support/pictures.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
+#include "window/gallery.h"
 #include "window/main_window.h"
 #include "window/translations.h"
 
@@ -54,6 +60,22 @@ class ClassroomWindowTest : public QObject {
         QTest::mouseMove(view, QPoint(200, 120));
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 120));
         QCoreApplication::processEvents();
+    }
+
+    // Runs `f` on the gallery once it shows and its page is ready (inside its own loop).
+    template <typename F>
+    void on_gallery(F f) {
+        QTimer::singleShot(0, [this, f] {
+            Gallery* g = nullptr;
+            for (int i = 0; i < 500 && !(g = window_->findChild<Gallery*>("gallery")); ++i)
+                QTest::qWait(10);
+            QVERIFY(g);
+            wait_ready(*g);
+            f(*g);
+        });
+    }
+    static void wait_ready(Gallery& g) {
+        for (int i = 0; i < 3000 && g.ready() < g.tiles_on_page(); ++i) QTest::qWait(5);
     }
 
 private slots:
@@ -196,6 +218,8 @@ private slots:
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Annuler"));
     }
 
+    void gallery();
+
     // window = window opens a framed window; fullscreen covers the screen.
     void windowMode() {
         Configuration c;
@@ -209,6 +233,84 @@ private slots:
         QCOMPARE(window_->mode(), WindowMode::full_screen);
     }
 };
+
+// The gallery of 30 pictures of three formats and a damaged file: newest first, twelve to a
+// page, the damaged one a crossed tile that opens nothing; the arrows and a swipe turn the
+// pages; a click opens the chosen picture exactly; Escape and a click outside close it.
+void ClassroomWindowTest::gallery() {
+    test::TempDir folder;
+    const std::string class_folder = folder.file("class");
+    std::filesystem::create_directory(class_folder);
+    const char* extensions[] = {".bmp", ".png", ".jpg"};
+    std::vector<std::string> newest_first;
+    for (int i = 0; i < 31; ++i) {
+        const std::string path = class_folder + "/picture" + std::to_string(i) +
+                                 (i == 27 ? std::string(".png") : extensions[i % 3]);
+        if (i == 27)
+            test::write(path, "\x89PNG\r\n\x1a\n not really");  // damaged
+        else
+            write_picture(test::random_picture(96 + i, 64 + i, 100 + i), path, false);
+        const timespec when[2] = {{10000 + i, 0}, {10000 + i, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, path.c_str(), when, 0), 0);
+        newest_first.insert(newest_first.begin(), path);
+    }
+    Configuration c;
+    c.pictures = class_folder;
+    start(c);
+    const Picture before = editor().picture();
+
+    // Closed by Escape, then by a click outside the box: nothing opened.
+    on_gallery([](Gallery& g) { QTest::keyClick(&g, Qt::Key_Escape); });
+    click(editor().controls().open_button);
+    on_gallery([](Gallery& g) { QTest::mouseClick(&g, Qt::LeftButton, {}, QPoint(2, 2)); });
+    click(editor().controls().open_button);
+    QVERIFY(editor().picture() == before);
+    QVERIFY(pf_->messages.empty() && pf_->errors.empty());
+
+    std::vector<std::string> shown;
+    bool crossed = false, damaged_opens = true;
+    int pages = 0;
+    std::string chosen;
+    on_gallery([&](Gallery& g) {
+        pages = g.pages();
+        for (int page = 0; page < g.pages(); ++page) {
+            for (int n = 0; n < g.tiles_on_page(); ++n) shown.push_back(g.path_on_page(n));
+            if (page + 1 < g.pages()) {
+                QTest::mouseClick(&g, Qt::LeftButton, {}, g.next_arrow().center());
+                wait_ready(g);
+            }
+        }
+        // Back to the first page by two swipes to the right.
+        for (int i = 0; i < 2; ++i) {
+            QTest::mousePress(&g, Qt::LeftButton, {}, g.box().center());
+            QTest::mouseRelease(&g, Qt::LeftButton, {}, g.box().center() + QPoint(200, 10));
+            wait_ready(g);
+        }
+        // The damaged file, the fourth newest: crossed, and a click on it opens nothing.
+        crossed = g.page() == 0 && g.crossed(3);
+        QTest::mouseClick(&g, Qt::LeftButton, {}, g.tile(3).center());
+        damaged_opens = !g.isVisible();
+        chosen = g.path_on_page(5);
+        QTest::mouseClick(&g, Qt::LeftButton, {}, g.tile(5).center());
+    });
+    click(editor().controls().open_button);
+    QCOMPARE(pages, 3);
+    QCOMPARE(shown, newest_first);
+    QVERIFY(crossed);
+    QVERIFY(!damaged_opens);
+    QCOMPARE(chosen, newest_first[5]);
+    // The chosen picture, exactly, at the top left; the rest as it was.
+    const Picture opened = read_picture(chosen, editor().rooms().sheet.background);
+    const Picture& now = editor().picture();
+    int differences = 0;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x) {
+            const bool inside = x < opened.width() && y < opened.height();
+            differences += now.pixel(x, y) != (inside ? opened.pixel(x, y) : before.pixel(x, y));
+        }
+    QCOMPARE(differences, 0);
+    QVERIFY(pf_->messages.empty() && pf_->errors.empty());
+}
 
 QTEST_MAIN(ClassroomWindowTest)
 #include "classroom_window_test.moc"
