@@ -46,6 +46,8 @@ public:
     bool crossed(int n) const { return crossed_.contains(n); }
     std::size_t thumbnail_bytes() const;
     void turn(int pages);
+    // Starts making the page's thumbnails (choose() does it first).
+    void load_page();
 
 signals:
     // Every thumbnail of the page shown is made or crossed.
@@ -58,7 +60,6 @@ protected:
     void keyPressEvent(QKeyEvent*) override;
 
 private:
-    void load_page();
     void arrived(int generation, int n, QImage thumbnail);
 
     std::vector<std::string> paths_;
