@@ -187,6 +187,21 @@ TEST(Classroom, AReplayKnowsTheRules) {
     Replay replay(e.journal().bytes());
     replay.to_end();
     EXPECT_TRUE(replay.picture() == e.picture());
+    // A replay's editor takes the rules from the drawing's checkpoint.
+    test::FakePlatform other;
+    Editor replaying(other, EditorMode::replay);
+    replaying.restore(e.checkpoint(), 1 << 14);
+    EXPECT_FALSE(replaying.configuration().quit);
+    EXPECT_EQ(replaying.configuration().pictures, folder.file("class"));
+    EXPECT_TRUE(replaying.configuration().sound);
+    // A state written before the rules existed (without them at its end) still restores.
+    Classroom plain{Configuration{}};
+    std::string old_state = plain.e.checkpoint();
+    // The three rules: two flags of one byte and the empty folder's length.
+    old_state.resize(old_state.size() - 3);
+    Editor old(other, EditorMode::replay);
+    EXPECT_NO_THROW(old.restore(old_state, 1 << 14));
+    EXPECT_TRUE(old.configuration().quit);
 }
 
 // As real users: the system's file (root's) sets the class's rules and locks two of them; the
