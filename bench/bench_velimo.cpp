@@ -1315,6 +1315,13 @@ int main(int argc, char** argv) {
                         bench::window_release(s, t.first, t.second, bench::Disk::dropped);
                     },
                     releases);
+        // The gallery's first page of a folder of 100 pictures, against its thumbnails made one
+        // after the other on the window's thread.
+        pair_of(
+            "galerie 100 images 1920x1080 premiere page", ">= 1.0 (<= 300 ms, busy <= 50 ms)",
+            [](benchmark::State& s) { bench::gallery_first_page(s, false); },
+            [](benchmark::State& s) { bench::gallery_first_page(s, true); },
+            [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(10); });
         // Films: ours is the encoding, the reference the film's own length, so the ratio is the
         // encoding's frames per second over the film's 30.
         for (auto [format, name] :

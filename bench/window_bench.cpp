@@ -12,11 +12,17 @@
 #include <thread>
 #include <vector>
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include "editor/editor.h"
 #include "storage/bmp.h"
+#include "storage/picture_files.h"
+#include "storage/qt_image.h"
 #include "support/fake_platform.h"
+#include "support/pictures.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
+#include "window/gallery.h"
 #include "window/main_window.h"
 
 namespace velimo::bench {
@@ -256,6 +262,79 @@ void window_release(benchmark::State& state, int width, int height, Disk disk) {
         history.wait();
     } catch (const Error& e) {
         state.SkipWithError(e.what());
+    }
+}
+
+namespace {
+// The folder of 100 pictures, made once for every row.
+const std::vector<std::string>& hundred_pictures() {
+    static test::TempDir dir;
+    static const std::vector<std::string> paths = [] {
+        const char* extensions[] = {".bmp", ".png", ".jpg"};
+        std::vector<std::string> made;
+        for (int i = 0; i < 100; ++i) {
+            const std::string path = dir.file("picture" + std::to_string(i) + extensions[i % 3]);
+            write_picture(test::random_picture(1920, 1080, 7 + i), path, false);
+            made.push_back(path);
+        }
+        return folder_pictures(dir.path());
+    }();
+    return paths;
+}
+}  // namespace
+
+void gallery_first_page(benchmark::State& state, bool reference) {
+    const std::vector<std::string>& paths = hundred_pictures();
+    QWidget over;
+    over.resize(1920, 1080);
+    double busy_ms = 0, bytes = 0;
+    for (auto _ : state) {
+        if (reference) {
+            Gallery g(over, paths);
+            const QSize size = g.tile(0).size();
+            const auto start = std::chrono::steady_clock::now();
+            for (int n = 0; n < Gallery::kPerPage; ++n) {
+                const Picture p = read_picture(paths[n], 0xFFFFFF);
+                const QImage t =
+                    qt_view(p).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+                benchmark::DoNotOptimize(t.constBits());
+            }
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            continue;
+        }
+        Gallery g(over, paths);
+        g.show();
+        QCoreApplication::processEvents();
+        // The window's thread turns its loop every millisecond it can: the longest gap
+        // between two turns is the longest it was busy.
+        QElapsedTimer clock, since;
+        QTimer tick;
+        tick.setInterval(1);
+        double longest = 0;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, since.nsecsElapsed() / 1e6);
+            since.restart();
+        });
+        bool ready = false;
+        QObject::connect(&g, &Gallery::page_ready, [&] { ready = true; });
+        clock.start();
+        since.start();
+        tick.start();
+        g.load_page();
+        while (!ready) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            longest = std::max(longest, since.nsecsElapsed() / 1e6);
+        }
+        // Shown: the paint of the page's thumbnails.
+        g.repaint();
+        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        busy_ms = std::max(busy_ms, longest);
+        bytes = std::max(bytes, static_cast<double>(g.thumbnail_bytes()));
+    }
+    if (!reference) {
+        state.counters["busy_ms"] = busy_ms;
+        state.counters["thumbnails_mib"] = bytes / (1024.0 * 1024.0);
     }
 }
 

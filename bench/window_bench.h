@@ -37,4 +37,12 @@ enum class Disk { real, dropped, slow };
 // is the median release.
 void window_release(benchmark::State& state, int width, int height, Disk disk);
 
+// Manual time: the gallery of a folder of 100 pictures of 1920 × 1080 (a third each BMP, PNG
+// and JPEG), from the box made to its first page's twelve thumbnails shown; the counters
+// busy_ms (the longest the window's thread went without turning its event loop meanwhile)
+// and thumbnails_mib (the memory the page's thumbnails hold). The reference makes the same
+// twelve thumbnails one after the other on this thread, as a gallery without its threads
+// would.
+void gallery_first_page(benchmark::State& state, bool reference);
+
 }  // namespace velimo::bench

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -27,6 +28,9 @@ std::string help_text(std::string_view language) {
         "Options:\n"
         "      --window        open in a window (the picture shown whole, scaled to fit)\n"
         "      --fullscreen    open full screen\n"
+        "      --key=value     a key of the configuration for this run (window, quit,\n"
+        "                      pictures, sound, print, print-delay, start, language);\n"
+        "                      the manual says which keys a grown-up may lock\n"
         "  -h, --help          show this help and exit\n"
         "      --version       show the version and exit\n"
         "      --poster N      draw the last picture of the drawing's journal N times\n"
@@ -58,6 +62,15 @@ std::optional<std::string_view> value_of(std::string_view option, int argc, cons
     if (a.size() > option.size() && a[option.size()] == '=') return a.substr(option.size() + 1);
     if (i + 1 >= argc) return std::nullopt;
     return std::string_view(argv[++i]);
+}
+
+// "--key=value" for a key of the configuration.
+bool configuration_option(std::string_view a) {
+    const std::size_t equals = a.find('=');
+    if (!a.starts_with("--") || equals == std::string_view::npos) return false;
+    const std::string_view key = a.substr(2, equals - 2);
+    return std::find(configuration_keys.begin(), configuration_keys.end(), key) !=
+           configuration_keys.end();
 }
 
 bool is_option(std::string_view a, std::string_view option) {
@@ -93,7 +106,15 @@ std::optional<int> read_command_line(int argc, const char* const* argv, std::str
         } else if (options && a == "--version") {
             return prints(version_text(language));
         } else if (options && (a == "--window" || a == "--fullscreen")) {
-            if (choices) choices->mode = window_mode_named(a.substr(2));
+            if (choices) {
+                choices->mode = window_mode_named(a.substr(2));
+                choices->options.emplace_back("window", a.substr(2));
+            }
+        } else if (options && configuration_option(a)) {
+            if (choices) {
+                const std::size_t equals = a.find('=');
+                choices->options.emplace_back(a.substr(2, equals - 2), a.substr(equals + 1));
+            }
         } else if (options && (is_option(a, "--poster") || is_option(a, "--journal"))) {
             const bool poster = is_option(a, "--poster");
             const std::string_view option = poster ? "--poster" : "--journal";

@@ -5,21 +5,27 @@
 // a wrong value or any other argument is reported on the error stream with status 2. "--"
 // ends the options. The texts are in the user's language (base/language.h): French, or
 // English for "en". --window and --fullscreen choose how the drawing window opens (the last
-// one given counts).
+// one given counts). Every key of the configuration is also an option --key=value
+// (storage/configuration.h), which the configuration reads and reports on.
 #pragma once
 
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/window_mode.h"
+#include "storage/configuration.h"
 
 namespace velimo {
 
 // What the command line chose for the drawing window; nothing where it said nothing.
 struct StartChoices {
     std::optional<WindowMode> mode;
+    // The configuration's keys given as --key=value, in their order (--window and
+    // --fullscreen among them, as window=…).
+    std::vector<ConfigurationOption> options;
 };
 
 // Reads the arguments in order. Nothing when Velimo is to start; otherwise the status the

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "base/language.h"
 #include "base/text.h"
 #include "sound/alsa_output.h"
+#include "storage/configuration.h"
 #include "storage/locations.h"
 #include "window/main_window.h"
 #include "window/qt_platform.h"
@@ -79,6 +81,12 @@ int main(int argc, char* argv[]) {
     // --help, --version and a wrong argument end here, before any display is looked for.
     velimo::StartChoices choices;
     if (const auto status = velimo::read_command_line(argc, argv, &choices)) return *status;
+    // What a grown-up set for this machine and this user; what was wrong in it is said once,
+    // on the error stream, and the program starts all the same.
+    velimo::Configuration configuration = velimo::read_configuration(choices.options);
+    for (const std::string& report : configuration.reports)
+        // untranslated: the program's name before each report, as the command line's
+        std::fprintf(stderr, "velimo: %s\n", report.c_str());
     if (!display_possible()) return 1;
     const QtMessageHandler handler = qInstallMessageHandler(while_connecting);
     QApplication app(argc, argv);
@@ -89,7 +97,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Velimo");
     // The desktop entry's name: its icon and title for the window (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.velimo.Velimo"));
-    velimo::load_qt_translations(app);
+    velimo::use_configured_language(app, configuration.language);
     // One running Velimo per files directory: a second start in the same place brings the
     // first to the front and ends.
     velimo::SingleInstance instance;
@@ -97,8 +105,8 @@ int main(int argc, char* argv[]) {
         return 0;
     velimo::AlsaOutput audio("default");
     velimo::QtPlatform platform(audio);
-    velimo::MainWindow window(platform);
-    window.choose_mode(choices.mode);
+    // The configuration holds --window and --fullscreen too.
+    velimo::MainWindow window(platform, std::move(configuration));
     instance.on_wake = [&window](const QByteArray& token) {
         velimo::bring_to_front(window, token);
     };

@@ -93,6 +93,9 @@ public:
 
     // A message box with an OK button.
     virtual void message(const std::string& text) = 0;
+    // A short text over the picture for a few seconds, which goes by itself: nothing to
+    // answer or close, the drawing going on meanwhile.
+    virtual void note(const std::string& text) = 0;
     // The yes/no question; true for yes.
     virtual bool question(const std::string& text, const std::string& title) = 0;
     // The colour dialog, opened on `initial` with the sixteen custom colours; the chosen
@@ -101,6 +104,10 @@ public:
                                                 const std::vector<Colour>& custom) = 0;
     virtual std::optional<SaveAnswer> save_dialog(const SaveDialog& d) = 0;
     virtual std::optional<std::string> open_dialog(const OpenDialog& d) = 0;
+    // The gallery: the pictures of `paths` (newest first) as large thumbnails in a box over
+    // the picture, a page at a time; the one the user clicks or taps, or nothing once the
+    // box is closed (Escape, a click outside). A file that does not read is a crossed tile.
+    virtual std::optional<std::string> choose_picture(const std::vector<std::string>& paths) = 0;
 
     // The window made borderless and covering the screen (start-up).
     virtual void full_screen() = 0;

@@ -32,6 +32,10 @@ std::string Editor::checkpoint() {
     w.number(picture_height_);
     w.flag(started_);
     w.flag(keyboard.ctrl_alone());
+    // What the configuration's rules change of the road an input takes.
+    w.flag(configuration_.quit);
+    w.text(configuration_.pictures);
+    w.flag(configuration_.sound);
     return w.take();
 }
 
@@ -67,6 +71,12 @@ void Editor::restore(std::string_view state, std::int64_t largest_side) {
     picture_height_ = static_cast<int>(r.number(0, largest_side));
     started_ = r.flag();
     keyboard.set_ctrl_alone(r.flag());
+    // A state written before the configuration had rules has none.
+    if (!r.at_end()) {
+        configuration_.quit = r.flag();
+        configuration_.pictures = r.text(1 << 16);
+        configuration_.sound = r.flag();
+    }
     r.finish();
     image.mark_all_dirty();
 }

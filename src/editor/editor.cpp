@@ -16,9 +16,10 @@
 
 namespace velimo {
 
-Editor::Editor(Platform& p, EditorMode mode)
+Editor::Editor(Platform& p, EditorMode mode, Configuration configuration)
     : modal_platform_(p),
       mode_(mode),
+      configuration_(std::move(configuration)),
       platform(modal_platform_),
       colour_dialog(platform),
       renderer(sheet.image, platform, [this](Colour c) { colours.show_pen(c); }),
@@ -71,7 +72,9 @@ Editor::Editor(Platform& p, EditorMode mode)
                    [this] { return gestures.centre_pick; },
                    [this] { cancel_centre_pick(); },
                    [this] { run_sweep(); },
-                   [this] { music.launch(); },
+                   [this] {
+                       if (configuration_.sound) music.launch();
+                   },
                    [this] { toggle_help(); },
                    [this] { controls_.help_panel.set_visible(false); },
                    [this] { step_history(false); },
@@ -85,6 +88,7 @@ Editor::Editor(Platform& p, EditorMode mode)
                    [this] { redraw_in_current_symmetry(); },
                    [this] { controls_.save_button.click(); },
                    [this] { controls_.open_button.click(); },
+                   [this] { do_ask_to_quit(true); },
                },
                controls_.tool_panel, controls_.help_panel, controls_.thickness_field, platform) {
     modal_platform_.before_box([this] {
@@ -443,6 +447,9 @@ void Editor::dispatch(Entry& e) {
             return;
         case EntryKind::activation:
             settings.load(e.strings);
+            // The configuration's folder, whatever the settings file says.
+            if (!configuration_.pictures.empty())
+                controls_.directory_label.set_caption(configuration_.pictures + "/");
             platform.give_focus(controls_.focus_trap);
             return;
         case EntryKind::resize:

@@ -9,6 +9,7 @@
 // in film.cpp.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "panel/panel_controls.h"
 #include "pixels/sheet.h"
 #include "sound/music.h"
+#include "storage/configuration.h"
 #include "storage/history.h"
 #include "storage/locations.h"
 #include "storage/saved_pictures.h"
@@ -62,7 +64,10 @@ enum class EditorMode { live, replay };
 
 class Editor {
 public:
-    explicit Editor(Platform& platform, EditorMode mode = EditorMode::live);
+    // `configuration`: what a grown-up set for the drawing (storage/configuration.h); a replay's
+    // editor takes what the drawing's checkpoint holds of it.
+    explicit Editor(Platform& platform, EditorMode mode = EditorMode::live,
+                    Configuration configuration = {});
     Editor(const Editor&) = delete;
     Editor& operator=(const Editor&) = delete;
 
@@ -107,6 +112,8 @@ public:
     }
     // The drawing's journal since start-up.
     const Journal& journal() const { return journal_; }
+    // What the configuration set.
+    const Configuration& configuration() const { return configuration_; }
 
     // ---- What the view calls ----
     // Each call is recorded in the drawing's journal, then done.
@@ -197,7 +204,8 @@ public:
     void run_sweep();
     void toggle_help();
     void close_help();
-    // "Quitter ?": on yes the settings are written and the program ends.
+    // "Quitter ?": on yes the settings are written and the program ends. Where the
+    // configuration lets only a grown-up quit, a note says how instead.
     void ask_to_quit();
     // The making of the picture replayed on the screen (the R key).
     void replay_on_screen();
@@ -206,7 +214,8 @@ public:
     // The picture drawn again `scale` times larger from the journal, with its progress, saved
     // in the format of the name (editor/poster.cpp).
     void save_poster(const std::string& path, int scale);
-    // Ctrl+P: the print dialog, then the picture at the scale the page needs.
+    // Ctrl+P: the print dialog, then the picture at the scale the page needs; where the
+    // configuration allows no printing, nothing, and a note while its delay runs.
     void print();
     // Shift+R: the drawing since its last new picture drawn again from its journal, each
     // input as it came, with the symmetry, the petals, the spiral and the clones now on the
@@ -229,6 +238,7 @@ private:
     // Every part reaches the platform through this: a modal box ends the stroke first.
     ModalPlatform modal_platform_;
     const EditorMode mode_;
+    Configuration configuration_;
     Journal journal_;
 
     // ---- The rooms, in the order they are built ----
@@ -294,7 +304,13 @@ private:
     // The calls behind the entry points, not recorded.
     void do_resize(int width, int height, int pixel_width, int pixel_height);
     void do_start();
-    void do_ask_to_quit();
+    // `grown_up`: Shift+Ctrl+Escape, which asks whatever the configuration says.
+    void do_ask_to_quit(bool grown_up = false);
+    // "Sauve" and "Ouvrir" in the configuration's folder of pictures.
+    void save_into_folder();
+    void open_from_folder();
+    // When the last print dialog opened (the configuration's least delay between prints).
+    std::optional<std::chrono::steady_clock::time_point> last_print_;
     void do_close_help();
     // The tool of a stroke kind; of a pointer kind (none for the curve).
     Tool& tool(StrokeKind kind);

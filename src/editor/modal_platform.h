@@ -42,6 +42,8 @@ public:
         p_.message(text);
         note(EntryKind::message_seen);
     }
+    // A note holds nothing: no stroke ends, nothing is recorded.
+    void note(const std::string& text) override { p_.note(text); }
     bool question(const std::string& text, const std::string& title) override {
         open();
         const bool yes = p_.question(text, title);
@@ -64,6 +66,12 @@ public:
     std::optional<std::string> open_dialog(const OpenDialog& d) override {
         open();
         auto path = p_.open_dialog(d);
+        note(EntryKind::open_seen);
+        return path;
+    }
+    std::optional<std::string> choose_picture(const std::vector<std::string>& paths) override {
+        open();
+        auto path = p_.choose_picture(paths);
         note(EntryKind::open_seen);
         return path;
     }

@@ -4,6 +4,7 @@
 #include "editor/poster.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "base/error.h"
@@ -128,6 +129,23 @@ void Editor::save_poster(const std::string& path, int scale) {
 }
 
 void Editor::print() {
+    // The configuration may allow no printing, or a print only so long after the last one:
+    // then the strokes in progress end as the dialog would end them, so that the drawing
+    // takes the same road (a replay does not know the clock of the run).
+    const auto now = std::chrono::steady_clock::now();
+    const auto since =
+        last_print_ ? now - *last_print_ : std::chrono::steady_clock::duration::max();
+    const auto delay = std::chrono::seconds(configuration_.print_delay);
+    if (mode_ == EditorMode::live && (!configuration_.print || since < delay)) {
+        stroke_end.interrupt();
+        touches.interrupt();
+        if (!configuration_.print) return;
+        const auto left = std::chrono::ceil<std::chrono::seconds>(delay - since).count();
+        // TRANSLATORS: a note that goes by itself; %1 is a number of seconds.
+        platform.note(fill(translate("Wait %1 s before the next print."), {std::to_string(left)}));
+        return;
+    }
+    last_print_ = now;
     // A replay's platform prints nothing; the box ends a stroke in progress there too.
     DrawingToPrint drawing(image, sheet.background, journal_, platform);
     platform.print(drawing);

@@ -62,6 +62,7 @@ public:
     void set_pointer(Point) override {}
     // A message has no answer: what the live drawing said depended on its files.
     void message(const std::string&) override {}
+    void note(const std::string&) override {}
     bool question(const std::string&, const std::string&) override {
         return replay_.answer(EntryKind::question).number(0) != 0;
     }
@@ -76,6 +77,10 @@ public:
         return std::nullopt;
     }
     std::optional<std::string> open_dialog(const OpenDialog&) override {
+        replay_.answer(EntryKind::open_seen);
+        return std::nullopt;
+    }
+    std::optional<std::string> choose_picture(const std::vector<std::string>&) override {
         replay_.answer(EntryKind::open_seen);
         return std::nullopt;
     }

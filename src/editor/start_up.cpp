@@ -81,13 +81,25 @@ void Editor::do_start() {
         locations = choose_locations(program_directory);
         history.directory = locations.history;
         history.prepare();
-        // The ring as the last run left it: its last picture one step back.
-        history.take_up();
+        // The ring as the last run left it: its last picture one step back (unless the
+        // configuration starts every run on a ring of its own).
+        if (configuration_.start_blank)
+            history.keep_for_stepping();
+        else
+            history.take_up();
         settings.file = locations.settings;
         // The journal of this run's drawing, beside the history ring.
         journal_.open(locations.history + "journal");
         settings.pictures_directory = locations.images;
         c.directory_label.set_caption(locations.images);
+        if (!configuration_.pictures.empty()) {
+            settings.pictures_directory = configuration_.pictures + "/";
+            c.directory_label.set_caption(settings.pictures_directory);
+        }
+        // A journal whose replays must know the configuration's rules begins at a checkpoint,
+        // which holds them.
+        if (!configuration_.quit || !configuration_.pictures.empty() || !configuration_.sound)
+            picture_started_ = true;
         // What a killed run left in the program's own directories.
         remove_stale_temporaries(locations.history);
         remove_stale_temporaries(directory_of_file(locations.settings));
@@ -122,7 +134,13 @@ void Editor::on_activation() {
     input({EntryKind::activation, 0, {}, settings.read()});
 }
 
-void Editor::do_ask_to_quit() {
+void Editor::do_ask_to_quit(bool grown_up) {
+    if (!grown_up && !configuration_.quit) {
+        // TRANSLATORS: a note that goes by itself, for the grown-up near a child who pressed
+        // Escape or "Quitter" where the configuration does not let children quit.
+        platform.note(translate("A grown-up quits Velimo with Shift+Ctrl+Escape."));
+        return;
+    }
     // The history pictures still being written reach the disk before the question; one that
     // could not be written is told before it, so that the drawing can still be saved. (The
     // question's answer, next in the journal, brings a replay to the same telling.)

@@ -79,12 +79,22 @@ void Editor::wire() {
         history.wait();
         // A history directory that could not be made is tried again when the user saves.
         history.prepare();
-        outside([this] { saved_pictures.save(); });
+        outside([this] {
+            if (configuration_.pictures.empty())
+                saved_pictures.save();
+            else
+                save_into_folder();
+        });
         auto_hide.disarm();
     };
     c.open_button.on_click = [this] {
         history.wait();
-        outside([this] { saved_pictures.open(); });
+        outside([this] {
+            if (configuration_.pictures.empty())
+                saved_pictures.open();
+            else
+                open_from_folder();
+        });
     };
     // A picture from the history goes into the journal, which a replay cannot read again; an
     // opened picture starts a new drawing, whose checkpoint holds it.

@@ -97,6 +97,10 @@ void Keyboard::key_down(std::uint16_t code, Modifiers modifiers, bool repeated) 
             commands_.previous();
         return;
     }
+    if (code == escape && modifiers.ctrl && modifiers.shift && !modifiers.alt) {
+        if (!repeated && commands_.grown_up_quit) commands_.grown_up_quit();
+        return;
+    }
     if (modifiers.ctrl_alone() &&
         (code == letter_p || code == letter_s || code == letter_o || code == letter_q)) {
         // The desktop's shortcuts; the letter's own command does not run, and a held key

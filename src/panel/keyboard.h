@@ -53,6 +53,9 @@ public:
         std::function<void()> redraw;  // Shift+R: drawn again in the panel's symmetry
         std::function<void()> save;                     // Ctrl+S, as "Sauve"
         std::function<void()> open;                     // Ctrl+O, as "Ouvrir"
+        // Shift+Ctrl+Escape: the quit question, also where the configuration lets only a
+        // grown-up quit.
+        std::function<void()> grown_up_quit;
     };
     // The keys read where the two panels stand and change the thickness field.
     Keyboard(Commands commands, const Panel& tool_panel, const Panel& help_panel, Field& thickness,
@@ -60,7 +63,8 @@ public:
 
     // A key went down (again, when held: `repeated`): its command. Ctrl+Z and Ctrl+Shift+Z
     // step the history back and forth, Ctrl+P prints, Ctrl+S saves, Ctrl+O opens, Ctrl+Q asks
-    // to quit; Escape while the centre is being chosen only gives the choice up.
+    // to quit, Shift+Ctrl+Escape asks to quit also where the configuration lets only a
+    // grown-up quit; Escape while the centre is being chosen only gives the choice up.
     void key_down(std::uint16_t code, Modifiers modifiers, bool repeated = false);
     // A key went up: the Ctrl key that went down alone, with no key and no click since, arms
     // the centre's choice.

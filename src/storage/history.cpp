@@ -201,6 +201,18 @@ void History::take_up() {
     current_unshown_ = true;
 }
 
+void History::keep_for_stepping() {
+    if (off) return;
+    for (int i = 9; i >= 0; --i) {
+        struct stat s {};
+        if (::lstat(file(i).c_str(), &s) == 0 && S_ISREG(s.st_mode)) {
+            last = i;
+            after_.set_caption(" -> " + counters());
+            return;
+        }
+    }
+}
+
 void History::prepare() {
     no_directory_ = !make_directory(directory, 0700);
 }

@@ -72,6 +72,10 @@ public:
     // is not a regular file counts as missing. Until a picture of the ring is written or
     // shown, the current picture is not the one on the screen: the first step back shows it.
     void take_up();
+    // The ring as an earlier run left it, for stepping only (a start on a new picture): the
+    // counters as at the start (the next snapshot is the ring's first), but stepping back
+    // runs through the pictures there, from the highest.
+    void keep_for_stepping();
     // Makes the ring's directory if it is missing (at start-up, and again when the user
     // saves). Without one, strokes go on without history pictures, which is said once.
     void prepare();

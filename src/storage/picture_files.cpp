@@ -49,8 +49,13 @@ Error name_refused_error(const std::string& path) {
 void write_picture(const Picture& image, const std::string& path, bool synchronise) {
     const auto format = saved_format(path);
     if (!format) throw name_refused_error(path);
+    write_picture_as(image, path, *format, synchronise);
+}
+
+void write_picture_as(const Picture& image, const std::string& path, PictureFormat format,
+                      bool synchronise) {
     std::vector<char> bytes;
-    switch (*format) {
+    switch (format) {
         case PictureFormat::bmp:
             write_bmp(image, path, synchronise);
             return;

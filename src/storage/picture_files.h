@@ -52,6 +52,9 @@ Error name_refused_error(const std::string& path);
 // créer le fichier %s" when it cannot be written, `name_refused_error` for a name of no
 // picture format.
 void write_picture(const Picture& image, const std::string& path, bool synchronise);
+// The same in the given format, whatever the name.
+void write_picture_as(const Picture& image, const std::string& path, PictureFormat format,
+                      bool synchronise);
 // Writes the picture as a PNG file (opaque, 8-bit RGB), whole or not at all, each row
 // compressed as it comes: nothing as large as the picture is made beside it. Raises "Impossible
 // de créer le fichier %s", or `not_regular_error` for a path that is not a regular file.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <string>
+#include <vector>
 
 #include "base/colour.h"
 #include "base/platform.h"
@@ -14,6 +15,20 @@
 #include "pixels/picture.h"
 
 namespace velimo {
+
+// Writes the picture into `folder` (made when it is missing) under the first free name of
+// those the save dialog proposes from `generic` (its last part alone: the name itself, else
+// base_1.ext, base_2.ext, …; ".bmp" added to a name with no "."), in the format of that name,
+// and gives the name. A name is taken only where no file has it, at the moment the whole
+// picture takes it: programs saving into one folder at once never write over each other's
+// pictures. Raises `name_refused_error` for a name of no picture format, `creation_error`
+// when the folder cannot be written.
+std::string save_under_free_name(const Picture& image, const std::string& folder,
+                                 const std::string& generic, bool synchronise);
+
+// The pictures a folder holds for the gallery, newest first (by modification time, then by
+// name): its regular files, not links, not hidden (the program's temporaries among them).
+std::vector<std::string> folder_pictures(const std::string& folder);
 
 class SavedPictures {
 public:
@@ -33,6 +48,9 @@ public:
     // The open dialog; the chosen file drawn onto the picture at (0, 0), only the part that
     // lies on the picture being read.
     void open();
+    // The same, for the pictures of `folder` alone, chosen in the gallery; a file elsewhere
+    // (through a link too) is refused.
+    void open_in(const std::string& folder);
 
     // A name the save dialog returns that this takes (a film's): it is saved so instead of
     // as a picture.
@@ -48,6 +66,7 @@ public:
     std::function<void()> on_opened;
 
 private:
+    void open_file(const std::string& path);
     std::string path_in_directory(const std::string& name) const;
 
     Picture& image_;

@@ -76,8 +76,10 @@ void fill_background(QWidget* w, Colour c) {
 }
 }  // namespace
 
-MainWindow::MainWindow(QtPlatform& platform)
-    : QWidget(nullptr), platform_(platform), editor_(platform) {
+MainWindow::MainWindow(QtPlatform& platform, Configuration configuration)
+    : QWidget(nullptr),
+      platform_(platform),
+      editor_(platform, EditorMode::live, std::move(configuration)) {
     platform_.attach(this);
     setObjectName("fenetre_principale");
     // untranslated: the program's name
@@ -613,7 +615,8 @@ void MainWindow::start() {
     // The window's place is kept beside the history.
     place_file_ = choose_locations(platform_.executable_directory()).history + kWindowPlaceFile;
     place_ = read_window_place(place_file_);
-    mode_ = chosen_mode_.value_or(place_.mode);
+    // The choice made before start(), else the configuration's, else the last run's.
+    mode_ = chosen_mode_.value_or(editor_.configuration().window.value_or(place_.mode));
     execute([this] { editor_.start(); });
     screen_taken_ = QSize(platform_.screen_width(), platform_.screen_height());
     apply_fonts();

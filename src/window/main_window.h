@@ -26,7 +26,8 @@ namespace velimo {
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(QtPlatform& platform);
+    // `configuration`: what a grown-up set (storage/configuration.h).
+    explicit MainWindow(QtPlatform& platform, Configuration configuration = {});
     ~MainWindow() override;
 
     Editor& editor() { return editor_; }

@@ -25,6 +25,7 @@
 #include "storage/locations.h"
 #include "storage/picture_files.h"
 #include "storage/qt_image.h"
+#include "window/gallery.h"
 #include "window/main_window.h"
 #include "window/widgets.h"
 
@@ -174,6 +175,44 @@ void QtPlatform::message(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, "Velimo", abbreviate(text), QMessageBox::Ok, parent());
     keep_on_screen(box);
     box.exec();
+}
+
+std::optional<std::string> QtPlatform::choose_picture(const std::vector<std::string>& paths) {
+    QWidget* over = parent();
+    if (!over) return std::nullopt;
+    Gallery gallery(*over, paths);
+    return gallery.choose();
+}
+
+void QtPlatform::note(const std::string& text) {
+    QWidget* over = parent();
+    if (!over) return;
+    if (!note_) {
+        note_ = new QLabel(over);
+        note_->setObjectName("note");
+        note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        note_->setAlignment(Qt::AlignCenter);
+        note_->setWordWrap(true);
+        note_->setStyleSheet(QStringLiteral(
+            "QLabel#note { background: rgba(255, 255, 224, 235); color: black; "
+            "border: 2px solid #808080; border-radius: 8px; padding: 12px; font-size: 16pt; }"));
+        note_timer_.setSingleShot(true);
+        QObject::connect(&note_timer_, &QTimer::timeout, note_, [label = note_] {
+            if (label) label->hide();
+        });
+    }
+    note_->setText(abbreviate(text));
+    note_->setMaximumWidth(std::max(200, over->width() * 2 / 3));
+    note_->adjustSize();
+    note_->move((over->width() - note_->width()) / 2, over->height() / 8);
+    note_->raise();
+    note_->show();
+    // Long enough to be read out to a child, then it goes.
+    note_timer_.start(4000);
+}
+
+QString QtPlatform::note_text() const {
+    return note_ && note_->isVisible() ? note_->text() : QString();
 }
 
 void QtPlatform::error(const std::string& text) {

@@ -3,12 +3,15 @@
 // dialogs, and the window's own services (full screen, focus, repaint, key dropping).
 #pragma once
 
+#include <QLabel>
 #include <QPoint>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,10 +54,14 @@ public:
     Point pointer() const override;
     void set_pointer(Point p) override;
     void message(const std::string& text) override;
+    void note(const std::string& text) override;
+    // The note showing now; empty when none is.
+    QString note_text() const;
     bool question(const std::string& text, const std::string& title) override;
     std::optional<Colour> choose_colour(Colour initial, const std::vector<Colour>& custom) override;
     std::optional<SaveAnswer> save_dialog(const SaveDialog& d) override;
     std::optional<std::string> open_dialog(const OpenDialog& d) override;
+    std::optional<std::string> choose_picture(const std::vector<std::string>& paths) override;
     void full_screen() override;
     void give_focus(Control& c) override;
     void repaint_picture() override;
@@ -120,6 +127,9 @@ protected:
 private:
     AudioOutput& audio_;
     std::unique_ptr<QProgressDialog> progress_;
+    // The note over the window, while it shows, and what hides it.
+    QPointer<QLabel> note_;
+    QTimer note_timer_;
     bool cursor_forced_ = false;
     Point pointer_;
     bool pointer_known_ = false;

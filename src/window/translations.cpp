@@ -6,9 +6,15 @@
 #include <QTranslator>
 #include <string>
 
+#include "base/language.h"
 #include "base/text.h"
 
 namespace velimo {
+
+bool use_configured_language(QCoreApplication& application, std::string_view language) {
+    if (!language.empty()) use_language(user_language(process_environment, text_languages, language));
+    return load_qt_translations(application);
+}
 
 bool load_qt_translations(QCoreApplication& application) {
     const std::string language = text_language();

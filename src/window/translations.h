@@ -3,9 +3,15 @@
 // in the language of the program's texts (`text_language()`), whatever Qt's locale says.
 #pragma once
 
+#include <string_view>
+
 class QCoreApplication;
 
 namespace velimo {
+
+// The configuration's language for Velimo's texts and Qt's (nothing: the user's), then Qt's
+// translations as load_qt_translations.
+bool use_configured_language(QCoreApplication& application, std::string_view language);
 
 // Installs Qt's catalogue of that language from Qt's translations directory (none for
 // English, Qt's own language); false when it is not there, and the program starts all the

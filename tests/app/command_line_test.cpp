@@ -81,6 +81,43 @@ TEST(CommandLine, EachArgumentInOrder) {
 
 // --window and --fullscreen start Velimo in that mode, the last one given counting; alone they
 // print nothing; what follows "--", a value or a misspelling is refused as before.
+// Every key of the configuration is an option --key=value, handed on in its order with the
+// window's own options; another key is an unknown option.
+TEST(CommandLine, TheConfigurationsKeysAsOptions) {
+    const struct {
+        std::vector<const char*> arguments;
+        std::optional<int> status;
+        std::vector<ConfigurationOption> options;
+    } cases[] = {
+        {{"--quit=no", "--pictures=/tmp/a b"},
+         std::nullopt,
+         {{"quit", "no"}, {"pictures", "/tmp/a b"}}},
+        {{"--window", "--window=fullscreen", "--print-delay="},
+         std::nullopt,
+         {{"window", "window"}, {"window", "fullscreen"}, {"print-delay", ""}}},
+        {{"--language=en", "--start=blank", "--sound=no", "--print=no"},
+         std::nullopt,
+         {{"language", "en"}, {"start", "blank"}, {"sound", "no"}, {"print", "no"}}},
+        {{"--locked=quit"}, 2, {}},
+        {{"--quit"}, 2, {}},
+        {{"--volume=3"}, 2, {}},
+        {{"--", "--quit=no"}, 2, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> arguments = c.arguments;
+        arguments.insert(arguments.begin(), "velimo");
+        std::ostringstream out, err;
+        StartChoices choices;
+        const auto status = read_command_line(static_cast<int>(arguments.size()), arguments.data(),
+                                              "en", out, err, false, &choices);
+        std::string shown;
+        for (const char* a : c.arguments) shown += std::string(" ") + a;
+        EXPECT_EQ(status, c.status) << shown;
+        EXPECT_EQ(choices.options, c.options) << shown;
+        EXPECT_EQ(err.str().empty(), !c.status.has_value()) << shown;
+    }
+}
+
 TEST(CommandLine, TheWindowsModeChosen) {
     const struct {
         std::vector<const char*> arguments;
@@ -92,7 +129,8 @@ TEST(CommandLine, TheWindowsModeChosen) {
         {{"--fullscreen"}, std::nullopt, WindowMode::full_screen},
         {{"--window", "--fullscreen"}, std::nullopt, WindowMode::full_screen},
         {{"--fullscreen", "--window"}, std::nullopt, WindowMode::window},
-        {{"--window=yes"}, 2, std::nullopt},
+        // The configuration's key: its value is the configuration's to judge.
+        {{"--window=yes"}, std::nullopt, std::nullopt},
         {{"--windows"}, 2, std::nullopt},
         {{"--full-screen"}, 2, std::nullopt},
         {{"--", "--window"}, 2, std::nullopt},

@@ -48,6 +48,10 @@ check_output() {
     text="$(without_display "$@")" || { echo "$*: failed"; exit 1; }
     grep -qF -- "$expected" <<<"$text" || { echo "$*: no '$expected' in:"; echo "$text"; exit 1; }
 }
+# The system's configuration, a conffile kept on upgrades, every key commented out.
+dpkg-deb -I "$package" conffiles | grep -qx /etc/xdg/velimo/velimo.conf ||
+    { echo "/etc/xdg/velimo/velimo.conf is not a conffile"; exit 1; }
+grep -q '^#locked = ' /etc/xdg/velimo/velimo.conf
 check_output "velimo 2" /usr/bin/velimo --version
 check_output "Usage: velimo [OPTION]" env LANG=en_US.UTF-8 /usr/bin/velimo --help
 check_output "/usr/share/man/man6/velimo.6.gz" man -w velimo

@@ -3,7 +3,7 @@
 # Installs the build into a temporary prefix and checks what a desktop reads of it: the
 # desktop entry, the AppStream metadata and the icons; and what a distribution reads: the
 # copyright file, the changelog, whose newest version is the program's and the newest
-# AppStream release's, and the manual pages.
+# AppStream release's, the system's configuration and the manual pages.
 set -eu
 build="$1"
 catalogues="$2"  # the repository's po directory: LINGUAS, en.po, fr.po…
@@ -53,6 +53,16 @@ for size in 48 128 256; do
     expected=$(printf ' 0 0 %d %d 0 0 %d %d' $((size / 256)) $((size % 256)) \
         $((size / 256)) $((size % 256)))
     [ "$dimensions" = "$expected" ] || { echo "$png: $dimensions"; exit 1; }
+done
+
+# The system's configuration: every key there, commented out at its default.
+conf="$prefix/etc/xdg/velimo/velimo.conf"
+test -s "$conf"
+if grep -v '^[[:space:]]*#' "$conf" | grep -q '[^[:space:]]'; then
+    echo "$conf: a line that is not a comment"; exit 1
+fi
+for key in window quit pictures sound print print-delay start language locked; do
+    grep -q "^#$key = " "$conf" || { echo "$conf: no key $key"; exit 1; }
 done
 
 doc="$prefix/share/doc/velimo"

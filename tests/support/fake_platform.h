@@ -97,6 +97,8 @@ public:
     Point pointer_at;
     std::vector<Point> moves;
     std::vector<std::string> messages;
+    // The notes that went by.
+    std::vector<std::string> notes;
     std::vector<std::string> questions;
     std::deque<bool> answers;
     std::vector<Colour> initial_colours;
@@ -140,6 +142,7 @@ public:
         messages.push_back(t);
         if (on_message) on_message(t);
     }
+    void note(const std::string& t) override { notes.push_back(t); }
     bool question(const std::string& t, const std::string& title) override {
         questions.push_back(title + ": " + t);
         return take(answers, false);
@@ -173,6 +176,13 @@ public:
         const Picture* picture = p.picture(print_scale);
         printed.push_back({p.width(), p.height(), p.largest_scale(),
                            picture ? std::optional<Picture>(*picture) : std::nullopt});
+    }
+    // The gallery: the pictures it was shown, and the answers in turn (then closed).
+    std::vector<std::vector<std::string>> galleries;
+    std::deque<std::optional<std::string>> gallery_answers;
+    std::optional<std::string> choose_picture(const std::vector<std::string>& paths) override {
+        galleries.push_back(paths);
+        return take(gallery_answers);
     }
     std::optional<std::string> open_dialog(const OpenDialog& d) override {
         openings.push_back(d);

@@ -48,6 +48,12 @@ public:
         if (on_message) on_message();
     }
     void error(const std::string& t) override { errors.push_back(t); }
+    // The notes, recorded and shown over the window.
+    std::vector<std::string> notes;
+    void note(const std::string& t) override {
+        notes.push_back(t);
+        QtPlatform::note(t);
+    }
     bool question(const std::string& t, const std::string& title) override {
         questions.push_back(title + ": " + t);
         return take(answers, false);
