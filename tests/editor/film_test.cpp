@@ -3,12 +3,10 @@
 // picture as it started to the finished one held; cancelled from the progress box, no file.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/random.h"
@@ -259,12 +257,7 @@ TEST_F(FilmSaved, AFilmAcrossANewScreenHasTheFinishedPicturesSize) {
         p.width = screen.w;
         p.height = screen.h;
         ed.resize(screen.w, screen.h);
-        // The stroke lasts long enough for R to show it over several frames, however fast the
-        // machine draws it (the making's time is the journal's).
-        ed.on_press(MouseButton::left, 40, 150);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        ed.on_move(200, 20);
-        ed.on_release(MouseButton::left, 200, 20);
+        draw({40, 150}, {200, 20});
         const Picture finished = ed.picture();
         const std::string path = d.file("drawing.mp4");
         p.save_paths.push_back(path);
