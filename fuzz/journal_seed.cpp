@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
     e.key_down(keys::control, {.ctrl = true});
     e.key_up(keys::control);
     stroke(e, {{30, 30}});
+    // The drawing so far again in the kaleidoscope (Shift+R), then back to the rosette.
+    e.user_index(c.symmetry_choice, 6);
+    e.key_down(keys::letter_r, {.shift = true});
+    e.user_index(c.symmetry_choice, 0);
     // Fingers at once, a line by a finger, the curve's taps and hold, the pen with its
     // pressure and eraser, a palm while it is near.
     e.user_index(c.stroke_kind_choice, 0);
@@ -119,7 +123,7 @@ int main(int argc, char** argv) {
         e.user_check(c.random_width_box, round % 3 == 0);
         e.user_step(c.thickness_arrows, round % 2 ? 1 : -1);
         e.user_step(c.clones_arrows, 1);
-        e.user_index(c.symmetry_choice, round % 4);
+        e.user_index(c.symmetry_choice, round % 8);
         e.user_index(c.paint_mode_choice, round % 3);
         e.user_index(c.stroke_kind_choice, round % 6);
         e.user_enter(c.symmetry_choice);
