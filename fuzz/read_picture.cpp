@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char* message :
              {"Image bitmap incorrecte : le fichier ", "Image PNG incorrecte : le fichier ",
               "Image JPEG incorrecte : le fichier ",
-              "Image trop grande (maximum 16384 × 16384) : le fichier "})
+              "Image trop grande (maximum 16384 × 16384) : le fichier ",
+              "Velimo ouvre les images BMP, PNG et JPEG : le fichier "})
             known = known || t.rfind(message + path + " ", 0) == 0;
         if (!known) __builtin_trap();
     }
