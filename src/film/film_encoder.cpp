@@ -151,7 +151,7 @@ EncoderOptions film_options(FilmFormat format, int width) {
         return {{"preset", "medium"},
                 {"tune", "animation"},
                 {"profile", "high"},
-                {"crf", "18"},
+                {"crf", "17"},
                 {"x264-params", "no-deblock=1:aq-mode=0:psy=0"}};
     // libvpx's real-time mode, one step slower than its fastest for a better search, with rows
     // and tiles of the frame encoded side by side, tuned for screen content (flat colours,
