@@ -146,17 +146,18 @@ EncoderOptions film_options(FilmFormat format, int width) {
         // with its tuning for animation (more reference frames and B-frames), at a constant
         // quality. Thin lines on a flat background lose their sharpness to the deblocking
         // filter, to the adaptive quantiser (which moves bits away from them to the flat
-        // background) and to the psycho-visual tuning: all three are off. About 90 ms of
-        // processor time per 1920 × 1080 frame.
+        // background) and to the psycho-visual tuning: all three are off. On two cores a
+        // 1920 × 1080 film is encoded in a fifth to a half of its length.
         return {{"preset", "medium"},
                 {"tune", "animation"},
                 {"profile", "high"},
                 {"crf", "17"},
                 {"x264-params", "no-deblock=1:aq-mode=0:psy=0"}};
-    // libvpx's real-time mode, one step slower than its fastest for a better search, with rows
-    // and tiles of the frame encoded side by side, tuned for screen content (flat colours,
-    // sharp edges), about 40 ms per frame; constant quality with no cap on the rate; static
-    // areas skipped and the noise filter off, which a drawing has no use for.
+    // libvpx's real-time mode at speed 5 (its fastest is 8) for a better search, with rows and
+    // tiles of the frame encoded side by side, tuned for screen content (flat colours, sharp
+    // edges); a 1920 × 1080 film in a fifth of its length on two cores. Constant quality with
+    // no cap on the rate; static areas skipped and the noise filter off, which a drawing has
+    // no use for.
     int tiles = 0;  // tiles of at least 256 columns, as VP9 allows
     while (tiles < 4 && (width >> (tiles + 1)) >= 256) ++tiles;
     return {{"deadline", "realtime"},
