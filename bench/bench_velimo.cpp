@@ -514,9 +514,10 @@ void film_real_time(benchmark::State& state) {
 // ---- A film's size and quality ----
 
 // The encoders' settings before films were tuned for line art: x264 at "ultrafast" (constrained
-// baseline), libvpx as today but for the rate.
+// baseline), libvpx at its fastest real-time setting at CRF 30; a key frame every five seconds.
 EncoderOptions earlier_options(FilmFormat format, int width) {
-    if (format == FilmFormat::mp4_h264) return {{"preset", "ultrafast"}, {"crf", "20"}};
+    if (format == FilmFormat::mp4_h264)
+        return {{"preset", "ultrafast"}, {"crf", "20"}, {"g", "150"}};
     int tiles = 0;
     while (tiles < 4 && (width >> (tiles + 1)) >= 256) ++tiles;
     return {{"deadline", "realtime"},
@@ -525,7 +526,8 @@ EncoderOptions earlier_options(FilmFormat format, int width) {
             {"row-mt", "1"},
             {"tune-content", "screen"},
             {"lag-in-frames", "0"},
-            {"tile-columns", std::to_string(tiles)}};
+            {"tile-columns", std::to_string(tiles)},
+            {"g", "150"}};
 }
 
 struct FiveMinutes;
@@ -612,12 +614,12 @@ double film_psnr(const std::string& path, int seconds) {
     return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-// Ten seconds of film of the five-minute drawing (half a minute of the drawing in each second
-// of film, harder to encode than a longer film of it): ours with the program's settings, the
-// reference with the earlier ones, both in each iteration. The time is ours; the counters give
-// both films' sizes and PSNR against the replay's frames.
-void film_quality(benchmark::State& state, FilmFormat format) {
-    constexpr int kSeconds = 10;
+// A film of `kSeconds` of the five-minute drawing (ten seconds: half a minute of the drawing in
+// each second of film, harder to encode than a longer film of it; sixty: the longest film):
+// ours with the program's settings, the reference with the earlier ones, both in each
+// iteration. The time is ours; the counters give both films' sizes and PSNR against the
+// replay's frames.
+void film_quality(benchmark::State& state, FilmFormat format, const int kSeconds) {
     test::TempDir dir;
     const std::string ext = format == FilmFormat::mp4_h264 ? ".mp4" : ".webm";
     const std::string ours = dir.file("ours" + ext), earlier = dir.file("earlier" + ext);
@@ -1341,20 +1343,24 @@ int main(int argc, char** argv) {
                     ->UseManualTime();
                 lines.push_back({cases, cases + "/nous", cases + "/ref", ">= 1.0 (fps / 30)"});
             }
-        // A film's size and quality: ten seconds of the five-minute drawing, the program's
-        // settings (ours) against the earlier ones (reference) in the same iterations.
-        for (auto [format, name] :
-             {std::pair{FilmFormat::mp4_h264, "H.264"}, std::pair{FilmFormat::webm_vp9, "VP9"}}) {
-            const std::string cases = std::string("film ") + name + " 1920x1080 10 s taille";
-            benchmark::RegisterBenchmark((cases + "/nous").c_str(),
-                                         [format](benchmark::State& s) { film_quality(s, format); })
-                ->Unit(benchmark::kMillisecond)
-                ->UseManualTime()
-                ->Iterations(1);
-            lines.push_back({cases, cases + "/nous", "",
-                             format == FilmFormat::mp4_h264 ? ">= 5x smaller, PSNR >= earlier's"
-                                                            : "smaller, PSNR >= earlier's"});
-        }
+        // A film's size and quality: ten and sixty seconds of the five-minute drawing, the
+        // program's settings (ours) against the earlier ones (reference) in the same iterations.
+        for (int seconds : {10, 60})
+            for (auto [format, name] : {std::pair{FilmFormat::mp4_h264, "H.264"},
+                                        std::pair{FilmFormat::webm_vp9, "VP9"}}) {
+                const std::string cases = std::string("film ") + name + " 1920x1080 " +
+                                          std::to_string(seconds) + " s taille";
+                benchmark::RegisterBenchmark(
+                    (cases + "/nous").c_str(),
+                    [format, seconds](benchmark::State& s) { film_quality(s, format, seconds); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
+                    ->Iterations(1);
+                lines.push_back({cases, cases + "/nous", "",
+                                 format == FilmFormat::mp4_h264
+                                     ? ">= 5x smaller, PSNR >= earlier's, < film's length"
+                                     : "smaller, PSNR >= earlier's, < film's length"});
+            }
         // Replay: ours is the whole five-minute drawing's journal replayed to its end, the
         // reference the drawing's own five minutes, so the ratio is how many times faster
         // than real time the replay goes.

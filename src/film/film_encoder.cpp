@@ -27,8 +27,10 @@ namespace velimo {
 
 namespace {
 
-// Five seconds between key frames: a film is sought to within five seconds at once.
-constexpr int kKeyInterval = 5 * FilmEncoder::kFramesPerSecond;
+// Ten seconds between key frames at most (both encoders add one where the picture changes
+// whole): a key frame of a 1920 × 1080 drawing costs as much as dozens of the frames between,
+// which change a few strokes at a time. A film is sought to within ten seconds at once.
+constexpr int kKeyInterval = 10 * FilmEncoder::kFramesPerSecond;
 
 std::string lower(std::string s) {
     for (char& c : s)
@@ -139,26 +141,28 @@ struct FilmEncoder::Libav {
 
 EncoderOptions film_options(FilmFormat format, int width) {
     if (format == FilmFormat::mp4_h264)
-        // x264 at "veryfast" in high profile (CABAC, 8×8 transforms, B-frames) with its tuning
-        // for animation (more reference frames and B-frames), at a constant quality. Thin lines
-        // on a flat background lose their sharpness to the deblocking filter, to the adaptive
-        // quantiser (which moves bits away from them to the flat background) and to the
-        // psycho-visual tuning: all three are off, as they are at "ultrafast". About 50 ms of
-        // processor time per 1920 × 1080 frame.
-        return {{"preset", "veryfast"},
+        // x264 at "medium" in high profile (CABAC, 8×8 transforms, B-frames, a better motion
+        // search than the faster presets, which finds the strokes that stay where they were)
+        // with its tuning for animation (more reference frames and B-frames), at a constant
+        // quality. Thin lines on a flat background lose their sharpness to the deblocking
+        // filter, to the adaptive quantiser (which moves bits away from them to the flat
+        // background) and to the psycho-visual tuning: all three are off. On two cores a
+        // 1920 × 1080 film is encoded in a fifth to a half of its length.
+        return {{"preset", "medium"},
                 {"tune", "animation"},
                 {"profile", "high"},
-                {"crf", "16"},
+                {"crf", "17"},
                 {"x264-params", "no-deblock=1:aq-mode=0:psy=0"}};
-    // libvpx's real-time mode at its fastest, with rows and tiles of the frame encoded side by
-    // side, tuned for screen content (flat colours, sharp edges), about 30 ms per frame;
-    // constant quality with no cap on the rate; static areas skipped and the noise filter
-    // off, which a drawing has no use for.
+    // libvpx's real-time mode at speed 5 (its fastest is 8) for a better search, with rows and
+    // tiles of the frame encoded side by side, tuned for screen content (flat colours, sharp
+    // edges); a 1920 × 1080 film in a fifth of its length on two cores. Constant quality with
+    // no cap on the rate; static areas skipped and the noise filter off, which a drawing has
+    // no use for.
     int tiles = 0;  // tiles of at least 256 columns, as VP9 allows
     while (tiles < 4 && (width >> (tiles + 1)) >= 256) ++tiles;
     return {{"deadline", "realtime"},
-            {"cpu-used", "8"},
-            {"crf", "30"},
+            {"cpu-used", "5"},
+            {"crf", "28"},
             {"row-mt", "1"},
             {"tune-content", "screen"},
             {"lag-in-frames", "0"},
