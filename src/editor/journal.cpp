@@ -358,7 +358,7 @@ std::string compress_picture(const Picture& p, const Picture* base) {
                   reinterpret_cast<const Bytef*>(pixels), size, 1) != Z_OK)
         return {};
     out.resize(out_size);
-    // The room for the worst case let go: a picture kept holds what it takes.
+    // The worst case's spare capacity released: a picture kept holds what it takes.
     out.shrink_to_fit();
     return out;
 }

@@ -51,8 +51,8 @@ public:
         std::function<void()> replay;                   // the picture's making replayed
         std::function<void()> print;                    // Ctrl+P
         std::function<void()> redraw;  // Shift+R: drawn again in the panel's symmetry
-        std::function<void()> save;                     // Ctrl+S, as "Sauve"
-        std::function<void()> open;                     // Ctrl+O, as "Ouvrir"
+        std::function<void()> save;    // Ctrl+S, as "Sauve"
+        std::function<void()> open;    // Ctrl+O, as "Ouvrir"
         // Shift+Ctrl+Escape: the quit question, also where the configuration lets only a
         // grown-up quit.
         std::function<void()> grown_up_quit;

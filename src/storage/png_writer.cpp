@@ -65,7 +65,8 @@ void write_png_file(const Picture& image, const std::string& path, bool synchron
     AtomicFile file(path, synchronise);
     if (file.not_regular()) throw not_regular_error(path);
     if (file.another_users()) throw another_users_error(path);
-    if (!file.ok() || image.width() <= 0 || image.height() <= 0) throw creation_error(path, file.error());
+    if (!file.ok() || image.width() <= 0 || image.height() <= 0)
+        throw creation_error(path, file.error());
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width()) * 3);
     Libpng l;
     l.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, libpng_error, libpng_warning);

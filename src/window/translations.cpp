@@ -12,7 +12,8 @@
 namespace velimo {
 
 bool use_configured_language(QCoreApplication& application, std::string_view language) {
-    if (!language.empty()) use_language(user_language(process_environment, text_languages, language));
+    if (!language.empty())
+        use_language(user_language(process_environment, text_languages, language));
     return load_qt_translations(application);
 }
 

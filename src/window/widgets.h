@@ -153,7 +153,7 @@ private:
 bool from_touch_or_pen(const QMouseEvent& e);
 
 // The picture, one to one at the top left of the picture area, or scaled to fit a window
-// (drawn smoothly, so that a thin line stays visible). The mouse is told in picture pixels, the
+// (drawn smoothly, so that a thin line stays visible). The mouse is reported in picture pixels, the
 // fingers and the pen in logical positions (`pixel_at` gives their picture pixels), with the
 // time of their events (ms).
 class PictureView : public QWidget {
