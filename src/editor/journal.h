@@ -15,7 +15,8 @@
 // - pictures brought back from the history, compressed: as their difference from the picture
 //   before where that is smaller, as a reference where the journal holds the same picture
 //   already, not at all where nothing changed;
-// - what was told to the user between two inputs (a file that could not be written).
+// - the picture drawn again in another symmetry (Shift+R), compressed;
+// - what was reported to the user between two inputs (a file that could not be written).
 // Inputs that come while the editor waits for an answer (a click on "stop" during a sweep, a
 // timer's tick under a dialog) come before that answer in the journal, as they came.
 //

@@ -359,8 +359,9 @@ bool AtomicFile::finish_in_place() {
     }
     struct stat state {};
     // Still the file that was looked at.
-    bool ok = ::fstat(fd, &state) == 0 && S_ISREG(state.st_mode) && state.st_dev == device_ &&
-              state.st_ino == inode_;
+    const bool same_file = ::fstat(fd, &state) == 0 && S_ISREG(state.st_mode) &&
+                           state.st_dev == device_ && state.st_ino == inode_;
+    bool ok = same_file;
     const off_t size = static_cast<off_t>(buffer_.size());
     // The new size reserved first: a full disk refuses here, before a byte is changed. Some
     // filesystems give part of the room before refusing; the old size is put back.
@@ -377,10 +378,11 @@ bool AtomicFile::finish_in_place() {
     // Cut to the new size last.
     if (ok) ok = sys.ftruncate(fd, size) == 0;
     if (ok && synchronise_) ok = sys.fsync(fd) == 0;
-    if (!ok && error_ == 0) error_ = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok && error_ == 0) error_ = errno;
-    return ok;
+    // A file swapped since it was looked at has no system error to tell.
+    if (!ok && same_file && error_ == 0) error_ = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!closed && error_ == 0) error_ = errno;
+    return closed && ok;
 }
 
 void AtomicFile::synchronise_directory() const {

@@ -86,17 +86,21 @@ std::string save_under_free_name(const Picture& image, const std::string& folder
         throw creation_error(directory + name);
     }
     const auto [base, extension] = split_name(name);
+    int refused = 0;  // why a name could not be taken, other than its being taken already
     for (long long k = 0; k < 1000000; ++k) {
         const std::string candidate = k == 0 ? name : base + "_" + std::to_string(k) + extension;
         const int taken = take_name(temporary, directory + candidate);
         if (taken == EEXIST) continue;
+        if (taken != 0) {
+            refused = taken;
+            break;
+        }
         ::unlink(temporary.c_str());
-        if (taken != 0) break;
         if (synchronise) synchronise_directory(folder);
         return candidate;
     }
     ::unlink(temporary.c_str());
-    throw creation_error(directory + name);
+    throw creation_error(directory + name, refused);
 }
 
 SavedPictures::SavedPictures(Picture& image, const Colour& background, Label& directory,

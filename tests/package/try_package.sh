@@ -55,9 +55,10 @@ grep -q '^#locked = ' /etc/xdg/velimo/velimo.conf
 check_output "velimo 2" /usr/bin/velimo --version
 check_output "Usage: velimo [OPTION]" env LANG=en_US.UTF-8 /usr/bin/velimo --help
 check_output "/usr/share/man/man6/velimo.6.gz" man -w velimo
-check_output "velimo - full-screen kaleidoscope drawing toy" man velimo
+check_output "velimo - kaleidoscope drawing toy, full screen or in a window" man velimo
 check_output "~/.local/state/velimo/" man velimo
-check_output "velimo - jouet de dessin kaléidoscopique en plein écran" env LANG=fr_FR.UTF-8 man velimo
+check_output "velimo - jouet de dessin kaléidoscopique, en plein écran ou dans une fenêtre" \
+    env LANG=fr_FR.UTF-8 MANWIDTH=200 man velimo
 check_output "TOUCHES" env LANG=fr_FR.UTF-8 man velimo
 echo "installed package: --version, --help, and the manual page in English and in French"
 
