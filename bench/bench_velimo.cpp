@@ -291,15 +291,22 @@ struct Trace {
     void one_move() { e->draw({1100, 600}, {1110, 605}, PenMode::copy, 0x40A0E0); }
 };
 
-void stroke_ours(benchmark::State& state, int petals, int turns) {
-    Trace t(petals, turns);
+// Times one move of the stroke per iteration; gives (and shows as "images") its images.
+double time_moves(benchmark::State& state, Trace& t) {
     const auto before = t.e->rooms().renderer.painter().images_painted();
     for (auto _ : state) {
         t.one_move();
         benchmark::DoNotOptimize(t.e->rooms().image.bits());
     }
-    state.counters["images"] = double(t.e->rooms().renderer.painter().images_painted() - before) /
-                               double(std::max<std::int64_t>(state.iterations(), 1));
+    const double images = double(t.e->rooms().renderer.painter().images_painted() - before) /
+                          double(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["images"] = images;
+    return images;
+}
+
+void stroke_ours(benchmark::State& state, int petals, int turns) {
+    Trace t(petals, turns);
+    time_moves(state, t);
 }
 
 // The cost of each image in the kaleidoscope: a plain one-pixel segment, no shadow, no
@@ -310,14 +317,7 @@ void kaleidoscope_per_image(benchmark::State& state, int petals) {
     t.e->controls().thickness_field.type_text("1");
     t.e->controls().shadow_1_box.click_check(false);
     t.e->controls().clones_field.type_text("1");
-    const auto before = t.e->rooms().renderer.painter().images_painted();
-    for (auto _ : state) {
-        t.one_move();
-        benchmark::DoNotOptimize(t.e->rooms().image.bits());
-    }
-    const double images = double(t.e->rooms().renderer.painter().images_painted() - before) /
-                          double(std::max<std::int64_t>(state.iterations(), 1));
-    state.counters["images"] = images;
+    const double images = time_moves(state, t);
     state.counters["ns/image"] =
         benchmark::Counter(images * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -339,13 +339,7 @@ void stroke_reference_of(benchmark::State& state, Trace& t) {
 // The heavy stroke in the kaleidoscope: its segments beside QPainter drawing the same ones.
 void kaleidoscope_ours(benchmark::State& state, int petals) {
     Trace t(petals, 1, Symmetry::kaleidoscope);
-    const auto before = t.e->rooms().renderer.painter().images_painted();
-    for (auto _ : state) {
-        t.one_move();
-        benchmark::DoNotOptimize(t.e->rooms().image.bits());
-    }
-    state.counters["images"] = double(t.e->rooms().renderer.painter().images_painted() - before) /
-                               double(std::max<std::int64_t>(state.iterations(), 1));
+    time_moves(state, t);
 }
 
 void kaleidoscope_reference(benchmark::State& state, int petals) {

@@ -16,12 +16,13 @@ struct Result {
     std::string out, err;
 };
 
-Result run(std::vector<const char*> arguments, std::string_view language) {
+Result run(std::vector<const char*> arguments, std::string_view language,
+           StartChoices* choices = nullptr) {
     arguments.insert(arguments.begin(), "velimo");
     std::ostringstream out, err;
     Result r;
-    r.status =
-        read_command_line(static_cast<int>(arguments.size()), arguments.data(), language, out, err);
+    r.status = read_command_line(static_cast<int>(arguments.size()), arguments.data(), language,
+                                 out, err, false, choices);
     r.out = out.str();
     r.err = err.str();
     return r;
@@ -104,17 +105,13 @@ TEST(CommandLine, TheConfigurationsKeysAsOptions) {
         {{"--", "--quit=no"}, 2, {}},
     };
     for (const auto& c : cases) {
-        std::vector<const char*> arguments = c.arguments;
-        arguments.insert(arguments.begin(), "velimo");
-        std::ostringstream out, err;
         StartChoices choices;
-        const auto status = read_command_line(static_cast<int>(arguments.size()), arguments.data(),
-                                              "en", out, err, false, &choices);
+        const Result r = run(c.arguments, "en", &choices);
         std::string shown;
         for (const char* a : c.arguments) shown += std::string(" ") + a;
-        EXPECT_EQ(status, c.status) << shown;
+        EXPECT_EQ(r.status, c.status) << shown;
         EXPECT_EQ(choices.options, c.options) << shown;
-        EXPECT_EQ(err.str().empty(), !c.status.has_value()) << shown;
+        EXPECT_EQ(r.err.empty(), !c.status.has_value()) << shown;
     }
 }
 
@@ -137,18 +134,14 @@ TEST(CommandLine, TheWindowsModeChosen) {
         {{"--window", "dessin.bmp"}, 2, WindowMode::window},
     };
     for (const auto& c : cases) {
-        std::vector<const char*> arguments = c.arguments;
-        arguments.insert(arguments.begin(), "velimo");
-        std::ostringstream out, err;
         StartChoices choices;
-        const auto status = read_command_line(static_cast<int>(arguments.size()), arguments.data(),
-                                              "en", out, err, false, &choices);
+        const Result r = run(c.arguments, "en", &choices);
         std::string shown;
         for (const char* a : c.arguments) shown += std::string(" ") + a;
-        EXPECT_EQ(status, c.status) << shown;
+        EXPECT_EQ(r.status, c.status) << shown;
         EXPECT_EQ(choices.mode, c.mode) << shown;
-        EXPECT_EQ(out.str(), "") << shown;
-        EXPECT_EQ(err.str().empty(), !c.status.has_value()) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_EQ(r.err.empty(), !c.status.has_value()) << shown;
     }
 }
 
