@@ -119,10 +119,10 @@ int main(int argc, char** argv) {
         e.user_click(c.open_button);
         e.tick(c.slow_timer);
         e.tick(c.fast_timer);
-        e.user_check(c.shadow_1_box, round % 2 == 0);
+        e.user_check(c.shadow_1_box, round % 8 == 0);
         e.user_check(c.random_width_box, round % 3 == 0);
         e.user_step(c.thickness_arrows, round % 2 ? 1 : -1);
-        e.user_step(c.clones_arrows, 1);
+        e.user_step(c.clones_arrows, round % 2 ? -1 : 1);
         e.user_index(c.symmetry_choice, round % 8);
         e.user_index(c.paint_mode_choice, round % 3);
         e.user_index(c.stroke_kind_choice, round % 6);
