@@ -1,21 +1,23 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the folders of src/ include only downward, and fails on any include that
-climbs; and that docs/ARCHITECTURE.md, the map of the code, names only what the code has.
+climbs; that docs/ARCHITECTURE.md, the map of the code, and every page of docs/ it links
+(directly or through another linked page) name only what the code has, and link no page that
+is missing; and that no page of docs/ uses the project's retired private words.
 
     layers.py [REPO]
 
-The floors, lowest first. A file may include files of its own folder, of its floor and of
-the floors below; never of a floor above. A folder of src/ missing from the floors fails
-too: a new folder is given its floor here. Above the editor, the view and the program reach
-it only through its entry points and control models, never through its rooms (`rooms()`,
+The layers, lowest first. A file may include files of its own folder, of its layer and of
+the layers below; never of a layer above. A folder of src/ missing from the layers fails
+too: a new folder is given its layer here. Above the editor, the view and the program reach
+it only through its entry points and control models, never through its parts (`rooms()`,
 which tests and benchmarks use).
 """
 import os
 import re
 import sys
 
-FLOORS = [
+LAYERS = [
     ("base",),  # the shared words: colours, points, errors, choices, the platform interface
     ("pixels",),  # the picture and its raster operations
     ("symmetry",),  # the symmetric renderer, the segment painter, the kinds' descriptions
@@ -38,13 +40,14 @@ NAME = re.compile(r"^~?[A-Za-z_]\w*(::~?[A-Za-z_]\w*)*(\(.*\))?$")
 WORD = re.compile(r"~?[A-Za-z_]\w*")
 TOP_FOLDERS = ("src/", "tests/", "bench/", "fuzz/", "scripts/", "docs/", "man/", "po/",
                "data/", "cmake/", ".ci/")
-ROOMS = re.compile(r'\brooms\s*\(\s*\)')
+# The editor's accessor of its parts, for tests and benchmarks only.
+PARTS_ACCESSOR = re.compile(r'\brooms\s*\(\s*\)')
 ABOVE_THE_EDITOR = ("window", "app")
 
 
-def floor_of(folder):
-    for i, floor in enumerate(FLOORS):
-        if folder in floor:
+def layer_of(folder):
+    for i, layer in enumerate(LAYERS):
+        if folder in layer:
             return i
     return None
 
@@ -55,11 +58,11 @@ def check(repo):
     for folder in sorted(os.listdir(src)):
         if not os.path.isdir(os.path.join(src, folder)):
             continue
-        mine = floor_of(folder)
+        mine = layer_of(folder)
         sources = [f for _, _, fs in os.walk(os.path.join(src, folder)) for f in fs
                    if f.endswith((".h", ".cpp"))]
         if mine is None and sources:
-            problems.append("src/%s: a folder with no floor (add it to %s)" % (folder, __file__))
+            problems.append("src/%s: a folder with no layer (add it to %s)" % (folder, __file__))
             continue
         if mine is None:
             continue
@@ -71,18 +74,26 @@ def check(repo):
                 rel = os.path.relpath(path, repo)
                 with open(path, encoding="utf-8") as f:
                     for n, line in enumerate(f, 1):
-                        if folder in ABOVE_THE_EDITOR and ROOMS.search(line):
-                            problems.append("%s:%d: %s/ reaches into the editor's rooms" %
-                                            (rel, n, folder))
+                        if folder in ABOVE_THE_EDITOR and PARTS_ACCESSOR.search(line):
+                            problems.append("%s:%d: %s/ reaches into the editor's parts "
+                                            "(rooms())" % (rel, n, folder))
                         m = INCLUDE.match(line)
                         if not m or "/" not in m.group(1):
                             continue
                         target = m.group(1).split("/")[0]
-                        theirs = floor_of(target)
+                        theirs = layer_of(target)
                         if theirs is not None and theirs > mine:
-                            problems.append("%s:%d: %s/ includes %s, a floor above it" %
+                            problems.append("%s:%d: %s/ includes %s, a layer above it" %
                                             (rel, n, folder, m.group(1)))
     return problems
+
+
+def is_script(path):
+    """A file with no extension that starts with #! (scripts/build, scripts/bench …)."""
+    if "." in os.path.basename(path):
+        return False
+    with open(path, "rb") as f:
+        return f.read(2) == b"#!"
 
 
 def code_words(repo):
@@ -92,9 +103,9 @@ def code_words(repo):
             if os.sep + "data" in dirpath or os.sep + "corpus" in dirpath:
                 continue
             for name in files:
-                if name.endswith(CODE_FILES) or name == "CMakeLists.txt":
-                    with open(os.path.join(dirpath, name), encoding="utf-8",
-                              errors="replace") as f:
+                path = os.path.join(dirpath, name)
+                if name.endswith(CODE_FILES) or name == "CMakeLists.txt" or is_script(path):
+                    with open(path, encoding="utf-8", errors="replace") as f:
                         words.update(WORD.findall(f.read()))
     for name in os.listdir(repo):
         if name.endswith(".txt") or name == "CMakeLists.txt":
@@ -104,7 +115,7 @@ def code_words(repo):
 
 
 def path_exists(repo, span):
-    """A path of the repository, from its top or from src/ (a source file's floor), with * for
+    """A path of the repository, from its top or from src/ (a source file's layer), with * for
     any part of a name; "picture.*" names a file of src/ wherever it is."""
     import glob
     candidates = [span] + [os.path.join(top, "**", span) for top in TOP_FOLDERS]
@@ -114,32 +125,73 @@ def path_exists(repo, span):
     return False
 
 
-def check_map(repo):
-    """Every name of code docs/ARCHITECTURE.md gives in backquotes is in the code, and every
-    file of the repository it names is there."""
-    doc = os.path.join(repo, "docs", "ARCHITECTURE.md")
-    if not os.path.exists(doc):
-        return []
-    with open(doc, encoding="utf-8") as f:
-        lines = f.read().split("\n")
-    words = code_words(repo)
+# A link of a page to another page of the repository: [text](page.md) or (page.md#part).
+LINK = re.compile(r"\]\(([^)\s#]+\.md)(#[^)\s]*)?\)")
+FIRST_PAGE = os.path.join("docs", "ARCHITECTURE.md")
+# The project's own words of old, retired for the field's common terms: each with the words
+# to say instead. Whole words, in any case.
+RETIRED = {"room": "module or part", "rooms": "modules or parts", "floor": "layer",
+           "floors": "layers", "door": "entry point", "doors": "entry points",
+           "told": "reported (to the user)"}
+RETIRED_WORD = re.compile(r"\b(%s)\b" % "|".join(sorted(RETIRED)), re.IGNORECASE)
+
+
+def linked_pages(repo):
+    """The first page and every page of docs/ it links, directly or through a linked page, in
+    the order they are reached; and a problem for each link to a page that is missing."""
+    pages = [FIRST_PAGE]
     problems = []
+    if not os.path.exists(os.path.join(repo, FIRST_PAGE)):
+        return [], []
+    for page in pages:
+        with open(os.path.join(repo, page), encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        for n, line in enumerate(lines, 1):
+            for target, _ in LINK.findall(line):
+                if "://" in target:
+                    continue
+                path = os.path.normpath(os.path.join(os.path.dirname(page), target))
+                if not os.path.isfile(os.path.join(repo, path)):
+                    problems.append("%s:%d: links to %s, a page that does not exist" %
+                                    (page, n, path))
+                elif path.startswith("docs" + os.sep) and path not in pages:
+                    pages.append(path)
+    return pages, problems
+
+
+def prose_and_spans(lines):
+    """Each line of a page with its number, cut into its prose (code spans taken out) and its
+    code spans; a fenced block's lines are given as spans of their own (fenced=True)."""
     fenced = False
     for n, line in enumerate(lines, 1):
         if line.startswith("```"):
             fenced = not fenced
             continue
+        yield n, SPAN.sub(" ", line), SPAN.findall(line), fenced
+
+
+def is_path(span):
+    return span.startswith(TOP_FOLDERS) or re.match(r"^[\w*]+/[\w*./]*\.[\w*]+$", span) or \
+        re.match(r"^[\w*]+\.(h|cpp|py|sh|md|txt|po|\*)$", span)
+
+
+def check_map(repo, page, words):
+    """Every name of code the page gives in backquotes is in the code, and every file of the
+    repository it names is there (fenced blocks are left out)."""
+    with open(os.path.join(repo, page), encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    problems = []
+    for n, _, spans, fenced in prose_and_spans(lines):
         if fenced:
             continue
-        for span in SPAN.findall(line):
+        for span in spans:
             span = span.strip()
             if "<" in span:
                 continue
-            if span.startswith(TOP_FOLDERS) or re.match(r"^[\w*]+/[\w*./]*\.[\w*]+$", span) or \
-                    re.match(r"^[\w*]+\.(h|cpp|py|sh|md|txt|po|\*)$", span):
+            if is_path(span):
                 if not path_exists(repo, span):
-                    problems.append("docs/ARCHITECTURE.md:%d: `%s` is not a file of the "
-                                    "repository" % (n, span))
+                    problems.append("%s:%d: `%s` is not a file of the repository" %
+                                    (page, n, span))
                 continue
             if not NAME.match(span):
                 continue
@@ -147,15 +199,49 @@ def check_map(repo):
             for word in called.split("::"):
                 word = word.lstrip("~")
                 if word not in words:
-                    problems.append("docs/ARCHITECTURE.md:%d: `%s`: %s is not in the code" %
-                                    (n, span, word))
+                    problems.append("%s:%d: `%s`: %s is not in the code" % (page, n, span, word))
+    return problems
+
+
+def check_words(repo, page, words):
+    """The page says none of the retired words, in its prose or its fenced blocks; a code span
+    may hold one only as a name of code the code still has (`rooms()`, until it is renamed)."""
+    with open(os.path.join(repo, page), encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    problems = []
+    for n, prose, spans, fenced in prose_and_spans(lines):
+        found = [(w, "") for w in RETIRED_WORD.findall(prose)]
+        for span in spans:
+            span = span.strip()
+            if is_path(span) or (NAME.match(span) and all(
+                    w.lstrip("~") in words for w in span.split("(")[0].split("::"))):
+                continue
+            found += [(w, " in `%s`" % span) for w in RETIRED_WORD.findall(span)]
+        for word, where in found:
+            problems.append('%s:%d: "%s"%s: a retired word, say %s' %
+                            (page, n, word, where, RETIRED[word.lower()]))
+    return problems
+
+
+def check_docs(repo):
+    pages, problems = linked_pages(repo)
+    docs = os.path.join(repo, "docs")
+    if not pages and not os.path.isdir(docs):
+        return problems
+    words = code_words(repo)
+    for page in pages:
+        problems += check_map(repo, page, words)
+    if os.path.isdir(docs):
+        for name in sorted(os.listdir(docs)):
+            if name.endswith(".md"):
+                problems += check_words(repo, os.path.join("docs", name), words)
     return problems
 
 
 def main(argv):
     repo = os.path.abspath(argv[1] if len(argv) > 1 else
                            os.path.join(os.path.dirname(__file__), "..", ".."))
-    problems = check(repo) + check_map(repo)
+    problems = check(repo) + check_docs(repo)
     for p in problems:
         print(p)
     return 1 if problems else 0

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The floors check itself, on made-up trees."""
+"""The layers check itself, on made-up trees."""
 import os
 import subprocess
 import sys
@@ -43,11 +43,11 @@ class Layers(unittest.TestCase):
         }))
         self.assertEqual(code, 1)
         self.assertEqual(out.splitlines(), [
-            "src/pixels/picture.cpp:1: pixels/ includes editor/editor.h, a floor above it",
-            "src/symmetry/renderer.h:3: symmetry/ includes tools/gestures.h, a floor above it",
+            "src/pixels/picture.cpp:1: pixels/ includes editor/editor.h, a layer above it",
+            "src/symmetry/renderer.h:3: symmetry/ includes tools/gestures.h, a layer above it",
         ])
 
-    def test_the_view_never_reaches_into_the_editors_rooms(self):
+    def test_the_view_never_reaches_into_the_editors_parts(self):
         code, out = run(tree({
             "src/window/main_window.cpp": 'void f(Editor& e) {\n  e.controls().x;\n'
                                           '  e.rooms().history.next();\n}\n',
@@ -55,12 +55,12 @@ class Layers(unittest.TestCase):
         }))
         self.assertEqual(code, 1)
         self.assertEqual(out.splitlines(), [
-            "src/window/main_window.cpp:3: window/ reaches into the editor's rooms"])
+            "src/window/main_window.cpp:3: window/ reaches into the editor's parts (rooms())"])
 
-    def test_a_folder_without_a_floor_fails(self):
+    def test_a_folder_without_a_layer_fails(self):
         code, out = run(tree({"src/extras/thing.h": '#include "base/colour.h"\n'}))
         self.assertEqual(code, 1)
-        self.assertIn("src/extras: a folder with no floor", out)
+        self.assertIn("src/extras: a folder with no layer", out)
 
     def test_the_map_names_only_what_the_code_has(self):
         code, out = run(tree({
@@ -79,6 +79,47 @@ class Layers(unittest.TestCase):
             "docs/ARCHITECTURE.md:3: `Editor::end_stroke()`: Editor is not in the code",
             "docs/ARCHITECTURE.md:3: `Editor::end_stroke()`: end_stroke is not in the code",
             "docs/ARCHITECTURE.md:4: `src/tools/gone.cpp` is not a file of the repository",
+        ])
+
+    def test_every_page_the_first_page_links_is_checked_and_a_missing_one_fails(self):
+        code, out = run(tree({
+            "src/tools/stroke_end.h": "class StrokeEnd { void release(); };\n",
+            "docs/ARCHITECTURE.md": "# Map\nSee [the journal](journal.md#the-file) and\n"
+                                    "[films](films.md), [the README](../README.md).\n",
+            "docs/journal.md": "# Journal\n`StrokeEnd::release`, [back](ARCHITECTURE.md),\n"
+                               "[replay](replay.md), `Journal::add`\n",
+            "docs/replay.md": "# Replay\n`Replay::advance_to`\n",
+            "docs/unlinked.md": "# Not linked: its names are not checked\n`NoSuchName`\n",
+            "README.md": "# Velimo\n",
+        }))
+        self.assertEqual(code, 1)
+        self.assertEqual(out.splitlines(), [
+            "docs/ARCHITECTURE.md:3: links to docs/films.md, a page that does not exist",
+            "docs/journal.md:3: `Journal::add`: Journal is not in the code",
+            "docs/journal.md:3: `Journal::add`: add is not in the code",
+            "docs/replay.md:2: `Replay::advance_to`: Replay is not in the code",
+            "docs/replay.md:2: `Replay::advance_to`: advance_to is not in the code",
+        ])
+
+    def test_no_page_uses_a_retired_word_but_as_a_name_the_code_has(self):
+        code, out = run(tree({
+            "src/editor/editor.h": "struct Rooms {}; Rooms rooms(); enum { told };\n",
+            "docs/ARCHITECTURE.md": "# Map\nThe Floors, a door; Doorstep, untold, bedrooms.\n"
+                                    "Tests use `rooms()`, the `told` entry, `Rooms`;\n"
+                                    "not `the rooms` nor `Editor::doors`.\n"
+                                    "```\nthe view told the editor\n```\n",
+            "docs/other.md": "# Other\nRoom to spare; `src/editor/editor.h`.\n",
+        }))
+        self.assertEqual(code, 1)
+        self.assertEqual(out.splitlines(), [
+            "docs/ARCHITECTURE.md:4: `Editor::doors`: Editor is not in the code",
+            "docs/ARCHITECTURE.md:4: `Editor::doors`: doors is not in the code",
+            'docs/ARCHITECTURE.md:2: "Floors": a retired word, say layers',
+            'docs/ARCHITECTURE.md:2: "door": a retired word, say entry point',
+            'docs/ARCHITECTURE.md:4: "rooms" in `the rooms`: a retired word, say modules or parts',
+            'docs/ARCHITECTURE.md:4: "doors" in `Editor::doors`: a retired word, say entry points',
+            'docs/ARCHITECTURE.md:6: "told": a retired word, say reported (to the user)',
+            'docs/other.md:2: "Room": a retired word, say module or part',
         ])
 
 
