@@ -125,7 +125,8 @@ def path_exists(repo, span):
     return False
 
 
-# A link of a page to another page of the repository: [text](page.md) or (page.md#part).
+# A link of a page to another page of the repository: [text](page.md) or [text](page.md#part),
+# the part a heading's anchor.
 LINK = re.compile(r"\]\(([^)\s#]+\.md)(#[^)\s]*)?\)")
 FIRST_PAGE = os.path.join("docs", "ARCHITECTURE.md")
 # The project's own words of old, retired for the field's common terms: each with the words
@@ -134,6 +135,15 @@ RETIRED = {"room": "module or part", "rooms": "modules or parts", "floor": "laye
            "floors": "layers", "door": "entry point", "doors": "entry points",
            "told": "reported (to the user)"}
 RETIRED_WORD = re.compile(r"\b(%s)\b" % "|".join(sorted(RETIRED)), re.IGNORECASE)
+
+
+def anchors(repo, page):
+    """The anchors of a page's headings, as GitHub makes them: lower case, punctuation left
+    out, spaces made hyphens."""
+    with open(os.path.join(repo, page), encoding="utf-8") as f:
+        text = f.read()
+    return {re.sub(r"[^\w\- ]", "", h.strip().lower()).replace(" ", "-")
+            for h in re.findall(r"^#+ (.+)$", text, re.MULTILINE)}
 
 
 def linked_pages(repo):
@@ -147,14 +157,18 @@ def linked_pages(repo):
         with open(os.path.join(repo, page), encoding="utf-8") as f:
             lines = f.read().split("\n")
         for n, line in enumerate(lines, 1):
-            for target, _ in LINK.findall(line):
+            for target, anchor in LINK.findall(line):
                 if "://" in target:
                     continue
                 path = os.path.normpath(os.path.join(os.path.dirname(page), target))
                 if not os.path.isfile(os.path.join(repo, path)):
                     problems.append("%s:%d: links to %s, a page that does not exist" %
                                     (page, n, path))
-                elif path.startswith("docs" + os.sep) and path not in pages:
+                    continue
+                if anchor and anchor[1:] not in anchors(repo, path):
+                    problems.append("%s:%d: links to %s%s, a part %s does not have" %
+                                    (page, n, path, anchor, path))
+                if path.startswith("docs" + os.sep) and path not in pages:
                     pages.append(path)
     return pages, problems
 

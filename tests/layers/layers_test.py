@@ -87,14 +87,17 @@ class Layers(unittest.TestCase):
             "docs/ARCHITECTURE.md": "# Map\nSee [the journal](journal.md#the-file) and\n"
                                     "[films](films.md), [the README](../README.md).\n",
             "docs/journal.md": "# Journal\n`StrokeEnd::release`, [back](ARCHITECTURE.md),\n"
-                               "[replay](replay.md), `Journal::add`\n",
-            "docs/replay.md": "# Replay\n`Replay::advance_to`\n",
+                               "[replay](replay.md#on-the-screen-r), `Journal::add`\n"
+                               "[gone](replay.md#the-film)\n## The file\n",
+            "docs/replay.md": "# Replay\n`Replay::advance_to`\n## On the screen (R)\n",
             "docs/unlinked.md": "# Not linked: its names are not checked\n`NoSuchName`\n",
             "README.md": "# Velimo\n",
         }))
         self.assertEqual(code, 1)
         self.assertEqual(out.splitlines(), [
             "docs/ARCHITECTURE.md:3: links to docs/films.md, a page that does not exist",
+            "docs/journal.md:4: links to docs/replay.md#the-film, a part docs/replay.md does "
+            "not have",
             "docs/journal.md:3: `Journal::add`: Journal is not in the code",
             "docs/journal.md:3: `Journal::add`: add is not in the code",
             "docs/replay.md:2: `Replay::advance_to`: Replay is not in the code",
