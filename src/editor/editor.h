@@ -5,8 +5,10 @@
 // the entry points below for every user action; each is recorded in the drawing's journal,
 // then dispatched (editor.cpp). The click chains are wired in wiring.cpp, the chains several
 // controls share are in chains.cpp, start-up and the quit question in start_up.cpp, the
-// checkpoint of the drawing's state in checkpoint.cpp. The replay on the screen and the film
-// are the `Films` part's (film.h), posters and printing the `Posters` part's (poster.h).
+// checkpoint of the drawing's state in checkpoint.cpp: start-up gives every part its start
+// value and the checkpoint saves and restores every part's state, each in one fixed order, so
+// both belong to the composition. The replay on the screen and the film are the `Films`
+// part's (film.h), posters and printing the `Posters` part's (poster.h).
 #pragma once
 
 #include <cstdint>
