@@ -5,11 +5,12 @@
 // the entry points below for every user action; each is recorded in the drawing's journal,
 // then dispatched (editor.cpp). The click chains are wired in wiring.cpp, the chains several
 // controls share are in chains.cpp, start-up and the quit question in start_up.cpp, the
-// checkpoint of the drawing's state in checkpoint.cpp, the replay on the screen and the film
-// in film.cpp.
+// checkpoint of the drawing's state in checkpoint.cpp: start-up gives every part its start
+// value and the checkpoint saves and restores every part's state, each in one fixed order, so
+// both belong to the composition. The replay on the screen and the film are the `Films`
+// part's (film.h), posters and printing the `Posters` part's (poster.h).
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,8 +20,10 @@
 #include "base/platform.h"
 #include "colour/colours.h"
 #include "colour/sweep.h"
+#include "editor/film.h"
 #include "editor/journal.h"
 #include "editor/modal_platform.h"
+#include "editor/poster.h"
 #include "editor/redrawing.h"
 #include "panel/auto_hide.h"
 #include "panel/colour_dialog.h"
@@ -48,15 +51,6 @@
 #include "tools/touches.h"
 
 namespace velimo {
-
-// The frames of a film of a making that lasted this long (pauses shortened): 30 a second, the
-// making in 8 to 58 seconds, its finished picture held for two more.
-struct FilmPlan {
-    static constexpr std::int64_t kShortestMaking = 8000, kLongestMaking = 58000, kHeldMs = 2000;
-    int making_frames = 0;
-    int held_frames = 0;
-};
-FilmPlan plan_film(std::int64_t making_ms);
 
 // A live editor draws for the user and keeps the drawing's journal; a replay's editor draws
 // again what a journal says, and keeps, writes, plays and asks nothing of its own.
@@ -105,10 +99,27 @@ public:
         Touches& touches;
     };
     Rooms rooms() {
-        return {platform,          colour_dialog, sheet,     image,  renderer,
-                colours,           gestures,      history,   curve,  saved_pictures,
-                settings,          sweep,         auto_hide, music,  keyboard,
-                program_directory, locations,     journal_,  touches};
+        return {
+            .platform = platform,
+            .colour_dialog = colour_dialog,
+            .sheet = sheet,
+            .image = image,
+            .renderer = renderer,
+            .colours = colours,
+            .gestures = gestures,
+            .history = history,
+            .curve = curve,
+            .saved_pictures = saved_pictures,
+            .settings = settings,
+            .sweep = sweep,
+            .auto_hide = auto_hide,
+            .music = music,
+            .keyboard = keyboard,
+            .program_directory = program_directory,
+            .locations = locations,
+            .journal = journal_,
+            .touches = touches,
+        };
     }
     // The drawing's journal since start-up.
     const Journal& journal() const { return journal_; }
@@ -207,16 +218,6 @@ public:
     // "Quitter ?": on yes the settings are written and the program ends. Where the
     // configuration lets only a grown-up quit, a note says how instead.
     void ask_to_quit();
-    // The making of the picture replayed on the screen (the R key).
-    void replay_on_screen();
-    // The film of the picture's making into a file (".mp4" or ".webm"), with its progress.
-    void save_film(const std::string& path);
-    // The picture drawn again `scale` times larger from the journal, with its progress, saved
-    // in the format of the name (editor/poster.cpp).
-    void save_poster(const std::string& path, int scale);
-    // Ctrl+P: the print dialog, then the picture at the scale the page needs; where the
-    // configuration allows no printing, nothing, and a note while its delay runs.
-    void print();
     // Shift+R: the drawing since its last new picture drawn again from its journal, each
     // input as it came, with the symmetry, the petals, the spiral and the clones now on the
     // panel in place of those of each stroke; the result is the picture, one history step,
@@ -268,6 +269,9 @@ private:
     ColouringSweep sweep;
     Music music;
     Keyboard keyboard;
+    // The R key's replay and the films (film.h); the posters and Ctrl+P's print (poster.h).
+    Films films;
+    Posters posters;
 
     // The executable's directory, ending with "/", and where the files live.
     std::string program_directory;
@@ -309,8 +313,6 @@ private:
     // "Sauve" and "Ouvrir" in the configuration's folder of pictures.
     void save_into_folder();
     void open_from_folder();
-    // When the last print dialog opened (the configuration's least delay between prints).
-    std::optional<std::chrono::steady_clock::time_point> last_print_;
     void do_close_help();
     // The tool of a stroke kind; of a pointer kind (none for the curve).
     Tool& tool(StrokeKind kind);

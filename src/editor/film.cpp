@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The making of the picture, from the journal: replayed on the screen, or saved as a film.
+#include "editor/film.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "base/error.h"
 #include "base/text.h"
-#include "editor/editor.h"
 #include "editor/replay.h"
 #include "film/film_encoder.h"
 
@@ -103,16 +104,15 @@ FilmPlan plan_film(std::int64_t making_ms) {
     return p;
 }
 
-void Editor::replay_on_screen() {
-    // A replay does not replay itself.
-    if (mode_ != EditorMode::live) return;
+void Films::replay_on_screen() {
+    if (!live_) return;
     Replay replay(journal_.bytes());
-    ScreenReplay showing(replay, image.width(), image.height(), image.shared(), platform);
-    platform.show(showing);
+    ScreenReplay showing(replay, image_.width(), image_.height(), image_.shared(), platform_);
+    platform_.show(showing);
 }
 
-void Editor::save_film(const std::string& path) {
-    if (mode_ != EditorMode::live) return;
+void Films::save_film(const std::string& path) {
+    if (!live_) return;
     Replay replay(journal_.bytes());
     const FilmPlan plan = plan_film(replay.length());
     const int planned = plan.making_frames + plan.held_frames;
@@ -126,20 +126,20 @@ void Editor::save_film(const std::string& path) {
             open = false;
         }
         ~Closing() { close(); }
-    } closing{platform};
+    } closing{platform_};
     auto cancelled = [&] {
         closing.close();
-        platform.message(fill(translate("The film %1 was not saved: cancelled."), {path}));
+        platform_.message(fill(translate("The film %1 was not saved: cancelled."), {path}));
     };
-    if (!platform.progress(text, 0, planned)) {
+    if (!platform_.progress(text, 0, planned)) {
         cancelled();
         return;
     }
     // The film has the finished picture's size.
-    Frame frame(replay, image.width(), image.height());
+    Frame frame(replay, image_.width(), image_.height());
     FilmEncoder film(
-        path, image.width(), image.height(), planned,
-        [this, &text](int written, int total) { return platform.progress(text, written, total); });
+        path, image_.width(), image_.height(), planned,
+        [this, &text](int written, int total) { return platform_.progress(text, written, total); });
     // The first frame is the picture as it started; the last of the making, the finished
     // picture, which is then held.
     bool going = film.frame(frame.picture());

@@ -9,7 +9,6 @@
 
 #include "base/error.h"
 #include "base/text.h"
-#include "editor/editor.h"
 #include "editor/replay.h"
 #include "storage/picture_files.h"
 
@@ -108,9 +107,9 @@ private:
 
 }  // namespace
 
-void Editor::save_poster(const std::string& path, int scale) {
-    if (mode_ != EditorMode::live) return;
-    ProgressBox box{platform, fill(translate("Saving the poster %1"), {path})};
+void Posters::save_poster(const std::string& path, int scale) {
+    if (!live_) return;
+    ProgressBox box{platform_, fill(translate("Saving the poster %1"), {path})};
     std::optional<Picture> poster;
     try {
         poster = draw_poster(journal_.bytes(), scale, [&box](std::size_t done, std::size_t total) {
@@ -122,13 +121,13 @@ void Editor::save_poster(const std::string& path, int scale) {
     }
     if (!poster) {
         box.close();
-        platform.message(fill(translate("The poster %1 was not saved: cancelled."), {path}));
+        platform_.message(fill(translate("The poster %1 was not saved: cancelled."), {path}));
         return;
     }
     write_picture(*poster, path, true);
 }
 
-void Editor::print() {
+void Posters::print() {
     // The configuration may allow no printing, or a print only so long after the last one:
     // then the strokes in progress end as the dialog would end them, so that the drawing
     // takes the same road (a replay does not know the clock of the run).
@@ -136,19 +135,18 @@ void Editor::print() {
     const auto since =
         last_print_ ? now - *last_print_ : std::chrono::steady_clock::duration::max();
     const auto delay = std::chrono::seconds(configuration_.print_delay);
-    if (mode_ == EditorMode::live && (!configuration_.print || since < delay)) {
-        stroke_end.interrupt();
-        touches.interrupt();
+    if (live_ && (!configuration_.print || since < delay)) {
+        end_strokes_();
         if (!configuration_.print) return;
         const auto left = std::chrono::ceil<std::chrono::seconds>(delay - since).count();
         // TRANSLATORS: a note that goes by itself; %1 is a number of seconds.
-        platform.note(fill(translate("Wait %1 s before the next print."), {std::to_string(left)}));
+        platform_.note(fill(translate("Wait %1 s before the next print."), {std::to_string(left)}));
         return;
     }
     last_print_ = now;
     // A replay's platform prints nothing; the box ends a stroke in progress there too.
-    DrawingToPrint drawing(image, sheet.background, journal_, platform);
-    platform.print(drawing);
+    DrawingToPrint drawing(image_, background_, journal_, platform_);
+    platform_.print(drawing);
 }
 
 }  // namespace velimo

@@ -111,9 +111,9 @@ void Editor::wire() {
     saved_pictures.takes_name = [](const std::string& path) {
         return film_format(path).has_value();
     };
-    saved_pictures.save_as_other = [this](const std::string& path) { save_film(path); };
+    saved_pictures.save_as_other = [this](const std::string& path) { films.save_film(path); };
     saved_pictures.save_poster = [this](const std::string& path, int scale) {
-        save_poster(path, scale);
+        posters.save_poster(path, scale);
     };
     saved_pictures.tile = [this]() -> std::optional<Picture> {
         if (!controls_.symmetry_choice.is(Symmetry::tiles)) return std::nullopt;
