@@ -15,9 +15,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include "editor/editor.h"
-#include "storage/bmp.h"
-#include "storage/picture_files.h"
-#include "storage/qt_image.h"
+#include "formats/bmp.h"
+#include "formats/picture_files.h"
+#include "formats/qt_image.h"
 #include "support/fake_platform.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"

@@ -11,7 +11,7 @@
 #include "base/text.h"
 #include "editor/editor.h"
 #include "editor/replay.h"
-#include "storage/picture_files.h"
+#include "formats/picture_files.h"
 
 namespace velimo {
 
