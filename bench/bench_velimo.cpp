@@ -37,10 +37,10 @@
 #include "editor/poster.h"
 #include "editor/replay.h"
 #include "film/film_encoder.h"
+#include "formats/bmp.h"
+#include "formats/picture_files.h"
 #include "panel/keyboard.h"
 #include "references.h"
-#include "storage/bmp.h"
-#include "storage/picture_files.h"
 #include "support/arrows.h"
 #include "support/fake_platform.h"
 #include "support/film_drawing.h"
@@ -97,7 +97,7 @@ void lines_reference(benchmark::State& state, int width, PenMode mode) {
     }
 }
 
-// The floor of a line row: the very pixels our primitive covers, precomputed as spans (row,
+// The baseline of a line row: the very pixels our primitive covers, precomputed as spans (row,
 // first, last) in the order the primitive visits the rows, touched by a plain loop.
 struct Span {
     int y, x0, x1;  // x1 excluded
@@ -139,7 +139,7 @@ const std::vector<std::vector<Span>>& spans(int width, PenMode mode) {
     return v;
 }
 
-void lines_floor(benchmark::State& state, int width, PenMode mode) {
+void lines_baseline(benchmark::State& state, int width, PenMode mode) {
     Picture p(W, H, colours::black);
     const auto& all_spans = spans(width, mode);
     const std::uint32_t c = to_pixel(0x3060C0);
@@ -239,10 +239,10 @@ void fill_reference(benchmark::State& state, bool small_regions, FillStyle style
     }
 }
 
-// The floor of a fill row: the very runs our fills set, recorded over two passes (the colours
+// The baseline of a fill row: the very runs our fills set, recorded over two passes (the colours
 // alternate from one pass to the next, as in the case), written by a plain loop in the same
 // order, the passes taking turns.
-void fill_floor(benchmark::State& state, bool small_regions, FillStyle style) {
+void fill_baseline(benchmark::State& state, bool small_regions, FillStyle style) {
     Picture p = regions_picture(small_regions);
     const auto seeds = fill_seeds(p, small_regions);
     DrawingLog j;
@@ -1033,7 +1033,7 @@ void hour_of_steps(benchmark::State& state) {
     const Hour& h = hour_with_steps();
     for (auto _ : state) state.SetIterationTime(1);
     const double largest = double(std::max(h.largest_in_memory, h.file_size)) / (1 << 20);
-    state.counters["mediane_ms"] = largest;
+    state.counters["median_ms"] = largest;
     state.counters["reference_ms"] = 64;
     state.counters["memory_MB"] = double(h.largest_in_memory) / (1 << 20);
     state.counters["file_MB"] = double(h.file_size) / (1 << 20);
@@ -1047,7 +1047,7 @@ void hour_of_steps(benchmark::State& state) {
 void hour_idle(benchmark::State& state) {
     static const Hour h = make_hour(0, 0, true);
     for (auto _ : state) state.SetIterationTime(1);
-    state.counters["mediane_ms"] = double(h.largest_in_memory) / (1 << 20);
+    state.counters["median_ms"] = double(h.largest_in_memory) / (1 << 20);
     state.counters["reference_ms"] = 1;
 }
 
@@ -1067,7 +1067,7 @@ void replay_start_after_hour(benchmark::State& state) {
         state.SetIterationTime(took.count() / 1000);
     }
     std::sort(t.begin(), t.end());
-    state.counters["mediane_ms"] = t[t.size() / 2];
+    state.counters["median_ms"] = t[t.size() / 2];
     state.counters["reference_ms"] = 100;
     state.counters["journal_kB"] = double(h.journal.size()) / 1024;
 }
@@ -1091,7 +1091,7 @@ public:
 
 // A case's time: its own median where it gives one, else the time of its iterations.
 double ms(const benchmark::BenchmarkReporter::Run& r) {
-    if (const auto m = r.counters.find("mediane_ms"); m != r.counters.end()) return m->second;
+    if (const auto m = r.counters.find("median_ms"); m != r.counters.end()) return m->second;
     return r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
 }
 
@@ -1138,7 +1138,7 @@ std::vector<std::string> xcb_lines(const char* self_path, int repetitions) {
             char buffer[4096];
             while (std::fgets(buffer, sizeof buffer, f)) {
                 const std::string l = buffer;
-                if (l.rfind("| fenetre", 0) == 0)
+                if (l.rfind("| window", 0) == 0)
                     lines.push_back(l);
                 else if (l.rfind("| case", 0) != 0 && l.rfind("|---", 0) != 0)
                     std::fputs(buffer, stdout);
@@ -1170,7 +1170,7 @@ int main(int argc, char** argv) {
     using Setting = std::function<void(benchmark::internal::Benchmark*)>;
     auto pair_of = [&](const std::string& cases, const std::string& target, Function ours,
                        Function ref, Setting setting = Setting()) {
-        auto* a = benchmark::RegisterBenchmark((cases + "/nous").c_str(), ours)
+        auto* a = benchmark::RegisterBenchmark((cases + "/ours").c_str(), ours)
                       ->Unit(benchmark::kMillisecond);
         if (setting) setting(a);
         if (ref) {
@@ -1178,7 +1178,7 @@ int main(int argc, char** argv) {
                           ->Unit(benchmark::kMillisecond);
             if (setting) setting(b);
         }
-        lines.push_back({cases, cases + "/nous", ref ? cases + "/ref" : "", target});
+        lines.push_back({cases, cases + "/ours", ref ? cases + "/ref" : "", target});
     };
     const std::vector<std::pair<int, int>> sizes = {{1920, 1080}, {3840, 2160}};
     auto size_name = [](std::pair<int, int> t) {
@@ -1189,37 +1189,36 @@ int main(int argc, char** argv) {
         // drawing alone.
         for (const auto& t : sizes)
             pair_of(
-                "fenetre " + size_name(t) + " trait lourd xcb", ">= 0.6 (drawing / whole)",
+                "window " + size_name(t) + " heavy stroke xcb", ">= 0.6 (drawing / whole)",
                 [t](benchmark::State& s) { bench::stroke_in_window(s, t.first, t.second); },
                 [t](benchmark::State& s) { bench::stroke_in_engine(s, t.first, t.second); });
         // In a window showing the picture at half size (ours) against full screen (reference).
         pair_of(
-            "fenetre 2560x1440 demi-taille trait lourd xcb", ">= 0.67 (<= 1.5x full screen)",
+            "window 2560x1440 half size heavy stroke xcb", ">= 0.67 (<= 1.5x full screen)",
             [](benchmark::State& s) { bench::stroke_in_window(s, 2560, 1440, WindowMode::window); },
             [](benchmark::State& s) { bench::stroke_in_window(s, 2560, 1440); });
     } else {
         for (auto [width, name] : {std::pair{1, "1px"}, std::pair{10, "10px"}})
             for (auto [mode, m] :
-                 {std::pair{PenMode::copy, "copie"}, std::pair{PenMode::xor_pen, "xor"}}) {
+                 {std::pair{PenMode::copy, "copy"}, std::pair{PenMode::xor_pen, "xor"}}) {
                 const std::string target = width == 1 ? (mode == PenMode::copy ? ">= 1.5" : ">= 10")
                                                       : (mode == PenMode::copy ? ">= 1.0" : ">= 5");
                 pair_of(
-                    std::string("lignes ") + name + " " + m, target,
+                    std::string("lines ") + name + " " + m, target,
                     [width, mode](benchmark::State& s) { lines_ours(s, width, mode); },
                     [width, mode](benchmark::State& s) { lines_reference(s, width, mode); });
-                // Against the floor: ratio floor / ours, at least 1 / 1.5.
+                // Against the baseline: ratio baseline / ours, at least 1 / 1.5.
                 pair_of(
-                    std::string("lignes ") + name + " " + m + " / plancher",
-                    ">= 0.67 (<= 1.5x floor)",
+                    std::string("lines ") + name + " " + m + " / baseline", ">= 0.67 (<= 1.5x baseline)",
                     [width, mode](benchmark::State& s) { lines_ours(s, width, mode); },
-                    [width, mode](benchmark::State& s) { lines_floor(s, width, mode); });
+                    [width, mode](benchmark::State& s) { lines_baseline(s, width, mode); });
             }
         const bool cv = bench::opencv_present();
         for (auto [small_regions, name] :
-             {std::pair{false, "une region"}, std::pair{true, "petites regions"}})
-            for (auto [style, st] :
-                 {std::pair{FillStyle::surface, "surface"}, std::pair{FillStyle::border, "bord"}}) {
-                const std::string cases = std::string("remplissage ") + st + ", " + name;
+             {std::pair{false, "one region"}, std::pair{true, "small regions"}})
+            for (auto [style, st] : {std::pair{FillStyle::surface, "surface"},
+                                     std::pair{FillStyle::border, "border"}}) {
+                const std::string cases = std::string("fill ") + st + ", " + name;
                 auto ours = [small_regions, style](benchmark::State& s) {
                     fill_ours(s, small_regions, style);
                 };
@@ -1230,37 +1229,36 @@ int main(int argc, char** argv) {
                     pair_of(cases, ">= 1.0 (1.5)", ours, ref);
                 else
                     pair_of(cases, "(no OpenCV)", ours, Function());
-                // The floor: the same runs written by a plain loop; the one-region fills at
+                // The baseline: the same runs written by a plain loop; the one-region fills at
                 // most 1.5 times it.
-                pair_of(cases + " / plancher",
-                        small_regions ? "(small fills)" : ">= 0.67 (<= 1.5x floor)", ours,
+                pair_of(cases + " / baseline",
+                        small_regions ? "(small fills)" : ">= 0.67 (<= 1.5x baseline)", ours,
                         [small_regions, style](benchmark::State& s) {
-                            fill_floor(s, small_regions, style);
+                            fill_baseline(s, small_regions, style);
                         });
             }
         pair_of(
-            "trace 24 petales 20 tours ombre clones", ">= 1.5, < 8 ms",
+            "stroke 24 petals 20 turns shadow clones", ">= 1.5, < 8 ms",
             [](benchmark::State& s) { stroke_ours(s, 24, 20); }, stroke_reference);
         for (int petals : {6, 24})
             pair_of(
-                "trace kaleidoscope " + std::to_string(petals) + " petales ombre clones", ">= 1.5",
+                "stroke kaleidoscope " + std::to_string(petals) + " petals shadow clones", ">= 1.5",
                 [petals](benchmark::State& s) { kaleidoscope_ours(s, petals); },
                 [petals](benchmark::State& s) { kaleidoscope_reference(s, petals); });
         // From about 6 images (1 petal) to about 2 000 (22 petals): ns/image stays flat.
         for (int petals : {1, 2, 4, 8, 16, 22})
             pair_of(
-                "kaleidoscope par image " + std::to_string(petals) + " petales", "flat ns/image",
+                "kaleidoscope per image " + std::to_string(petals) + " petals", "flat ns/image",
                 [petals](benchmark::State& s) { kaleidoscope_per_image(s, petals); }, Function());
         for (int petals : {1, 10, 100})
             for (int turns : {1, 10, 100})
                 pair_of(
-                    "croissance " + std::to_string(petals) + " x " + std::to_string(turns),
-                    "linear",
+                    "growth " + std::to_string(petals) + " x " + std::to_string(turns), "linear",
                     [petals, turns](benchmark::State& s) { stroke_ours(s, petals, turns); },
                     Function());
         for (const auto& t : sizes)
-            for (auto [symmetry, name] : {std::pair{Symmetry::quarters, "grille 4 quarts"},
-                                          std::pair{Symmetry::rosette, "rangee rosace 24"}}) {
+            for (auto [symmetry, name] : {std::pair{Symmetry::quarters, "quarters grid"},
+                                          std::pair{Symmetry::rosette, "rosette row 24"}}) {
                 auto ours = [symmetry, t](benchmark::State& s) {
                     sweep_ours(s, symmetry, t.first, t.second);
                 };
@@ -1268,7 +1266,7 @@ int main(int argc, char** argv) {
                     sweep_reference(s, symmetry, t.first, t.second);
                 };
                 const std::string cases =
-                    std::string("coloriage ") + name + (t.first == W ? "" : " " + size_name(t));
+                    std::string("colouring ") + name + (t.first == W ? "" : " " + size_name(t));
                 if (cv)
                     pair_of(cases, ">= 1.0", ours, ref);
                 else
@@ -1277,44 +1275,40 @@ int main(int argc, char** argv) {
         pair_of("wb 1920x1080", "within 1.5 (ratio >= 0.67)", snapshot_ours, snapshot_reference);
         // Opening: ours beside Qt's readers, then hostile and very large files alone.
         pair_of(
-            "lecture historique 1920x1080", ">= 1.0",
+            "history read 1920x1080", ">= 1.0",
             [](benchmark::State& s) { open_ours(s, &Reads::history); },
             [](benchmark::State& s) { open_qt(s, &Reads::history); });
         pair_of(
-            "ouvrir PNG 1920x1080", "within 1.5 (ratio >= 0.67)",
+            "open PNG 1920x1080", "within 1.5 (ratio >= 0.67)",
             [](benchmark::State& s) { open_ours(s, &Reads::png); },
             [](benchmark::State& s) { open_qt(s, &Reads::png); });
         pair_of(
-            "refus BMP 2 Go 100000x100000", "< 1 ms",
+            "BMP refused 2 GB 100000x100000", "< 1 ms",
             [](benchmark::State& s) { open_ours(s, &Reads::huge); }, Function());
         pair_of(
-            "bombe PNG 1 Mo -> 1 Go", "< 100 ms",
+            "PNG bomb 1 MB -> 1 GB", "< 100 ms",
             [](benchmark::State& s) { open_ours(s, &Reads::bomb); }, Function());
         pair_of(
-            "PNG 16384x16384 RGBA 16 bits entrelace", "(all inflated)",
+            "PNG 16384x16384 RGBA 16 bits interlaced", "(all inflated)",
             [](benchmark::State& s) { open_ours(s, &Reads::interlaced); }, Function());
         // The release event through the window: the history written to the disk (ours)
         // against the same release with the pictures dropped (reference), then with a slow
-        // device. Thirty strokes each, only their release timed.
-        auto releases = [](benchmark::internal::Benchmark* b) {
-            b->UseManualTime()->Iterations(30);
-        };
+        // device; both windows in the same case, taking turns, eighty releases each per
+        // repetition (bench/window_bench.h).
         for (auto [disk, suffix] :
-             {std::pair{bench::Disk::real, ""}, std::pair{bench::Disk::slow, " disque lent"}})
+             {std::pair{bench::Disk::real, ""}, std::pair{bench::Disk::slow, " slow disk"}})
             for (const auto& t : sizes)
                 pair_of(
-                    "relachement " + size_name(t) + suffix, ">= 0.67 (within 1.5x)",
+                    "release " + size_name(t) + suffix, ">= 0.67 (within 1.5x)",
                     [t, disk](benchmark::State& s) {
                         bench::window_release(s, t.first, t.second, disk);
                     },
-                    [t](benchmark::State& s) {
-                        bench::window_release(s, t.first, t.second, bench::Disk::dropped);
-                    },
-                    releases);
+                    Function(),
+                    [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(16); });
         // The gallery's first page of a folder of 100 pictures, against its thumbnails made one
         // after the other on the window's thread.
         pair_of(
-            "galerie 100 images 1920x1080 premiere page", ">= 1.0 (<= 300 ms, busy <= 50 ms)",
+            "gallery 100 pictures 1920x1080 first page", ">= 1.0 (<= 300 ms, busy <= 50 ms)",
             [](benchmark::State& s) { bench::gallery_first_page(s, false); },
             [](benchmark::State& s) { bench::gallery_first_page(s, true); },
             [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(10); });
@@ -1326,7 +1320,7 @@ int main(int argc, char** argv) {
                 const std::string cases = std::string("film ") + name + " 1920x1080" +
                                           (held ? " picture held" : " drawing under way");
                 benchmark::RegisterBenchmark(
-                    (cases + "/nous").c_str(),
+                    (cases + "/ours").c_str(),
                     [format, held](benchmark::State& s) { film_ours(s, format, held); })
                     ->Unit(benchmark::kMillisecond)
                     // The encoder's threads work beside this one: its frames per second
@@ -1335,7 +1329,7 @@ int main(int argc, char** argv) {
                 benchmark::RegisterBenchmark((cases + "/ref").c_str(), film_real_time)
                     ->Unit(benchmark::kMillisecond)
                     ->UseManualTime();
-                lines.push_back({cases, cases + "/nous", cases + "/ref", ">= 1.0 (fps / 30)"});
+                lines.push_back({cases, cases + "/ours", cases + "/ref", ">= 1.0 (fps / 30)"});
             }
         // A film's size and quality: ten and sixty seconds of the five-minute drawing, the
         // program's settings (ours) against the earlier ones (reference) in the same iterations.
@@ -1343,14 +1337,14 @@ int main(int argc, char** argv) {
             for (auto [format, name] : {std::pair{FilmFormat::mp4_h264, "H.264"},
                                         std::pair{FilmFormat::webm_vp9, "VP9"}}) {
                 const std::string cases = std::string("film ") + name + " 1920x1080 " +
-                                          std::to_string(seconds) + " s taille";
+                                          std::to_string(seconds) + " s size";
                 benchmark::RegisterBenchmark(
-                    (cases + "/nous").c_str(),
+                    (cases + "/ours").c_str(),
                     [format, seconds](benchmark::State& s) { film_quality(s, format, seconds); })
                     ->Unit(benchmark::kMillisecond)
                     ->UseManualTime()
                     ->Iterations(1);
-                lines.push_back({cases, cases + "/nous", "",
+                lines.push_back({cases, cases + "/ours", "",
                                  format == FilmFormat::mp4_h264
                                      ? ">= 5x smaller, PSNR >= earlier's, < film's length"
                                      : "smaller, PSNR >= earlier's, < film's length"});
@@ -1360,28 +1354,28 @@ int main(int argc, char** argv) {
         // than real time the replay goes.
         {
             const std::string cases = "replay 5 min drawing 1920x1080";
-            benchmark::RegisterBenchmark((cases + "/nous").c_str(), replay_ours)
+            benchmark::RegisterBenchmark((cases + "/ours").c_str(), replay_ours)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((cases + "/ref").c_str(), replay_real_time)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime();
             lines.push_back(
-                {cases, cases + "/nous", cases + "/ref", ">= 100 (real time / replay)"});
+                {cases, cases + "/ours", cases + "/ref", ">= 100 (real time / replay)"});
         }
         // Shift+R: the same journal redrawn in the kaleidoscope, against real time.
         {
             const std::string cases = "redraw 5 min drawing kaleidoscope 12 1920x1080";
-            benchmark::RegisterBenchmark((cases + "/nous").c_str(), redraw_ours)
+            benchmark::RegisterBenchmark((cases + "/ours").c_str(), redraw_ours)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark((cases + "/ref").c_str(), replay_real_time)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime();
             lines.push_back(
-                {cases, cases + "/nous", cases + "/ref", ">= 100 (real time / redraw)"});
+                {cases, cases + "/ours", cases + "/ref", ">= 100 (real time / redraw)"});
         }
         // A fill point under the spiral and a shadow (hundreds of images) against one fill of
         // its region.
-        pair_of("remplissage vitrail spirale ombre 1920x1080", ">= 0.1 (<= 10x one fill)",
+        pair_of("fill stained glass spiral shadow 1920x1080", ">= 0.1 (<= 10x one fill)",
                 spiral_fill_ours, spiral_fill_reference,
                 [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(10); });
         // A poster: the five-minute drawing four times larger (16 times the pixels) against
@@ -1391,9 +1385,9 @@ int main(int argc, char** argv) {
         // The journal over an hour: its size with 200 steps through the history, what an
         // idle hour adds, and how soon R shows its first frame.
         auto once = [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(1); };
-        pair_of("journal 1 h 200 pas", ">= 1.0 (64 MB / MB, memory and file)", hour_of_steps,
+        pair_of("journal 1 h 200 steps", ">= 1.0 (64 MB / MB, memory and file)", hour_of_steps,
                 Function(), once);
-        pair_of("journal 1 h au repos", ">= 1.0 (1 MB / MB added)", hour_idle, Function(), once);
+        pair_of("journal 1 h idle", ">= 1.0 (1 MB / MB added)", hour_idle, Function(), once);
         pair_of("replay start after 1 h", ">= 1.0 (100 ms / first frame)", replay_start_after_hour,
                 Function(),
                 [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(5); });
@@ -1401,19 +1395,19 @@ int main(int argc, char** argv) {
         // disk (ours) against the same stroke with the journal off (reference), both measured
         // in the same case, each event given to both editors in turn: four strokes.
         pair_of(
-            "trait lourd journal 1920x1080", ">= 0.95 (journal on <= 1.05x off)",
+            "heavy stroke journal 1920x1080", ">= 0.95 (journal on <= 1.05x off)",
             [](benchmark::State& s) { bench::stroke_with_journal(s, W, H); }, Function(),
             [](benchmark::internal::Benchmark* b) { b->UseManualTime()->Iterations(4); });
         // Through the window (offscreen): ours is the whole event, the reference the drawing
         // alone, so the ratio is the share of an event spent drawing.
         for (const auto& t : sizes)
             pair_of(
-                "fenetre " + size_name(t) + " trait lourd", ">= 0.75 (drawing / whole)",
+                "window " + size_name(t) + " heavy stroke", ">= 0.75 (drawing / whole)",
                 [t](benchmark::State& s) { bench::stroke_in_window(s, t.first, t.second); },
                 [t](benchmark::State& s) { bench::stroke_in_engine(s, t.first, t.second); });
         // In a window showing the picture at half size (ours) against full screen (reference).
         pair_of(
-            "fenetre 2560x1440 demi-taille trait lourd", ">= 0.67 (<= 1.5x full screen)",
+            "window 2560x1440 half size heavy stroke", ">= 0.67 (<= 1.5x full screen)",
             [](benchmark::State& s) { bench::stroke_in_window(s, 2560, 1440, WindowMode::window); },
             [](benchmark::State& s) { bench::stroke_in_window(s, 2560, 1440); });
     }
@@ -1445,6 +1439,9 @@ int main(int argc, char** argv) {
         // A case measured beside its reference in its own iterations gives that reference's
         // median as a counter.
         const auto own_reference = a->second.counters.find("reference_ms");
+        // It may also give the ratio of each repetition, both measured on the same machine at
+        // once: the median of those ratios, steadier than the ratio of the two medians.
+        const auto own_ratio = a->second.counters.find("ratio");
         std::string extra;
         if (a->second.counters.count("images")) {
             const double images = a->second.counters.at("images");
@@ -1468,7 +1465,10 @@ int main(int argc, char** argv) {
         if (own_reference != a->second.counters.end())
             std::snprintf(line, sizeof line, "| %s | %.3f%s | %.3f | %.2f | %s |\n",
                           l.cases.c_str(), ours, extra.c_str(), own_reference->second.value,
-                          own_reference->second.value / ours, l.target.c_str());
+                          own_ratio != a->second.counters.end()
+                              ? own_ratio->second.value
+                              : own_reference->second.value / ours,
+                          l.target.c_str());
         else if (b == recorder.medians.end())
             std::snprintf(line, sizeof line, "| %s | %.3f%s | – | – | %s |\n", l.cases.c_str(),
                           ours, extra.c_str(), l.target.c_str());

@@ -15,9 +15,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include "editor/editor.h"
-#include "storage/bmp.h"
-#include "storage/picture_files.h"
-#include "storage/qt_image.h"
+#include "formats/bmp.h"
+#include "formats/picture_files.h"
+#include "formats/qt_image.h"
 #include "support/fake_platform.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
@@ -202,64 +202,98 @@ void stroke_with_journal(benchmark::State& state, int width, int height) {
         std::vector<double>& t = times[on];
         if (t.empty()) continue;
         std::nth_element(t.begin(), t.begin() + std::ptrdiff_t(t.size() / 2), t.end());
-        state.counters[on ? "mediane_ms" : "reference_ms"] = t[t.size() / 2];
+        state.counters[on ? "median_ms" : "reference_ms"] = t[t.size() / 2];
     }
 }
 
 void window_release(benchmark::State& state, int width, int height, Disk disk) {
-    test::TempDir dir;
-    test::TestPlatform pf(width, height, dir.path());
-    MainWindow f(pf);
-    f.start();
-    set_up(f.editor());
-    // The tool panel stays where it is: no slide to paint meanwhile.
-    f.editor().controls().auto_hide_box.click_check(false);
-    History& history = f.editor().rooms().history;
-    switch (disk) {
-        case Disk::real:
-            break;
-        case Disk::dropped:
-            history.output = [](const Picture& image, const std::string&) {
-                produce_bmp(
-                    image, [](const void* bytes, std::size_t) { benchmark::DoNotOptimize(bytes); });
-            };
-            break;
-        case Disk::slow:
-            history.output = [](const Picture& image, const std::string& file) {
-                write_bmp(image, file);
-                const std::size_t mebibytes =
-                    (std::size_t(image.width()) * image.height() * 4) >> 20;
-                std::this_thread::sleep_for(std::chrono::milliseconds(25) * mebibytes);
-            };
-            break;
+    // Two windows side by side: the history's pictures going where `disk` says (this case's
+    // time), and the same history with its pictures made and dropped (its reference).
+    struct Side {
+        test::TempDir dir;
+        std::unique_ptr<test::TestPlatform> pf;
+        std::unique_ptr<MainWindow> f;
+        QWidget* view = nullptr;
+        std::size_t start = 0;      // the next stroke's first point on the path
+        double seconds = 0;         // this iteration's releases
+        std::vector<double> times;  // each iteration's mean release, in ms
+    };
+    Side sides[2];  // ours, reference
+    for (int reference : {0, 1}) {
+        Side& side = sides[reference];
+        side.pf = std::make_unique<test::TestPlatform>(width, height, side.dir.path());
+        side.f = std::make_unique<MainWindow>(*side.pf);
+        side.f->start();
+        set_up(side.f->editor());
+        // The tool panel stays where it is: no slide to paint meanwhile.
+        side.f->editor().controls().auto_hide_box.click_check(false);
+        History& history = side.f->editor().rooms().history;
+        switch (reference ? Disk::dropped : disk) {
+            case Disk::real:
+                break;
+            case Disk::dropped:
+                history.output = [](const Picture& image, const std::string&) {
+                    produce_bmp(image, [](const void* bytes, std::size_t) {
+                        benchmark::DoNotOptimize(bytes);
+                    });
+                };
+                break;
+            case Disk::slow:
+                history.output = [](const Picture& image, const std::string& file) {
+                    write_bmp(image, file);
+                    const std::size_t mebibytes =
+                        (std::size_t(image.width()) * image.height() * 4) >> 20;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(25) * mebibytes);
+                };
+                break;
+        }
+        show(*side.f);
+        side.view = side.f->picture_view();
     }
-    show(f);
-    QWidget* view = f.picture_view();
     const std::vector<Point> p = path(width, height);
-    std::size_t start = 0;
-    std::vector<double> durations;
-    for (auto _ : state) {
-        send(view, QEvent::MouseButtonPress, p[start]);
-        for (std::size_t k = 1; k <= 10; ++k) send(view, QEvent::MouseMove, p[start + k]);
+    // One stroke of ten moves (not timed), then its release, processed through to its paint.
+    auto release = [&](Side& side) {
+        send(side.view, QEvent::MouseButtonPress, p[side.start]);
+        for (std::size_t k = 1; k <= 10; ++k) send(side.view, QEvent::MouseMove, p[side.start + k]);
         QCoreApplication::processEvents();
         const auto t0 = std::chrono::steady_clock::now();
-        send(view, QEvent::MouseButtonRelease, p[start + 10]);
+        send(side.view, QEvent::MouseButtonRelease, p[side.start + 10]);
         QCoreApplication::processEvents();
-        const auto t1 = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        durations.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        start = start + 21 < p.size() ? start + 10 : 0;
+        side.seconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        side.start = side.start + 21 < p.size() ? side.start + 10 : 0;
+    };
+    // A release lasts a few tens of microseconds: each iteration times kReleases of them in
+    // each window, the windows taking turns stroke by stroke (the one first alternating), so
+    // that a machine whose load changes weighs on both alike.
+    constexpr int kReleases = 5;
+    bool ours_first = true;
+    for (auto _ : state) {
+        for (Side& side : sides) side.seconds = 0;
+        for (int k = 0; k < kReleases; ++k) {
+            for (int reference : {ours_first ? 0 : 1, ours_first ? 1 : 0})
+                release(sides[reference]);
+            ours_first = !ours_first;
+        }
+        state.SetIterationTime(sides[0].seconds / kReleases);
+        for (Side& side : sides) side.times.push_back(side.seconds / kReleases * 1e3);
     }
-    // The typical release: the median of the strokes, which a stray pause of the machine
-    // does not move.
-    if (!durations.empty()) {
-        std::nth_element(durations.begin(),
-                         durations.begin() + std::ptrdiff_t(durations.size() / 2), durations.end());
-        state.counters["mediane_ms"] = durations[durations.size() / 2];
+    // The typical release of each window: the median of the iterations' means, which a stray
+    // pause of the machine does not move; and their ratio in this repetition, both windows
+    // having had the same machine.
+    double medians[2] = {0, 0};
+    for (int reference : {0, 1}) {
+        std::vector<double>& t = sides[reference].times;
+        if (t.empty()) continue;
+        std::nth_element(t.begin(), t.begin() + std::ptrdiff_t(t.size() / 2), t.end());
+        medians[reference] = t[t.size() / 2];
     }
+    state.counters["median_ms"] = medians[0];
+    state.counters["reference_ms"] = medians[1];
+    if (medians[0] > 0 && medians[1] > 0) state.counters["ratio"] = medians[1] / medians[0];
     // What is still waiting is written before the next case starts (not timed).
     try {
-        history.wait();
+        for (Side& side : sides) side.f->editor().rooms().history.wait();
     } catch (const Error& e) {
         state.SkipWithError(e.what());
     }

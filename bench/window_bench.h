@@ -23,7 +23,7 @@ void stroke_in_engine(benchmark::State& state, int width, int height);
 // editors, one recording the drawing's journal to its file in its history directory, the
 // other with the journal off; each event goes to both in turn, the one first alternating, and
 // is timed on each, so that the load of a shared machine weighs on both alike. The time is
-// the stroke with the journal; the counters mediane_ms and reference_ms are the median
+// the stroke with the journal; the counters median_ms and reference_ms are the median
 // strokes with and without it. The history's writers are waited for after each stroke (not
 // timed).
 void stroke_with_journal(benchmark::State& state, int width, int height);
@@ -32,9 +32,12 @@ void stroke_with_journal(benchmark::State& state, int width, int height);
 // (a temporary directory), nowhere (the BMP bytes made and dropped), or a slow device (the
 // file written, then 25 ms for each MiB: 40 MiB/s, a slow memory card or a network home).
 enum class Disk { real, dropped, slow };
-// Manual time: each iteration draws a stroke of ten moves (not timed), then times its
-// release event through the window, processed through to its paint; the counter mediane_ms
-// is the median release.
+// Manual time: two windows, the history's pictures going where `disk` says in the first and
+// dropped (Disk::dropped) in the second; each iteration draws five strokes of ten moves in
+// each window in turn (not timed) and times their release events, processed through to
+// their paint. The time is the first window's mean release; the counters median_ms and
+// reference_ms are the medians of the iterations' mean releases in each window, the counter
+// ratio the reference's over the first's in this repetition.
 void window_release(benchmark::State& state, int width, int height, Disk disk);
 
 // Manual time: the gallery of a folder of 100 pictures of 1920 × 1080 (a third each BMP, PNG

@@ -12,7 +12,7 @@
 
 #include "base/error.h"
 #include "editor/editor.h"
-#include "storage/picture_files.h"
+#include "formats/picture_files.h"
 #include "support/fake_platform.h"
 
 using namespace velimo;

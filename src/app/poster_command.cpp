@@ -9,9 +9,9 @@
 #include "base/text.h"
 #include "editor/journal.h"
 #include "editor/poster.h"
+#include "formats/picture_files.h"
 #include "storage/atomic_file.h"
 #include "storage/locations.h"
-#include "storage/picture_files.h"
 
 namespace velimo {
 

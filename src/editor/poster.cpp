@@ -10,7 +10,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "editor/replay.h"
-#include "storage/picture_files.h"
+#include "formats/picture_files.h"
 
 namespace velimo {
 

@@ -16,7 +16,7 @@
 #include "base/error.h"
 #include "base/numbers.h"
 #include "base/text.h"
-#include "storage/bmp.h"
+#include "formats/bmp.h"
 #include "storage/locations.h"
 
 namespace velimo {

@@ -16,8 +16,8 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "formats/picture_files.h"
 #include "storage/atomic_file.h"
-#include "storage/picture_files.h"
 
 namespace velimo {
 

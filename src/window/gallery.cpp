@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "formats/picture_files.h"
+#include "formats/qt_image.h"
 #include "pixels/picture.h"
-#include "storage/picture_files.h"
-#include "storage/qt_image.h"
 
 namespace velimo {
 

@@ -21,10 +21,10 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "formats/picture_files.h"
+#include "formats/qt_image.h"
 #include "pixels/picture.h"
 #include "storage/locations.h"
-#include "storage/picture_files.h"
-#include "storage/qt_image.h"
 #include "window/gallery.h"
 #include "window/main_window.h"
 #include "window/widgets.h"

@@ -24,7 +24,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "storage/qt_image.h"
+#include "formats/qt_image.h"
 #include "window/qt_platform.h"
 
 namespace velimo {

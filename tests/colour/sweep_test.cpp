@@ -166,7 +166,7 @@ TEST_F(ColouringSweepTest, EveryKindSweepsAsCrayonAndEveryChoiceComesBack) {
                     e.run_sweep();
                     return e.picture();
                 };
-                const Picture crayon = sweep_from({StrokeKind::freehand, PaintMode::draw});
+                const Picture freehand_sweep = sweep_from({StrokeKind::freehand, PaintMode::draw});
                 ASSERT_GE(changes().size(), 4u);
                 for (const Start s : starts) {
                     const std::string what = "symmetry " + std::to_string(int(symmetry)) +
@@ -174,7 +174,7 @@ TEST_F(ColouringSweepTest, EveryKindSweepsAsCrayonAndEveryChoiceComesBack) {
                                              std::to_string(int(s.mode)) + ", paint " +
                                              std::to_string(int(paint)) + ", pen " +
                                              std::to_string(int(pen));
-                    EXPECT_TRUE(sweep_from(s) == crayon) << what;
+                    EXPECT_TRUE(sweep_from(s) == freehand_sweep) << what;
                     EXPECT_EQ(c.stroke_kind_choice.value(), s.kind) << what;
                     EXPECT_EQ(c.paint_mode_choice.value(), s.mode) << what;
                     EXPECT_EQ(c.paint_colour_choice.value(), paint) << what;

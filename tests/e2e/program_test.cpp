@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "storage/bmp.h"
+#include "formats/bmp.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
 

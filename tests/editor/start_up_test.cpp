@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/bmp.h"
 #include "panel/keyboard.h"
-#include "storage/bmp.h"
 #include "support/editor_fixture.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"

@@ -22,7 +22,9 @@ LAYERS = [
     ("pixels",),  # the picture and its raster operations
     ("symmetry",),  # the symmetric renderer, the segment painter, the kinds' descriptions
     ("panel",),  # the control models, the keyboard, the auto-hide
-    ("colour", "storage", "sound"),  # colours and the sweep; history, settings, files; tones
+    # colours and the sweep; history, settings, files; the picture formats (BMP, PNG, JPEG),
+    # which write through the storage's whole-file writes and which the history reads; tones
+    ("colour", "storage", "formats", "sound"),
     ("film",),  # the films: pictures encoded, put in place by the storage's writer
     ("tools",),  # the stroke tools (they read the colours and write the history)
     ("editor",),  # the composition root

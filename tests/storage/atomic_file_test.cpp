@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "storage/bmp.h"
+#include "formats/bmp.h"
 #include "support/private_space.h"
 #include "support/privileges.h"
 #include "support/temp_dir.h"

@@ -14,8 +14,8 @@
 #include <set>
 #include <thread>
 
+#include "formats/picture_files.h"
 #include "pixels/picture.h"
-#include "storage/picture_files.h"
 #include "storage/saved_pictures.h"
 #include "support/temp_dir.h"
 

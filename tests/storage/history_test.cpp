@@ -17,9 +17,8 @@
 #include <vector>
 
 #include "base/error.h"
+#include "formats/bmp.h"
 #include "panel/keyboard.h"
-#include "storage/bmp.h"
-#include "storage/picture_files.h"
 #include "support/editor_fixture.h"
 #include "support/pictures.h"
 #include "support/private_space.h"
@@ -348,24 +347,6 @@ TEST_F(PictureHistory, FilesThatAreNotReadableBmpsChangeNothing) {
         EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::red) << name;
         EXPECT_EQ(test::span_count(e.rooms().image, colours::black), 64 * 48 - 1) << name;
     }
-}
-
-TEST(Bmp, EveryDepthAndCompressionOfTheSeedCorpusReads) {
-    int files = 0;
-    for (const auto& f : std::filesystem::directory_iterator(VELIMO_PICTURE_CORPUS)) {
-        const std::string path = f.path().string();
-        // BMPs as the history reads them, PNGs and JPEGs as "Ouvrir" does.
-        const Picture p = read_format(path) == PictureFormat::bmp
-                              ? read_bmp(path)
-                              : read_picture(path, colours::black);
-        EXPECT_EQ(p.width(), 5) << f.path();
-        EXPECT_EQ(p.height(), 3) << f.path();
-        ++files;
-    }
-    EXPECT_GE(files, 20);
-    // The 24-bit picture stored from the top down reads the right way up: all green.
-    const Picture green = read_bmp(std::string(VELIMO_PICTURE_CORPUS) + "/24bit_top_down.bmp");
-    EXPECT_EQ(test::span_count(green, rgb(0, 255, 0)), 15);
 }
 
 // The release's own work is done first (the stroke over, a new random pen colour, the

@@ -17,9 +17,9 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "formats/bmp.h"
+#include "formats/picture_files.h"
 #include "storage/atomic_file.h"
-#include "storage/bmp.h"
-#include "storage/picture_files.h"
 #include "support/editor_fixture.h"
 #include "support/made_pictures.h"
 #include "support/pictures.h"

@@ -11,9 +11,9 @@
 #include <cmath>
 
 #include "editor/editor.h"
+#include "formats/picture_files.h"
 #include "panel/keyboard.h"
 #include "pixels/picture.h"
-#include "storage/picture_files.h"
 #include "support/arrows.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "base/error.h"
+#include "formats/picture_files.h"
 #include "pixels/picture.h"
-#include "storage/picture_files.h"
 
 namespace velimo::test {
 

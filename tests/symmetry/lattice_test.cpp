@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "storage/picture_files.h"
+#include "formats/picture_files.h"
 #include "support/editor_fixture.h"
 #include "support/pictures.h"
 

@@ -11,7 +11,7 @@
 #include "base/error.h"
 #include "base/numbers.h"
 #include "editor/replay.h"
-#include "storage/bmp.h"
+#include "formats/bmp.h"
 #include "support/arrows.h"
 #include "support/editor_fixture.h"
 #include "support/fake_platform.h"

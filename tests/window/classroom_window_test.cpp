@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "base/text.h"
+#include "formats/picture_files.h"
 #include "storage/configuration.h"
-#include "storage/picture_files.h"
 #include "support/pictures.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"

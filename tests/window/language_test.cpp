@@ -29,9 +29,9 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "formats/picture_files.h"
 #include "panel/panel_controls.h"
 #include "panel/texts.h"
-#include "storage/picture_files.h"
 #include "support/help_fit.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"

@@ -40,7 +40,7 @@
 #include "editor/journal.h"
 #include "editor/poster.h"
 #include "editor/replay.h"
-#include "storage/picture_files.h"
+#include "formats/picture_files.h"
 #include "support/arrows.h"
 #include "support/film_reader.h"
 #include "support/pictures.h"

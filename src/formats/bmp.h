@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/colour.h"
+#include "formats/decoding.h"
+#include "formats/picture_bytes.h"
 #include "pixels/picture.h"
 #include "storage/atomic_file.h"
-#include "storage/decoding.h"
-#include "storage/picture_bytes.h"
 
 namespace velimo {
 
@@ -30,7 +30,7 @@ void write_bmp(const Picture& image, const std::string& path, bool synchronise =
 // A BMP file as a picture: the top-left part of it that `crop` keeps, pixels the file leaves
 // undefined being `background` and transparent ones drawn over it. Anything that is not a readable
 // BMP raises "Image bitmap incorrecte : …", a larger one than the readers open "Image trop grande
-// (maximum 16384 × 16384) : …", naming the file and saying why (storage/picture_errors.h).
+// (maximum 16384 × 16384) : …", naming the file and saying why (formats/picture_errors.h).
 Picture decode_bmp(const PictureBytes& bytes, Colour background, Crop crop);
 // Reads a BMP file, whatever its name says: nothing when there is no such file; a path that
 // is not a regular file raises "%s n'est pas un fichier ordinaire".

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storage/picture_bytes.h"
+#include "formats/picture_bytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

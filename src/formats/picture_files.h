@@ -2,7 +2,7 @@
 // Pictures the user saves and opens, in the format their name says (in any case): BMP for
 // ".bmp", PNG for ".png", JPEG for ".jpg" and ".jpeg". A name without an extension is saved
 // as BMP, and any other name is opened as BMP, as it always was; saving under another
-// extension is refused. The history ring stays BMP (storage/bmp.h).
+// extension is refused. The history ring stays BMP (formats/bmp.h).
 #pragma once
 
 #include <optional>
@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "base/colour.h"
+#include "formats/decoding.h"
+#include "formats/picture_bytes.h"
+#include "formats/picture_errors.h"
 #include "pixels/picture.h"
-#include "storage/decoding.h"
-#include "storage/picture_bytes.h"
-#include "storage/picture_errors.h"
 
 namespace velimo {
 

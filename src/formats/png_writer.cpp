@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/error.h"
+#include "formats/picture_files.h"
 #include "storage/atomic_file.h"
-#include "storage/picture_files.h"
 
 namespace velimo {
 

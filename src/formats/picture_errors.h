@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/error.h"
-#include "storage/picture_bytes.h"
+#include "formats/picture_bytes.h"
 
 namespace velimo {
 

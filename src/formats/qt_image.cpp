@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storage/qt_image.h"
+#include "formats/qt_image.h"
 
 namespace velimo {
 

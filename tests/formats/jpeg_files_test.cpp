@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "storage/picture_files.h"
+#include "formats/picture_files.h"
 #include "support/editor_fixture.h"
 #include "support/made_pictures.h"
 #include "support/pictures.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storage/bmp.h"
+#include "formats/bmp.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "base/error.h"
+#include "formats/picture_errors.h"
 #include "storage/atomic_file.h"
-#include "storage/picture_errors.h"
 
 namespace velimo {
 

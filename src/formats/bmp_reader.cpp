@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/error.h"
-#include "storage/bmp.h"
-#include "storage/picture_errors.h"
+#include "formats/bmp.h"
+#include "formats/picture_errors.h"
 
 namespace velimo {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storage/picture_errors.h"
+#include "formats/picture_errors.h"
 
 #include <cstring>
 
 #include "base/text.h"
-#include "storage/decoding.h"
+#include "formats/decoding.h"
 
 namespace velimo {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "storage/bmp.h"
+#include "formats/bmp.h"
 #include "support/editor_fixture.h"
 #include "support/made_pictures.h"
 #include "support/pictures.h"

@@ -31,8 +31,8 @@
 
 #include "base/error.h"
 #include "base/text.h"
-#include "storage/picture_errors.h"
-#include "storage/picture_files.h"
+#include "formats/picture_errors.h"
+#include "formats/picture_files.h"
 
 namespace velimo {
 

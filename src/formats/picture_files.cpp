@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "storage/picture_files.h"
+#include "formats/picture_files.h"
 
 #include "base/error.h"
 #include "base/text.h"
+#include "formats/bmp.h"
+#include "formats/picture_bytes.h"
+#include "formats/picture_errors.h"
 #include "storage/atomic_file.h"
-#include "storage/bmp.h"
-#include "storage/picture_bytes.h"
-#include "storage/picture_errors.h"
 
 namespace velimo {
 
