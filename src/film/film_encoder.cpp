@@ -147,11 +147,16 @@ EncoderOptions film_options(FilmFormat format, int width) {
         // quality. Thin lines on a flat background lose their sharpness to the deblocking
         // filter, to the adaptive quantiser (which moves bits away from them to the flat
         // background) and to the psycho-visual tuning: all three are off. On two cores a
-        // 1920 × 1080 film is encoded in a fifth to a half of its length.
+        // 1920 × 1080 film is encoded in a fifth to a half of its length. CRF 16 is the
+        // largest whole value at which the sixty-second film of the bench's drawing keeps a
+        // PSNR at least that of the earlier "ultrafast" settings (0.12 to 0.15 dB above it in
+        // five runs, where 17 went from 0.02 dB below it to 0.01 above), in a file 1.8 times
+        // smaller. The 4:2:0 chroma, which every player reads, bounds that PSNR: a lower CRF
+        // buys little.
         return {{"preset", "medium"},
                 {"tune", "animation"},
                 {"profile", "high"},
-                {"crf", "17"},
+                {"crf", "16"},
                 {"x264-params", "no-deblock=1:aq-mode=0:psy=0"}};
     // libvpx's real-time mode at speed 5 (its fastest is 8) for a better search, with rows and
     // tiles of the frame encoded side by side, tuned for screen content (flat colours, sharp
