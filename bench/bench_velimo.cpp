@@ -667,8 +667,11 @@ FiveMinutes make_five_minutes() {
     test::FakePlatform pf;
     test::TempDir dir;
     pf.directory = dir.path();
+    // The same random colours in every run, so that the film rows of two runs compare.
+    replace_clock(2718);
     Editor e(pf);
     e.start();
+    replace_clock(0);
     e.on_activation();
     PanelControls& c = e.controls();
     std::mt19937 g(2718);
