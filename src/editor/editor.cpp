@@ -29,26 +29,26 @@ Editor::Editor(Platform& p, EditorMode mode, Configuration configuration)
            controls_.pen_colour_button, controls_.pen_swatch, controls_.paint_colour_button,
            controls_.gradient_origin_button},
           sheet.image, colour_dialog),
-      gestures(
+      stroke_steps(
           controls_.paint_mode_choice, sheet.image, renderer, [this] { return stroke_settings(); },
-          colours, sheet.background),
+          colours, sheet.background, pointer),
       history(sheet.image, sheet.background, controls_.counters_before_trace,
               controls_.counters_after_trace, controls_.history_file_trace),
       auto_hide({controls_, controls_.slow_timer, controls_.fast_timer, controls_.auto_hide_box,
                  controls_.focus_trap, controls_.menu_colour_button, controls_.paint_mode_choice,
                  controls_.menu_colour_button},
                 colour_dialog, platform),
-      stroke_end({controls_.centre_prompt, controls_.stroke_kind_choice}, gestures, history,
-                 colours, auto_hide, platform),
+      stroke_end({controls_.centre_prompt, controls_.stroke_kind_choice}, stroke_steps,
+                 mouse_stroke, pointer, history, colours, auto_hide, platform),
       curve(
-          sheet.image, [this] { return stroke_settings(); }, history, gestures.pointer),
-      freehand_tool(gestures, stroke_end),
-      lines_tool(gestures, stroke_end, true),
-      fan_tool(gestures, stroke_end),
-      dots_tool(gestures, stroke_end),
-      lozenges_tool(gestures, stroke_end, false),
-      no_tool(gestures, stroke_end),
-      touches({gestures, stroke_end, curve, controls_.stroke_kind_choice,
+          sheet.image, [this] { return stroke_settings(); }, history, pointer.position),
+      freehand_tool(stroke_steps, mouse_stroke, pointer, stroke_end),
+      lines_tool(stroke_steps, mouse_stroke, pointer, stroke_end, true),
+      fan_tool(stroke_steps, mouse_stroke, pointer, stroke_end),
+      dots_tool(stroke_steps, mouse_stroke, pointer, stroke_end),
+      lozenges_tool(stroke_steps, mouse_stroke, pointer, stroke_end, false),
+      no_tool(stroke_steps, mouse_stroke, pointer, stroke_end),
+      touches({stroke_steps, stroke_end, curve, controls_.stroke_kind_choice,
                [this](StrokeKind k) { return pointer_tool(k); }}),
       saved_pictures(sheet.image, sheet.background, controls_.directory_label,
                      controls_.generic_name_field, platform),
@@ -69,7 +69,7 @@ Editor::Editor(Platform& p, EditorMode mode, Configuration configuration)
                    [this] { controls_.paint_mode_choice.click_select(PaintMode::fill_while); },
                    [this] { arm_centre_pick(); },
                    [this] { pick_centre_by_ctrl(); },
-                   [this] { return gestures.centre_pick; },
+                   [this] { return pointer.centre_pick; },
                    [this] { cancel_centre_pick(); },
                    [this] { run_sweep(); },
                    [this] {
@@ -141,7 +141,7 @@ StrokeSettings Editor::stroke_settings() const {
 
 CentreMark Editor::centre_mark() const {
     CentreMark m;
-    m.visible = gestures.centre_pick;
+    m.visible = pointer.centre_pick;
     if (!m.visible) return m;
     m.centre = renderer.centre;
     m.symmetry = controls_.symmetry_choice.value();
@@ -385,7 +385,7 @@ void Editor::outside(const std::function<void()>& f) {
 
 void Editor::tell() {
     // A box would end the stroke the user is making: what failed waits for its end.
-    if (mode_ != EditorMode::live || telling_ || gestures.stroke_held || touches.down()) return;
+    if (mode_ != EditorMode::live || telling_ || mouse_stroke.stroke_held || touches.down()) return;
     std::string text;
     for (std::string t : {history.untold(), std::exchange(untold_, {}), journal_.failure()})
         if (!t.empty()) text += (text.empty() ? "" : "\n") + t;
@@ -456,7 +456,7 @@ void Editor::dispatch(Entry& e) {
             do_resize(n(0), n(1), n(2), n(3));
             return;
         case EntryKind::press:
-            if (gestures.place_centre(n(1), n(2))) return;
+            if (stroke_steps.place_centre(n(1), n(2))) return;
             tool(controls_.stroke_kind_choice.value()).press(button_of(n(0)), n(1), n(2));
             return;
         case EntryKind::move:

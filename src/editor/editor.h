@@ -40,10 +40,11 @@
 #include "tools/dots.h"
 #include "tools/fan.h"
 #include "tools/freehand.h"
-#include "tools/gestures.h"
 #include "tools/line.h"
 #include "tools/no_tool.h"
+#include "tools/stroke.h"
 #include "tools/stroke_end.h"
+#include "tools/stroke_steps.h"
 #include "tools/tool.h"
 #include "tools/touches.h"
 
@@ -90,7 +91,8 @@ public:
         Picture& image;
         SymmetricRenderer& renderer;
         Colours& colours;
-        Gestures& gestures;
+        Stroke& mouse_stroke;
+        PointerState& pointer;
         History& history;
         CurveTool& curve;
         SavedPictures& saved_pictures;
@@ -105,10 +107,10 @@ public:
         Touches& touches;
     };
     Rooms rooms() {
-        return {platform,          colour_dialog, sheet,     image,  renderer,
-                colours,           gestures,      history,   curve,  saved_pictures,
-                settings,          sweep,         auto_hide, music,  keyboard,
-                program_directory, locations,     journal_,  touches};
+        return {platform,       colour_dialog,     sheet,     image,     renderer,
+                colours,        mouse_stroke,      pointer,   history,   curve,
+                saved_pictures, settings,          sweep,     auto_hide, music,
+                keyboard,       program_directory, locations, journal_,  touches};
     }
     // The drawing's journal since start-up.
     const Journal& journal() const { return journal_; }
@@ -249,7 +251,11 @@ private:
     Picture& image = sheet.image;
     SymmetricRenderer renderer;
     Colours colours;
-    Gestures gestures;
+    // The mouse's stroke (each finger's and the pen's are the touches', below), what all the
+    // strokes share, and the steps the tools draw them with.
+    Stroke mouse_stroke;
+    PointerState pointer;
+    StrokeSteps stroke_steps;
     History history;
     AutoHide auto_hide;
     StrokeEnd stroke_end;

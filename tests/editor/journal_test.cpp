@@ -810,7 +810,7 @@ TEST_F(Drawing, AFailureDuringAHeldStrokeIsToldAtItsEnd) {
     e.on_move(90, 70);
     e.on_move(120, 60);
     EXPECT_TRUE(pf.messages.empty());
-    EXPECT_TRUE(e.rooms().gestures.stroke_held);
+    EXPECT_TRUE(e.rooms().mouse_stroke.stroke_held);
     e.on_release(MouseButton::left, 120, 60);
     EXPECT_EQ(pf.messages.size(), 1u);
     expect_every_input_replayed();
@@ -1003,13 +1003,13 @@ TEST(StoredCheckpoint, ReadsBackAndTheSameDrawingWritesTheSameBytes) {
     Editor copy(other, EditorMode::replay);
     copy.restore(stored, Replay::kLargestScreen);
     EXPECT_TRUE(copy.checkpoint() == stored);
-    EXPECT_TRUE(copy.rooms().gestures.stroke_held);
-    EXPECT_TRUE(copy.rooms().gestures.line_pending);
-    EXPECT_TRUE(copy.rooms().gestures.rubber_band_shown());
-    EXPECT_EQ(copy.rooms().gestures.start, (Point{10, 12}));
-    EXPECT_EQ(copy.rooms().gestures.end, (Point{40, 30}));
-    EXPECT_EQ(copy.rooms().gestures.pointer, (Point{40, 30}));
-    EXPECT_TRUE(copy.rooms().gestures.centre_pick);
+    EXPECT_TRUE(copy.rooms().mouse_stroke.stroke_held);
+    EXPECT_TRUE(copy.rooms().mouse_stroke.line_pending);
+    EXPECT_TRUE(copy.rooms().mouse_stroke.rubber_band_shown());
+    EXPECT_EQ(copy.rooms().mouse_stroke.start, (Point{10, 12}));
+    EXPECT_EQ(copy.rooms().mouse_stroke.end, (Point{40, 30}));
+    EXPECT_EQ(copy.rooms().pointer.position, (Point{40, 30}));
+    EXPECT_TRUE(copy.rooms().pointer.centre_pick);
     EXPECT_TRUE(copy.rooms().touches.down());
     EXPECT_EQ(copy.picture(), e.picture());
     // The two go on alike: the line ends, the pen lifts (each from the random numbers the
