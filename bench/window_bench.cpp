@@ -30,7 +30,7 @@ namespace velimo::bench {
 namespace {
 
 // 300 moves of a hand drawing a loop over the left half of the screen, at any size: the same
-// gesture, in the screen's own pixels.
+// path, in the screen's own pixels.
 std::vector<Point> path(int width, int height) {
     std::vector<Point> p;
     for (int i = 0; i <= 300; ++i) {

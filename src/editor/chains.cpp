@@ -73,8 +73,8 @@ void Editor::finish_everything() {
     };
     guard([this] { stroke_end.interrupt(); });
     guard([this] { touches.interrupt(); });
-    guard([this] { gestures.abandon_line(); });
-    gestures.forget_line();
+    guard([this] { stroke_steps.abandon_line(mouse_stroke); });
+    stroke_steps.forget_line(mouse_stroke);
     guard([this] { curve.finish(); });
     if (failure) std::rethrow_exception(failure);
 }
@@ -120,21 +120,21 @@ void Editor::new_on_background(Colour background) {
 
 void Editor::arm_centre_pick() {
     controls_.centre_prompt.set_caption(translate("click the centre"));
-    gestures.centre_pick = true;
+    pointer.centre_pick = true;
     platform.set_cursor(Cursor::cross);
     auto_hide.disarm();
 }
 
 void Editor::pick_centre_by_ctrl() {
-    gestures.centre_pick = true;
+    pointer.centre_pick = true;
     platform.set_cursor(Cursor::cross);
     controls_.paint_mode_choice.click_select(PaintMode::draw);
 }
 
 void Editor::cancel_centre_pick() {
-    gestures.centre_pick = false;
+    pointer.centre_pick = false;
     controls_.centre_prompt.set_caption("");
-    if (!gestures.stroke_held) platform.set_cursor(Cursor::arrow);
+    if (!mouse_stroke.stroke_held) platform.set_cursor(Cursor::arrow);
 }
 
 void Editor::run_sweep() {

@@ -23,7 +23,9 @@ std::string Editor::checkpoint() {
     w.number(renderer.centre.y);
     w.number(renderer.painter().clone_count);
     colours.save(w);
-    gestures.save(w);
+    mouse_stroke.save(w);
+    w.point(pointer.position);
+    w.flag(pointer.centre_pick);
     curve.save(w);
     touches.save(w);
     w.flag(sweep.stop_requested);
@@ -62,7 +64,9 @@ void Editor::restore(std::string_view state, std::int64_t largest_side) {
     if (renderer.painter().clone_count != read_integer(controls_.clones_field.text()))
         throw DamagedState{};
     colours.load(r);
-    gestures.load(r);
+    mouse_stroke.load(r);
+    pointer.position = r.point();
+    pointer.centre_pick = r.flag();
     curve.load(r);
     touches.load(r);
     sweep.stop_requested = r.flag();

@@ -34,9 +34,9 @@ Editor::Editor(Platform& p, EditorMode mode, Configuration configuration)
                .paint_button = controls_.paint_colour_button,
                .gradient_origin = controls_.gradient_origin_button},
               sheet.image, colour_dialog),
-      gestures(
+      stroke_steps(
           controls_.paint_mode_choice, sheet.image, renderer, [this] { return stroke_settings(); },
-          colours, sheet.background),
+          colours, sheet.background, pointer),
       history(sheet.image, sheet.background, controls_.counters_before_trace,
               controls_.counters_after_trace, controls_.history_file_trace),
       auto_hide({.panel = controls_,
@@ -50,16 +50,16 @@ Editor::Editor(Platform& p, EditorMode mode, Configuration configuration)
                 colour_dialog, platform),
       stroke_end(
           {.centre_prompt = controls_.centre_prompt, .stroke_kind = controls_.stroke_kind_choice},
-          gestures, history, colours, auto_hide, platform),
+          stroke_steps, mouse_stroke, pointer, history, colours, auto_hide, platform),
       curve(
-          sheet.image, [this] { return stroke_settings(); }, history, gestures.pointer),
-      freehand_tool(gestures, stroke_end),
-      lines_tool(gestures, stroke_end, true),
-      fan_tool(gestures, stroke_end),
-      dots_tool(gestures, stroke_end),
-      lozenges_tool(gestures, stroke_end, false),
-      no_tool(gestures, stroke_end),
-      touches({.gestures = gestures,
+          sheet.image, [this] { return stroke_settings(); }, history, pointer.position),
+      freehand_tool(stroke_steps, mouse_stroke, pointer, stroke_end),
+      lines_tool(stroke_steps, mouse_stroke, pointer, stroke_end, true),
+      fan_tool(stroke_steps, mouse_stroke, pointer, stroke_end),
+      dots_tool(stroke_steps, mouse_stroke, pointer, stroke_end),
+      lozenges_tool(stroke_steps, mouse_stroke, pointer, stroke_end, false),
+      no_tool(stroke_steps, mouse_stroke, pointer, stroke_end),
+      touches({.steps = stroke_steps,
                .stroke_end = stroke_end,
                .curve = curve,
                .stroke_kind = controls_.stroke_kind_choice,
@@ -92,7 +92,7 @@ Editor::Editor(Platform& p, EditorMode mode, Configuration configuration)
                        [this] { controls_.paint_mode_choice.click_select(PaintMode::fill_while); },
                    .pick_centre = [this] { arm_centre_pick(); },
                    .ctrl_centre = [this] { pick_centre_by_ctrl(); },
-                   .choosing_centre = [this] { return gestures.centre_pick; },
+                   .choosing_centre = [this] { return pointer.centre_pick; },
                    .cancel_centre = [this] { cancel_centre_pick(); },
                    .sweep = [this] { run_sweep(); },
                    .music =
@@ -172,7 +172,7 @@ StrokeSettings Editor::stroke_settings() const {
 
 CentreMark Editor::centre_mark() const {
     CentreMark m;
-    m.visible = gestures.centre_pick;
+    m.visible = pointer.centre_pick;
     if (!m.visible) return m;
     m.centre = renderer.centre;
     m.symmetry = controls_.symmetry_choice.value();
@@ -416,7 +416,7 @@ void Editor::outside(const std::function<void()>& f) {
 
 void Editor::tell() {
     // A box would end the stroke the user is making: what failed waits for its end.
-    if (mode_ != EditorMode::live || telling_ || gestures.stroke_held || touches.down()) return;
+    if (mode_ != EditorMode::live || telling_ || mouse_stroke.stroke_held || touches.down()) return;
     std::string text;
     for (std::string t : {history.untold(), std::exchange(untold_, {}), journal_.failure()})
         if (!t.empty()) text += (text.empty() ? "" : "\n") + t;
@@ -487,7 +487,7 @@ void Editor::dispatch(Entry& e) {
             do_resize(n(0), n(1), n(2), n(3));
             return;
         case EntryKind::press:
-            if (gestures.place_centre(n(1), n(2))) return;
+            if (stroke_steps.place_centre(n(1), n(2))) return;
             tool(controls_.stroke_kind_choice.value()).press(button_of(n(0)), n(1), n(2));
             return;
         case EntryKind::move:

@@ -43,10 +43,11 @@
 #include "tools/dots.h"
 #include "tools/fan.h"
 #include "tools/freehand.h"
-#include "tools/gestures.h"
 #include "tools/line.h"
 #include "tools/no_tool.h"
+#include "tools/stroke.h"
 #include "tools/stroke_end.h"
+#include "tools/stroke_steps.h"
 #include "tools/tool.h"
 #include "tools/touches.h"
 
@@ -84,7 +85,8 @@ public:
         Picture& image;
         SymmetricRenderer& renderer;
         Colours& colours;
-        Gestures& gestures;
+        Stroke& mouse_stroke;
+        PointerState& pointer;
         History& history;
         CurveTool& curve;
         SavedPictures& saved_pictures;
@@ -106,7 +108,8 @@ public:
             .image = image,
             .renderer = renderer,
             .colours = colours,
-            .gestures = gestures,
+            .mouse_stroke = mouse_stroke,
+            .pointer = pointer,
             .history = history,
             .curve = curve,
             .saved_pictures = saved_pictures,
@@ -250,7 +253,11 @@ private:
     Picture& image = sheet.image;
     SymmetricRenderer renderer;
     Colours colours;
-    Gestures gestures;
+    // The mouse's stroke (each finger's and the pen's are the touches', below), what all the
+    // strokes share, and the steps the tools draw them with.
+    Stroke mouse_stroke;
+    PointerState pointer;
+    StrokeSteps stroke_steps;
     History history;
     AutoHide auto_hide;
     StrokeEnd stroke_end;

@@ -40,7 +40,7 @@ void Editor::do_start() {
     platform.full_screen();
     do_resize(logical_width, logical_height, screen_width, screen_height);
     renderer.centre = {screen_width / 2, screen_height / 2};
-    gestures.stroke_held = gestures.centre_pick = gestures.line_pending = false;
+    mouse_stroke.stroke_held = pointer.centre_pick = mouse_stroke.line_pending = false;
     colours.pen = colours::green;
     sheet.background = colours::black;
     colours.paint = colours::aqua;
@@ -73,7 +73,7 @@ void Editor::do_start() {
     colours.previous_pen = colours::green;
     c.pen_mode_list.set_index_silently(0);
     colours.mode = PenMode::copy;
-    gestures.line_pending = false;
+    mouse_stroke.line_pending = false;
     history.reset();
     // A replay's editor has no files: its pictures and settings come from the journal.
     if (mode_ == EditorMode::live) {

@@ -21,7 +21,7 @@ class CurveTool : public Tool {
 public:
     // The curve draws on the picture with the settings read from the tool panel, writes a
     // history picture when a curve starts and when it ends, and shares the last pointer
-    // position with the gestures.
+    // position with the tools of the pointer kinds (PointerState::position).
     CurveTool(Picture& image, std::function<StrokeSettings()> settings, History& history,
               Point& pointer);
 

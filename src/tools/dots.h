@@ -12,7 +12,7 @@ public:
     using DragTool::DragTool;
 
 private:
-    void drag(Stroke& s) override { gestures_.dot(s, s.end); }
+    void drag(Stroke& s) override { steps_.dot(s, s.end); }
 };
 
 }  // namespace velimo

@@ -11,7 +11,7 @@ public:
     using DragTool::DragTool;
 
 private:
-    void drag(Stroke& s) override { gestures_.draw(s, s.start, s.end); }
+    void drag(Stroke& s) override { steps_.draw(s, s.start, s.end); }
 };
 
 }  // namespace velimo

@@ -12,7 +12,7 @@ public:
 
 private:
     void drag(Stroke& s) override {
-        gestures_.draw(s, s.start, s.end);
+        steps_.draw(s, s.start, s.end);
         s.start = s.end;
     }
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "lignes" and "losanges": a click places the first end, the moves show a rubber band, a
 // second click draws the line. The middle button cancels it, and the right button too in
-// "lignes" (in "losanges" the right button does nothing here). The mouse's line pending is
-// the gestures' own, so a line begun in one of the two kinds ends in the other. A finger's
+// "lignes" (in "losanges" the right button does nothing here). The mouse has one stroke for
+// every kind, so a line begun in one of the two kinds ends in the other. A finger's
 // (or the pen's) touch and lift are its line's two ends, the band following it between.
 #pragma once
 
@@ -12,8 +12,10 @@ namespace velimo {
 
 class LineTool : public PointerTool {
 public:
-    LineTool(Gestures& gestures, StrokeEnd& stroke_end, bool right_button_cancels)
-        : PointerTool(gestures, stroke_end), right_button_cancels_(right_button_cancels) {}
+    LineTool(StrokeSteps& steps, Stroke& mouse_stroke, PointerState& pointer, StrokeEnd& stroke_end,
+             bool right_button_cancels)
+        : PointerTool(steps, mouse_stroke, pointer, stroke_end),
+          right_button_cancels_(right_button_cancels) {}
 
     // The lift is where a second click would be: the band goes there as a move would take
     // it, and the line is drawn over it.
@@ -27,20 +29,20 @@ public:
 
 private:
     void on_press(Stroke& s, MouseButton button, int x, int y) override {
-        if (!gestures_.begin_press(s, button, x, y, right_button_cancels_)) return;
+        if (!steps_.begin_press(s, button, x, y, right_button_cancels_)) return;
         if (button != MouseButton::left)
-            gestures_.cancel_line(s, x, y);
+            steps_.cancel_line(s, x, y);
         else if (!s.line_pending)
-            gestures_.place_line_origin(s);
+            steps_.place_line_origin(s);
         else
-            gestures_.draw_final_line(s);
+            steps_.draw_final_line(s);
     }
     void on_move(Stroke& s, int x, int y) override {
-        if (!gestures_.moves_draw()) return;
+        if (!steps_.moves_draw()) return;
         if (s.line_pending)
-            gestures_.rubber_band_to(s, x, y);
+            steps_.rubber_band_to(s, x, y);
         else
-            gestures_.extend(s, x, y);
+            steps_.extend(s, x, y);
     }
     const bool right_button_cancels_;
 };

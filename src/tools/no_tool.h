@@ -13,10 +13,10 @@ public:
 
 private:
     void on_press(Stroke& s, MouseButton button, int x, int y) override {
-        gestures_.begin_press(s, button, x, y, false);
+        steps_.begin_press(s, button, x, y, false);
     }
     void on_move(Stroke& s, int x, int y) override {
-        if (gestures_.moves_draw()) gestures_.extend(s, x, y);
+        if (steps_.moves_draw()) steps_.extend(s, x, y);
     }
 };
 

@@ -6,10 +6,13 @@
 
 namespace velimo {
 
-StrokeEnd::StrokeEnd(Controls controls, Gestures& gestures, History& history, Colours& colours,
-                     AutoHide& auto_hide, Platform& platform)
+StrokeEnd::StrokeEnd(Controls controls, StrokeSteps& steps, Stroke& mouse_stroke,
+                     PointerState& pointer, History& history, Colours& colours, AutoHide& auto_hide,
+                     Platform& platform)
     : c_(controls),
-      gestures_(gestures),
+      steps_(steps),
+      mouse_stroke_(mouse_stroke),
+      pointer_(pointer),
       history_(history),
       colours_(colours),
       auto_hide_(auto_hide),
@@ -24,9 +27,10 @@ void StrokeEnd::interrupt() {
 }
 
 void StrokeEnd::end(const MouseButton* button) {
-    if (!button && !gestures_.stroke_held) return;
+    if (!button && !mouse_stroke_.stroke_held) return;
     history_.snapshot();
-    gestures_.release();
+    mouse_stroke_.stroke_held = false;
+    pointer_.centre_pick = false;
     platform_.set_cursor(Cursor::arrow);
     c_.centre_prompt.set_caption("");
     if (button && *button == MouseButton::right &&
@@ -38,7 +42,7 @@ void StrokeEnd::end(const MouseButton* button) {
 
 void StrokeEnd::gesture_end(bool lifted) {
     history_.snapshot();
-    gestures_.centre_pick = false;
+    pointer_.centre_pick = false;
     platform_.set_cursor(Cursor::arrow);
     c_.centre_prompt.set_caption("");
     colours_.renew_after_stroke();
@@ -48,9 +52,9 @@ void StrokeEnd::gesture_end(bool lifted) {
 
 void StrokeEnd::abandon() {
     try {
-        gestures_.abandon_line();
+        steps_.abandon_line(mouse_stroke_);
     } catch (const Error&) {
-        gestures_.forget_line();
+        steps_.forget_line(mouse_stroke_);
     }
     try {
         interrupt();

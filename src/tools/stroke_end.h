@@ -2,8 +2,9 @@
 // The end of a stroke of the pointer kinds ("crayon", "lignes", "éventail", "points",
 // "losanges"), the mouse's or a gesture's of fingers and the pen: what a release may change,
 // and nothing else. Its constructor names all it may
-// touch: the stroke in progress, the history, the colours, the tool panel's auto-hide, the
-// cursor, and two controls (the centre prompt it clears, the stroke kind it reads).
+// touch: the mouse's stroke and the centre choice, the drawing steps, the history, the
+// colours, the tool panel's auto-hide, the cursor, and two controls (the centre prompt it
+// clears, the stroke kind it reads).
 #pragma once
 
 #include "base/choices.h"
@@ -13,7 +14,8 @@
 #include "panel/auto_hide.h"
 #include "panel/controls.h"
 #include "storage/history.h"
-#include "tools/gestures.h"
+#include "tools/stroke.h"
+#include "tools/stroke_steps.h"
 
 namespace velimo {
 
@@ -23,13 +25,13 @@ public:
         Label& centre_prompt;                   // emptied
         const Choice<StrokeKind>& stroke_kind;  // its description: a right release's toggle
     };
-    StrokeEnd(Controls controls, Gestures& gestures, History& history, Colours& colours,
-              AutoHide& auto_hide, Platform& platform);
+    StrokeEnd(Controls controls, StrokeSteps& steps, Stroke& mouse_stroke, PointerState& pointer,
+              History& history, Colours& colours, AutoHide& auto_hide, Platform& platform);
 
-    // The release of this button ends the stroke: its history picture, the stroke's state
-    // cleared, the arrow cursor and an empty centre prompt, the panel toggled by a right
-    // button (but in the kinds whose right button belongs to the line), the next random
-    // colour, and the auto-hide armed by a left button.
+    // The release of this button ends the mouse's stroke: its history picture, the stroke
+    // and the centre choice released, the arrow cursor and an empty centre prompt, the panel
+    // toggled by a right button (but in the kinds whose right button belongs to the line),
+    // the next random colour, and the auto-hide armed by a left button.
     void release(MouseButton button);
     // The stroke of a held button ends as its release would end it, without the panel's
     // toggle and auto-hide, which answer a button the user released (a box took the release,
@@ -48,7 +50,9 @@ public:
 private:
     void end(const MouseButton* button);
     Controls c_;
-    Gestures& gestures_;
+    StrokeSteps& steps_;
+    Stroke& mouse_stroke_;
+    PointerState& pointer_;
     History& history_;
     Colours& colours_;
     AutoHide& auto_hide_;

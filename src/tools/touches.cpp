@@ -119,9 +119,9 @@ void Touches::abandon_all() {
 void Touches::abandon(Contact& c) {
     if (c.kind == StrokeKind::elliptic_curve || c.centre) return;
     try {
-        p_.gestures.abandon_line(c.stroke);
+        p_.steps.abandon_line(c.stroke);
     } catch (const Error&) {
-        p_.gestures.forget_line(c.stroke);
+        p_.steps.forget_line(c.stroke);
     }
     c.stroke.stroke_held = false;
 }
@@ -132,7 +132,7 @@ void Touches::begin(Contact& c, int x, int y) {
     const bool curve = c.kind == StrokeKind::elliptic_curve;
     if (!curve) strokes_ = true;
     // The centre being chosen: the touch sets it, as a press would, and draws nothing.
-    if (p_.gestures.place_centre(x, y)) {
+    if (p_.steps.place_centre(x, y)) {
         c.centre = true;
         return;
     }

@@ -25,9 +25,10 @@
 #include "base/state.h"
 #include "panel/controls.h"
 #include "tools/curve.h"
-#include "tools/gestures.h"
 #include "tools/pointer_tool.h"
+#include "tools/stroke.h"
 #include "tools/stroke_end.h"
+#include "tools/stroke_steps.h"
 
 namespace velimo {
 
@@ -41,7 +42,7 @@ public:
     static constexpr std::size_t kMostFingers = 32;
 
     struct Parts {
-        Gestures& gestures;
+        StrokeSteps& steps;
         StrokeEnd& stroke_end;
         CurveTool& curve;
         const Choice<StrokeKind>& stroke_kind;  // read when a finger touches

@@ -810,7 +810,7 @@ TEST_F(Drawing, AFailureDuringAHeldStrokeIsToldAtItsEnd) {
     e.on_move(90, 70);
     e.on_move(120, 60);
     EXPECT_TRUE(pf.messages.empty());
-    EXPECT_TRUE(e.rooms().gestures.stroke_held);
+    EXPECT_TRUE(e.rooms().mouse_stroke.stroke_held);
     e.on_release(MouseButton::left, 120, 60);
     EXPECT_EQ(pf.messages.size(), 1u);
     expect_every_input_replayed();
@@ -972,6 +972,58 @@ TEST_F(Drawing, ACheckpointCarriesTheFingersAndThePen) {
     EXPECT_EQ(copy.picture(), e.picture());
     EXPECT_EQ(e.picture().pixel(60, 200), colours::black);
     EXPECT_NE(e.picture().pixel(155, 110), colours::black);
+}
+
+// A checkpoint stored on disk reads back to the same state, and the same drawing writes the
+// same bytes: the mouse's stroke held on a line with its rubber band, the pointer, an armed
+// centre choice, the pen's eraser pressing on a line of its own. The file was written by the
+// program before the mouse's stroke, the drawing steps and what the strokes share became
+// separate classes.
+TEST(StoredCheckpoint, ReadsBackAndTheSameDrawingWritesTheSameBytes) {
+    const std::string stored = file_bytes(VELIMO_TEST_DATA "/checkpoints/strokes_under_way");
+    // An editor of a replay's: no files of its own, so that nothing of this machine's goes
+    // into the state.
+    FakePlatform pf;
+    pf.width = 96;
+    pf.height = 64;
+    Editor e(pf, EditorMode::replay);
+    replace_clock(31);
+    e.start();
+    replace_clock(0);
+    e.user_index(e.controls().stroke_kind_choice, 1);
+    e.pen_press(70, 50, kFullPressure / 3, true);
+    e.pen_move(80, 20, kFullPressure / 2);
+    e.on_press(MouseButton::left, 10, 12);
+    e.on_move(40, 30);
+    e.key_down(keys::letter_c, {});
+    // Compared whole, not printed: the state is some ten thousand bytes.
+    EXPECT_TRUE(e.checkpoint() == stored);
+
+    FakePlatform other;
+    Editor copy(other, EditorMode::replay);
+    copy.restore(stored, Replay::kLargestScreen);
+    EXPECT_TRUE(copy.checkpoint() == stored);
+    EXPECT_TRUE(copy.rooms().mouse_stroke.stroke_held);
+    EXPECT_TRUE(copy.rooms().mouse_stroke.line_pending);
+    EXPECT_TRUE(copy.rooms().mouse_stroke.rubber_band_shown());
+    EXPECT_EQ(copy.rooms().mouse_stroke.start, (Point{10, 12}));
+    EXPECT_EQ(copy.rooms().mouse_stroke.end, (Point{40, 30}));
+    EXPECT_EQ(copy.rooms().pointer.position, (Point{40, 30}));
+    EXPECT_TRUE(copy.rooms().pointer.centre_pick);
+    EXPECT_TRUE(copy.rooms().touches.down());
+    EXPECT_EQ(copy.picture(), e.picture());
+    // The two go on alike: the line ends, the pen lifts (each from the random numbers the
+    // state holds: the generator is the process's).
+    const std::string numbers = random_generator_state();
+    for (Editor* x : {&e, &copy}) {
+        ASSERT_TRUE(set_random_generator_state(numbers));
+        x->on_release(MouseButton::left, 40, 30);
+        x->on_press(MouseButton::left, 50, 40);
+        x->on_release(MouseButton::left, 50, 40);
+        x->pen_release(85, 25, 300);
+    }
+    EXPECT_EQ(copy.picture(), e.picture());
+    EXPECT_TRUE(copy.checkpoint() == e.checkpoint());
 }
 
 // The film's time: what the user did, with each pause shortened to 400 ms, however much the

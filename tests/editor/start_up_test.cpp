@@ -373,7 +373,7 @@ TEST_F(StartUp, AStrokeHeldThroughANewScreenEndsFirst) {
     pf.width = 200;
     pf.height = 150;
     e.resize(200, 150);
-    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
     EXPECT_EQ(e.rooms().history.current, 1);
     const Picture whole = read_bmp(e.rooms().history.file(0));
     EXPECT_EQ(whole.width(), 320);

@@ -38,13 +38,13 @@ class Layers(unittest.TestCase):
     def test_an_include_that_climbs_fails_and_names_its_line(self):
         code, out = run(tree({
             "src/symmetry/renderer.h": '// x\n#include "pixels/picture.h"\n'
-                                       '#include "tools/gestures.h"\n',
+                                       '#include "tools/stroke.h"\n',
             "src/pixels/picture.cpp": '  #  include "editor/editor.h"\n',
         }))
         self.assertEqual(code, 1)
         self.assertEqual(out.splitlines(), [
             "src/pixels/picture.cpp:1: pixels/ includes editor/editor.h, a layer above it",
-            "src/symmetry/renderer.h:3: symmetry/ includes tools/gestures.h, a layer above it",
+            "src/symmetry/renderer.h:3: symmetry/ includes tools/stroke.h, a layer above it",
         ])
 
     def test_the_view_never_reaches_into_the_editors_parts(self):

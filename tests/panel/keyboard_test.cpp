@@ -75,7 +75,7 @@ TEST_F(KeyboardCommands, NewPictureAndCtrl) {
         key(69, m);
         if (m.ctrl) e.key_up(17);
         EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::black);
-        EXPECT_FALSE(e.rooms().gestures.centre_pick);
+        EXPECT_FALSE(e.rooms().pointer.centre_pick);
     }
     e.rooms().image.set_pixel(3, 3, colours::red);
     key(101);  // keypad 5
@@ -85,13 +85,13 @@ TEST_F(KeyboardCommands, NewPictureAndCtrl) {
     e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
     key(17, Modifiers{.alt = true, .ctrl = true});
     e.key_up(17);
-    EXPECT_FALSE(e.rooms().gestures.centre_pick);
+    EXPECT_FALSE(e.rooms().pointer.centre_pick);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
     key(17, ctrl);
-    EXPECT_FALSE(e.rooms().gestures.centre_pick);  // not while it is down
-    e.key_down(17, ctrl, true);                    // held: it repeats, still alone
+    EXPECT_FALSE(e.rooms().pointer.centre_pick);  // not while it is down
+    e.key_down(17, ctrl, true);                   // held: it repeats, still alone
     e.key_up(17);
-    EXPECT_TRUE(e.rooms().gestures.centre_pick);
+    EXPECT_TRUE(e.rooms().pointer.centre_pick);
     EXPECT_EQ(pf.cursor, Cursor::cross);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::draw);
 }
@@ -119,15 +119,15 @@ TEST_F(KeyboardCommands, CtrlWithAnythingElseArmsNoCentreChoice) {
         key(17, ctrl);
         c.between();
         e.key_up(17);
-        EXPECT_FALSE(e.rooms().gestures.centre_pick) << c.what;
+        EXPECT_FALSE(e.rooms().pointer.centre_pick) << c.what;
         EXPECT_EQ(pf.cursor, Cursor::arrow) << c.what;
         EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while) << c.what;
-        e.rooms().gestures.centre_pick = false;
+        e.rooms().pointer.centre_pick = false;
     }
     // A key going up that is not Ctrl arms nothing either.
     key(17, ctrl);
     e.key_up(16);
-    EXPECT_FALSE(e.rooms().gestures.centre_pick);
+    EXPECT_FALSE(e.rooms().pointer.centre_pick);
 }
 
 TEST_F(KeyboardCommands, CtrlSSavesCtrlOOpensCtrlQAsksToQuit) {
@@ -150,7 +150,7 @@ TEST_F(KeyboardCommands, CtrlSSavesCtrlOOpensCtrlQAsksToQuit) {
     EXPECT_EQ(pf.ends, 0);
     // None of them armed the centre choice or changed the drawing choice; a held one runs
     // once; with Alt (AltGr) or Shift they are no shortcut.
-    EXPECT_FALSE(e.rooms().gestures.centre_pick);
+    EXPECT_FALSE(e.rooms().pointer.centre_pick);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
     e.key_down(83, ctrl, true);
     key(83, Modifiers{.alt = true, .ctrl = true});
@@ -178,7 +178,7 @@ TEST_F(KeyboardCommands, EscapeDuringTheCentresChoiceOnlyCancelsIt) {
         ASSERT_TRUE(e.centre_mark().visible) << i;
         ASSERT_EQ(pf.cursor, Cursor::cross) << i;
         key(27);
-        EXPECT_FALSE(e.rooms().gestures.centre_pick) << i;
+        EXPECT_FALSE(e.rooms().pointer.centre_pick) << i;
         EXPECT_FALSE(e.centre_mark().visible) << i;
         EXPECT_EQ(pf.cursor, Cursor::arrow) << i;
         EXPECT_EQ(e.controls().centre_prompt.caption(), "") << i;
@@ -202,10 +202,10 @@ TEST_F(KeyboardCommands, EscapeDuringTheCentresChoiceOnlyCancelsIt) {
 TEST_F(KeyboardCommands, CommandKeysAndTheirKeypadTwins) {
     key(67);
     EXPECT_EQ(e.controls().centre_prompt.caption(), "clik au centre");
-    e.rooms().gestures.centre_pick = false;
+    e.rooms().pointer.centre_pick = false;
     e.controls().centre_prompt.set_caption("");
     key(99);
-    EXPECT_TRUE(e.rooms().gestures.centre_pick);
+    EXPECT_TRUE(e.rooms().pointer.centre_pick);
     key(80);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
     key(75);
@@ -315,7 +315,7 @@ TEST_F(KeyboardCommands, CtrlZAndCtrlShiftZStepTheHistoryAsTheHintsSay) {
     key(90, ctrl);
     e.key_up(17);
     EXPECT_EQ(e.rooms().history.current, 1);
-    EXPECT_FALSE(e.rooms().gestures.centre_pick);  // Ctrl+Z leaves no centre choice behind
+    EXPECT_FALSE(e.rooms().pointer.centre_pick);  // Ctrl+Z leaves no centre choice behind
     EXPECT_EQ(pf.cursor, Cursor::arrow);
     key(90, ctrl);
     EXPECT_EQ(e.rooms().history.current, 0);
@@ -327,7 +327,7 @@ TEST_F(KeyboardCommands, CtrlZAndCtrlShiftZStepTheHistoryAsTheHintsSay) {
     key(17, ctrl);
     key(90, ctrl);
     e.key_up(17);
-    EXPECT_TRUE(e.rooms().gestures.centre_pick);
+    EXPECT_TRUE(e.rooms().pointer.centre_pick);
     EXPECT_EQ(e.rooms().history.current, 0);
     // Ctrl+Alt+Z (AltGr) is no history step; plain Z nothing at all.
     key(90, Modifiers{.alt = true, .ctrl = true});
@@ -365,7 +365,7 @@ TEST_F(KeyboardCommands, AHeldKeyRepeatsNoCommandThatChangesThePicture) {
     repeat(32);
     EXPECT_TRUE(e.controls().tool_panel.visible());
     repeat(67);
-    EXPECT_TRUE(e.rooms().gestures.centre_pick);
+    EXPECT_TRUE(e.rooms().pointer.centre_pick);
     repeat(80);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
     // A first press of each still acts.

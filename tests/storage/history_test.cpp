@@ -364,7 +364,7 @@ TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsEndsTheStrokeThenTellsTheFailur
     std::vector<Seen> seen;  // when the box shows
     pf.on_message = [&](const std::string&) {
         seen.push_back(
-            {e.rooms().gestures.stroke_held, e.rooms().auto_hide.armed, e.rooms().colours.pen});
+            {e.rooms().mouse_stroke.stroke_held, e.rooms().auto_hide.armed, e.rooms().colours.pen});
     };
     e.on_press(MouseButton::left, 10, 10);
     e.on_move(20, 10);
@@ -377,7 +377,7 @@ TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsEndsTheStrokeThenTellsTheFailur
     EXPECT_FALSE(seen[0].held);
     EXPECT_TRUE(seen[0].armed);
     EXPECT_NE(seen[0].pen, before);
-    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
     EXPECT_NE(e.rooms().colours.pen, before);
     EXPECT_TRUE(e.rooms().auto_hide.armed);
     // A move without a button draws nothing, and tells nothing again.
@@ -548,7 +548,7 @@ TEST_F(HistoryWriter, TheReleaseHandsThePictureToTheWriterAndGoesOn) {
     ASSERT_TRUE(disk.wait_for_arrivals(1));
     EXPECT_EQ(e.rooms().history.waiting(), 1);
     EXPECT_EQ(counters(), std::make_pair(-1, -1));  // nothing written yet
-    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
     const Picture on_release = e.rooms().image;
     // Drawing goes on while the writer reads the picture: it reads the picture of the release.
     e.rooms().image.set_pixel(0, 0, colours::white);
@@ -627,7 +627,7 @@ TEST_F(HistoryWriter, AFailedWriteIsToldOnceAfterTheWorkOfTheNextRelease) {
     };
     std::vector<Seen> seen;  // when the box shows
     pf.on_message = [&](const std::string&) {
-        seen.push_back({e.rooms().gestures.stroke_held, e.rooms().auto_hide.armed,
+        seen.push_back({e.rooms().mouse_stroke.stroke_held, e.rooms().auto_hide.armed,
                         e.rooms().history.waiting()});
     };
     stroke();
@@ -637,7 +637,7 @@ TEST_F(HistoryWriter, AFailedWriteIsToldOnceAfterTheWorkOfTheNextRelease) {
     EXPECT_FALSE(seen[0].held);
     EXPECT_TRUE(seen[0].armed);
     EXPECT_EQ(seen[0].waiting, 2);
-    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
     EXPECT_TRUE(e.rooms().auto_hide.armed);
     EXPECT_EQ(e.rooms().history.waiting(), 2);
     disk.leave();

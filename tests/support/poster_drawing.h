@@ -17,7 +17,7 @@
 #include "support/arrows.h"
 #include "support/fake_platform.h"
 #include "support/temp_dir.h"
-#include "tools/gestures.h"
+#include "tools/stroke.h"
 
 namespace velimo::test {
 

@@ -165,7 +165,7 @@ TEST_F(Touching, AFingersLineRunsFromItsTouchToItsLift) {
         m.on_move(60, 100);
         click({62, 104});
         EXPECT_EQ(differences(f.picture(), m.picture()), 0) << int(k);
-        EXPECT_FALSE(f.rooms().gestures.line_pending);
+        EXPECT_FALSE(f.rooms().mouse_stroke.line_pending);
         // One gesture, one history picture (the mouse's line has two clicks).
         EXPECT_EQ(f.rooms().history.last, last + 1);
     }
@@ -176,7 +176,7 @@ TEST_F(Touching, AFingersLineRunsFromItsTouchToItsLift) {
     f.on_press(MouseButton::left, 10, 150);
     f.on_release(MouseButton::left, 10, 150);
     fingers({{{20, 20}, {50, 40}, {90, 30}}, {{20, 120}, {70, 110}}});
-    EXPECT_TRUE(f.rooms().gestures.line_pending);
+    EXPECT_TRUE(f.rooms().mouse_stroke.line_pending);
     for (Point p : {Point{20, 20}, Point{90, 30}, Point{20, 120}, Point{70, 110}, Point{10, 150}})
         click(p);
     f.on_move(30, 150);
@@ -248,9 +248,9 @@ TEST_F(Touching, TheCurveTakesTapsAndEndsOnASecondFingerOrAHeldPress) {
                 m.on_move(100, 100, false);
                 break;
         }
-        m.on_press(MouseButton::right, m.rooms().gestures.pointer.x, m.rooms().gestures.pointer.y);
-        m.on_release(MouseButton::right, m.rooms().gestures.pointer.x,
-                     m.rooms().gestures.pointer.y);
+        m.on_press(MouseButton::right, m.rooms().pointer.position.x, m.rooms().pointer.position.y);
+        m.on_release(MouseButton::right, m.rooms().pointer.position.x,
+                     m.rooms().pointer.position.y);
         EXPECT_EQ(f.rooms().curve.point_count, 0) << int(ending);
         EXPECT_EQ(differences(f.picture(), m.picture()), 0) << int(ending);
         // The curve's own history pictures: at its start and at its end, none for the
@@ -282,7 +282,7 @@ TEST_F(Touching, ATouchChoosesTheCentreAndDrawsNothing) {
     f.touch_end(1, 80, 90, 50);
     f.touch_end(2, 60, 70, 50);
     EXPECT_EQ(differences(f.picture(), background), 0);
-    EXPECT_FALSE(f.rooms().gestures.centre_pick);
+    EXPECT_FALSE(f.rooms().pointer.centre_pick);
     EXPECT_EQ(f.controls().centre_prompt.caption(), "");
     EXPECT_EQ(touched.pf.cursor, Cursor::arrow);
 }

@@ -755,7 +755,7 @@ private slots:
         QCOMPARE(e.controls().paint_mode_choice.value(), PaintMode::draw);
         QVERIFY(e.controls().tool_panel.visible());
         QCOMPARE(e.rooms().history.current, current);
-        QVERIFY(!e.rooms().gestures.centre_pick);
+        QVERIFY(!e.rooms().pointer.centre_pick);
         QCOMPARE(e.controls().centre_prompt.caption(), std::string());
         QCOMPARE(pf_->output.buffers.size(), std::size_t(0));  // no melody
         QCOMPARE(e.controls().generic_name_field.text(), name->text().toStdString());
@@ -932,7 +932,7 @@ private slots:
         moved(QPointF(300, 200), Qt::NoButton);
         QCOMPARE(e.rooms().image.pixel(150, 150), colours::black);
         QCOMPARE(e.rooms().image.pixel(200, 200), colours::black);
-        QVERIFY(!e.rooms().gestures.stroke_held);
+        QVERIFY(!e.rooms().mouse_stroke.stroke_held);
         e.rooms().history.wait();  // the history picture is written away from the window's thread
         QCOMPARE(e.rooms().history.current, 0);
     }
@@ -967,7 +967,7 @@ private slots:
         QApplication::sendEvent(trap, &ctrl);
         QTest::keyClick(trap, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(e.rooms().history.current, 1);
-        QVERIFY(!e.rooms().gestures.centre_pick);
+        QVERIFY(!e.rooms().pointer.centre_pick);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QTest::keyClick(trap, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(e.rooms().history.current, 2);
@@ -1359,16 +1359,16 @@ private slots:
                            Qt::ControlModifier | Qt::AltModifier);
         QApplication::sendEvent(trap, &ctrl_alt);
         ctrl_up();
-        QVERIFY(!e.rooms().gestures.centre_pick);
+        QVERIFY(!e.rooms().pointer.centre_pick);
         QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
         QApplication::sendEvent(trap, &ctrl);
-        QVERIFY(!e.rooms().gestures.centre_pick);  // armed once it goes up
+        QVERIFY(!e.rooms().pointer.centre_pick);  // armed once it goes up
         ctrl_up();
-        QVERIFY(e.rooms().gestures.centre_pick);
+        QVERIFY(e.rooms().pointer.centre_pick);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
         // Escape gives the choice up, and asks nothing.
         QTest::keyClick(trap, Qt::Key_Escape);
-        QVERIFY(!e.rooms().gestures.centre_pick);
+        QVERIFY(!e.rooms().pointer.centre_pick);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(pf_->questions.empty());
         // Ctrl+S is "Sauve": the save dialog, no centre choice.
@@ -1380,7 +1380,7 @@ private slots:
         ctrl_up();
         QVERIFY(pf_->save_paths.empty());
         QVERIFY(QFileInfo::exists(QString::fromStdString(path)));
-        QVERIFY(!e.rooms().gestures.centre_pick);
+        QVERIFY(!e.rooms().pointer.centre_pick);
         e.rooms().platform.set_cursor(Cursor::arrow);
     }
 

@@ -24,7 +24,7 @@ namespace {
 using test::differences;
 using test::span_count;
 
-class StrokeGestures : public test::EditorFixture {
+class MouseStrokes : public test::EditorFixture {
 protected:
     Picture background;
     void SetUp() override {
@@ -43,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(StrokeGestures, APressAndReleaseWithoutMoveDrawsNothingButEndsAStroke) {
+TEST_F(MouseStrokes, APressAndReleaseWithoutMoveDrawsNothingButEndsAStroke) {
     for (StrokeKind t : {StrokeKind::freehand, StrokeKind::fan, StrokeKind::dots}) {
         type(t);
         const int before = e.rooms().history.last;
@@ -55,11 +55,11 @@ TEST_F(StrokeGestures, APressAndReleaseWithoutMoveDrawsNothingButEndsAStroke) {
         EXPECT_NE(e.rooms().colours.pen, colour) << int(t);
         EXPECT_EQ(e.controls().pen_colour_button.colour(), e.rooms().colours.pen);
         EXPECT_EQ(e.controls().pen_swatch.colour(), e.rooms().colours.pen);
-        EXPECT_FALSE(e.rooms().gestures.stroke_held);
+        EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
     }
 }
 
-TEST_F(StrokeGestures, TheRubberBandLeavesNoTraceAndTheFinalLineIsPmCopy) {
+TEST_F(MouseStrokes, TheRubberBandLeavesNoTraceAndTheFinalLineIsPmCopy) {
     symmetry(Symmetry::rosette);  // 24 petals
     type(StrokeKind::lines);
     e.controls().pen_mode_list.set_index_silently(4);
@@ -70,7 +70,7 @@ TEST_F(StrokeGestures, TheRubberBandLeavesNoTraceAndTheFinalLineIsPmCopy) {
     EXPECT_GT(differences(e.rooms().image, background), 0);
     e.on_press(MouseButton::middle, 60, 100);  // cancel
     EXPECT_EQ(differences(e.rooms().image, background), 0);
-    EXPECT_FALSE(e.rooms().gestures.line_pending);
+    EXPECT_FALSE(e.rooms().mouse_stroke.line_pending);
     e.on_press(MouseButton::middle, 60, 100);  // nothing left to cancel: nothing drawn
     EXPECT_EQ(differences(e.rooms().image, background), 0);
 
@@ -84,10 +84,10 @@ TEST_F(StrokeGestures, TheRubberBandLeavesNoTraceAndTheFinalLineIsPmCopy) {
     expected.move_to(20, 30);
     expected.line_to(90, 50);
     EXPECT_EQ(differences(e.rooms().image, expected), 0);
-    EXPECT_FALSE(e.rooms().gestures.line_pending);
+    EXPECT_FALSE(e.rooms().mouse_stroke.line_pending);
 }
 
-TEST_F(StrokeGestures, RightButtonInTheLineKinds) {
+TEST_F(MouseStrokes, RightButtonInTheLineKinds) {
     symmetry(Symmetry::single);
     // A chosen pen colour: a release between the two presses would draw a new random one.
     e.controls().pen_colour_choice.click_select(ColourSource::chosen);
@@ -106,14 +106,14 @@ TEST_F(StrokeGestures, RightButtonInTheLineKinds) {
     e.on_move(60, 70);
     e.on_press(MouseButton::right, 60, 70);
     e.on_release(MouseButton::right, 60, 70);
-    EXPECT_TRUE(e.rooms().gestures.line_pending);
+    EXPECT_TRUE(e.rooms().mouse_stroke.line_pending);
     EXPECT_TRUE(e.controls().tool_panel.visible());
     e.on_press(MouseButton::middle, 60, 70);
-    EXPECT_FALSE(e.rooms().gestures.line_pending);
+    EXPECT_FALSE(e.rooms().mouse_stroke.line_pending);
     EXPECT_EQ(differences(e.rooms().image, background), 0);
 }
 
-TEST_F(StrokeGestures, RightButtonInKindsZeroTwoThreeTogglesThePanel) {
+TEST_F(MouseStrokes, RightButtonInKindsZeroTwoThreeTogglesThePanel) {
     for (StrokeKind t : {StrokeKind::freehand, StrokeKind::fan, StrokeKind::dots}) {
         type(t);
         const int before = e.rooms().history.last;
@@ -128,7 +128,7 @@ TEST_F(StrokeGestures, RightButtonInKindsZeroTwoThreeTogglesThePanel) {
     }
 }
 
-TEST_F(StrokeGestures, FanSegmentsAllStartAtThePressPoint) {
+TEST_F(MouseStrokes, FanSegmentsAllStartAtThePressPoint) {
     symmetry(Symmetry::single);
     type(StrokeKind::fan);
     e.on_press(MouseButton::left, 100, 80);
@@ -142,7 +142,7 @@ TEST_F(StrokeGestures, FanSegmentsAllStartAtThePressPoint) {
     EXPECT_EQ(differences(e.rooms().image, expected), 0);
 }
 
-TEST_F(StrokeGestures, PointsPutOneUnrepeatedDotPerMoveWithTheCanvasPen) {
+TEST_F(MouseStrokes, PointsPutOneUnrepeatedDotPerMoveWithTheCanvasPen) {
     symmetry(Symmetry::rosette);
     type(StrokeKind::dots);
     e.rooms().image.set_pen_colour(colours::white);
@@ -160,7 +160,7 @@ TEST_F(StrokeGestures, PointsPutOneUnrepeatedDotPerMoveWithTheCanvasPen) {
     EXPECT_EQ(e.rooms().renderer.painter().images_painted(), 0);
 }
 
-TEST_F(StrokeGestures, PaintModesFillAtThePressAndItsImagesAndMovesDrawNothing) {
+TEST_F(MouseStrokes, PaintModesFillAtThePressAndItsImagesAndMovesDrawNothing) {
     e.rooms().image.set_brush_colour(colours::black);
     e.rooms().image.fill_rect({0, 0, 200, 160});
     symmetry(Symmetry::quarters);  // four quarters around (100, 80)
@@ -185,7 +185,7 @@ TEST_F(StrokeGestures, PaintModesFillAtThePressAndItsImagesAndMovesDrawNothing) 
     EXPECT_EQ(e.controls().paint_colour_button.colour(), e.rooms().colours.paint);
 }
 
-TEST_F(StrokeGestures, CentrePick) {
+TEST_F(MouseStrokes, CentrePick) {
     type(StrokeKind::freehand);
     e.rooms().auto_hide.armed = true;
     e.controls().centre_button.click();
@@ -198,21 +198,21 @@ TEST_F(StrokeGestures, CentrePick) {
     EXPECT_EQ(e.rooms().renderer.centre.y, 44);
     EXPECT_EQ(differences(e.rooms().image, background), 0);
     e.on_release(MouseButton::left, 50, 60);
-    EXPECT_FALSE(e.rooms().gestures.centre_pick);
+    EXPECT_FALSE(e.rooms().pointer.centre_pick);
     EXPECT_EQ(e.controls().centre_prompt.caption(), "");
     EXPECT_EQ(pf.cursor, Cursor::arrow);
     // In the curve kind the release goes to the curve tool: the pick stays pending.
     type(StrokeKind::elliptic_curve);
     e.arm_centre_pick();
     click(MouseButton::left, 70, 80);
-    EXPECT_TRUE(e.rooms().gestures.centre_pick);
+    EXPECT_TRUE(e.rooms().pointer.centre_pick);
     EXPECT_EQ(e.controls().centre_prompt.caption(), "clik au centre");
     e.on_press(MouseButton::left, 71, 81);
     EXPECT_EQ(e.rooms().renderer.centre.x, 71);
     EXPECT_EQ(e.rooms().curve.point_count, 0);
 }
 
-TEST_F(StrokeGestures, ALeftReleaseWithThePanelAtHomeArmsTheAutoHide) {
+TEST_F(MouseStrokes, ALeftReleaseWithThePanelAtHomeArmsTheAutoHide) {
     type(StrokeKind::freehand);
     click(MouseButton::middle, 10, 10);
     EXPECT_FALSE(e.rooms().auto_hide.armed);
@@ -229,7 +229,7 @@ TEST_F(StrokeGestures, ALeftReleaseWithThePanelAtHomeArmsTheAutoHide) {
     EXPECT_FALSE(e.rooms().auto_hide.armed);
 }
 
-TEST_F(StrokeGestures, FreehandFollowsThePointer) {
+TEST_F(MouseStrokes, FreehandFollowsThePointer) {
     symmetry(Symmetry::single);
     type(StrokeKind::freehand);
     e.on_press(MouseButton::left, 10, 10);
@@ -241,11 +241,11 @@ TEST_F(StrokeGestures, FreehandFollowsThePointer) {
     expected.line_to(30, 10);
     expected.line_to(30, 50);
     EXPECT_EQ(differences(e.rooms().image, expected), 0);
-    EXPECT_EQ(e.rooms().gestures.start, (Point{30, 50}));
-    EXPECT_EQ(e.rooms().gestures.pointer.x, 30);
+    EXPECT_EQ(e.rooms().mouse_stroke.start, (Point{30, 50}));
+    EXPECT_EQ(e.rooms().pointer.position.x, 30);
 }
 
-TEST_F(StrokeGestures, TheCentreMarkShowsOnlyWhileTheCentreIsChosenAndNeverInThePicture) {
+TEST_F(MouseStrokes, TheCentreMarkShowsOnlyWhileTheCentreIsChosenAndNeverInThePicture) {
     EXPECT_FALSE(e.centre_mark().visible);  // nothing at start
     symmetry(Symmetry::rosette);
     e.controls().petals_field.type_text("6");
@@ -282,7 +282,7 @@ TEST_F(StrokeGestures, TheCentreMarkShowsOnlyWhileTheCentreIsChosenAndNeverInThe
 
 // ---- Strokes that end without their release ----
 
-TEST_F(StrokeGestures, AModalBoxEndsTheStrokeItInterrupts) {
+TEST_F(MouseStrokes, AModalBoxEndsTheStrokeItInterrupts) {
     // Escape in the middle of a stroke: "Quitter ?" opens, the button goes up while it is
     // shown (the box takes the release), the answer is no.
     symmetry(Symmetry::single);
@@ -294,7 +294,7 @@ TEST_F(StrokeGestures, AModalBoxEndsTheStrokeItInterrupts) {
     pf.answers = {false};
     e.key_down(27, {});
     ASSERT_EQ(pf.questions.size(), 1u);
-    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
     // The stroke's history picture, written as its release would have.
     EXPECT_EQ(e.rooms().history.last, before + 1);
     EXPECT_EQ(differences(read_bmp(e.rooms().history.current_file), stroke), 0);
@@ -311,12 +311,12 @@ TEST_F(StrokeGestures, AModalBoxEndsTheStrokeItInterrupts) {
         e.on_press(MouseButton::left, 30, 30);
         const int n = e.rooms().history.last;
         open();
-        EXPECT_FALSE(e.rooms().gestures.stroke_held);
+        EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
         EXPECT_EQ(e.rooms().history.last, std::min(n + 1, 9));
     }
 }
 
-TEST_F(StrokeGestures, AMoveWithNoButtonHeldEndsAStrokeWhoseReleaseWentElsewhere) {
+TEST_F(MouseStrokes, AMoveWithNoButtonHeldEndsAStrokeWhoseReleaseWentElsewhere) {
     symmetry(Symmetry::single);
     type(StrokeKind::fan);
     e.controls().pen_colour_choice.click_select(ColourSource::random);
@@ -326,7 +326,7 @@ TEST_F(StrokeGestures, AMoveWithNoButtonHeldEndsAStrokeWhoseReleaseWentElsewhere
     const Picture stroke = e.rooms().image;
     const Colour colour = e.rooms().colours.pen;
     e.on_move(120, 20, false);
-    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
     EXPECT_EQ(differences(e.rooms().image, stroke), 0);
     EXPECT_EQ(e.rooms().history.last, before + 1);
     EXPECT_EQ(differences(read_bmp(e.rooms().history.current_file), stroke), 0);
@@ -340,11 +340,11 @@ TEST_F(StrokeGestures, AMoveWithNoButtonHeldEndsAStrokeWhoseReleaseWentElsewhere
     type(StrokeKind::lines);
     click(MouseButton::left, 20, 20);
     e.on_move(60, 70, false);
-    EXPECT_TRUE(e.rooms().gestures.line_pending);
-    EXPECT_TRUE(e.rooms().gestures.rubber_band_shown());
+    EXPECT_TRUE(e.rooms().mouse_stroke.line_pending);
+    EXPECT_TRUE(e.rooms().mouse_stroke.rubber_band_shown());
 }
 
-TEST_F(StrokeGestures, AFailureDuringAStrokeEndsItAndIsReportedOnce) {
+TEST_F(MouseStrokes, AFailureDuringAStrokeEndsItAndIsReportedOnce) {
     // A spiral factor that does not read (the settings file can put anything there).
     symmetry(Symmetry::rosette);
     e.controls().spiral_box.click_check(true);
@@ -364,8 +364,8 @@ TEST_F(StrokeGestures, AFailureDuringAStrokeEndsItAndIsReportedOnce) {
             }
         }
         EXPECT_EQ(failures, 1) << int(t);
-        EXPECT_FALSE(e.rooms().gestures.stroke_held) << int(t);
-        EXPECT_FALSE(e.rooms().gestures.line_pending) << int(t);
+        EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held) << int(t);
+        EXPECT_FALSE(e.rooms().mouse_stroke.line_pending) << int(t);
         EXPECT_EQ(e.rooms().history.last, before + 1) << int(t);
         EXPECT_EQ(differences(e.rooms().image, background), 0) << int(t);
         e.on_release(MouseButton::left, 90, 60);
@@ -374,7 +374,7 @@ TEST_F(StrokeGestures, AFailureDuringAStrokeEndsItAndIsReportedOnce) {
     type(StrokeKind::freehand);
     e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
     EXPECT_THROW(e.on_press(MouseButton::left, 50, 50), Error);
-    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
 }
 
 // A fill point's images fill each region once: an image whose seed lies in a region an
@@ -535,7 +535,7 @@ TEST(FillPoints, ALongFillGoesOnInSlicesAndStopEndsItWhereItIs) {
     EXPECT_EQ(differences(stopped.replayed, stopped.picture), 0);
 }
 
-TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
+TEST_F(MouseStrokes, ANewPictureEndsWhatWasBeingDrawnFirst) {
     symmetry(Symmetry::rosette);  // 24 petals around (100, 80)
     type(StrokeKind::freehand);
     const int before = e.rooms().history.last;
@@ -543,7 +543,7 @@ TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
     e.on_move(160, 85);
     const Picture stroke = e.rooms().image;
     e.key_down(69, {});  // E, the button still held
-    EXPECT_FALSE(e.rooms().gestures.stroke_held);
+    EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
     // The stroke into the history, then the new picture as a step of its own.
     History& h = e.rooms().history;
     EXPECT_EQ(h.last, before + 2);
@@ -562,7 +562,7 @@ TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
     click(MouseButton::left, 20, 20);
     e.on_move(60, 70);
     e.new_picture();
-    EXPECT_FALSE(e.rooms().gestures.line_pending);
+    EXPECT_FALSE(e.rooms().mouse_stroke.line_pending);
     e.on_move(90, 30);
     EXPECT_EQ(test::span_count(e.rooms().image, colours::black), 200 * 160);
 
@@ -601,7 +601,7 @@ TEST_F(StrokeGestures, ANewPictureEndsWhatWasBeingDrawnFirst) {
 
 // ---- Rubber bands taken off as they were drawn ----
 
-TEST_F(StrokeGestures, ARubberBandComesOffWithWhatItWasDrawnWith) {
+TEST_F(MouseStrokes, ARubberBandComesOffWithWhatItWasDrawnWith) {
     struct Case {
         const char* what;
         std::function<void()> change;  // between two moves of the band
@@ -641,7 +641,7 @@ TEST_F(StrokeGestures, ARubberBandComesOffWithWhatItWasDrawnWith) {
     }
 }
 
-TEST_F(StrokeGestures, ALineWithoutAMoveBetweenItsPressesRunsFromItsFirstEnd) {
+TEST_F(MouseStrokes, ALineWithoutAMoveBetweenItsPressesRunsFromItsFirstEnd) {
     symmetry(Symmetry::single);
     e.controls().pen_colour_choice.click_select(ColourSource::chosen);
     type(StrokeKind::lines);
