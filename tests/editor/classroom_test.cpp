@@ -197,11 +197,33 @@ TEST(Classroom, AReplayKnowsTheRules) {
     // A state written before the rules existed (without them at its end) still restores.
     Classroom plain{Configuration{}};
     std::string old_state = plain.e.checkpoint();
-    // The three rules: two flags of one byte and the empty folder's length.
-    old_state.resize(old_state.size() - 3);
+    // The panel's mode and its switch after the rules (two numbers of one byte each), then the
+    // three rules: two flags of one byte and the empty folder's length.
+    old_state.resize(old_state.size() - 2 - 3);
     Editor old(other, EditorMode::replay);
     EXPECT_NO_THROW(old.restore(old_state, 1 << 14));
     EXPECT_TRUE(old.configuration().quit);
+}
+
+// The panel's mode is the checkpoint's: a replay of a simple panel ignores the pen modes' keys
+// as the drawing did; a state written before the modes existed is in words.
+TEST(Classroom, AReplayKnowsThePanelsMode) {
+    Configuration simple;
+    simple.panel = PanelMode::simple;
+    Classroom room{simple};
+    Editor& e = room.e;
+    ASSERT_EQ(e.controls().mode(), PanelMode::simple);
+    test::FakePlatform other;
+    Editor replaying(other, EditorMode::replay);
+    replaying.restore(e.checkpoint(), 1 << 14);
+    EXPECT_EQ(replaying.controls().mode(), PanelMode::simple);
+    EXPECT_FALSE(replaying.controls().pen_mode_list.visible());
+    Classroom plain{Configuration{}};
+    std::string old_state = plain.e.checkpoint();
+    old_state.resize(old_state.size() - 2);
+    Editor old(other, EditorMode::replay);
+    EXPECT_NO_THROW(old.restore(old_state, 1 << 14));
+    EXPECT_EQ(old.controls().mode(), PanelMode::words);
 }
 
 // As real users: the system's file (root's) sets the class's rules and locks two of them; the
