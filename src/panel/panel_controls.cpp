@@ -283,8 +283,8 @@ PanelControls::PanelControls() {
 
     // The switch between words and pictures: on the panel, but not one of the controls a
     // drawing's journal names (the editor has an entry of its own for it).
-    place(panel_switch, tool_panel, kSwitchInWords.left, kSwitchInWords.top,
-          kSwitchInWords.width, kSwitchInWords.height, 42);
+    place(panel_switch, tool_panel, kSwitchInWords.left, kSwitchInWords.top, kSwitchInWords.width,
+          kSwitchInWords.height, 42);
     panel_switch.set_colour(colours::silver);
 
     // What a screen reader says of the controls whose caption or hint would not say it.
@@ -329,6 +329,7 @@ PanelControls::PanelControls() {
     // The picture panel: two rows of 48-pixel targets (the buttons, each option of the stroke
     // kinds, the symmetries, the pen modes and the pen's colour), the other controls as words
     // in a band below them. The simple panel: the targets a young child needs, in one block.
+    // Neither shows the swatch "<" (the pen colour's targets show the colour).
     struct At {
         Control* c;
         int l, t, w, h;
@@ -349,7 +350,6 @@ PanelControls::PanelControls() {
         {&pen_mode_list, 658, 4, 8 * 52, 2 * 52},
         {&pen_colour_choice, 1082, 4, 52, 2 * 52},
         {&pen_colour_button, 1138, 4, T, T},
-        {&pen_swatch, 1138, row2, T, T},
         {&sweep_button, 1194, 4, T, T},
         {&stop_button, 1194, row2, T, T},
         {&help_button, 1250, 4, T, T},
@@ -401,7 +401,6 @@ PanelControls::PanelControls() {
         {&petals_arrows, 602, 4, T, 2 * 52},
         {&pen_colour_choice, 658, 4, 52, 2 * 52},
         {&pen_colour_button, 714, 4, T, T},
-        {&pen_swatch, 714, row2, T, T},
         // It holds the keyboard's focus, out of the way.
         {&focus_trap, 770, 4, 1, 1},
     };
@@ -441,8 +440,14 @@ void PanelControls::place_switch(int screen_width) {
     }
     const double k = static_cast<double>(screen_width) / design_width;
     auto scale_to = [k](int v) { return static_cast<int>(std::lround(v * k)); };
-    panel_switch.set_bounds(scale_to(b.left), scale_to(b.top), std::max(1, scale_to(b.width)),
-                            std::max(1, scale_to(b.height)));
+    if (mode_ == PanelMode::words) {
+        panel_switch.set_bounds(scale_to(b.left), scale_to(b.top), std::max(1, scale_to(b.width)),
+                                std::max(1, scale_to(b.height)));
+    } else {
+        const int l = scale_to(b.left), t = scale_to(b.top);
+        panel_switch.set_bounds(l, t, std::max(1, scale_to(b.left + b.width) - l),
+                                std::max(1, scale_to(b.top + b.height) - t));
+    }
 }
 
 bool PanelControls::in_simple_mode(const Control& c) const {
@@ -465,6 +470,8 @@ void PanelControls::show_for_mode() {
         Control& c = *tool_panel.children[i];
         bool shown = design_visible_[i];
         if (mode_ == PanelMode::simple) shown = shown && simple_keeps_[i];
+        // The pictures show the pen's colour on the pen colour's own targets.
+        if (&c == &pen_swatch) shown = shown && mode_ == PanelMode::words;
         c.set_visible(shown);
     }
     place_switch();
@@ -520,8 +527,15 @@ void PanelControls::lay_out(int screen_width) {
     const double k = static_cast<double>(screen_width) / design_width;
     auto scale_to = [k](int v) { return static_cast<int>(std::lround(v * k)); };
     for (Control* c : tool_panel.children) {
-        c->set_bounds(scale_to(c->left()), scale_to(c->top()), std::max(1, scale_to(c->width())),
-                      std::max(1, scale_to(c->height())));
+        if (mode_ == PanelMode::words) {
+            c->set_bounds(scale_to(c->left()), scale_to(c->top()),
+                          std::max(1, scale_to(c->width())), std::max(1, scale_to(c->height())));
+        } else {
+            // The picture panels scale each edge, so that controls side by side stay apart.
+            const int l = scale_to(c->left()), t = scale_to(c->top());
+            c->set_bounds(l, t, std::max(1, scale_to(c->left() + c->width()) - l),
+                          std::max(1, scale_to(c->top() + c->height()) - t));
+        }
         c->font.height = std::max(1, scale_to(c->font.height));
     }
     tool_panel.set_bounds(tool_panel.left(), tool_panel.top(), screen_width,

@@ -34,8 +34,8 @@
 #include "panel/keyboard.h"
 #include "panel/panel_pictures.h"
 #include "panel/texts.h"
-#include "storage/qt_image.h"
 #include "storage/locations.h"
+#include "storage/qt_image.h"
 #include "window/icon.h"
 #include "window/keys.h"
 
@@ -181,7 +181,8 @@ void MainWindow::build() {
         b->setObjectName(q(s.name()));
         b->setAccessibleName(q(spoken_name(s)));
         b->setToolTip(q(spoken_name(s)));
-        connect(b, &ButtonView::click, this, [this] { execute([this] { editor_.switch_panel(); }); });
+        connect(b, &ButtonView::click, this,
+                [this] { execute([this] { editor_.switch_panel(); }); });
         bind(s, b);
     }
 
@@ -623,24 +624,33 @@ void MainWindow::draw_pictures() {
         const Icon other = pictures ? Icon::words_panel : Icon::pictures_panel;
         toggle->set_picture(image_of(icon_picture(other, icon_side(toggle, ratio),
                                                   c.panel_switch.colour(), colours::black)));
-        const std::pair<Button*, Icon> icons[] = {
-            {&c.new_black_button, Icon::new_on_black}, {&c.new_white_button, Icon::new_on_white},
-            {&c.save_button, Icon::save},              {&c.open_button, Icon::open},
-            {&c.sweep_button, Icon::sweep},            {&c.stop_button, Icon::stop},
-            {&c.previous_button, Icon::previous},      {&c.next_button, Icon::next},
-            {&c.help_button, Icon::help},              {&c.quit_button, Icon::quit}};
+        const std::pair<Button*, Icon> icons[] = {{&c.new_black_button, Icon::new_on_black},
+                                                  {&c.new_white_button, Icon::new_on_white},
+                                                  {&c.save_button, Icon::save},
+                                                  {&c.open_button, Icon::open},
+                                                  {&c.sweep_button, Icon::sweep},
+                                                  {&c.stop_button, Icon::stop},
+                                                  {&c.previous_button, Icon::previous},
+                                                  {&c.next_button, Icon::next},
+                                                  {&c.help_button, Icon::help},
+                                                  {&c.quit_button, Icon::quit}};
         for (const auto& [button, icon] : icons) {
             auto* b = static_cast<ButtonView*>(widget(*button));
-            b->set_picture(pictures ? image_of(icon_picture(icon, icon_side(b, ratio),
-                                                            button->colour(), colours::black))
+            // Drawn in black, in white on a dark button.
+            const Colour bg = button->colour();
+            const bool dark = red_of(bg) + green_of(bg) + blue_of(bg) < 3 * 96;
+            b->set_picture(pictures ? image_of(icon_picture(icon, icon_side(b, ratio), bg,
+                                                            dark ? colours::white : colours::black))
                                     : QImage());
         }
         auto* menu = static_cast<ButtonView*>(widget(c.menu_colour_button));
         const QSize m = tile_picture_size(menu->size(), ratio);
-        menu->set_picture(pictures ? image_of(colour_swatch(c.tool_panel.colour(), m.width(),
-                                                            m.height()))
-                                   : QImage());
-        if (!pictures) static_cast<ButtonView*>(widget(c.pen_colour_button))->set_picture({});
+        menu->set_picture(
+            pictures ? image_of(colour_swatch(c.tool_panel.colour(), m.width(), m.height()))
+                     : QImage());
+        if (!pictures)
+            for (Button* b : {&c.pen_colour_button, &c.pen_swatch})
+                static_cast<ButtonView*>(widget(*b))->set_picture({});
         if (pictures) {
             PictureGridView* kinds = picture_grid(c.stroke_kind_choice);
             const QSize ks = tile_picture_size(kinds->tile_size(), ratio);
@@ -662,6 +672,7 @@ void MainWindow::draw_pictures() {
     // The swatches follow the pen's colour.
     const Colour pen = c.pen_swatch.colour();
     add(pen);
+    add(c.pen_colour_button.colour());
     const std::string& swatches = key;
     if (swatches == swatches_drawn_for_ || !pictures) return;
     swatches_drawn_for_ = swatches;
@@ -670,8 +681,9 @@ void MainWindow::draw_pictures() {
     const std::vector<Colour> strip = swatch_strip(
         colours::black, {rgb(255, 0, 0), rgb(255, 255, 0), rgb(0, 255, 0), rgb(0, 0, 255)});
     for (int i = 0; i < modes->count(); ++i)
-        modes->tile(i)->set_picture(image_of(pen_mode_swatch(
-            pen_mode_lines[static_cast<std::size_t>(i)].mode, ms.width(), ms.height(), pen, strip)));
+        modes->tile(i)->set_picture(
+            image_of(pen_mode_swatch(pen_mode_lines[static_cast<std::size_t>(i)].mode, ms.width(),
+                                     ms.height(), pen, strip)));
     PictureGridView* sources = picture_grid(c.pen_colour_choice);
     const QSize cs = tile_picture_size(sources->tile_size(), ratio);
     // At random: four colours; chosen: the pen's.
@@ -684,14 +696,17 @@ void MainWindow::draw_pictures() {
                                   QRect(0, hh, hw, cs.height() - hh),
                                   QRect(hw, hh, cs.width() - hw, cs.height() - hh)};
         for (int k = 0; k < 4; ++k)
-            p.drawImage(quarters[k].topLeft(),
-                        image_of(colour_swatch(four[k], quarters[k].width(), quarters[k].height())));
+            p.drawImage(quarters[k].topLeft(), image_of(colour_swatch(four[k], quarters[k].width(),
+                                                                      quarters[k].height())));
     }
     sources->tile(0)->set_picture(random);
     sources->tile(1)->set_picture(image_of(colour_swatch(pen, cs.width(), cs.height())));
-    auto* chooser = static_cast<ButtonView*>(widget(c.pen_colour_button));
-    const QSize ps = tile_picture_size(chooser->size(), ratio);
-    chooser->set_picture(image_of(colour_swatch(pen, ps.width(), ps.height())));
+    // The colour the dialog chose, and the colour being drawn.
+    for (Button* b : {&c.pen_colour_button}) {
+        auto* view = static_cast<ButtonView*>(widget(*b));
+        const QSize ps = tile_picture_size(view->size(), ratio);
+        view->set_picture(image_of(colour_swatch(b->colour(), ps.width(), ps.height())));
+    }
 }
 
 // One to one at the top left when the picture is the screen's and the window covers it, as in

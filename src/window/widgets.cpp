@@ -236,9 +236,8 @@ PictureGridView::PictureGridView(const std::vector<std::string>& names, int rows
         t->setToolTip(name);
         t->setAccessibleName(name);
         t->setObjectName(QString("tile_%1").arg(i));
-        connect(t, &QAbstractButton::clicked, this, [this, i] {
-            emit chosen(static_cast<int>(i));
-        });
+        connect(t, &QAbstractButton::clicked, this,
+                [this, i] { emit chosen(static_cast<int>(i)); });
         tiles_.push_back(t);
     }
 }
