@@ -343,6 +343,8 @@ void sheet(Sketch& d, Colour paper, Colour ink, int width) {
     const std::vector<Unit> page{{22, 10}, {58, 10}, {74, 26}, {74, 86}, {22, 86}};
     d.fill(page, paper);
     d.pen(ink, width);
+    // The folded corner in grey, seen on a black sheet and on a white one.
+    d.fill({{58, 10}, {74, 26}, {58, 26}}, colours::grey);
     d.outline(page);
     d.polyline({{58, 10}, {58, 26}, {74, 26}});
 }
@@ -397,7 +399,7 @@ Picture icon_picture(Icon icon, int side, Colour background, Colour ink) {
             // A folder: its back with the tab, and its front opened towards the viewer.
             const std::vector<Unit> back{{10, 20}, {36, 20}, {44, 30},
                                          {82, 30}, {82, 80}, {10, 80}};
-            const std::vector<Unit> front{{10, 80}, {24, 44}, {90, 44}, {82, 80}};
+            const std::vector<Unit> front{{10, 80}, {24, 44}, {86, 44}, {78, 80}};
             d.outline(back);
             d.fill(front, kFolderYellow);
             d.pen(ink, width);

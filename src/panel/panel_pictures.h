@@ -63,7 +63,7 @@ ThumbnailSettings thumbnail_settings(Symmetry s, const StrokeSettings& r);
 // The sample stroke of a side × side thumbnail: a short polyline (a little wave leaving the
 // centre towards the lower right), drawn as the segments between consecutive points.
 std::vector<Point> sample_stroke(int side);
-// The width of the pen the sample stroke is drawn with (at least 1).
+// The width of the pen the sample stroke is drawn with (side / 20, at least 2).
 int sample_pen_width(int side);
 // The renderer's settings of a thumbnail: the symmetry, petals, spiral, turns and factor of
 // t as texts (the petals within ±kThumbnailMostPetals, the turns at most kThumbnailMostTurns;
