@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "support/fake_platform.h"
 #include "support/pictures.h"
 #include "symmetry/renderer.h"
@@ -70,8 +71,12 @@ Picture drawn_through_renderer(Symmetry s, const PanelFields& f, int side) {
     r.factor = f.factor;
     r.screen_width = side;
     const std::vector<Point> stroke = sample_stroke(side);
-    for (std::size_t i = 1; i < stroke.size(); ++i)
-        renderer.draw(stroke[i - 1], stroke[i], PenMode::copy, kPen, r);
+    try {
+        for (std::size_t i = 1; i < stroke.size(); ++i)
+            renderer.draw(stroke[i - 1], stroke[i], PenMode::copy, kPen, r);
+    } catch (const Error&) {
+        // A field that does not read: the drawing stops there.
+    }
     return expected;
 }
 
@@ -89,7 +94,9 @@ TEST(SymmetryThumbnailTest, IsTheRenderersDrawingOfTheSampleStrokePixelForPixel)
     const std::vector<PanelFields> fields = {
         {"1", false, "20", "975"}, {"6", false, "20", "975"}, {"7", false, "1", "1000"},
         {"6", true, "20", "975"},  {"5", true, "3", "1100"},  {"24", true, "100", "960"},
-        {"0", false, "", ""},      {"-3", true, "4", "-900"},
+        {"0", false, "", ""},      {"-3", true, "4", "-900"}, {"100", true, "100", "975"},
+        {"7", true, "100", "10"},  {"9", true, "50", "0"},    {"9", true, "50", "-990"},
+        {"3", true, "12", "1000"}, {"x-", false, "", ""},     {"6", true, "", "975"},
     };
     for (const int side : {24, 31, 48, 96})
         for (const Symmetry s : kSymmetries)
@@ -147,29 +154,43 @@ TEST(SymmetryThumbnailTest, FollowsThePetalCountAndTheSpiral) {
     }
 }
 
-TEST(SymmetryThumbnailTest, SettingsAreWhatDrawingReadsOfTheFields) {
+// What each symmetry reads of the fields, as drawing reads them: a change of anything else
+// leaves its settings, and so its thumbnail, as they were.
+TEST(SymmetryThumbnailTest, SettingsAreWhatTheSymmetryReadsOfTheFields) {
     struct Case {
+        Symmetry symmetry;
         PanelFields fields;
-        std::optional<int> petals, turns, factor;
+        std::optional<int> petals;
+        bool spiral;
+        std::optional<int> turns, factor;
     };
     const std::vector<Case> cases = {
-        {{"6", false, "20", "975"}, 6, 1, 1000},
+        {Symmetry::rosette, {"6", false, "20", "975"}, 6, false, 1, 1000},
         // The spiral off: its fields are not read, even when they do not read.
-        {{"6", false, "", "x"}, 6, 1, 1000},
-        {{"6", true, "20", "975"}, 6, 20, 975},
-        {{"", false, "", ""}, 1, 1, 1000},  // an empty or zero petal field is one petal
-        {{"0", false, "", ""}, 1, 1, 1000},
-        {{"-4", false, "", ""}, -4, 1, 1000},
-        {{"9999999999", false, "", ""}, std::nullopt, 1, 1000},
-        {{"12", true, "", "975"}, 12, std::nullopt, 975},
-        {{"12", true, "7", "-"}, 12, 7, std::nullopt},
+        {Symmetry::rosette, {"6", false, "", "x"}, 6, false, 1, 1000},
+        {Symmetry::stained_glass, {"6", true, "20", "975"}, 6, true, 20, 975},
+        {Symmetry::rosette, {"", false, "", ""}, 1, false, 1, 1000},  // empty: one petal
+        {Symmetry::rosette, {"0", false, "", ""}, 1, false, 1, 1000},
+        {Symmetry::rosette, {"-4", false, "", ""}, -4, false, 1, 1000},
+        {Symmetry::rosette, {"9999999999", false, "", ""}, std::nullopt, false, 1, 1000},
+        {Symmetry::rosette, {"12", true, "", "975"}, 12, true, std::nullopt, 975},
+        {Symmetry::stained_glass, {"12", true, "7", "-"}, 12, true, 7, std::nullopt},
+        // The cells read the petals (their size), never the spiral.
+        {Symmetry::kaleidoscope, {"12", true, "7", "975"}, 12, false, 1, 1000},
+        {Symmetry::tiles, {"5", true, "", ""}, 5, false, 1, 1000},
+        // The reflections read neither, but a petal field that does not read stops them too.
+        {Symmetry::vertical_mirror, {"12", true, "7", "975"}, 1, false, 1, 1000},
+        {Symmetry::quarters, {"3", false, "", ""}, 1, false, 1, 1000},
+        {Symmetry::single, {"x-", true, "", ""}, std::nullopt, false, 1, 1000},
+        {Symmetry::horizontal_mirror, {"-2", true, "9", "9"}, 1, false, 1, 1000},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fields.petals + " " + c.fields.turns + " " + c.fields.factor);
-        const ThumbnailSettings t = thumbnail_settings(Symmetry::tiles, panel(c.fields));
-        EXPECT_EQ(t.symmetry, Symmetry::tiles);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.symmetry) << " " << c.fields.petals
+                                        << " " << c.fields.turns << " " << c.fields.factor);
+        const ThumbnailSettings t = thumbnail_settings(c.symmetry, panel(c.fields));
+        EXPECT_EQ(t.symmetry, c.symmetry);
         EXPECT_EQ(t.petals, c.petals);
-        EXPECT_EQ(t.spiral, c.fields.spiral);
+        EXPECT_EQ(t.spiral, c.spiral);
         EXPECT_EQ(t.turns, c.turns);
         EXPECT_EQ(t.factor, c.factor);
     }
