@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "base/quiet_platform.h"
+#include "symmetry/kinds.h"
 #include "symmetry/renderer.h"
 
 namespace velimo {
@@ -24,8 +25,6 @@ bool empty_size(int width, int height) {
 // ---- Symmetries ---------------------------------------------------------------------------
 
 ThumbnailSettings thumbnail_settings(Symmetry s, const StrokeSettings& r) {
-    ThumbnailSettings t;
-    t.symmetry = s;
     auto read = [](auto f) -> std::optional<int> {
         try {
             return f();
@@ -33,9 +32,16 @@ ThumbnailSettings thumbnail_settings(Symmetry s, const StrokeSettings& r) {
             return std::nullopt;
         }
     };
+    ThumbnailSettings t;
+    t.symmetry = s;
+    // Every symmetry reads the petals' field: one that does not read stops the drawing.
     t.petals = read([&] { return r.petal_value(); });
-    t.spiral = r.spiral;
-    if (r.spiral) {
+    const SymmetryDescription d = describe(s);
+    if (d.images == Images::reflections) {
+        // One, two or four reflections whatever the petal count.
+        if (t.petals) t.petals = 1;
+    } else if (d.images == Images::rotations && r.spiral) {
+        t.spiral = true;
         t.turns = read([&] { return r.turns_value(); });
         t.factor = read([&] { return r.factor_value(); });
     }
@@ -80,15 +86,54 @@ StrokeSettings thumbnail_stroke_settings(const ThumbnailSettings& t, int side) {
     return r;
 }
 
+namespace {
+
+// The turns of a shrinking spiral that draw something: once both ends of an image lie within
+// half a pixel of the centre, it and every image after it are the one dot on the centre
+// pixel, which drawing again in PenMode::copy changes nothing. The radii follow the
+// renderer's own arithmetic (extended precision, each stored value a double).
+std::int64_t turns_drawn(const StrokeSettings& r, Point centre, const std::vector<Point>& stroke) {
+    const std::int64_t turns = r.turns_value();
+    const int n = r.petal_value();
+    const double f = static_cast<long double>(r.factor_value()) / 1000;
+    if (!r.spiral || n <= 0 || turns <= 1 || !(std::fabs(f) < 1)) return turns;
+    const std::int64_t count = std::int64_t(n) * turns;
+    std::int64_t needed = 1;
+    for (std::size_t k = 1; k < stroke.size(); ++k) {
+        auto radius = [&](Point p) {
+            const double dx = static_cast<double>(p.x) - centre.x,
+                         dy = static_cast<double>(p.y) - centre.y;
+            return static_cast<double>(
+                std::sqrt(static_cast<long double>(dx) * dx + static_cast<long double>(dy) * dy));
+        };
+        double ra = radius(stroke[k - 1]), rb = radius(stroke[k]);
+        std::int64_t i = 0;
+        while (i < count && !(std::fabs(ra) < 0.5 && std::fabs(rb) < 0.5)) {
+            ra = static_cast<long double>(ra) * f;
+            rb = static_cast<long double>(rb) * f;
+            ++i;
+        }
+        // Images 0 to i drawn: the first dot on the centre included.
+        needed = std::max(needed, std::min(count, i + 1));
+    }
+    return std::min<std::int64_t>(turns, (needed + n - 1) / n);
+}
+
+}  // namespace
+
 Picture symmetry_thumbnail(const ThumbnailSettings& t, int side, Colour pen, Colour background) {
     if (empty_size(side, side)) return {};
     Picture picture(side, side, background);
     if (!t.petals || !t.turns || !t.factor) return picture;
-    const StrokeSettings r = thumbnail_stroke_settings(t, side);
+    StrokeSettings r = thumbnail_stroke_settings(t, side);
+    const Point centre{side / 2, side / 2};
+    const std::vector<Point> stroke = sample_stroke(side);
+    // The same pixels for less work: the turns that would only draw the centre's dot again
+    // are left out.
+    r.turns = std::to_string(turns_drawn(r, centre, stroke));
     QuietPlatform platform(side, side);
     SymmetricRenderer renderer(picture, platform, nullptr);
-    renderer.centre = {side / 2, side / 2};
-    const std::vector<Point> stroke = sample_stroke(side);
+    renderer.centre = centre;
     for (std::size_t i = 1; i < stroke.size(); ++i)
         renderer.draw(stroke[i - 1], stroke[i], PenMode::copy, pen, r);
     return picture;
@@ -343,6 +388,8 @@ void sheet(Sketch& d, Colour paper, Colour ink, int width) {
     const std::vector<Unit> page{{22, 10}, {58, 10}, {74, 26}, {74, 86}, {22, 86}};
     d.fill(page, paper);
     d.pen(ink, width);
+    // The folded corner in grey, seen on a black sheet and on a white one.
+    d.fill({{58, 10}, {74, 26}, {58, 26}}, colours::grey);
     d.outline(page);
     d.polyline({{58, 10}, {58, 26}, {74, 26}});
 }
@@ -397,7 +444,7 @@ Picture icon_picture(Icon icon, int side, Colour background, Colour ink) {
             // A folder: its back with the tab, and its front opened towards the viewer.
             const std::vector<Unit> back{{10, 20}, {36, 20}, {44, 30},
                                          {82, 30}, {82, 80}, {10, 80}};
-            const std::vector<Unit> front{{10, 80}, {24, 44}, {90, 44}, {82, 80}};
+            const std::vector<Unit> front{{10, 80}, {24, 44}, {86, 44}, {78, 80}};
             d.outline(back);
             d.fill(front, kFolderYellow);
             d.pen(ink, width);

@@ -55,15 +55,18 @@ struct ThumbnailSettings {
 };
 
 // The settings of symmetry s's thumbnail as the panel's current settings give them (the
-// petals, the spiral, its turns and factor of r; r's own symmetry is not read). A field that
-// does not read is nothing, never an Error; turns and factor are 1 and 1000 while the spiral is
-// off, whatever their fields say, so that typing in them redraws nothing.
+// petals, the spiral, its turns and factor of r; r's own symmetry is not read), keeping only
+// what that symmetry reads, so that a change it does not read redraws nothing: the mirrors and
+// "unique" draw the same whatever the petal count (petals 1, or nothing when the field does
+// not read, since drawing reads it first), the kaleidoscope and the tiles have no spiral, and
+// turns and factor are 1 and 1000 while the spiral is off. A field that does not read is
+// nothing, never an Error.
 ThumbnailSettings thumbnail_settings(Symmetry s, const StrokeSettings& r);
 
 // The sample stroke of a side × side thumbnail: a short polyline (a little wave leaving the
 // centre towards the lower right), drawn as the segments between consecutive points.
 std::vector<Point> sample_stroke(int side);
-// The width of the pen the sample stroke is drawn with (at least 1).
+// The width of the pen the sample stroke is drawn with (side / 20, at least 2).
 int sample_pen_width(int side);
 // The renderer's settings of a thumbnail: the symmetry, petals, spiral, turns and factor of
 // t as texts (the petals within ±kThumbnailMostPetals, the turns at most kThumbnailMostTurns;
