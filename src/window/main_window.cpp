@@ -623,11 +623,11 @@ void MainWindow::draw_pictures() {
         pictures_drawn_for_ = key;
         const Icon other = pictures ? Icon::words_panel : Icon::pictures_panel;
         // On the word panel's narrow strip, as large as the button lets it be.
-        const int switch_side = pictures ? icon_side(toggle, ratio)
-                                         : qRound((std::min(toggle->width(), toggle->height()) - 2) *
-                                                  ratio);
-        toggle->set_picture(image_of(
-            icon_picture(other, switch_side, c.panel_switch.colour(), colours::black)));
+        const int switch_side =
+            pictures ? icon_side(toggle, ratio)
+                     : qRound((std::min(toggle->width(), toggle->height()) - 2) * ratio);
+        toggle->set_picture(
+            image_of(icon_picture(other, switch_side, c.panel_switch.colour(), colours::black)));
         const std::pair<Button*, Icon> icons[] = {{&c.new_black_button, Icon::new_on_black},
                                                   {&c.new_white_button, Icon::new_on_white},
                                                   {&c.save_button, Icon::save},
