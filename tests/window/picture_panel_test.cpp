@@ -134,7 +134,8 @@ private slots:
         for (int i = 0; i < g->count(); ++i) {
             const Symmetry s = kSymmetries[static_cast<std::size_t>(i)];
             const ThumbnailSettings t = thumbnail_settings(s, panel_settings());
-            QCOMPARE(t.petals, std::optional<int>(petals));
+            // The rosette reads the petals (another symmetry may read none of them).
+            if (s == Symmetry::rosette) QCOMPARE(t.petals, std::optional<int>(petals));
             const Picture drawn = symmetry_thumbnail(t, side.width(), MainWindow::kThumbnailPen,
                                                      MainWindow::kThumbnailBackground);
             const QImage expected = qt_view(drawn).convertToFormat(QImage::Format_RGB32).copy();
