@@ -291,3 +291,36 @@ TEST(ClassroomAsUsers, TheSystemsLocksHoldAgainstTheUsersFileAndOptions) {
     });
     EXPECT_EQ(status, 0);
 }
+
+// The panel's switch: words to pictures and back, the panel laid out again at its home; the
+// simple panel and a locked mode have no switch, and a switch there changes nothing.
+TEST(Classroom, ThePanelsSwitch) {
+    const struct {
+        PanelMode start;
+        bool locked;
+        PanelMode after;
+    } cases[] = {
+        {PanelMode::words, false, PanelMode::pictures},
+        {PanelMode::pictures, false, PanelMode::words},
+        {PanelMode::simple, false, PanelMode::simple},
+        {PanelMode::words, true, PanelMode::words},
+        {PanelMode::pictures, true, PanelMode::pictures},
+    };
+    for (const auto& c : cases) {
+        Configuration rules;
+        rules.panel = c.start;
+        rules.panel_locked = c.locked;
+        Classroom room{rules};
+        PanelControls& p = room.e.controls();
+        const int height = p.tool_panel.height();
+        EXPECT_EQ(p.panel_switch.visible(), !c.locked && c.start != PanelMode::simple);
+        room.e.switch_panel();
+        EXPECT_EQ(p.mode(), c.after) << int(c.start) << c.locked;
+        EXPECT_EQ(p.tool_panel.height() != height, c.after != c.start);
+        // Docked at the bottom of the client area, whatever its height.
+        EXPECT_EQ(p.tool_panel.top() + p.tool_panel.height(), p.client_height());
+        room.e.switch_panel();
+        EXPECT_EQ(p.mode(), c.start);
+        EXPECT_EQ(p.tool_panel.height(), height);
+    }
+}

@@ -248,6 +248,19 @@ private slots:
     }
 
     // The switch goes from words to pictures and back, the word panel as it was.
+    // Where the system's file locks the panel's mode, the panel has no switch.
+    void aLockedModeHasNoSwitch() {
+        dir_ = std::make_unique<test::TempDir>();
+        pf_ = std::make_unique<test::TestPlatform>(1920, 1080, dir_->path());
+        Configuration c;
+        c.panel = PanelMode::pictures;
+        c.panel_locked = true;
+        window_ = std::make_unique<MainWindow>(*pf_, c);
+        window_->start();
+        QVERIFY(!window_->widget(controls().panel_switch)->isVisible());
+        QVERIFY(grid(controls().symmetry_choice)->isVisible());
+    }
+
     void theSwitchGoesBetweenWordsAndPictures() {
         start(1920, 1080, PanelMode::words);
         auto* s = qobject_cast<ButtonView*>(window_->widget(controls().panel_switch));
