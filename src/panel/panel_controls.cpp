@@ -450,12 +450,6 @@ void PanelControls::place_switch(int screen_width) {
     }
 }
 
-bool PanelControls::in_simple_mode(const Control& c) const {
-    for (std::size_t i = 0; i < tool_panel.children.size(); ++i)
-        if (tool_panel.children[i] == &c) return simple_keeps_[i];
-    return false;
-}
-
 void PanelControls::set_mode(PanelMode m) {
     mode_ = m;
     show_for_mode();

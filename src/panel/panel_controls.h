@@ -136,8 +136,6 @@ struct PanelControls {
     // follows.
     void set_mode_silently(PanelMode m);
     bool switch_allowed = true;
-    // The controls the simple mode keeps.
-    bool in_simple_mode(const Control& c) const;
 
     // Every control, the timers and the client area as they are now, for a checkpoint of the
     // drawing, and back (no handler runs).
