@@ -352,7 +352,7 @@ Picture stroke_kind_picture(StrokeKind kind, int side, Colour pen, Colour backgr
             StrokeSettings r;
             r.symmetry = Symmetry::rosette;
             r.kind = StrokeKind::lozenges;
-            r.petals = "1";
+            r.petals = std::to_string(1);
             r.thickness = std::to_string(width);
             r.screen_width = side;
             QuietPlatform platform(side, side);
