@@ -347,12 +347,21 @@ Picture stroke_kind_picture(StrokeKind kind, int side, Colour pen, Colour backgr
             }
             break;
         case StrokeKind::lozenges: {
-            // Each line and its mirror image across the vertical of the centre: lozenges.
+            // Lines through the renderer as the lozenges draw them: each with its mirror image
+            // across the vertical of the centre (one petal, so no other image).
+            StrokeSettings r;
+            r.symmetry = Symmetry::rosette;
+            r.kind = StrokeKind::lozenges;
+            r.petals = std::to_string(1);
+            r.thickness = std::to_string(width);
+            r.screen_width = side;
+            QuietPlatform platform(side, side);
+            SymmetricRenderer renderer(picture, platform, nullptr);
+            renderer.centre = {side / 2, side / 2};
             const std::vector<Unit> half{{48, 10}, {18, 30}, {48, 48}, {18, 66}, {48, 86}};
-            d.polyline(half);
-            std::vector<Unit> mirror;
-            for (const Unit u : half) mirror.push_back({96 - u.x, u.y});
-            d.polyline(mirror);
+            for (std::size_t i = 1; i < half.size(); ++i)
+                renderer.draw({d.at(half[i - 1].x), d.at(half[i - 1].y)},
+                              {d.at(half[i].x), d.at(half[i].y)}, PenMode::copy, pen, r);
             break;
         }
         case StrokeKind::elliptic_curve: {

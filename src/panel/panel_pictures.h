@@ -4,9 +4,8 @@
 // symmetric renderer, each pen mode as a swatch of its raster operation, colour swatches and
 // the icons of the panel's buttons. Every function returns a picture of exactly the size asked
 // for (a width or height of 0 or less: an empty picture, 0 × 0), draws nothing outside it,
-// and draws the same
-// pixels for the same arguments (no randomness, no clock). Headless: the view turns each
-// picture into an image and only shows it.
+// and draws the same pixels for the same arguments (no randomness, no clock). Headless: the
+// view turns each picture into an image and only shows it.
 #pragma once
 
 #include <array>
@@ -75,15 +74,17 @@ int sample_pen_width(int side);
 // thumbnail's side.
 StrokeSettings thumbnail_stroke_settings(const ThumbnailSettings& t, int side);
 // The largest petal count and number of turns a thumbnail draws (the panel arrows' upper
-// bound): a larger one typed in the field is drawn as this one, so that a thumbnail never
-// takes longer than a few milliseconds to draw.
+// bound): a larger one typed in the field is drawn as this one, so that the time a thumbnail
+// takes stays bounded (bench/: the eight at 96 pixels in about 2 ms at 24 petals and 20
+// turns, about 70 ms at 100 petals, 100 turns and a factor of 1000).
 inline constexpr int kThumbnailMostPetals = 100;
 inline constexpr int kThumbnailMostTurns = 100;
 
 // The side × side thumbnail of t's symmetry: the background, then the sample stroke drawn
 // through the program's SymmetricRenderer around the thumbnail's centre (side / 2, side / 2),
 // in PenMode::copy and the pen colour, with thumbnail_stroke_settings(t, side). A field that
-// does not read (nothing in t): the background alone.
+// does not read (nothing in t): the background alone. A spiral that shrinks is drawn without
+// the turns that would only draw the centre's dot again: the same pixels, less work.
 Picture symmetry_thumbnail(const ThumbnailSettings& t, int side, Colour pen, Colour background);
 
 // ---- Pen modes ----------------------------------------------------------------------------
@@ -134,9 +135,9 @@ inline constexpr std::array<Icon, 12> kIcons = {
     Icon::sweep,        Icon::stop,         Icon::previous,    Icon::next,
     Icon::help,         Icon::quit,         Icon::words_panel, Icon::pictures_panel};
 
-// A side × side icon on the panel's background in its ink colour (the two New, the stop and
-// the paint drops keep their own colours, outlined in ink), with lines side / 12 wide (at
-// least 2), crisp at any side from 24 to 96 pixels; another size is drawn the same way.
+// A side × side icon on the panel's background in its ink colour (the two New, the folder's
+// front, the stop and the paint drops keep their own colours, outlined in ink), with lines side /
+// 12 wide (at least 2), crisp at any side from 24 to 96 pixels; another size is drawn the same way.
 Picture icon_picture(Icon icon, int side, Colour background, Colour ink);
 
 }  // namespace velimo
