@@ -40,6 +40,7 @@
 #include "formats/bmp.h"
 #include "formats/picture_files.h"
 #include "panel/keyboard.h"
+#include "panel/panel_pictures.h"
 #include "references.h"
 #include "support/arrows.h"
 #include "support/fake_platform.h"
@@ -47,6 +48,7 @@
 #include "support/film_reader.h"
 #include "support/made_pictures.h"
 #include "support/temp_dir.h"
+#include "symmetry/renderer.h"
 #include "window_bench.h"
 
 using namespace velimo;
@@ -350,6 +352,69 @@ void kaleidoscope_reference(benchmark::State& state, int petals) {
 void stroke_reference(benchmark::State& state) {
     Trace t(24, 20);
     stroke_reference_of(state, t);
+}
+
+// ---- Picture panel ----
+
+// The eight symmetry thumbnails at this side, petal count and spiral, as the picture panel
+// redraws them on each change of the petal count.
+// A turns count of 1 is the spiral off; a negative one the spiral's factor 1000 (no shrinking).
+ThumbnailSettings thumbnails_of(Symmetry s, int petals, int turns) {
+    return {s, petals, turns != 1, std::abs(turns), turns < 0 ? 1000 : 975};
+}
+
+void thumbnails_ours(benchmark::State& state, int side, int petals, int turns) {
+    for (auto _ : state)
+        for (const Symmetry s : kSymmetries) {
+            const Picture p =
+                symmetry_thumbnail(thumbnails_of(s, petals, turns), side, 0x1030C0, 0xE8E8E8);
+            benchmark::DoNotOptimize(p.bits());
+        }
+}
+
+// Every image's line of the sample stroke, the whole spiral's included, drawn straight on plain
+// pictures: the lines alone, without the renderer's arithmetic; the thumbnails leave out the
+// turns that only draw the centre's dot again.
+void thumbnails_lines(benchmark::State& state, int side, int petals, int turns) {
+    std::vector<DrawingLog> logs(kSymmetries.size());
+    for (std::size_t i = 0; i < kSymmetries.size(); ++i) {
+        // Drawn again on a picture that records what it is asked to draw.
+        Picture p(side, side, 0xE8E8E8);
+        p.record_into(&logs[i]);
+        test::FakePlatform platform;
+        SymmetricRenderer renderer(p, platform, nullptr);
+        renderer.centre = {side / 2, side / 2};
+        const StrokeSettings r =
+            thumbnail_stroke_settings(thumbnails_of(kSymmetries[i], petals, turns), side);
+        const std::vector<Point> stroke = sample_stroke(side);
+        for (std::size_t k = 1; k < stroke.size(); ++k)
+            renderer.draw(stroke[k - 1], stroke[k], PenMode::copy, 0x1030C0, r);
+    }
+    for (auto _ : state)
+        for (const DrawingLog& log : logs) {
+            Picture p(side, side, 0xE8E8E8);
+            for (const DrawingLog::Line& l : log.lines) {
+                p.set_pen_colour(l.colour);
+                p.set_pen_width(l.width);
+                p.set_pen_mode(l.mode);
+                p.move_to(l.x0, l.y0);
+                p.line_to(l.x1, l.y1);
+            }
+            benchmark::DoNotOptimize(p.bits());
+        }
+}
+
+// The sample stroke once on one plain picture.
+void thumbnail_stroke_once(benchmark::State& state, int side) {
+    const std::vector<Point> stroke = sample_stroke(side);
+    for (auto _ : state) {
+        Picture p(side, side, 0xE8E8E8);
+        p.set_pen_colour(0x1030C0);
+        p.set_pen_width(sample_pen_width(side));
+        p.move_to(stroke[0].x, stroke[0].y);
+        for (std::size_t k = 1; k < stroke.size(); ++k) p.line_to(stroke[k].x, stroke[k].y);
+        benchmark::DoNotOptimize(p.bits());
+    }
 }
 
 // ---- Colouring sweep ----
@@ -1275,6 +1340,23 @@ int main(int argc, char** argv) {
                 else
                     pair_of(cases, "(no OpenCV)", ours, Function());
             }
+        // The picture panel's eight symmetry thumbnails, redrawn on each change of the petal
+        // count: beside the same lines drawn straight on plain pictures, and beside the sample
+        // stroke drawn once.
+        for (auto [petals, turns] :
+             {std::pair{6, 1}, std::pair{24, 20}, std::pair{100, 100}, std::pair{100, -100}}) {
+            const std::string cases = "vignettes 8 symetries 96 px " + std::to_string(petals) +
+                                      " petales " + std::to_string(std::abs(turns)) + " tours" +
+                                      (turns < 0 ? " facteur 1000" : "");
+            auto ours = [petals, turns](benchmark::State& s) {
+                thumbnails_ours(s, 96, petals, turns);
+            };
+            pair_of(
+                cases, ">= 0.3 (<= 3x its images' lines)", ours,
+                [petals, turns](benchmark::State& s) { thumbnails_lines(s, 96, petals, turns); });
+            pair_of(cases + " / trait seul", "(all eight < 16 ms)", ours,
+                    [](benchmark::State& s) { thumbnail_stroke_once(s, 96); });
+        }
         pair_of("wb 1920x1080", "within 1.5 (ratio >= 0.67)", snapshot_ours, snapshot_reference);
         // Opening: ours beside Qt's readers, then hostile and very large files alone.
         pair_of(

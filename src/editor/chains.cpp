@@ -10,6 +10,19 @@
 
 namespace velimo {
 
+// Words to pictures and back: the panel laid out in its new mode at its home, docked at the
+// bottom. The simple panel, and a panel the configuration locks, have no switch.
+void Editor::do_set_panel_mode(PanelMode m) {
+    if (m == PanelMode::simple || controls_.mode() == PanelMode::simple ||
+        !controls_.switch_allowed)
+        return;
+    controls_.set_mode(m);
+    Panel& p = controls_.tool_panel;
+    p.set_alignment(Alignment::bottom);
+    controls_.dock_panel();
+    auto_hide.home_top = p.top();
+}
+
 void Editor::do_resize(int width, int height, int pixel_width, int pixel_height) {
     const bool picture_changed = pixel_width != picture_width_ || pixel_height != picture_height_;
     Panel& p = controls_.tool_panel;

@@ -38,6 +38,9 @@ std::string Editor::checkpoint() {
     w.flag(configuration_.quit);
     w.text(configuration_.pictures);
     w.flag(configuration_.sound);
+    // The panel's mode (the simple one ignores some keys) and its switch.
+    w.number(static_cast<int>(controls_.mode()));
+    w.flag(controls_.switch_allowed);
     return w.take();
 }
 
@@ -80,6 +83,11 @@ void Editor::restore(std::string_view state, std::int64_t largest_side) {
         configuration_.quit = r.flag();
         configuration_.pictures = r.text(1 << 16);
         configuration_.sound = r.flag();
+    }
+    // A state written before the panel had modes is in words.
+    if (!r.at_end()) {
+        controls_.set_mode_silently(r.choice(PanelMode::words, PanelMode::simple));
+        controls_.switch_allowed = r.flag();
     }
     r.finish();
     image.mark_all_dirty();

@@ -105,6 +105,8 @@ Editor::Editor(Platform& p, EditorMode mode, Configuration configuration)
                    .next = [this] { step_history(true); },
                    .choose_pen_mode =
                        [this](int line) {
+                           // The simple panel has no pen modes, nor their keys.
+                           if (controls_.mode() == PanelMode::simple) return;
                            controls_.pen_mode_list.set_index_silently(line);
                            controls_.pen_mode_list.click();
                        },
@@ -315,6 +317,13 @@ void Editor::key_down(std::uint16_t code, Modifiers m, bool repeated) {
 
 void Editor::key_up(std::uint16_t code) {
     input({EntryKind::key_up, 0, {code}, {}});
+}
+
+void Editor::switch_panel() {
+    const PanelMode m = controls_.mode();
+    if (m == PanelMode::simple || !controls_.switch_allowed) return;
+    const PanelMode other = m == PanelMode::words ? PanelMode::pictures : PanelMode::words;
+    input({EntryKind::panel_mode, 0, {static_cast<int>(other)}, {}});
 }
 
 void Editor::character_typed(char& c) {
@@ -532,6 +541,11 @@ void Editor::dispatch(Entry& e) {
             return;
         case EntryKind::key_up:
             keyboard.key_up(static_cast<std::uint16_t>(n(0)));
+            return;
+        case EntryKind::panel_mode:
+            if (n(0) == static_cast<int>(PanelMode::words) ||
+                n(0) == static_cast<int>(PanelMode::pictures))
+                do_set_panel_mode(static_cast<PanelMode>(n(0)));
             return;
         case EntryKind::character: {
             char c = static_cast<char>(n(0));

@@ -171,6 +171,9 @@ public:
     // Ctrl key's release.
     void key_down(std::uint16_t code, Modifiers m, bool repeated = false);
     void key_up(std::uint16_t code);
+    // The tool panel's switch: words to pictures and back (nothing in the simple panel, nor
+    // where the configuration locks the panel's mode).
+    void switch_panel();
     void character_typed(char& c);
     // The user's changes of the controls, as the view sees them: a click on a button, an
     // option or a line of the list chosen, a box ticked, a field's text edited, a click on an
@@ -314,6 +317,7 @@ private:
     void new_picture_from(Colour old_background);
     // The calls behind the entry points, not recorded.
     void do_resize(int width, int height, int pixel_width, int pixel_height);
+    void do_set_panel_mode(PanelMode m);
     void do_start();
     // `grown_up`: Shift+Ctrl+Escape, which asks whatever the configuration says.
     void do_ask_to_quit(bool grown_up = false);

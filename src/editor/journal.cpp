@@ -126,6 +126,7 @@ Shape shape(EntryKind k) {
         case EntryKind::redrawn:
             return {2, 1};
         case EntryKind::key_up:
+        case EntryKind::panel_mode:
             return {1, 0};
     }
     damaged();

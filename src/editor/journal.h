@@ -100,7 +100,9 @@ enum class EntryKind : std::uint8_t {
     redrawn,  // w, h; strings: compressed
     // Inputs: a key that went up (the Ctrl key).
     key_up,  // code
-    last = key_up
+    // Inputs: the tool panel's switch between words and pictures.
+    panel_mode,  // the mode
+    last = panel_mode
 };
 
 // What an entry is: something the user or the window did (an input), an answer the drawing
@@ -139,6 +141,7 @@ constexpr EntryClass classify(EntryKind k) {
         case EntryKind::pen_near:
         case EntryKind::pen_away:
         case EntryKind::key_up:
+        case EntryKind::panel_mode:
             return EntryClass::input;
         case EntryKind::seed:
         case EntryKind::pointer:

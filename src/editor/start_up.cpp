@@ -36,6 +36,9 @@ void Editor::do_start() {
     const int screen_width = platform.screen_width(), screen_height = platform.screen_height();
     const int logical_width = platform.screen_logical_width(),
               logical_height = platform.screen_logical_height();
+    // The panel's mode as the configuration sets it, before its first layout.
+    c.switch_allowed = !configuration_.panel_locked;
+    c.set_mode(configuration_.panel);
     // A borderless window covering the screen; its resize makes the first picture.
     platform.full_screen();
     do_resize(logical_width, logical_height, screen_width, screen_height);
@@ -98,7 +101,8 @@ void Editor::do_start() {
         }
         // A journal whose replays must know the configuration's rules begins at a checkpoint,
         // which holds them.
-        if (!configuration_.quit || !configuration_.pictures.empty() || !configuration_.sound)
+        if (!configuration_.quit || !configuration_.pictures.empty() || !configuration_.sound ||
+            configuration_.panel != PanelMode::words)
             picture_started_ = true;
         // What a killed run left in the program's own directories.
         remove_stale_temporaries(locations.history);

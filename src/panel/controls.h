@@ -68,7 +68,10 @@ public:
     void set_hint_enabled(bool v) { change(hint_enabled_, v); }
 
     // Design properties the view renders; they do not change at run time.
-    std::string hint;                 // hint text
+    std::string hint;  // hint text
+    // What a screen reader says of the control, in the user's language; empty: its caption,
+    // else its hint. The picture panels show it as the control's hint too.
+    std::string spoken;
     bool hint_follows_panel = false;  // the hint follows the tool panel's switch
     int tab_order = -1;
     Font font;

@@ -281,9 +281,194 @@ PanelControls::PanelControls() {
     }
     help_panel.children = {&close_help_button, &help_text_area};
 
-    for (const Control* c : tool_panel.children)
+    // The switch between words and pictures: on the panel, but not one of the controls a
+    // drawing's journal names (the editor has an entry of its own for it).
+    place(panel_switch, tool_panel, kSwitchInWords.left, kSwitchInWords.top, kSwitchInWords.width,
+          kSwitchInWords.height, 42);
+    panel_switch.set_colour(colours::silver);
+
+    // What a screen reader says of the controls whose caption or hint would not say it.
+    // TRANSLATORS: the two "New" buttons, as a screen reader names them.
+    new_black_button.spoken = translate("New picture on black");
+    new_white_button.spoken = translate("New picture on white");
+    // TRANSLATORS: the small swatch that shows the pen's colour.
+    pen_swatch.spoken = translate("the pen's colour");
+    // TRANSLATORS: the buttons that open the colour dialog for the pen's and the fill's colour.
+    pen_colour_button.spoken = translate("choose the pen colour");
+    paint_colour_button.spoken = translate("choose the fill colour");
+    // TRANSLATORS: F8 and F9: a step back and forth in the pictures drawn.
+    previous_button.spoken = translate("previous picture");
+    next_button.spoken = translate("next picture");
+    // TRANSLATORS: what a screen reader says of the switch between a panel of words and one of
+    // pictures (and its hint in the picture panel).
+    panel_switch.spoken = translate("pictures or words on the panel");
+    petals_field.spoken = petals_arrows.spoken = translate("petals");
+    thickness_field.spoken = thickness_arrows.spoken = translate("width");
+    // TRANSLATORS: the two numbers of the spiral, as a screen reader names them.
+    turns_field.spoken = turns_arrows.spoken = translate("spiral turns");
+    factor_field.spoken = factor_arrows.spoken = translate("spiral factor");
+    clones_field.spoken = clones_arrows.spoken = translate("clones");
+    shadow_width_arrows.spoken = shadow_width_field.hint;
+    shadow_1_box.spoken = shadow_1_box.caption();
+    shadow_2_box.spoken = shadow_2_box.caption();
+    // TRANSLATORS: the group of what a left click does (draw, fill an area, fill to an edge).
+    paint_mode_choice.spoken = translate("what a click does");
+    // TRANSLATORS: the group of the kinds of stroke (freehand, lines, fan…).
+    stroke_kind_choice.spoken = translate("Stroke kind");
+    // TRANSLATORS: the list of the sixteen pen modes, as a screen reader names it.
+    pen_mode_list.spoken = translate("Pen mode");
+    focus_trap.spoken = focus_trap.text();
+    centre_prompt.spoken = centre_prompt.caption();
+
+    for (const Control* c : tool_panel.children) {
         design_.push_back({c->left(), c->top(), c->width(), c->height(), c->font});
+        design_visible_.push_back(c->visible());
+    }
     design_panel_height_ = tool_panel.height();
+
+    // The picture panel: two rows of 48-pixel targets (the buttons, each option of the stroke
+    // kinds, the symmetries, the pen modes and the pen's colour), the other controls as words
+    // in a band below them. The simple panel: the targets a young child needs, in one block.
+    // Neither shows the swatch "<" (the pen colour's targets show the colour).
+    struct At {
+        Control* c;
+        int l, t, w, h;
+    };
+    constexpr int T = kTarget, row2 = 4 + T + 4, band = 112;
+    const At pictures[] = {
+        {&new_black_button, 6, 4, T, T},
+        {&new_white_button, 6, row2, T, T},
+        {&save_button, 62, 4, T, T},
+        {&open_button, 62, row2, T, T},
+        {&previous_button, 118, 4, T, T},
+        {&next_button, 118, row2, T, T},
+        {&stroke_kind_choice, 176, 4, 3 * 52, 2 * 52},
+        {&symmetry_choice, 340, 4, 4 * 52, 2 * 52},
+        {&petals_caption, 554, 4, 46, 13},
+        {&petals_field, 554, 40, 44, 32},
+        {&petals_arrows, 602, 4, T, 2 * 52},
+        {&pen_mode_list, 658, 4, 8 * 52, 2 * 52},
+        {&pen_colour_choice, 1082, 4, 52, 2 * 52},
+        {&pen_colour_button, 1138, 4, T, T},
+        {&sweep_button, 1194, 4, T, T},
+        {&stop_button, 1194, row2, T, T},
+        {&help_button, 1250, 4, T, T},
+        {&quit_button, 1250, row2, T, T},
+        {&menu_colour_button, 1306, row2, T, T},
+        // The band of words.
+        {&paint_mode_choice, 6, band, 97, 62},
+        {&paint_colour_choice, 108, band, 97, 44},
+        {&paint_colour_button, 108, band + 46, 97, 17},
+        {&colour_type_choice, 210, band, 73, 64},
+        {&gradient_origin_button, 286, band + 2, 19, 18},
+        {&thickness_caption, 312, band + 2, 45, 13},
+        {&thickness_field, 312, band + 18, 34, 24},
+        {&thickness_arrows, 346, band + 18, 24, 24},
+        {&random_width_box, 312, band + 45, 61, 17},
+        {&clones_caption, 380, band + 2, 31, 13},
+        {&clones_field, 380, band + 18, 26, 25},
+        {&clones_arrows, 406, band + 18, 16, 25},
+        {&shadow_1_box, 430, band + 2, 65, 17},
+        {&shadow_2_box, 430, band + 22, 65, 17},
+        {&shadow_width_field, 498, band + 2, 27, 23},
+        {&shadow_width_arrows, 525, band + 2, 16, 23},
+        {&spiral_box, 552, band + 2, 73, 17},
+        {&turns_field, 552, band + 24, 27, 32},
+        {&turns_arrows, 579, band + 24, 18, 32},
+        {&spiral_caption, 602, band + 24, 101, 29},
+        {&factor_field, 706, band + 24, 57, 29},
+        {&factor_arrows, 763, band + 24, 18, 29},
+        {&centre_button, 792, band + 2, 56, 29},
+        {&centre_prompt, 792, band + 36, 77, 13},
+        {&directory_label, 876, band + 2, 121, 13},
+        {&generic_name_field, 876, band + 20, 121, 21},
+        {&auto_hide_box, 1006, band + 2, 180, 17},
+        {&focus_trap, 1006, band + 24, 77, 21},
+        {&progress_x, 1092, band + 28, 7, 13},
+        {&progress_y, 1132, band + 28, 7, 13},
+        {&version_label, 1200, band + 46, 56, 13},
+    };
+    const At simple[] = {
+        {&new_black_button, 6, 4, T, T},
+        {&new_white_button, 6, row2, T, T},
+        {&previous_button, 62, 4, T, T},
+        {&next_button, 62, row2, T, T},
+        {&save_button, 118, 4, T, T},
+        {&stroke_kind_choice, 176, 4, 3 * 52, 2 * 52},
+        {&symmetry_choice, 340, 4, 4 * 52, 2 * 52},
+        {&petals_caption, 554, 4, 46, 13},
+        {&petals_field, 554, 40, 44, 32},
+        {&petals_arrows, 602, 4, T, 2 * 52},
+        {&pen_colour_choice, 658, 4, 52, 2 * 52},
+        {&pen_colour_button, 714, 4, T, T},
+        // It holds the keyboard's focus, out of the way.
+        {&focus_trap, 770, 4, 1, 1},
+    };
+    picture_design_ = design_;
+    simple_design_ = design_;
+    simple_keeps_.assign(design_.size(), false);
+    auto index_of = [this](const Control* c) {
+        const auto at = std::find(tool_panel.children.begin(), tool_panel.children.end(), c);
+        return static_cast<std::size_t>(at - tool_panel.children.begin());
+    };
+    for (const At& a : pictures) {
+        Design& d = picture_design_[index_of(a.c)];
+        d.left = a.l, d.top = a.t, d.width = a.w, d.height = a.h;
+    }
+    for (const At& a : simple) {
+        const std::size_t i = index_of(a.c);
+        Design& d = simple_design_[i];
+        d.left = a.l, d.top = a.t, d.width = a.w, d.height = a.h;
+        simple_keeps_[i] = true;
+    }
+}
+
+void PanelControls::set_mode_silently(PanelMode m) {
+    mode_ = m;
+    place_switch();
+}
+
+void PanelControls::place_switch(int screen_width) {
+    panel_switch.set_visible(switch_allowed && mode_ != PanelMode::simple);
+    const Box b = mode_ == PanelMode::words ? kSwitchInWords : kSwitchInPictures;
+    const int design_width = mode_ == PanelMode::words ? kDesignWidth : kPictureDesignWidth;
+    if (screen_width <= 0) screen_width = client_width_ > 0 ? client_width_ : design_width;
+    if (screen_width >= design_width) {
+        panel_switch.set_bounds(b.left + (screen_width - design_width) / 2, b.top, b.width,
+                                b.height);
+        return;
+    }
+    const double k = static_cast<double>(screen_width) / design_width;
+    auto scale_to = [k](int v) { return static_cast<int>(std::lround(v * k)); };
+    if (mode_ == PanelMode::words) {
+        panel_switch.set_bounds(scale_to(b.left), scale_to(b.top), std::max(1, scale_to(b.width)),
+                                std::max(1, scale_to(b.height)));
+    } else {
+        const int l = scale_to(b.left), t = scale_to(b.top);
+        panel_switch.set_bounds(l, t, std::max(1, scale_to(b.left + b.width) - l),
+                                std::max(1, scale_to(b.top + b.height) - t));
+    }
+}
+
+void PanelControls::set_mode(PanelMode m) {
+    mode_ = m;
+    show_for_mode();
+    if (client_width_ > 0) {
+        lay_out(client_width_);
+        dock_panel();
+    }
+}
+
+void PanelControls::show_for_mode() {
+    for (std::size_t i = 0; i < tool_panel.children.size(); ++i) {
+        Control& c = *tool_panel.children[i];
+        bool shown = design_visible_[i];
+        if (mode_ == PanelMode::simple) shown = shown && simple_keeps_[i];
+        // The pictures show the pen's colour on the pen colour's own targets.
+        if (&c == &pen_swatch) shown = shown && mode_ == PanelMode::words;
+        c.set_visible(shown);
+    }
+    place_switch();
 }
 
 std::vector<PanelControls::NumberField> PanelControls::number_fields() {
@@ -312,27 +497,44 @@ void PanelControls::dock_panel() {
 }
 
 void PanelControls::lay_out(int screen_width) {
+    const std::vector<Design>& design = mode_ == PanelMode::words      ? design_
+                                        : mode_ == PanelMode::pictures ? picture_design_
+                                                                       : simple_design_;
+    const int design_width = mode_ == PanelMode::words      ? kDesignWidth
+                             : mode_ == PanelMode::pictures ? kPictureDesignWidth
+                                                            : kSimpleDesignWidth;
     for (std::size_t i = 0; i < tool_panel.children.size(); ++i) {
         Control& c = *tool_panel.children[i];
-        const Design& d = design_[i];
+        const Design& d = design[i];
         c.set_bounds(d.left, d.top, d.width, d.height);
         c.font = d.font;
     }
-    tool_panel.set_height(design_panel_height_);
-    if (screen_width >= kDesignWidth) {
-        const int offset = (screen_width - kDesignWidth) / 2;
+    tool_panel.set_height(mode_ == PanelMode::words      ? design_panel_height_
+                          : mode_ == PanelMode::pictures ? kPictureDesignHeight
+                                                         : kSimpleDesignHeight);
+    if (screen_width >= design_width) {
+        const int offset = (screen_width - design_width) / 2;
         for (Control* c : tool_panel.children) c->set_left(c->left() + offset);
+        place_switch(screen_width);
         return;
     }
-    const double k = static_cast<double>(screen_width) / kDesignWidth;
+    const double k = static_cast<double>(screen_width) / design_width;
     auto scale_to = [k](int v) { return static_cast<int>(std::lround(v * k)); };
     for (Control* c : tool_panel.children) {
-        c->set_bounds(scale_to(c->left()), scale_to(c->top()), std::max(1, scale_to(c->width())),
-                      std::max(1, scale_to(c->height())));
+        if (mode_ == PanelMode::words) {
+            c->set_bounds(scale_to(c->left()), scale_to(c->top()),
+                          std::max(1, scale_to(c->width())), std::max(1, scale_to(c->height())));
+        } else {
+            // The picture panels scale each edge, so that controls side by side stay apart.
+            const int l = scale_to(c->left()), t = scale_to(c->top());
+            c->set_bounds(l, t, std::max(1, scale_to(c->left() + c->width()) - l),
+                          std::max(1, scale_to(c->top() + c->height()) - t));
+        }
         c->font.height = std::max(1, scale_to(c->font.height));
     }
     tool_panel.set_bounds(tool_panel.left(), tool_panel.top(), screen_width,
                           scale_to(tool_panel.height()));
+    place_switch(screen_width);
 }
 
 void PanelControls::save(StateWriter& w) const {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "base/choices.h"
+#include "base/panel_mode.h"
 #include "panel/controls.h"
 
 namespace velimo {
@@ -36,6 +37,9 @@ struct PanelControls {
     Button previous_button{"previous_button"};  // "F8 <=": previous history picture
     Button next_button{"next_button"};          // "F9 =>": next history picture
     Button menu_colour_button{"menu_colour_button"};
+    // Words or pictures on the panel: shown on it, but not among its children (a drawing's
+    // journal names those by their order; the switch is an entry of its own).
+    Button panel_switch{"panel_switch"};
 
     // Number fields and their arrows.
     Field petals_field{"petals_field"};
@@ -112,9 +116,26 @@ struct PanelControls {
     // design (so a new screen lays it out afresh): its design width shifted to stand in the
     // middle, or, on a narrower screen, every position, size and font scaled down by the same
     // factor so that the whole content fits.
+    // The picture panels have a design of their own (every choice a target of at least
+    // 48 × 48), laid out the same way.
     void lay_out(int screen_width);
-    // The design width of the tool panel's content.
+    // The design width of the tool panel's content, in words, in pictures, in the simple mode.
     static constexpr int kDesignWidth = 1377;
+    static constexpr int kPictureDesignWidth = 1366;
+    static constexpr int kSimpleDesignWidth = 776;
+    static constexpr int kPictureDesignHeight = 180, kSimpleDesignHeight = 112;
+    // The smallest side of a target in the picture panels' design.
+    static constexpr int kTarget = 48;
+
+    // How the panel shows its controls. A new mode shows and hides the controls it keeps and
+    // lays them out again for the client area's width; the panel's switch is shown in
+    // words and pictures where `switch_allowed`.
+    PanelMode mode() const { return mode_; }
+    void set_mode(PanelMode m);
+    // The mode a checkpoint kept, whose controls it holds as they were: only the switch
+    // follows.
+    void set_mode_silently(PanelMode m);
+    bool switch_allowed = true;
 
     // Every control, the timers and the client area as they are now, for a checkpoint of the
     // drawing, and back (no handler runs).
@@ -129,7 +150,19 @@ private:
         Font font;
     };
     std::vector<Design> design_;
+    // Each control's place in the picture panel and in the simple one (nothing: where the
+    // word panel has it, hidden in the simple one), and whether the design shows it.
+    std::vector<Design> picture_design_, simple_design_;
+    std::vector<bool> simple_keeps_, design_visible_;
     int design_panel_height_ = 0;
+    PanelMode mode_ = PanelMode::words;
+    void show_for_mode();
+    // The switch where the mode has it, for a client area that wide (0: the present one).
+    void place_switch(int screen_width = 0);
+    struct Box {
+        int left, top, width, height;
+    };
+    static constexpr Box kSwitchInWords{1300, 78, 61, 21}, kSwitchInPictures{1306, 4, 48, 48};
 };
 
 }  // namespace velimo

@@ -121,6 +121,8 @@ public:
         }
     }
 
+    bool locked(const std::string& key) const { return locked_.contains(key); }
+
 private:
     void report(std::string text) { configuration.reports.push_back(std::move(text)); }
 
@@ -165,6 +167,11 @@ private:
             if (value != "last" && value != "blank") return false;
             c.start_blank = value == "blank";
             return true;
+        }
+        if (key == "panel") {
+            const auto mode = panel_mode_named(value);
+            if (mode) c.panel = *mode;
+            return mode.has_value();
         }
         if (key == "language") {
             if (std::find(languages_.begin(), languages_.end(), value) == languages_.end())
@@ -243,6 +250,7 @@ Configuration read_configuration(const std::string& system_file, const std::stri
     r.read_file(system_file, true);
     if (user_file != system_file) r.read_file(user_file, false);
     for (const auto& [key, value] : options) r.set(key, value, Place{"--" + key}, false);
+    r.configuration.panel_locked = r.locked("panel");
     return std::move(r.configuration);
 }
 

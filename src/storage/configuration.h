@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/language.h"
+#include "base/panel_mode.h"
 #include "base/window_mode.h"
 
 namespace velimo {
@@ -42,14 +43,18 @@ struct Configuration {
     bool start_blank = false;
     // The language of the texts; empty: the environment's.
     std::string language;
+    // How the tool panel shows its controls at start; and whether the system's file locks it
+    // (the panel then shows no switch between words and pictures).
+    PanelMode panel = PanelMode::words;
+    bool panel_locked = false;
 
     // What was wrong, each line a report of its own, in the user's language.
     std::vector<std::string> reports;
 };
 
 // The configuration's keys, as the files and the options name them.
-inline constexpr std::array<std::string_view, 8> configuration_keys{
-    "window", "quit", "pictures", "sound", "print", "print-delay", "start", "language"};
+inline constexpr std::array<std::string_view, 9> configuration_keys{
+    "window", "quit", "pictures", "sound", "print", "print-delay", "start", "language", "panel"};
 
 // An option of the command line: its key (without "--") and value.
 using ConfigurationOption = std::pair<std::string, std::string>;

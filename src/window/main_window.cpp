@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegion>
@@ -31,7 +32,10 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "panel/keyboard.h"
+#include "panel/panel_pictures.h"
+#include "panel/texts.h"
 #include "storage/locations.h"
+#include "storage/qt_image.h"
 #include "window/icon.h"
 #include "window/keys.h"
 
@@ -138,12 +142,48 @@ void MainWindow::build() {
     connect(panel_, &ToolPanelView::pressed, this, [this](Qt::MouseButton b, QPoint) {
         execute([this, b] { editor_.panel_press(mouse_button(b)); });
     });
-    bind(editor_.controls().tool_panel, panel_);
-    for (Control* c : editor_.controls().tool_panel.children) {
+    PanelControls& controls = editor_.controls();
+    // The picture tiles of the groups and of the pen-mode list, in place of their widgets in the
+    // picture panels (made first: a control's widget shows them too).
+    auto grid = [this](Control& c, const std::vector<std::string>& names, int rows, auto choose) {
+        auto* g = new PictureGridView(names, rows, panel_);
+        g->setObjectName(q(c.name() + "_pictures"));
+        g->hide();
+        connect(g, &PictureGridView::chosen, this, [this, &c, g, choose](int i) {
+            execute([&] { choose(i); });
+            show_state(c, widget(c));
+        });
+        grids_[&c] = g;
+    };
+    for (OptionGroup* o : std::initializer_list<OptionGroup*>{
+             &controls.stroke_kind_choice, &controls.symmetry_choice, &controls.pen_colour_choice})
+        grid(*o, o->options, 2, [this, o](int i) { editor_.user_index(*o, i); });
+    std::vector<std::string> modes;
+    for (const std::string& line : controls.pen_mode_list.lines) {
+        // The line without its key and its padding: the mode's name and what it does.
+        const QString t = q(line).simplified();
+        modes.push_back(t.section(' ', 1).toStdString());
+    }
+    grid(controls.pen_mode_list, modes, 2,
+         [this](int i) { editor_.user_index(editor_.controls().pen_mode_list, i); });
+    bind(controls.tool_panel, panel_);
+    for (Control* c : controls.tool_panel.children) {
         QWidget* w = make(*c, panel_);
         design_captions_[c] = q(c->caption());
         fit_font(*c, w, design_captions_[c]);
+        w->setAccessibleName(q(spoken_name(*c)));
         bind(*c, w);
+    }
+    // The switch between words and pictures: an entry of the editor's own.
+    {
+        Button& s = controls.panel_switch;
+        auto* b = new ButtonView(s, panel_);
+        b->setObjectName(q(s.name()));
+        b->setAccessibleName(q(spoken_name(s)));
+        b->setToolTip(q(spoken_name(s)));
+        connect(b, &ButtonView::click, this,
+                [this] { execute([this] { editor_.switch_panel(); }); });
+        bind(s, b);
     }
 
     // Tab order of the tool panel's controls.
@@ -348,6 +388,17 @@ QWidget* MainWindow::make(Control& c, QWidget* parent) {
     return w;
 }
 
+std::string MainWindow::spoken_name(const Control& c) {
+    if (!c.spoken.empty()) return c.spoken;
+    if (!c.hint.empty()) return c.hint;
+    return c.caption();
+}
+
+PictureGridView* MainWindow::picture_grid(const Control& c) const {
+    const auto it = grids_.find(&c);
+    return it == grids_.end() ? nullptr : it->second;
+}
+
 void MainWindow::bind(Control& c, QWidget* w) {
     widgets_[&c] = w;
     c.observe([this, &c, w](bool immediate) {
@@ -415,6 +466,16 @@ void MainWindow::show_state(Control& c, QWidget* w) {
             w->update();
             break;
     }
+    // In the picture panels a group and the pen-mode list show as picture tiles instead.
+    if (PictureGridView* g = picture_grid(c)) {
+        const bool pictures = shows_pictures(shown_mode_);
+        g->setGeometry(c.left(), c.top(), c.width(), c.height());
+        g->show_selection(c.kind() == ControlKind::list ? static_cast<DropDownList&>(c).index()
+                                                        : static_cast<OptionGroup&>(c).index());
+        g->setVisible(c.visible() && pictures);
+        w->setVisible(c.visible() && !pictures);
+        return;
+    }
     w->setVisible(c.visible());
 }
 
@@ -426,7 +487,10 @@ void MainWindow::update_hints() {
         if (!w) continue;
         const bool shows_hint =
             !c->hint.empty() && (c->hint_enabled() || (c->hint_follows_panel && panel));
-        w->setToolTip(shows_hint ? q(c->hint) : QString());
+        // A picture says in words what it is.
+        auto* b = qobject_cast<ButtonView*>(w);
+        const bool picture = b && !b->picture().isNull();
+        w->setToolTip(shows_hint ? q(c->hint) : picture ? q(spoken_name(*c)) : QString());
     }
 }
 
@@ -460,6 +524,7 @@ void MainWindow::execute(const std::function<void()>& f) {
 
 void MainWindow::synchronise() {
     if (!picture_area_) return;
+    show_panel_mode();
     const QRect zone(0, 0, editor_.controls().picture_area_width(),
                      editor_.controls().picture_area_height());
     if (picture_area_->geometry() != zone) picture_area_->setGeometry(zone);
@@ -489,6 +554,163 @@ void MainWindow::synchronise() {
         image_->update(region);
     }
     image_->show_mark(editor_.centre_mark());
+}
+
+void MainWindow::show_panel_mode() {
+    const PanelMode mode = editor_.controls().mode();
+    if (mode != shown_mode_) {
+        shown_mode_ = mode;
+        pictures_drawn_for_.clear();
+        swatches_drawn_for_.clear();
+        // The layout's fonts are the new mode's.
+        if (font_ratio_ != 0) apply_fonts();
+        for (const auto& [c, g] : grids_) show_state(*const_cast<Control*>(c), widget(*c));
+    }
+    draw_pictures();
+}
+
+namespace {
+
+QImage image_of(const Picture& p) {
+    return qt_view(p).copy();
+}
+
+// The side of a square picture for a button of that size, in device pixels.
+int icon_side(const QWidget* w, qreal ratio) {
+    const QSize s = tile_picture_size(w->size(), ratio);
+    return std::min(s.width(), s.height());
+}
+
+}  // namespace
+
+void MainWindow::draw_pictures() {
+    PanelControls& c = editor_.controls();
+    const bool pictures = shows_pictures(shown_mode_);
+    const qreal ratio = devicePixelRatioF();
+    // The switch shows the other panel in every mode.
+    auto* toggle = static_cast<ButtonView*>(widget(c.panel_switch));
+    // Not before the window has every widget.
+    if (!toggle) return;
+    // What the pictures show: the sizes, the colours, the thumbnails' settings.
+    StrokeSettings r;
+    r.separator = platform_.decimal_separator();
+    r.petals = c.petals_field.text();
+    r.spiral = c.spiral_box.checked();
+    r.turns = c.turns_field.text();
+    r.factor = c.factor_field.text();
+    std::string key;
+    auto add = [&key](long long v) {
+        key.append(std::to_string(v));
+        key.push_back(',');
+    };
+    add(static_cast<int>(shown_mode_));
+    add(qRound(ratio * 1000));
+    for (const Control* k : c.tool_panel.children) {
+        add(k->width());
+        add(k->height());
+        add(k->colour());
+    }
+    add(c.panel_switch.width());
+    add(c.panel_switch.height());
+    for (Symmetry s : kSymmetries) {
+        const ThumbnailSettings t = thumbnail_settings(s, r);
+        add(t.petals.value_or(-1));
+        add(t.spiral);
+        add(t.turns.value_or(-1));
+        add(t.factor.value_or(-1));
+    }
+    if (key != pictures_drawn_for_) {
+        pictures_drawn_for_ = key;
+        const Icon other = pictures ? Icon::words_panel : Icon::pictures_panel;
+        // On the word panel's narrow strip, as large as the button lets it be.
+        const int switch_side =
+            pictures ? icon_side(toggle, ratio)
+                     : qRound((std::min(toggle->width(), toggle->height()) - 2) * ratio);
+        toggle->set_picture(
+            image_of(icon_picture(other, switch_side, c.panel_switch.colour(), colours::black)));
+        const std::pair<Button*, Icon> icons[] = {{&c.new_black_button, Icon::new_on_black},
+                                                  {&c.new_white_button, Icon::new_on_white},
+                                                  {&c.save_button, Icon::save},
+                                                  {&c.open_button, Icon::open},
+                                                  {&c.sweep_button, Icon::sweep},
+                                                  {&c.stop_button, Icon::stop},
+                                                  {&c.previous_button, Icon::previous},
+                                                  {&c.next_button, Icon::next},
+                                                  {&c.help_button, Icon::help},
+                                                  {&c.quit_button, Icon::quit}};
+        for (const auto& [button, icon] : icons) {
+            auto* b = static_cast<ButtonView*>(widget(*button));
+            // Drawn in black, in white on a dark button.
+            const Colour bg = button->colour();
+            const bool dark = red_of(bg) + green_of(bg) + blue_of(bg) < 3 * 96;
+            b->set_picture(pictures ? image_of(icon_picture(icon, icon_side(b, ratio), bg,
+                                                            dark ? colours::white : colours::black))
+                                    : QImage());
+        }
+        auto* menu = static_cast<ButtonView*>(widget(c.menu_colour_button));
+        const QSize m = tile_picture_size(menu->size(), ratio);
+        menu->set_picture(
+            pictures ? image_of(colour_swatch(c.tool_panel.colour(), m.width(), m.height()))
+                     : QImage());
+        if (!pictures)
+            for (Button* b : {&c.pen_colour_button, &c.pen_swatch})
+                static_cast<ButtonView*>(widget(*b))->set_picture({});
+        if (pictures) {
+            PictureGridView* kinds = picture_grid(c.stroke_kind_choice);
+            const QSize ks = tile_picture_size(kinds->tile_size(), ratio);
+            for (int i = 0; i < kinds->count(); ++i)
+                kinds->tile(i)->set_picture(image_of(stroke_kind_picture(
+                    kStrokeKinds[static_cast<std::size_t>(i)], std::min(ks.width(), ks.height()),
+                    colours::black, colours::white)));
+            PictureGridView* symmetries = picture_grid(c.symmetry_choice);
+            const QSize ss = tile_picture_size(symmetries->tile_size(), ratio);
+            const int side = std::min(ss.width(), ss.height());
+            for (int i = 0; i < symmetries->count(); ++i) {
+                const Symmetry s = kSymmetries[static_cast<std::size_t>(i)];
+                symmetries->tile(i)->set_picture(image_of(symmetry_thumbnail(
+                    thumbnail_settings(s, r), side, kThumbnailPen, kThumbnailBackground)));
+            }
+        }
+        update_hints();
+    }
+    // The swatches follow the pen's colour.
+    const Colour pen = c.pen_swatch.colour();
+    add(pen);
+    add(c.pen_colour_button.colour());
+    const std::string& swatches = key;
+    if (swatches == swatches_drawn_for_ || !pictures) return;
+    swatches_drawn_for_ = swatches;
+    PictureGridView* modes = picture_grid(c.pen_mode_list);
+    const QSize ms = tile_picture_size(modes->tile_size(), ratio);
+    const std::vector<Colour> strip = swatch_strip(
+        colours::black, {rgb(255, 0, 0), rgb(255, 255, 0), rgb(0, 255, 0), rgb(0, 0, 255)});
+    for (int i = 0; i < modes->count(); ++i)
+        modes->tile(i)->set_picture(
+            image_of(pen_mode_swatch(pen_mode_lines[static_cast<std::size_t>(i)].mode, ms.width(),
+                                     ms.height(), pen, strip)));
+    PictureGridView* sources = picture_grid(c.pen_colour_choice);
+    const QSize cs = tile_picture_size(sources->tile_size(), ratio);
+    // At random: four colours; chosen: the pen's.
+    QImage random(cs, QImage::Format_RGB32);
+    {
+        QPainter p(&random);
+        const Colour four[] = {rgb(255, 0, 0), rgb(255, 255, 0), rgb(0, 255, 0), rgb(0, 0, 255)};
+        const int hw = cs.width() / 2, hh = cs.height() / 2;
+        const QRect quarters[] = {QRect(0, 0, hw, hh), QRect(hw, 0, cs.width() - hw, hh),
+                                  QRect(0, hh, hw, cs.height() - hh),
+                                  QRect(hw, hh, cs.width() - hw, cs.height() - hh)};
+        for (int k = 0; k < 4; ++k)
+            p.drawImage(quarters[k].topLeft(), image_of(colour_swatch(four[k], quarters[k].width(),
+                                                                      quarters[k].height())));
+    }
+    sources->tile(0)->set_picture(random);
+    sources->tile(1)->set_picture(image_of(colour_swatch(pen, cs.width(), cs.height())));
+    // The colour the dialog chose, and the colour being drawn.
+    for (Button* b : {&c.pen_colour_button}) {
+        auto* view = static_cast<ButtonView*>(widget(*b));
+        const QSize ps = tile_picture_size(view->size(), ratio);
+        view->set_picture(image_of(colour_swatch(b->colour(), ps.width(), ps.height())));
+    }
 }
 
 // One to one at the top left when the picture is the screen's and the window covers it, as in

@@ -73,6 +73,13 @@ public:
 
     // The widget of a control model (window tests).
     QWidget* widget(const Control& c) const;
+    // The picture tiles of a group or of the pen-mode list, shown in place of its widget in the
+    // picture panels (nothing for another control).
+    PictureGridView* picture_grid(const Control& c) const;
+    // What a screen reader says of a control: its spoken name, else its hint, else its caption.
+    static std::string spoken_name(const Control& c);
+    // The colours of the symmetries' thumbnails.
+    static constexpr Colour kThumbnailPen = rgb(255, 255, 0), kThumbnailBackground = colours::black;
     PictureView* picture_view() const { return image_; }
     // Whether the window runs this timer now (it stops one whose ticks would change nothing).
     bool timer_running(const Timer& t) const {
@@ -118,6 +125,10 @@ private:
     void show_state(Control& c, QWidget* w);
     void update_hints();
     void synchronise();
+    // The panel shown in the mode of its model: the pictures drawn for the controls' sizes and
+    // the settings they show, redrawn when those change.
+    void show_panel_mode();
+    void draw_pictures();
     void apply_fonts();
     // The window covers its screen again, and the picture takes its size.
     void follow_screen();
@@ -140,6 +151,10 @@ private:
     ToolPanelView* panel_ = nullptr;
     HelpPanelView* help_ = nullptr;
     std::map<const Control*, QWidget*> widgets_;
+    std::map<const Control*, PictureGridView*> grids_;
+    // The mode the panel's widgets show, and what their pictures were last drawn for.
+    PanelMode shown_mode_ = PanelMode::words;
+    std::string pictures_drawn_for_, swatches_drawn_for_;
     // The captions as designed, which the fonts are fitted to (some change at run time).
     std::map<const Control*, QString> design_captions_;
     QTimer slow_timer_, fast_timer_;

@@ -153,6 +153,11 @@ QString ButtonView::caption() const {
     return QString::fromStdString(model_.caption());
 }
 
+void ButtonView::set_picture(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
 void ButtonView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect r = rect();
@@ -165,9 +170,98 @@ void ButtonView::paintEvent(QPaintEvent*) {
     p.setPen(dark);
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
+    if (!picture_.isNull()) {
+        // One to one, in the middle: the picture's pixels as they were drawn.
+        QImage shown = picture_;
+        const qreal ratio = devicePixelRatioF();
+        shown.setDevicePixelRatio(ratio);
+        const QSizeF logical = QSizeF(shown.size()) / ratio;
+        const QPointF corner((width() - logical.width()) / 2, (height() - logical.height()) / 2);
+        p.drawImage(QPointF(std::round(corner.x()), std::round(corner.y())), shown);
+        return;
+    }
     p.setPen(qt_colour(model_.text_colour));
     p.setFont(font());
     p.drawText(r, Qt::AlignCenter, caption());
+}
+
+// ---- PictureTile ----
+
+QSize tile_picture_size(QSize tile, qreal ratio) {
+    const int w = std::max(0, tile.width() - 2 * kTileMargin),
+              h = std::max(0, tile.height() - 2 * kTileMargin);
+    return QSize(qRound(w * ratio), qRound(h * ratio));
+}
+
+PictureTile::PictureTile(QWidget* parent) : QAbstractButton(parent) {
+    setCheckable(true);
+    setAutoExclusive(false);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureTile::set_picture(const QImage& picture) {
+    picture_ = picture;
+    update();
+}
+
+QRect PictureTile::picture_rect() const {
+    return rect().adjusted(kTileMargin, kTileMargin, -kTileMargin, -kTileMargin);
+}
+
+void PictureTile::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // The chosen one in a dark ring with a light one inside it, the others in a faint line.
+    if (isChecked()) {
+        p.fillRect(rect(), QColor(0, 0, 0));
+        p.fillRect(rect().adjusted(2, 2, -2, -2), QColor(255, 255, 255));
+    } else if (isDown()) {
+        p.fillRect(rect(), QColor(90, 90, 90));
+    } else {
+        p.setPen(QColor(0, 0, 0, 70));
+        p.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+    if (picture_.isNull()) return;
+    QImage shown = picture_;
+    shown.setDevicePixelRatio(devicePixelRatioF());
+    p.drawImage(QPointF(kTileMargin, kTileMargin), shown);
+}
+
+// ---- PictureGridView ----
+
+PictureGridView::PictureGridView(const std::vector<std::string>& names, int rows, QWidget* parent)
+    : QWidget(parent), rows_(std::max(1, rows)) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto* t = new PictureTile(this);
+        const QString name = QString::fromStdString(names[i]);
+        t->setToolTip(name);
+        t->setAccessibleName(name);
+        t->setObjectName(QString("tile_%1").arg(i));
+        connect(t, &QAbstractButton::clicked, this,
+                [this, i] { emit chosen(static_cast<int>(i)); });
+        tiles_.push_back(t);
+    }
+}
+
+QSize PictureGridView::tile_size() const {
+    const int columns = std::max(1, (count() + rows_ - 1) / rows_);
+    return QSize(std::max(1, width() / columns - 4), std::max(1, height() / rows_ - 4));
+}
+
+void PictureGridView::resizeEvent(QResizeEvent*) {
+    const int columns = std::max(1, (count() + rows_ - 1) / rows_);
+    const QSize t = tile_size();
+    for (int i = 0; i < count(); ++i) {
+        const int column = i % columns, row = i / columns;
+        tile(i)->setGeometry(column * width() / columns + 2, row * height() / rows_ + 2, t.width(),
+                             t.height());
+    }
+}
+
+void PictureGridView::show_selection(int index) {
+    for (int i = 0; i < count(); ++i) {
+        QSignalBlocker blocker(tile(i));
+        tile(i)->setChecked(i == index);
+    }
 }
 
 void ButtonView::mousePressEvent(QMouseEvent* e) {

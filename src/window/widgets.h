@@ -17,6 +17,9 @@
 #include "pixels/picture.h"
 #include "symmetry/centre_mark.h"
 
+#include <QAbstractButton>
+#include <QImage>
+
 class QRadioButton;
 class QStyle;
 class QButtonGroup;
@@ -50,6 +53,10 @@ public:
     ButtonView(Button& model, QWidget* parent);
     // The caption it paints.
     QString caption() const;
+    // A picture painted in place of the caption (a null image: the caption), in device pixels,
+    // one to one in the middle of the button.
+    void set_picture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
 signals:
     void click();
 
@@ -61,6 +68,55 @@ protected:
 private:
     Button& model_;
     bool pressed_ = false;
+    QImage picture_;
+};
+
+// The margin between a picture tile's edge and its picture (logical pixels): the ring that
+// shows the option chosen.
+inline constexpr int kTileMargin = 4;
+// The size of the picture a tile of this size shows, in device pixels.
+QSize tile_picture_size(QSize tile, qreal ratio);
+
+// One choice of a group shown as a picture: a click (or a touch, which Qt makes a click of)
+// chooses it; the chosen one has a ring around its picture. Its picture is in device pixels,
+// painted one to one kTileMargin inside its edges.
+class PictureTile : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit PictureTile(QWidget* parent);
+    void set_picture(const QImage& picture);
+    const QImage& picture() const { return picture_; }
+    // Where its picture is painted, in the tile's logical pixels.
+    QRect picture_rect() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage picture_;
+};
+
+// The options of a group, or the lines of the pen-mode list, as picture tiles in a grid of
+// `rows` rows filled row by row; its tiles share its box, 2 pixels from each other's.
+class PictureGridView : public QWidget {
+    Q_OBJECT
+public:
+    // One tile per name: its tooltip and what a screen reader says of it.
+    PictureGridView(const std::vector<std::string>& names, int rows, QWidget* parent);
+    int count() const { return static_cast<int>(tiles_.size()); }
+    PictureTile* tile(int i) const { return tiles_.at(static_cast<std::size_t>(i)); }
+    void show_selection(int index);
+    // The size of each tile as the grid lays them out now (logical pixels).
+    QSize tile_size() const;
+signals:
+    void chosen(int index);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    std::vector<PictureTile*> tiles_;
+    int rows_;
 };
 
 // A static text that keeps the pointer's events to itself, as the panel's surface under it

@@ -197,11 +197,33 @@ TEST(Classroom, AReplayKnowsTheRules) {
     // A state written before the rules existed (without them at its end) still restores.
     Classroom plain{Configuration{}};
     std::string old_state = plain.e.checkpoint();
-    // The three rules: two flags of one byte and the empty folder's length.
-    old_state.resize(old_state.size() - 3);
+    // The panel's mode and its switch after the rules (two numbers of one byte each), then the
+    // three rules: two flags of one byte and the empty folder's length.
+    old_state.resize(old_state.size() - 2 - 3);
     Editor old(other, EditorMode::replay);
     EXPECT_NO_THROW(old.restore(old_state, 1 << 14));
     EXPECT_TRUE(old.configuration().quit);
+}
+
+// The panel's mode is the checkpoint's: a replay of a simple panel ignores the pen modes' keys
+// as the drawing did; a state written before the modes existed is in words.
+TEST(Classroom, AReplayKnowsThePanelsMode) {
+    Configuration simple;
+    simple.panel = PanelMode::simple;
+    Classroom room{simple};
+    Editor& e = room.e;
+    ASSERT_EQ(e.controls().mode(), PanelMode::simple);
+    test::FakePlatform other;
+    Editor replaying(other, EditorMode::replay);
+    replaying.restore(e.checkpoint(), 1 << 14);
+    EXPECT_EQ(replaying.controls().mode(), PanelMode::simple);
+    EXPECT_FALSE(replaying.controls().pen_mode_list.visible());
+    Classroom plain{Configuration{}};
+    std::string old_state = plain.e.checkpoint();
+    old_state.resize(old_state.size() - 2);
+    Editor old(other, EditorMode::replay);
+    EXPECT_NO_THROW(old.restore(old_state, 1 << 14));
+    EXPECT_EQ(old.controls().mode(), PanelMode::words);
 }
 
 // As real users: the system's file (root's) sets the class's rules and locks two of them; the
@@ -268,4 +290,37 @@ TEST(ClassroomAsUsers, TheSystemsLocksHoldAgainstTheUsersFileAndOptions) {
         return 0;
     });
     EXPECT_EQ(status, 0);
+}
+
+// The panel's switch: words to pictures and back, the panel laid out again at its home; the
+// simple panel and a locked mode have no switch, and a switch there changes nothing.
+TEST(Classroom, ThePanelsSwitch) {
+    const struct {
+        PanelMode start;
+        bool locked;
+        PanelMode after;
+    } cases[] = {
+        {PanelMode::words, false, PanelMode::pictures},
+        {PanelMode::pictures, false, PanelMode::words},
+        {PanelMode::simple, false, PanelMode::simple},
+        {PanelMode::words, true, PanelMode::words},
+        {PanelMode::pictures, true, PanelMode::pictures},
+    };
+    for (const auto& c : cases) {
+        Configuration rules;
+        rules.panel = c.start;
+        rules.panel_locked = c.locked;
+        Classroom room{rules};
+        PanelControls& p = room.e.controls();
+        const int height = p.tool_panel.height();
+        EXPECT_EQ(p.panel_switch.visible(), !c.locked && c.start != PanelMode::simple);
+        room.e.switch_panel();
+        EXPECT_EQ(p.mode(), c.after) << int(c.start) << c.locked;
+        EXPECT_EQ(p.tool_panel.height() != height, c.after != c.start);
+        // Docked at the bottom of the client area, whatever its height.
+        EXPECT_EQ(p.tool_panel.top() + p.tool_panel.height(), p.client_height());
+        room.e.switch_panel();
+        EXPECT_EQ(p.mode(), c.start);
+        EXPECT_EQ(p.tool_panel.height(), height);
+    }
 }

@@ -1105,14 +1105,16 @@ TEST(JournalRecords, EveryKindIsAnInputAnAnswerOrNeither) {
         EXPECT_EQ(is_input(kind), input) << k;
         inputs += input;
     }
-    EXPECT_EQ(inputs, 31);
+    EXPECT_EQ(inputs, 32);
     // The kinds keep their numbers: those after `told` are the fingers' and the pen's.
     EXPECT_EQ(int(EntryKind::told), 33);
     EXPECT_EQ(int(EntryKind::touch_begin), 34);
     EXPECT_EQ(int(EntryKind::pen_away), 42);
     EXPECT_EQ(int(EntryKind::redrawn), 43);
     EXPECT_EQ(int(EntryKind::key_up), 44);
+    EXPECT_EQ(int(EntryKind::panel_mode), 45);
     EXPECT_TRUE(is_input(EntryKind::key_up));
+    EXPECT_TRUE(is_input(EntryKind::panel_mode));
     EXPECT_FALSE(is_input(EntryKind::told));
     EXPECT_TRUE(is_input(EntryKind::pen_away));
 }

@@ -46,6 +46,8 @@ TEST(Configuration, DefaultsWithoutFilesOrOptions) {
     EXPECT_EQ(c.print_delay, 0);
     EXPECT_FALSE(c.start_blank);
     EXPECT_EQ(c.language, "");
+    EXPECT_EQ(c.panel, PanelMode::words);
+    EXPECT_FALSE(c.panel_locked);
     EXPECT_TRUE(c.reports.empty());
 }
 
@@ -99,6 +101,9 @@ TEST(Configuration, WrongLinesAreReportedWithTheirLineAndLeftOut) {
         {"print-delay = 99999999999", "99999999999"},
         {"start = first", "first"},
         {"language = xx", "xx"},
+        {"panel = images", "images"},
+        {"panel = Pictures", "Pictures"},
+        {"panel =", "panel"},
         {"pictures = relative/dir", "relative/dir"},
         {"pictures = /srv/%x", "/srv/%x"},
         {"just words", ":2"},
@@ -129,6 +134,41 @@ TEST(Configuration, OnlyTheSystemsFileLocks) {
     EXPECT_TRUE(c.sound);
     ASSERT_EQ(c.reports.size(), 1u) << all_reports(c);
     EXPECT_NE(c.reports[0].find(user + ":1"), std::string::npos);
+}
+
+// The tool panel's mode from each source; the system's lock keeps its value and tells the
+// window to show no switch.
+TEST(Configuration, ThePanelsModeFromEachSourceAndItsLock) {
+    const struct {
+        std::string system, user;
+        std::vector<ConfigurationOption> options;
+        PanelMode mode;
+        bool locked;
+        std::size_t reports;
+    } cases[] = {
+        {"", "", {{"panel", "pictures"}}, PanelMode::pictures, false, 0},
+        {"", "", {{"panel", "simple"}}, PanelMode::simple, false, 0},
+        {"panel = simple\n", "panel = words\n", {}, PanelMode::words, false, 0},
+        {"panel = simple\n", "", {{"panel", "pictures"}}, PanelMode::pictures, false, 0},
+        {"panel = simple\nlocked = panel\n",
+         "panel = words\n",
+         {{"panel", "pictures"}},
+         PanelMode::simple,
+         true,
+         2},
+        {"locked = panel\n", "", {}, PanelMode::words, true, 0},
+        {"", "locked = panel\npanel = simple\n", {}, PanelMode::simple, false, 1},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const std::string system = dir.file("system.conf"), user = dir.file("user.conf");
+        test::write(system, c.system);
+        test::write(user, c.user);
+        const Configuration read = read_configuration(system, user, c.options, "bob");
+        EXPECT_EQ(read.panel, c.mode) << c.system << "|" << c.user;
+        EXPECT_EQ(read.panel_locked, c.locked) << c.system << "|" << c.user;
+        EXPECT_EQ(read.reports.size(), c.reports) << all_reports(read);
+    }
 }
 
 // "%u" is the login name, "%%" a "%"; a trailing "/" goes.
@@ -315,4 +355,5 @@ TEST(Configuration, TheInstalledFileIsEveryKeyAtItsDefault) {
     EXPECT_EQ(c.print_delay, defaults.print_delay);
     EXPECT_EQ(c.start_blank, defaults.start_blank);
     EXPECT_EQ(c.window, WindowMode::full_screen);
+    EXPECT_EQ(c.panel, defaults.panel);
 }
