@@ -31,11 +31,11 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "formats/qt_image.h"
 #include "panel/keyboard.h"
 #include "panel/panel_pictures.h"
 #include "panel/texts.h"
 #include "storage/locations.h"
-#include "storage/qt_image.h"
 #include "window/icon.h"
 #include "window/keys.h"
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "base/text.h"
+#include "formats/qt_image.h"
 #include "panel/panel_pictures.h"
 #include "panel/texts.h"
-#include "storage/qt_image.h"
 #include "support/temp_dir.h"
 #include "support/test_platform.h"
 #include "window/main_window.h"
