@@ -123,7 +123,7 @@ struct PanelControls {
     static constexpr int kDesignWidth = 1377;
     static constexpr int kPictureDesignWidth = 1366;
     static constexpr int kSimpleDesignWidth = 776;
-    static constexpr int kPictureDesignHeight = 180, kSimpleDesignHeight = 112;
+    static constexpr int kPictureDesignHeight = 228, kSimpleDesignHeight = 112;
     // The smallest side of a target in the picture panels' design.
     static constexpr int kTarget = 48;
 
