@@ -569,7 +569,19 @@ void choice_icon(Sketch& d, Icon icon, Colour ink, int width) {
             d.arrowhead({48, 48}, 0, 1, 16);
             break;
         }
-        default:
+        // Drawn by icon_picture itself.
+        case Icon::new_on_black:
+        case Icon::new_on_white:
+        case Icon::save:
+        case Icon::open:
+        case Icon::sweep:
+        case Icon::stop:
+        case Icon::previous:
+        case Icon::next:
+        case Icon::help:
+        case Icon::quit:
+        case Icon::words_panel:
+        case Icon::pictures_panel:
             break;
     }
 }
