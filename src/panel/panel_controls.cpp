@@ -384,13 +384,13 @@ PanelControls::PanelControls() {
         {&factor_field, 970, value_top, 72, T, value},
         {&factor_arrows, 1046, low, T, arrows},
         {&auto_hide_box, 1100, low, 52, 52},
-        {&focus_trap, 1102, low2 + 2, T, T},
+        {&focus_trap, 1102, 178, 110, T},
         {&directory_label, 1158, low, 121, 13},
-        {&generic_name_field, 1158, low + 18, 204, T},
-        {&progress_x, 1158, 182, 7, 13},
-        {&progress_y, 1198, 182, 7, 13},
-        {&version_label, 1250, 182, 56, 13},
-        {&centre_prompt, 1158, 202, 77, 13},
+        {&generic_name_field, 1158, 128, 204, T},
+        {&progress_x, 1222, 180, 7, 13},
+        {&progress_y, 1252, 180, 7, 13},
+        {&version_label, 1282, 180, 56, 13},
+        {&centre_prompt, 1222, 200, 77, 13},
     };
     const At simple[] = {
         {&new_black_button, 6, 4, T, T},
@@ -406,7 +406,7 @@ PanelControls::PanelControls() {
         {&pen_colour_choice, 658, 4, 52, 2 * 52},
         {&pen_colour_button, 714, 4, T, T},
         // It holds the keyboard's focus, out of the way.
-        {&focus_trap, 714, row2, T, T},
+        {&focus_trap, 714, row2, 100, T},
     };
     picture_design_ = design_;
     simple_design_ = design_;
