@@ -326,15 +326,20 @@ PanelControls::PanelControls() {
     }
     design_panel_height_ = tool_panel.height();
 
-    // The picture panel: two rows of 48-pixel targets (the buttons, each option of the stroke
-    // kinds, the symmetries, the pen modes and the pen's colour), the other controls as words
-    // in a band below them. The simple panel: the targets a young child needs, in one block.
-    // Neither shows the swatch "<" (the pen colour's targets show the colour).
+    // The picture panel: two blocks of two rows of 48-pixel targets. Above, the buttons, each
+    // option of the stroke kinds, the symmetries, the pen modes and the pen's colour; below,
+    // the click's choices, the fill's colour, the colour types, the check boxes as pictures
+    // and the number fields, each with arrows of two 48-pixel buttons and its value in a large
+    // face. The simple panel: the targets a young child needs, in one block. Neither shows the
+    // swatch "<" (the pen colour's targets show the colour) nor the spiral's caption (its
+    // fields say their names in their hints).
     struct At {
         Control* c;
         int l, t, w, h;
+        int font = 0;  // the face's height, 0: the word panel's
     };
-    constexpr int T = kTarget, row2 = 4 + T + 4, band = 112;
+    constexpr int T = kTarget, row2 = 4 + T + 4, low = 112, low2 = low + T + 4;
+    constexpr int arrows = 2 * 52, value = 24, value_top = low + 24;
     const At pictures[] = {
         {&new_black_button, 6, 4, T, T},
         {&new_white_button, 6, row2, T, T},
@@ -344,9 +349,9 @@ PanelControls::PanelControls() {
         {&next_button, 118, row2, T, T},
         {&stroke_kind_choice, 176, 4, 3 * 52, 2 * 52},
         {&symmetry_choice, 340, 4, 4 * 52, 2 * 52},
-        {&petals_caption, 554, 4, 46, 13},
-        {&petals_field, 554, 40, 44, 32},
-        {&petals_arrows, 602, 4, T, 2 * 52},
+        {&petals_caption, 552, 4, 48, 13},
+        {&petals_field, 552, 28, T, T, value},
+        {&petals_arrows, 602, 4, T, arrows},
         {&pen_mode_list, 658, 4, 8 * 52, 2 * 52},
         {&pen_colour_choice, 1082, 4, 52, 2 * 52},
         {&pen_colour_button, 1138, 4, T, T},
@@ -355,38 +360,37 @@ PanelControls::PanelControls() {
         {&help_button, 1250, 4, T, T},
         {&quit_button, 1250, row2, T, T},
         {&menu_colour_button, 1306, row2, T, T},
-        // The band of words.
-        {&paint_mode_choice, 6, band, 97, 62},
-        {&paint_colour_choice, 108, band, 97, 44},
-        {&paint_colour_button, 108, band + 46, 97, 17},
-        {&colour_type_choice, 210, band, 73, 64},
-        {&gradient_origin_button, 286, band + 2, 19, 18},
-        {&thickness_caption, 312, band + 2, 45, 13},
-        {&thickness_field, 312, band + 18, 34, 24},
-        {&thickness_arrows, 346, band + 18, 24, 24},
-        {&random_width_box, 312, band + 45, 61, 17},
-        {&clones_caption, 380, band + 2, 31, 13},
-        {&clones_field, 380, band + 18, 26, 25},
-        {&clones_arrows, 406, band + 18, 16, 25},
-        {&shadow_1_box, 430, band + 2, 65, 17},
-        {&shadow_2_box, 430, band + 22, 65, 17},
-        {&shadow_width_field, 498, band + 2, 27, 23},
-        {&shadow_width_arrows, 525, band + 2, 16, 23},
-        {&spiral_box, 552, band + 2, 73, 17},
-        {&turns_field, 552, band + 24, 27, 32},
-        {&turns_arrows, 579, band + 24, 18, 32},
-        {&spiral_caption, 602, band + 24, 101, 29},
-        {&factor_field, 706, band + 24, 57, 29},
-        {&factor_arrows, 763, band + 24, 18, 29},
-        {&centre_button, 792, band + 2, 56, 29},
-        {&centre_prompt, 792, band + 36, 77, 13},
-        {&directory_label, 876, band + 2, 121, 13},
-        {&generic_name_field, 876, band + 20, 121, 21},
-        {&auto_hide_box, 1006, band + 2, 180, 17},
-        {&focus_trap, 1006, band + 24, 77, 21},
-        {&progress_x, 1092, band + 28, 7, 13},
-        {&progress_y, 1132, band + 28, 7, 13},
-        {&version_label, 1200, band + 46, 56, 13},
+        // The lower block.
+        {&paint_mode_choice, 6, low, 3 * 52, 52},
+        {&paint_colour_choice, 6, low + 52, 2 * 52, 52},
+        {&paint_colour_button, 112, low2 + 2, T, T},
+        {&colour_type_choice, 170, low, 2 * 52, 2 * 52},
+        {&gradient_origin_button, 282, low + 2, T, T},
+        {&centre_button, 282, low2 + 2, T, T},
+        {&thickness_caption, 338, low, 56, 13},
+        {&thickness_field, 338, value_top, 56, T, value},
+        {&thickness_arrows, 398, low, T, arrows},
+        {&random_width_box, 452, low, 52, 52},
+        {&clones_caption, 510, low, 56, 13},
+        {&clones_field, 510, value_top, 56, T, value},
+        {&clones_arrows, 570, low, T, arrows},
+        {&shadow_1_box, 624, low, 52, 52},
+        {&shadow_2_box, 624, low + 52, 52, 52},
+        {&shadow_width_field, 682, value_top, 56, T, value},
+        {&shadow_width_arrows, 742, low, T, arrows},
+        {&spiral_box, 796, low, 52, 52},
+        {&turns_field, 854, value_top, 56, T, value},
+        {&turns_arrows, 914, low, T, arrows},
+        {&factor_field, 970, value_top, 72, T, value},
+        {&factor_arrows, 1046, low, T, arrows},
+        {&auto_hide_box, 1100, low, 52, 52},
+        {&focus_trap, 1102, 178, 110, T},
+        {&directory_label, 1158, low, 121, 13},
+        {&generic_name_field, 1158, 128, 204, T},
+        {&progress_x, 1222, 180, 7, 13},
+        {&progress_y, 1252, 180, 7, 13},
+        {&version_label, 1282, 180, 56, 13},
+        {&centre_prompt, 1222, 200, 77, 13},
     };
     const At simple[] = {
         {&new_black_button, 6, 4, T, T},
@@ -396,13 +400,13 @@ PanelControls::PanelControls() {
         {&save_button, 118, 4, T, T},
         {&stroke_kind_choice, 176, 4, 3 * 52, 2 * 52},
         {&symmetry_choice, 340, 4, 4 * 52, 2 * 52},
-        {&petals_caption, 554, 4, 46, 13},
-        {&petals_field, 554, 40, 44, 32},
-        {&petals_arrows, 602, 4, T, 2 * 52},
+        {&petals_caption, 552, 4, 48, 13},
+        {&petals_field, 552, 28, T, T, value},
+        {&petals_arrows, 602, 4, T, arrows},
         {&pen_colour_choice, 658, 4, 52, 2 * 52},
         {&pen_colour_button, 714, 4, T, T},
         // It holds the keyboard's focus, out of the way.
-        {&focus_trap, 770, 4, 1, 1},
+        {&focus_trap, 714, row2, 100, T},
     };
     picture_design_ = design_;
     simple_design_ = design_;
@@ -414,11 +418,13 @@ PanelControls::PanelControls() {
     for (const At& a : pictures) {
         Design& d = picture_design_[index_of(a.c)];
         d.left = a.l, d.top = a.t, d.width = a.w, d.height = a.h;
+        if (a.font > 0) d.font.height = a.font;
     }
     for (const At& a : simple) {
         const std::size_t i = index_of(a.c);
         Design& d = simple_design_[i];
         d.left = a.l, d.top = a.t, d.width = a.w, d.height = a.h;
+        if (a.font > 0) d.font.height = a.font;
         simple_keeps_[i] = true;
     }
 }
@@ -466,6 +472,7 @@ void PanelControls::show_for_mode() {
         if (mode_ == PanelMode::simple) shown = shown && simple_keeps_[i];
         // The pictures show the pen's colour on the pen colour's own targets.
         if (&c == &pen_swatch) shown = shown && mode_ == PanelMode::words;
+        if (&c == &spiral_caption) shown = shown && mode_ != PanelMode::pictures;
         c.set_visible(shown);
     }
     place_switch();

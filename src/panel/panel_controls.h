@@ -122,8 +122,8 @@ struct PanelControls {
     // The design width of the tool panel's content, in words, in pictures, in the simple mode.
     static constexpr int kDesignWidth = 1377;
     static constexpr int kPictureDesignWidth = 1366;
-    static constexpr int kSimpleDesignWidth = 776;
-    static constexpr int kPictureDesignHeight = 180, kSimpleDesignHeight = 112;
+    static constexpr int kSimpleDesignWidth = 820;
+    static constexpr int kPictureDesignHeight = 228, kSimpleDesignHeight = 112;
     // The smallest side of a target in the picture panels' design.
     static constexpr int kTarget = 48;
 

@@ -198,6 +198,54 @@ Picture colour_swatch(Colour colour, int width, int height) {
     return picture;
 }
 
+std::vector<Colour> colour_type_sample(ColourType type, Colour gradient_origin) {
+    std::vector<Colour> sample;
+    switch (type) {
+        case ColourType::vivid: {
+            static constexpr int families[kColourSampleSize][3] = {{224, 32, 32},  {32, 224, 32},
+                                                                   {32, 32, 224},  {224, 224, 32},
+                                                                   {32, 224, 224}, {224, 32, 224}};
+            for (const auto& f : families) sample.push_back(rgb(f[0], f[1], f[2]));
+            return sample;
+        }
+        case ColourType::gradient:
+            for (int k = 1; k <= kColourSampleSize; ++k)
+                sample.push_back(rgb(red_of(gradient_origin) * k / 7,
+                                     green_of(gradient_origin) * k / 7,
+                                     blue_of(gradient_origin) * k / 7));
+            return sample;
+        case ColourType::grey:
+            for (int k = 1; k <= kColourSampleSize; ++k) {
+                const int v = 255 * k / 7;
+                sample.push_back(rgb(v, v, v));
+            }
+            return sample;
+        case ColourType::normal:
+        case ColourType::none:
+            break;
+    }
+    static constexpr int spread[kColourSampleSize][3] = {{200, 60, 90},  {40, 150, 210},
+                                                         {235, 210, 50}, {90, 190, 70},
+                                                         {120, 70, 170}, {240, 140, 30}};
+    for (const auto& c : spread) sample.push_back(rgb(c[0], c[1], c[2]));
+    return sample;
+}
+
+Picture colour_type_swatch(ColourType type, int width, int height, Colour gradient_origin) {
+    if (empty_size(width, height)) return {};
+    Picture picture = colour_swatch(colours::black, width, height);
+    const int b = swatch_border(width, height);
+    const std::vector<Colour> sample = colour_type_sample(type, gradient_origin);
+    const int inner = std::max(0, width - 4 * b);
+    const int count = static_cast<int>(sample.size());
+    for (int k = 0; k < count; ++k) {
+        picture.set_brush_colour(sample[static_cast<std::size_t>(k)]);
+        picture.fill_rect({2 * b + strip_band_left(k, count, inner), 2 * b,
+                           2 * b + strip_band_left(k + 1, count, inner), height - 2 * b});
+    }
+    return picture;
+}
+
 // ---- Drawing on a grid --------------------------------------------------------------------
 
 namespace {
@@ -428,6 +476,116 @@ void round_arrow(Sketch& d, bool forward) {
     (void)sign;
 }
 
+// A paint bucket tipped to the right, paint running out of its mouth.
+void bucket(Sketch& d, Colour ink, int width) {
+    const std::vector<Unit> pail{{12, 30}, {40, 12}, {54, 34}, {30, 52}};
+    d.fill(pail, colours::silver);
+    d.pen(ink, width);
+    d.outline(pail);
+    d.fill({{40, 14}, {54, 34}, {62, 44}, {56, 48}}, kIconPaint);
+}
+
+// The icons of the click's choices, of the centre, of the check boxes.
+void choice_icon(Sketch& d, Icon icon, Colour ink, int width) {
+    switch (icon) {
+        case Icon::draw: {
+            // A pencil, its point at the end of the wavy line it drew.
+            std::vector<Unit> wave;
+            for (int i = 0; i <= 24; ++i) {
+                const double t = i / 24.0;
+                wave.push_back({12 + 44 * t, 76 - 10 * std::sin(2 * kPi * t)});
+            }
+            d.polyline(wave);
+            const std::vector<Unit> body{{56, 76}, {62, 60}, {86, 28},
+                                         {84, 20}, {78, 18}, {52, 52}};
+            d.fill(body, kFolderYellow);
+            d.pen(ink, std::max(1, width / 2));
+            d.outline(body);
+            d.fill({{56, 76}, {62, 60}, {52, 52}}, ink);
+            break;
+        }
+        case Icon::fill_area: {
+            // The bucket over a round blob filled with its paint.
+            bucket(d, ink, std::max(1, width / 2));
+            d.pen(ink, std::max(1, width / 2));
+            d.ellipse({30, 52}, {86, 86}, kIconPaint);
+            break;
+        }
+        case Icon::fill_to_edge: {
+            // The bucket over a thick frame, the paint up to its edge.
+            const std::vector<Unit> frame{{30, 50}, {86, 50}, {86, 86}, {30, 86}};
+            d.fill(frame, kIconPaint);
+            d.pen(ink, width);
+            d.outline(frame);
+            bucket(d, ink, std::max(1, width / 2));
+            break;
+        }
+        case Icon::centre:
+            // A cross-hair: a ring, four ticks with a gap at the middle, the middle's dot.
+            d.ellipse({18, 18}, {78, 78}, std::nullopt);
+            d.line({48, 8}, {48, 36});
+            d.line({48, 60}, {48, 88});
+            d.line({8, 48}, {36, 48});
+            d.line({60, 48}, {88, 48});
+            d.ellipse({44, 44}, {52, 52}, ink);
+            break;
+        case Icon::shadow_1:
+        case Icon::shadow_2: {
+            // Lines under the stroke in greys: fading from it (1), or dark, bright, dark (2).
+            const int greys1[] = {0x606060, 0x909090, 0xB8B8B8, 0xD8D8D8};
+            const int greys2[] = {0x505050, 0xE8E8E8, 0xE8E8E8, 0x505050};
+            const int* greys = icon == Icon::shadow_1 ? greys1 : greys2;
+            for (int k = 3; k >= 0; --k) {
+                d.pen(static_cast<Colour>(greys[k]), width);
+                const double o = 8.0 * (k + 1);
+                d.polyline({{14, 30 + o}, {48, 14 + o}, {82, 30 + o}});
+            }
+            d.pen(ink, width);
+            d.polyline({{14, 30}, {48, 14}, {82, 30}});
+            break;
+        }
+        case Icon::spiral: {
+            std::vector<Unit> turns;
+            for (int i = 0; i <= 96; ++i) {
+                const double t = i / 96.0, a = t * 3 * 2 * kPi, r = 3 + 36 * t;
+                turns.push_back({48 + r * std::cos(a), 48 - r * std::sin(a)});
+            }
+            d.polyline(turns);
+            break;
+        }
+        case Icon::random_width:
+            // Three lines, thin, middle, thick.
+            for (int k = 0; k < 3; ++k) {
+                d.pen(ink, std::max(1, width * (k + 1) / 2));
+                const double y = 20 + 26.0 * k;
+                d.line({14, y}, {82, y + 4});
+            }
+            break;
+        case Icon::auto_hide: {
+            // A screen, its panel half gone below its lower edge, an arrow down.
+            d.outline({{10, 10}, {86, 10}, {86, 70}, {10, 70}});
+            d.fill({{18, 58}, {78, 58}, {78, 86}, {18, 86}}, ink);
+            d.line({48, 20}, {48, 46});
+            d.arrowhead({48, 48}, 0, 1, 16);
+            break;
+        }
+        // Drawn by icon_picture itself.
+        case Icon::new_on_black:
+        case Icon::new_on_white:
+        case Icon::save:
+        case Icon::open:
+        case Icon::sweep:
+        case Icon::stop:
+        case Icon::previous:
+        case Icon::next:
+        case Icon::help:
+        case Icon::quit:
+        case Icon::words_panel:
+        case Icon::pictures_panel:
+            break;
+    }
+}
+
 }  // namespace
 
 Picture icon_picture(Icon icon, int side, Colour background, Colour ink) {
@@ -515,6 +673,17 @@ Picture icon_picture(Icon icon, int side, Colour background, Colour ink) {
                 if (i == 0 || i == 3) d.fill(square, ink);
                 d.outline(square);
             }
+            break;
+        case Icon::draw:
+        case Icon::fill_area:
+        case Icon::fill_to_edge:
+        case Icon::centre:
+        case Icon::shadow_1:
+        case Icon::shadow_2:
+        case Icon::spiral:
+        case Icon::random_width:
+        case Icon::auto_hide:
+            choice_icon(d, icon, ink, width);
             break;
     }
     return picture;

@@ -114,26 +114,59 @@ int swatch_border(int width, int height);
 // white one outside, a black one inside, so that the edge shows on black and on white panels.
 Picture colour_swatch(Colour colour, int width, int height);
 
+// The colour types in the order of their options.
+inline constexpr std::array<ColourType, 4> kColourTypes = {ColourType::normal, ColourType::vivid,
+                                                           ColourType::gradient, ColourType::grey};
+// How many colours a colour type's sample has.
+inline constexpr int kColourSampleSize = 6;
+// A fixed sample of the colours a colour type draws at random, each one a colour that type
+// can give: normal, colours spread over the whole cube; vivid, one of each of the six
+// families (one or two channels from 128 up, the others below 128); gradient, colours
+// k / 7 of the way from black to the origin (k = 1 to 6, each channel strictly below the
+// origin's, or 0 where the origin's is 0); grey, greys from dark to light. ColourType::none:
+// as normal, as the random colours do.
+std::vector<Colour> colour_type_sample(ColourType type, Colour gradient_origin);
+// A width × height swatch of a colour type: its sample's colours as vertical bands (the k-th
+// from strip_band_left(k, …)) inside the two rings of colour_swatch.
+Picture colour_type_swatch(ColourType type, int width, int height, Colour gradient_origin);
+
 // ---- Icons --------------------------------------------------------------------------------
 
 enum class Icon {
-    new_on_black,   // a new black page: a sheet with a folded corner, black
-    new_on_white,   // a new white page
-    save,           // "Sauve": an arrow down into a tray
-    open,           // "Ouvrir": a folder
-    sweep,          // "K", the random colouring: three paint drops
-    stop,           // a red octagon with a white bar
-    previous,       // F8: a curved arrow turning back (left)
-    next,           // F9: a curved arrow turning forward (right)
-    help,           // a question mark drawn as strokes
-    quit,           // a cross in a circle
-    words_panel,    // switch to the word panel: lines of text
-    pictures_panel  // switch to the picture panel: four small pictures
+    new_on_black,    // a new black page: a sheet with a folded corner, black
+    new_on_white,    // a new white page
+    save,            // "Sauve": an arrow down into a tray
+    open,            // "Ouvrir": a folder
+    sweep,           // "K", the random colouring: three paint drops
+    stop,            // a red octagon with a white bar
+    previous,        // F8: a curved arrow turning back (left)
+    next,            // F9: a curved arrow turning forward (right)
+    help,            // a question mark drawn as strokes
+    quit,            // a cross in a circle
+    words_panel,     // switch to the word panel: lines of text
+    pictures_panel,  // switch to the picture panel: four small pictures
+    draw,            // a click draws: a pencil and the wavy line it drew
+    fill_area,       // a click fills the area of one colour: a bucket, a blob of paint
+    fill_to_edge,    // a click fills up to an edge: a bucket, paint inside a thick frame
+    centre,          // choose the centre: a cross-hair
+    shadow_1,        // a line over its shadow fading away from it
+    shadow_2,        // a line over a shadow dark, bright, dark
+    spiral,          // a spiral
+    random_width,    // lines of different widths
+    auto_hide        // the panel hides by itself: a screen, its panel sliding down
 };
-inline constexpr std::array<Icon, 12> kIcons = {
-    Icon::new_on_black, Icon::new_on_white, Icon::save,        Icon::open,
-    Icon::sweep,        Icon::stop,         Icon::previous,    Icon::next,
-    Icon::help,         Icon::quit,         Icon::words_panel, Icon::pictures_panel};
+inline constexpr std::array<Icon, 21> kIcons = {
+    Icon::new_on_black, Icon::new_on_white,   Icon::save,     Icon::open,      Icon::sweep,
+    Icon::stop,         Icon::previous,       Icon::next,     Icon::help,      Icon::quit,
+    Icon::words_panel,  Icon::pictures_panel, Icon::draw,     Icon::fill_area, Icon::fill_to_edge,
+    Icon::centre,       Icon::shadow_1,       Icon::shadow_2, Icon::spiral,    Icon::random_width,
+    Icon::auto_hide};
+// The icons of the click's choices, in the order of the options (draw, fill the area, fill to
+// the edge).
+inline constexpr std::array<Icon, 3> kPaintModeIcons = {Icon::draw, Icon::fill_area,
+                                                        Icon::fill_to_edge};
+// The paint the fill icons show and the greys of the shadows ($00BBGGRR).
+inline constexpr Colour kIconPaint = 0xE09030;
 
 // A side × side icon on the panel's background in its ink colour (the two New, the folder's
 // front, the stop and the paint drops keep their own colours, outlined in ink), with lines side /

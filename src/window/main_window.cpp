@@ -78,6 +78,19 @@ void fill_background(QWidget* w, Colour c) {
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
+
+// The check boxes shown as pictures in the picture panel, each with its icon.
+struct PictureBox {
+    CheckBox* box;
+    Icon icon;
+};
+std::array<PictureBox, 5> picture_boxes(PanelControls& c) {
+    return {{{&c.shadow_1_box, Icon::shadow_1},
+             {&c.shadow_2_box, Icon::shadow_2},
+             {&c.spiral_box, Icon::spiral},
+             {&c.random_width_box, Icon::random_width},
+             {&c.auto_hide_box, Icon::auto_hide}}};
+}
 }  // namespace
 
 MainWindow::MainWindow(QtPlatform& platform, Configuration configuration)
@@ -155,9 +168,19 @@ void MainWindow::build() {
         });
         grids_[&c] = g;
     };
-    for (OptionGroup* o : std::initializer_list<OptionGroup*>{
-             &controls.stroke_kind_choice, &controls.symmetry_choice, &controls.pen_colour_choice})
-        grid(*o, o->options, 2, [this, o](int i) { editor_.user_index(*o, i); });
+    for (auto [o, rows] :
+         std::initializer_list<std::pair<OptionGroup*, int>>{{&controls.stroke_kind_choice, 2},
+                                                             {&controls.symmetry_choice, 2},
+                                                             {&controls.pen_colour_choice, 2},
+                                                             {&controls.paint_mode_choice, 1},
+                                                             {&controls.paint_colour_choice, 1},
+                                                             {&controls.colour_type_choice, 2}})
+        grid(*o, o->options, rows, [this, o = o](int i) { editor_.user_index(*o, i); });
+    // Each check box as one picture that is checked or not.
+    for (const PictureBox& p : picture_boxes(controls)) {
+        CheckBox* b = p.box;
+        grid(*b, {spoken_name(*b)}, 1, [this, b](int) { editor_.user_check(*b, !b->checked()); });
+    }
     std::vector<std::string> modes;
     for (const std::string& line : controls.pen_mode_list.lines) {
         // The line without its key and its padding: the mode's name and what it does.
@@ -471,7 +494,9 @@ void MainWindow::show_state(Control& c, QWidget* w) {
         const bool pictures = shows_pictures(shown_mode_);
         g->setGeometry(c.left(), c.top(), c.width(), c.height());
         g->show_selection(c.kind() == ControlKind::list ? static_cast<DropDownList&>(c).index()
-                                                        : static_cast<OptionGroup&>(c).index());
+                          : c.kind() == ControlKind::check_box
+                              ? (static_cast<CheckBox&>(c).checked() ? 0 : -1)
+                              : static_cast<OptionGroup&>(c).index());
         g->setVisible(c.visible() && pictures);
         w->setVisible(c.visible() && !pictures);
         return;
@@ -637,7 +662,8 @@ void MainWindow::draw_pictures() {
                                                   {&c.previous_button, Icon::previous},
                                                   {&c.next_button, Icon::next},
                                                   {&c.help_button, Icon::help},
-                                                  {&c.quit_button, Icon::quit}};
+                                                  {&c.quit_button, Icon::quit},
+                                                  {&c.centre_button, Icon::centre}};
         for (const auto& [button, icon] : icons) {
             auto* b = static_cast<ButtonView*>(widget(*button));
             // Drawn in black, in white on a dark button.
@@ -653,7 +679,8 @@ void MainWindow::draw_pictures() {
             pictures ? image_of(colour_swatch(c.tool_panel.colour(), m.width(), m.height()))
                      : QImage());
         if (!pictures)
-            for (Button* b : {&c.pen_colour_button, &c.pen_swatch})
+            for (Button* b : {&c.pen_colour_button, &c.pen_swatch, &c.paint_colour_button,
+                              &c.gradient_origin_button})
                 static_cast<ButtonView*>(widget(*b))->set_picture({});
         if (pictures) {
             PictureGridView* kinds = picture_grid(c.stroke_kind_choice);
@@ -670,6 +697,26 @@ void MainWindow::draw_pictures() {
                 symmetries->tile(i)->set_picture(image_of(symmetry_thumbnail(
                     thumbnail_settings(s, r), side, kThumbnailPen, kThumbnailBackground)));
             }
+            // What a click does; the check boxes.
+            auto icon_tiles = [&](const Control& k, auto icon_of) {
+                PictureGridView* g = picture_grid(k);
+                const QSize is = tile_picture_size(g->tile_size(), ratio);
+                for (int i = 0; i < g->count(); ++i)
+                    g->tile(i)->set_picture(
+                        image_of(icon_picture(icon_of(i), std::min(is.width(), is.height()),
+                                              colours::white, colours::black)));
+            };
+            icon_tiles(c.paint_mode_choice,
+                       [](int i) { return kPaintModeIcons[static_cast<std::size_t>(i)]; });
+            for (const PictureBox& p : picture_boxes(c))
+                icon_tiles(*p.box, [&p](int) { return p.icon; });
+            // The colour types, from the gradient's first colour.
+            PictureGridView* types = picture_grid(c.colour_type_choice);
+            const QSize ts = tile_picture_size(types->tile_size(), ratio);
+            for (int i = 0; i < types->count(); ++i)
+                types->tile(i)->set_picture(image_of(
+                    colour_type_swatch(kColourTypes[static_cast<std::size_t>(i)], ts.width(),
+                                       ts.height(), c.gradient_origin_button.colour())));
         }
         update_hints();
     }
@@ -688,25 +735,31 @@ void MainWindow::draw_pictures() {
         modes->tile(i)->set_picture(
             image_of(pen_mode_swatch(pen_mode_lines[static_cast<std::size_t>(i)].mode, ms.width(),
                                      ms.height(), pen, strip)));
-    PictureGridView* sources = picture_grid(c.pen_colour_choice);
-    const QSize cs = tile_picture_size(sources->tile_size(), ratio);
-    // At random: four colours; chosen: the pen's.
-    QImage random(cs, QImage::Format_RGB32);
-    {
-        QPainter p(&random);
-        const Colour four[] = {rgb(255, 0, 0), rgb(255, 255, 0), rgb(0, 255, 0), rgb(0, 0, 255)};
-        const int hw = cs.width() / 2, hh = cs.height() / 2;
-        const QRect quarters[] = {QRect(0, 0, hw, hh), QRect(hw, 0, cs.width() - hw, hh),
-                                  QRect(0, hh, hw, cs.height() - hh),
-                                  QRect(hw, hh, cs.width() - hw, cs.height() - hh)};
-        for (int k = 0; k < 4; ++k)
-            p.drawImage(quarters[k].topLeft(), image_of(colour_swatch(four[k], quarters[k].width(),
-                                                                      quarters[k].height())));
+    // At random: four colours; chosen: the pen's (the fill's).
+    for (auto [source, chosen] :
+         {std::pair{&c.pen_colour_choice, pen},
+          std::pair{&c.paint_colour_choice, c.paint_colour_button.colour()}}) {
+        PictureGridView* sources = picture_grid(*source);
+        const QSize cs = tile_picture_size(sources->tile_size(), ratio);
+        QImage random(cs, QImage::Format_RGB32);
+        {
+            QPainter p(&random);
+            const Colour four[] = {rgb(255, 0, 0), rgb(255, 255, 0), rgb(0, 255, 0),
+                                   rgb(0, 0, 255)};
+            const int hw = cs.width() / 2, hh = cs.height() / 2;
+            const QRect quarters[] = {QRect(0, 0, hw, hh), QRect(hw, 0, cs.width() - hw, hh),
+                                      QRect(0, hh, hw, cs.height() - hh),
+                                      QRect(hw, hh, cs.width() - hw, cs.height() - hh)};
+            for (int k = 0; k < 4; ++k)
+                p.drawImage(
+                    quarters[k].topLeft(),
+                    image_of(colour_swatch(four[k], quarters[k].width(), quarters[k].height())));
+        }
+        sources->tile(0)->set_picture(random);
+        sources->tile(1)->set_picture(image_of(colour_swatch(chosen, cs.width(), cs.height())));
     }
-    sources->tile(0)->set_picture(random);
-    sources->tile(1)->set_picture(image_of(colour_swatch(pen, cs.width(), cs.height())));
-    // The colour the dialog chose, and the colour being drawn.
-    for (Button* b : {&c.pen_colour_button}) {
+    // The colours the dialogs chose, and the colour being drawn.
+    for (Button* b : {&c.pen_colour_button, &c.paint_colour_button, &c.gradient_origin_button}) {
         auto* view = static_cast<ButtonView*>(widget(*b));
         const QSize ps = tile_picture_size(view->size(), ratio);
         view->set_picture(image_of(colour_swatch(b->colour(), ps.width(), ps.height())));

@@ -5,10 +5,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPointingDevice>
 #include <QProxyStyle>
@@ -350,10 +352,37 @@ ArrowsView::ArrowsView(QWidget* parent)
     connect(down_, &QToolButton::clicked, this, [this] { emit step(-1); });
 }
 
+namespace {
+
+// A filled triangle pointing up or down, about half the button's side, for a large arrow.
+QIcon large_arrow(bool up, int side) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0));
+    const qreal w = side, top = up ? side * 0.2 : side * 0.8, base = up ? side * 0.8 : side * 0.2;
+    const QPointF corners[] = {{w / 2, top}, {w * 0.9, base}, {w * 0.1, base}};
+    p.drawPolygon(corners, 3);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
 void ArrowsView::resizeEvent(QResizeEvent*) {
     const int h = height() / 2;
     up_->setGeometry(0, 0, width(), h);
     down_->setGeometry(0, h, width(), height() - h);
+    // A button a hand can hit shows an arrow as large as itself (the style's stays small).
+    const int side = std::min(width(), h) / 2;
+    const bool large = side >= 20;
+    up_->setArrowType(large ? Qt::NoArrow : Qt::UpArrow);
+    down_->setArrowType(large ? Qt::NoArrow : Qt::DownArrow);
+    up_->setIcon(large ? large_arrow(true, side) : QIcon());
+    down_->setIcon(large ? large_arrow(false, side) : QIcon());
+    up_->setIconSize(QSize(side, side));
+    down_->setIconSize(QSize(side, side));
 }
 
 // ---- OptionsView ----

@@ -438,6 +438,120 @@ TEST(PanelDrawingsTest, IconsAreDistinctInkedDrawingsWithinTheirBox) {
         }
 }
 
+// The pictures of the click's choices and of the check boxes show what they are about: the
+// fill icons their paint, the shadows their greys (fading or dark, bright, dark).
+TEST(PanelDrawingsTest, ChoiceIconsShowTheirPaintAndShadows) {
+    struct Case {
+        Icon icon;
+        std::vector<Colour> shown, absent;
+    };
+    const std::vector<Case> cases = {
+        {Icon::draw, {0x30C0F0}, {kIconPaint}},
+        {Icon::fill_area, {kIconPaint}, {0x606060, 0x505050}},
+        {Icon::fill_to_edge, {kIconPaint}, {0x606060, 0x505050}},
+        {Icon::shadow_1, {0x606060, 0x909090, 0xB8B8B8, 0xD8D8D8}, {0x505050, kIconPaint}},
+        {Icon::shadow_2, {0x505050, 0xE8E8E8}, {0x606060, kIconPaint}},
+        {Icon::centre, {}, {kIconPaint, 0x606060, 0x505050}},
+        {Icon::spiral, {}, {kIconPaint, 0x606060, 0x505050}},
+        {Icon::random_width, {}, {kIconPaint, 0x606060, 0x505050}},
+        {Icon::auto_hide, {}, {kIconPaint, 0x606060, 0x505050}},
+    };
+    for (const int side : {24, 48, 96})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "side " << side << " icon " << int(c.icon));
+            const Picture p = icon_picture(c.icon, side, colours::white, colours::black);
+            auto count = [&p](Colour k) {
+                int n = 0;
+                for (int y = 0; y < p.height(); ++y)
+                    for (int x = 0; x < p.width(); ++x) n += p.pixel(x, y) == k;
+                return n;
+            };
+            for (const Colour k : c.shown) EXPECT_GT(count(k), side / 8) << k;
+            for (const Colour k : c.absent) EXPECT_EQ(count(k), 0) << k;
+        }
+    // The three choices of a click, in the order of their options.
+    EXPECT_EQ(kPaintModeIcons[0], Icon::draw);
+    EXPECT_EQ(kPaintModeIcons[2], Icon::fill_to_edge);
+}
+
+// ---- Colour types -------------------------------------------------------------------------
+
+// Whether a colour is one the type can draw at random (the rule of Colours::random_colour).
+bool type_can_give(ColourType t, Colour c, Colour origin) {
+    const int r = red_of(c), g = green_of(c), b = blue_of(c);
+    switch (t) {
+        case ColourType::vivid: {
+            int bright = 0;
+            for (const int v : {r, g, b}) bright += v >= 128;
+            return (bright == 1 || bright == 2) && r < 255 && g < 255 && b < 255;
+        }
+        case ColourType::gradient: {
+            auto below = [](int v, int o) { return o == 0 ? v == 0 : v < o; };
+            return below(r, red_of(origin)) && below(g, green_of(origin)) &&
+                   below(b, blue_of(origin));
+        }
+        case ColourType::grey:
+            return r == g && g == b && r < 255;
+        case ColourType::normal:
+        case ColourType::none:
+            break;
+    }
+    return r < 255 && g < 255 && b < 255;
+}
+
+TEST(ColourTypeSwatchTest, EachBandIsAColourTheTypeGivesInsideTheBorder) {
+    struct Case {
+        ColourType type;
+        Colour origin;
+    };
+    const Case cases[] = {{ColourType::normal, colours::red},     {ColourType::vivid, colours::red},
+                          {ColourType::gradient, colours::red},   {ColourType::gradient, 0x80C0F0},
+                          {ColourType::gradient, colours::white}, {ColourType::grey, colours::red},
+                          {ColourType::none, colours::red}};
+    for (const Case& c : cases)
+        for (const auto& [w, h] : {std::pair{44, 44}, std::pair{96, 60}, std::pair{13, 31}}) {
+            SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " origin " << c.origin
+                                            << " " << w << "x" << h);
+            const std::vector<Colour> sample = colour_type_sample(c.type, c.origin);
+            ASSERT_EQ(sample.size(), static_cast<std::size_t>(kColourSampleSize));
+            for (const Colour k : sample) EXPECT_TRUE(type_can_give(c.type, k, c.origin)) << k;
+            const Picture s = colour_type_swatch(c.type, w, h, c.origin);
+            ASSERT_EQ(s.width(), w);
+            ASSERT_EQ(s.height(), h);
+            EXPECT_EQ(colour_type_swatch(c.type, w, h, c.origin), s);
+            // The rings of a colour swatch, then the bands from left to right.
+            const int b = swatch_border(w, h), inner = w - 4 * b;
+            EXPECT_EQ(s.pixel(0, 0), colours::white);
+            EXPECT_EQ(s.pixel(b, h / 2), colours::black);
+            for (int k = 0; k < kColourSampleSize; ++k) {
+                const int l = 2 * b + strip_band_left(k, kColourSampleSize, inner),
+                          r = 2 * b + strip_band_left(k + 1, kColourSampleSize, inner);
+                for (int x = l; x < r; ++x)
+                    for (const int y : {2 * b, h / 2, h - 2 * b - 1})
+                        ASSERT_EQ(s.pixel(x, y), sample[static_cast<std::size_t>(k)])
+                            << "band " << k << " at " << x << "," << y;
+            }
+        }
+    // Four different swatches for the four options; the gradient follows its origin.
+    std::vector<Picture> seen;
+    for (const ColourType t : kColourTypes) {
+        const Picture p = colour_type_swatch(t, 48, 48, colours::red);
+        for (const Picture& other : seen) EXPECT_FALSE(p == other);
+        seen.push_back(p);
+    }
+    EXPECT_FALSE(colour_type_swatch(ColourType::gradient, 48, 48, colours::red) ==
+                 colour_type_swatch(ColourType::gradient, 48, 48, colours::navy));
+    EXPECT_EQ(colour_type_swatch(ColourType::grey, 48, 48, colours::red),
+              colour_type_swatch(ColourType::grey, 48, 48, colours::navy));
+    // Each sample's colours differ from one another (a gradient from black excepted).
+    for (const ColourType t : kColourTypes) {
+        const std::vector<Colour> sample = colour_type_sample(t, colours::white);
+        for (std::size_t i = 0; i < sample.size(); ++i)
+            for (std::size_t j = i + 1; j < sample.size(); ++j)
+                EXPECT_NE(sample[i], sample[j]) << int(t);
+    }
+}
+
 // ---- Sizes --------------------------------------------------------------------------------
 
 TEST(PanelDrawingsTest, ZeroOrNegativeSizesGiveEmptyPictures) {
@@ -454,6 +568,8 @@ TEST(PanelDrawingsTest, ZeroOrNegativeSizesGiveEmptyPictures) {
         {"pen mode",
          [&](int w, int h) { return pen_mode_swatch(PenMode::xor_pen, w, h, kPen, strip); }},
         {"colour", [](int w, int h) { return colour_swatch(kPen, w, h); }},
+        {"colour type",
+         [](int w, int h) { return colour_type_swatch(ColourType::vivid, w, h, kPen); }},
     };
     for (const auto& [name, draw] : drawings)
         for (const auto& [w, h] :
@@ -475,6 +591,7 @@ TEST(PanelDrawingsTest, ZeroOrNegativeSizesGiveEmptyPictures) {
                 .width(),
             side);
         EXPECT_EQ(colour_swatch(kPen, side, side).width(), side);
+        EXPECT_EQ(colour_type_swatch(ColourType::normal, side, side, kPen).width(), side);
         EXPECT_EQ(pen_mode_swatch(PenMode::copy, side, side, kPen, strip).width(), side);
     }
 }

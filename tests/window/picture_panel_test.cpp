@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPointingDevice>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,20 +68,22 @@ class PicturePanelTest : public QObject {
     static QImage shown(PictureTile* t) {
         return t->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(t->picture_rect());
     }
-    // Every target of the panel that is on the screen: its visible buttons and tiles.
+    // Every control of the panel that is on the screen, as the hand hits it: each tile of a
+    // picture grid, each arrow of an up-down, every other visible widget (the switch among
+    // them) but the captions, which take no click.
     std::vector<QWidget*> targets() {
         std::vector<QWidget*> all;
-        for (const Control* c : controls().tool_panel.children) {
-            if (PictureGridView* g = grid(*c)) {
-                if (!g->isVisible()) continue;
+        for (QWidget* w : panel_widgets()) {
+            if (qobject_cast<QLabel*>(w)) continue;
+            if (auto* g = qobject_cast<PictureGridView*>(w)) {
                 for (int i = 0; i < g->count(); ++i) all.push_back(g->tile(i));
-            } else if (auto* b = qobject_cast<ButtonView*>(window_->widget(*c));
-                       b && b->isVisible() && !b->picture().isNull()) {
-                all.push_back(b);
+            } else if (qobject_cast<ArrowsView*>(w)) {
+                for (QToolButton* b : w->findChildren<QToolButton*>())
+                    if (b->isVisible()) all.push_back(b);
+            } else {
+                all.push_back(w);
             }
         }
-        if (window_->widget(controls().panel_switch)->isVisible())
-            all.push_back(window_->widget(controls().panel_switch));
         return all;
     }
     // The panel's visible widgets, each once (a group's tiles as their grid).
@@ -173,8 +176,19 @@ private slots:
         QVERIFY(window_->rect().contains(panel->geometry()));
         const std::vector<QWidget*> all = targets();
         // The simple panel: six buttons, six kinds, eight symmetries, two sources of the pen's
-        // colour; the picture panel six buttons more, the switch and sixteen pen modes.
-        QCOMPARE(all.size(), mode == PanelMode::simple ? 22u : 45u);
+        // colour, the petals with their two arrows and the focus's field. The picture panel
+        // besides: nine buttons more, the switch, sixteen pen modes, the click's three choices,
+        // the fill's two sources, four colour types, five check boxes, five number fields more
+        // with their ten arrows and the file name's field.
+        QCOMPARE(all.size(), mode == PanelMode::simple ? 26u : 82u);
+        // Every control the model shows is on the panel as a widget or as its pictures.
+        std::vector<Control*> models(controls().tool_panel.children);
+        models.push_back(&controls().panel_switch);
+        for (const Control* c : models) {
+            if (!c->visible() || c->kind() == ControlKind::label) continue;
+            QWidget* w = grid(*c) ? grid(*c) : window_->widget(*c);
+            QVERIFY2(w->isVisible(), c->name().c_str());
+        }
         for (QWidget* t : all) {
             const QByteArray what =
                 t->objectName().toUtf8() + " of " + t->parentWidget()->objectName().toUtf8();
@@ -211,6 +225,12 @@ private slots:
             QTest::newRow((std::string("pen mode") + how).c_str()) << "pen_mode_list" << 9 << touch;
             QTest::newRow((std::string("pen colour") + how).c_str())
                 << "pen_colour_choice" << 1 << touch;
+            QTest::newRow((std::string("fill to edge") + how).c_str())
+                << "paint_mode_choice" << 2 << touch;
+            QTest::newRow((std::string("fill colour") + how).c_str())
+                << "paint_colour_choice" << 1 << touch;
+            QTest::newRow((std::string("colour type") + how).c_str())
+                << "colour_type_choice" << 2 << touch;
         }
     }
     void aClickAndATouchMakeTheChoice() {
@@ -245,6 +265,89 @@ private slots:
             QCOMPARE(controls().symmetry_choice.value(), Symmetry::kaleidoscope);
         if (c == &controls().pen_mode_list)
             QCOMPARE(editor().rooms().colours.mode, pen_mode_lines[9].mode);
+        if (c == &controls().paint_mode_choice)
+            QCOMPARE(controls().paint_mode_choice.value(), PaintMode::fill_until);
+        if (c == &controls().colour_type_choice)
+            QCOMPARE(controls().colour_type_choice.value(), ColourType::gradient);
+    }
+
+    // Each check box is one picture: a click or a touch ticks it and a second one unticks it,
+    // its ring shows it, and a screen reader hears it checked or not.
+    void aCheckBoxPictureTicksAndUnticks_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("touch");
+        for (const char* name :
+             {"shadow_1_box", "shadow_2_box", "spiral_box", "random_width_box", "auto_hide_box"})
+            for (bool touch : {false, true})
+                QTest::newRow((std::string(name) + (touch ? " touched" : " clicked")).c_str())
+                    << name << touch;
+    }
+    void aCheckBoxPictureTicksAndUnticks() {
+        QFETCH(QString, control);
+        QFETCH(bool, touch);
+        start(1920, 1080, PanelMode::pictures);
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        CheckBox* box = nullptr;
+        for (Control* k : controls().tool_panel.children)
+            if (k->name() == control.toStdString()) box = static_cast<CheckBox*>(k);
+        QVERIFY(box && box->kind() == ControlKind::check_box);
+        QVERIFY(grid(*box) && grid(*box)->isVisible() && grid(*box)->count() == 1);
+        QVERIFY(!window_->widget(*box)->isVisible());
+        PictureTile* t = grid(*box)->tile(0);
+        QVERIFY(!t->picture().isNull());
+        auto heard_checked = [t] {
+            return QAccessible::queryAccessibleInterface(t)->state().checked != 0;
+        };
+        const bool before = box->checked();
+        for (const bool expected : {!before, before}) {
+            if (touch) {
+                const QPoint at = t->mapTo(window_.get(), t->rect().center());
+                QTest::touchEvent(window_.get(), touch_screen()).press(0, at, window_.get());
+                QTest::touchEvent(window_.get(), touch_screen()).release(0, at, window_.get());
+            } else {
+                QTest::mouseClick(t, Qt::LeftButton, Qt::NoModifier, t->rect().center());
+            }
+            QCoreApplication::processEvents();
+            QCOMPARE(box->checked(), expected);
+            QCOMPARE(t->isChecked(), expected);
+            QVERIFY(QAccessible::queryAccessibleInterface(t)->state().checkable);
+            QCOMPARE(heard_checked(), expected);
+            // The tile as shown changes with the state (its ring).
+        }
+        // The code's change shows too.
+        window_->execute([&] { editor().user_check(*box, !before); });
+        QCOMPARE(t->isChecked(), !before);
+    }
+
+    // The number fields' arrows are two 48-pixel buttons that step the value, shown in a large
+    // face; the factor still takes what the keyboard types.
+    void theNumberFieldsStepAndTakeTyping() {
+        start(1366, 768, PanelMode::pictures);
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        for (const PanelControls::NumberField& n : controls().number_fields()) {
+            auto* field = qobject_cast<QLineEdit*>(window_->widget(n.field));
+            QVERIFY2(field && field->isVisible(), n.field.name().c_str());
+            QVERIFY2(field->fontInfo().pixelSize() >= 20, n.field.name().c_str());
+            const QList<QToolButton*> arrows =
+                window_->widget(n.arrows)->findChildren<QToolButton*>();
+            QCOMPARE(arrows.size(), 2);
+            const int before = std::stoi(n.field.text());
+            // The upper arrow steps up, the lower one back.
+            QToolButton* up = arrows[0]->y() < arrows[1]->y() ? arrows[0] : arrows[1];
+            QToolButton* down = up == arrows[0] ? arrows[1] : arrows[0];
+            QTest::mouseClick(down, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(std::stoi(n.field.text()), std::max(n.arrows.min, before - 1));
+            QTest::mouseClick(up, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QCOMPARE(std::stoi(n.field.text()), std::max(n.arrows.min, before - 1) + 1);
+        }
+        auto* factor = qobject_cast<QLineEdit*>(window_->widget(controls().factor_field));
+        factor->setFocus();
+        factor->selectAll();
+        QTest::keyClicks(factor, "500");
+        QCoreApplication::processEvents();
+        QCOMPARE(controls().factor_field.text(), std::string("500"));
     }
 
     // The switch goes from words to pictures and back, the word panel as it was.
@@ -302,12 +405,14 @@ private slots:
                  &c.pen_mode_list, &c.clones_field, &c.clones_arrows, &c.clones_caption,
                  &c.shadow_1_box, &c.shadow_2_box, &c.shadow_width_field, &c.shadow_width_arrows,
                  &c.spiral_box, &c.turns_field, &c.turns_arrows, &c.factor_field, &c.factor_arrows,
-                 &c.spiral_caption, &c.random_width_box, &c.panel_switch, &c.open_button,
-                 &c.sweep_button, &c.paint_mode_choice}) {
+                 &c.random_width_box, &c.panel_switch, &c.open_button, &c.sweep_button,
+                 &c.paint_mode_choice}) {
             QWidget* w = window_->widget(*hidden);
             const bool seen = w->isVisible() || (grid(*hidden) && grid(*hidden)->isVisible());
             QVERIFY2(seen == !simple, hidden->name().c_str());
         }
+        // The spiral's caption in words: in neither (its fields and its picture say it).
+        QVERIFY(!window_->widget(c.spiral_caption)->isVisible());
         for (const Control* kept : std::initializer_list<const Control*>{
                  &c.new_black_button, &c.new_white_button, &c.previous_button, &c.next_button,
                  &c.save_button, &c.petals_field, &c.petals_arrows, &c.pen_colour_button})
@@ -332,20 +437,30 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("new_black");
         QTest::addColumn<QString>("rosette");
+        QTest::addColumn<QString>("spiral");
+        QTest::addColumn<QString>("centre");
         QTest::newRow("fr") << "fr"
                             << "Nouvelle image sur fond noir"
-                            << "rosace";
+                            << "rosace"
+                            << "Spirale"
+                            << "choisir le centre (C)";
         QTest::newRow("en") << "en"
                             << "New picture on black"
-                            << "rosette";
+                            << "rosette"
+                            << "Spiral"
+                            << "choose the centre (C)";
         QTest::newRow("de") << "de"
                             << "Neues Bild auf Schwarz"
-                            << "Rosette";
+                            << "Rosette"
+                            << "Spirale"
+                            << "die Mitte wählen (C)";
     }
     void everyControlHasAnAccessibleName() {
         QFETCH(QString, language);
         QFETCH(QString, new_black);
         QFETCH(QString, rosette);
+        QFETCH(QString, spiral);
+        QFETCH(QString, centre);
         use_language(language.toStdString());
         for (PanelMode mode : {PanelMode::words, PanelMode::pictures}) {
             start(1920, 1080, mode);
@@ -379,6 +494,22 @@ private slots:
             QCOMPARE(name(grid(controls().symmetry_choice)->tile(0)), rosette);
             QCOMPARE(name(grid(controls().stroke_kind_choice)->tile(0)),
                      QString::fromStdString(controls().stroke_kind_choice.options[0]));
+            // The click's choices, the colour types and each check box's picture.
+            if (mode == PanelMode::pictures) {
+                for (OptionGroup* o : std::initializer_list<OptionGroup*>{
+                         &controls().paint_mode_choice, &controls().colour_type_choice,
+                         &controls().paint_colour_choice})
+                    for (int i = 0; i < grid(*o)->count(); ++i)
+                        QCOMPARE(name(grid(*o)->tile(i)),
+                                 QString::fromStdString(o->options[static_cast<std::size_t>(i)]));
+                for (CheckBox* b :
+                     {&controls().shadow_1_box, &controls().shadow_2_box, &controls().spiral_box,
+                      &controls().random_width_box, &controls().auto_hide_box})
+                    QCOMPARE(name(grid(*b)->tile(0)),
+                             QString::fromStdString(MainWindow::spoken_name(*b)));
+                QCOMPARE(name(grid(controls().spiral_box)->tile(0)), spiral);
+                QCOMPARE(name(window_->widget(controls().centre_button)), centre);
+            }
         }
     }
 };
