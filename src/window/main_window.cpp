@@ -788,7 +788,7 @@ void MainWindow::remember_window() {
 
 void MainWindow::save_place() {
     place_timer_.stop();
-    // Not written is not remembered: the next start opens as before (nothing to tell).
+    // Not written is not remembered: the next start opens as before (nothing to report).
     if (!place_file_.empty()) write_window_place(place_file_, place());
 }
 

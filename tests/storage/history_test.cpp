@@ -380,7 +380,7 @@ TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsEndsTheStrokeThenReportsTheFail
     EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
     EXPECT_NE(e.rooms().colours.pen, before);
     EXPECT_TRUE(e.rooms().auto_hide.armed);
-    // A move without a button draws nothing, and tells nothing again.
+    // A move without a button draws nothing, and reports nothing again.
     const Picture image = e.rooms().image;
     e.on_move(60, 40);
     EXPECT_EQ(test::differences(e.rooms().image, image), 0);
@@ -418,7 +418,7 @@ TEST_F(PictureHistory, AFailedSnapshotLeavesTheHistoryInStep) {
     EXPECT_EQ(r, 0);
 }
 
-// The history itself tells nobody: the text waits in untold() for the editor, once.
+// The history itself reports nothing to the user: the text waits in untold() for the editor, once.
 TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
     e.rooms().history.directory = dir.file("absent/");
     EXPECT_NO_THROW(e.rooms().history.snapshot());
