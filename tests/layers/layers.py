@@ -246,7 +246,7 @@ LITERAL_OR_COMMENT = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|//[
 # Where comments are checked for the retired words.
 COMMENT_FOLDERS = ("src", "tests", "bench", "fuzz")
 # The editor's comments are swept apart, with its parts' accessor; until that lands, they are
-# left out. TODO: remove once src/editor/ says none of the words.
+# left out (to be removed once src/editor/ says none of the words).
 COMMENTS_NOT_YET = ("src/editor/",)
 # A retired word a comment may still say as a name of code: a call (`floor(x)`, the maths'
 # rounding down), a member (`e.rooms()`, `Rooms`, `EntryKind::told`, until they are renamed).
@@ -274,13 +274,12 @@ def check_comments(repo, words):
                         continue
                     first = text.count("\n", 0, m.start()) + 1
                     for k, line in enumerate(comment.split("\n")):
-                        spans = [s.strip() for s in SPAN.findall(line)]
-                        for span in spans:
-                            if not (NAME.match(span) and all(
-                                    w.lstrip("~") in words
-                                    for w in span.split("(")[0].split("::"))):
-                                spans = None
-                        prose = SPAN.sub(" ", line) if spans is not None else line
+                        # Backquoted names of the code are left out; any other span is read.
+                        names_only = all(
+                            NAME.match(span) and all(w.lstrip("~") in words
+                                                     for w in span.split("(")[0].split("::"))
+                            for span in (s.strip() for s in SPAN.findall(line)))
+                        prose = SPAN.sub(" ", line) if names_only else line
                         for w in RETIRED_WORD.finditer(prose):
                             after = prose[w.end():]
                             if after.startswith("(") and w.group(1) in words or \
