@@ -993,7 +993,7 @@ struct Hour {
 Hour make_hour(int history_steps, int new_pictures, bool idle) {
     Hour h;
     test::FakePlatform pf;
-    // The history's ring where reading it back costs little: in memory where there is some.
+    // The undo history where reading it back costs little: in memory where there is some.
     std::unique_ptr<test::TempDir> dir = std::make_unique<test::TempDir>();
     pf.directory = dir->path();
     if (std::filesystem::is_directory("/dev/shm")) {
@@ -1277,7 +1277,8 @@ int main(int argc, char** argv) {
                     [width, mode](benchmark::State& s) { lines_reference(s, width, mode); });
                 // Against the baseline: ratio baseline / ours, at least 1 / 1.5.
                 pair_of(
-                    std::string("lines ") + name + " " + m + " / baseline", ">= 0.67 (<= 1.5x baseline)",
+                    std::string("lines ") + name + " " + m + " / baseline",
+                    ">= 0.67 (<= 1.5x baseline)",
                     [width, mode](benchmark::State& s) { lines_ours(s, width, mode); },
                     [width, mode](benchmark::State& s) { lines_baseline(s, width, mode); });
             }

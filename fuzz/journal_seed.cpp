@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         e.ask_to_quit();
         e.user_click(c.pen_colour_button);
         e.user_click(c.paint_colour_button);
-        // Once a save that fails (told), else the box cancelled.
+        // Once a save that fails (reported), else the box cancelled.
         pf.save_paths = {round == 1 ? std::optional<std::string>(dir.path() + "no/such.bmp")
                                     : std::nullopt};
         e.user_click(c.save_button);

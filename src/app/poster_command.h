@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // velimo --poster N [--journal FILE] OUT: the picture of a drawing's journal (by default the
 // last session's, where the program keeps it) drawn N times larger into the picture file OUT,
-// without a display. Its failures are told on the error stream, with status 2 for a name
+// without a display. Its failures are reported on the error stream, with status 2 for a name
 // that is no picture's and 1 for the rest (a journal missing, damaged or not a regular file, a
 // poster too large, OUT not written); OUT is written whole or not at all.
 #pragma once

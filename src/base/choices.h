@@ -31,7 +31,7 @@ enum class ColourSource { none = -1, random, chosen };
 // The kind of random colour drawn.
 enum class ColourType { none = -1, normal, vivid, gradient, grey };
 
-// Whether a number read from outside (a checkpoint of the drawing) is one of the choice's
+// Whether a number read from an external input (a checkpoint of the drawing) is one of the choice's
 // values, none included. Each names every enumerator: the compiler points here when one is
 // added.
 constexpr bool known(Symmetry v) {

@@ -50,7 +50,7 @@ void ColouringSweep::launch() {
     } restore{c_, c_.paint_mode.index(), c_.paint_source.index(), c_.stroke_kind.index()};
     c_.paint_mode.click_select(PaintMode::fill_while);
     c_.paint_source.click_select(ColourSource::random);
-    // From another kind than "crayon" the chain above ends on "dessiner" with "crayon": the
+    // From another kind than "crayon" the handler chain above ends on "dessiner" with "crayon": the
     // sweep fills all the same, as "crayon" fills.
     c_.stroke_kind.set_index_silently(static_cast<int>(StrokeKind::freehand));
     c_.paint_mode.set_index_silently(static_cast<int>(PaintMode::fill_while));

@@ -44,7 +44,7 @@ using EncoderOptions = std::vector<std::pair<std::string, std::string>>;
 // film plays.
 EncoderOptions film_options(FilmFormat format, int width);
 
-// Told after each frame: the frames written so far and the frames planned. Returning false
+// Called after each frame: the frames written so far and the frames planned. Returning false
 // cancels the film.
 using FilmProgress = std::function<bool(int written, int planned)>;
 

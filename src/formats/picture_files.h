@@ -2,7 +2,7 @@
 // Pictures the user saves and opens, in the format their name says (in any case): BMP for
 // ".bmp", PNG for ".png", JPEG for ".jpg" and ".jpeg". A name without an extension is saved
 // as BMP, and any other name is opened as BMP, as it always was; saving under another
-// extension is refused. The history ring stays BMP (formats/bmp.h).
+// extension is refused. The undo history stays BMP (formats/bmp.h).
 #pragma once
 
 #include <optional>

@@ -274,7 +274,7 @@ Picture decode_png(const PictureBytes& bytes, Colour background, Crop crop) {
         throw fail(PictureFault::damaged);
     if (w > std::uint32_t(kMaxSide) || h > std::uint32_t(kMaxSide))
         throw too_large_error(bytes, w, h);
-    // Deflate stores data with at most 5 bytes per 65535; the rest is room for chunk headers
+    // Deflate stores data with at most 5 bytes per 65535; the rest is space for chunk headers
     // and the ancillary chunks skipped.
     const std::uint64_t data = bytes_needed(w, h, header[24], header[25], header[28] != 0);
     Reader reader{PictureStream(bytes, 0), data + data / 16 + (std::uint64_t(64) << 20), h,

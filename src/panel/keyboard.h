@@ -30,7 +30,7 @@ constexpr std::uint16_t f1 = 112, f8 = 119, f9 = 120, f11 = 122, f12 = 123, f24 
 
 class Keyboard {
 public:
-    // What the keys run; the editor wires each to its chain.
+    // What the keys run; the editor wires each to its handler chain.
     struct Commands {
         std::function<void()> ask_to_quit;
         std::function<void()> toggle_panel;

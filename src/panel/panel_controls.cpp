@@ -184,7 +184,7 @@ PanelControls::PanelControls() {
            translate("4 quarters"), translate("single"), translate("horizontal mirror"),
            // TRANSLATORS: three mirrors in a triangle, repeated over the whole picture
            translate("kaleidoscope"),
-           // TRANSLATORS: square mirror cells repeated over the whole picture, as floor tiles
+           // TRANSLATORS: square mirror cells repeated over the whole picture, as ceramic tiles
            translate("tiles")},
           3);
     symmetry_choice.font.height = 10;

@@ -22,7 +22,7 @@ int bound(int v) {
     return std::clamp(v, -kLimit, kLimit);
 }
 
-// Floor and ceiling of a double well inside the int range, without a call into the maths
+// A double rounded down and up well inside the int range, without a call into the maths
 // library (the baseline x86-64 has no rounding instruction).
 inline int floor_of(double v) {
     const int i = static_cast<int>(v);

@@ -183,7 +183,7 @@ public:
     void draw_also_into(ScaledCopy* copy);
     bool drawn_also() const { return follower_.copy != nullptr; }
     // The pixels were written through line() (a picture put in place), `before` being what
-    // they were: a copy drawn along is told.
+    // they were: a copy drawn along is notified.
     void written_over(const Picture& before);
 
 private:

@@ -364,7 +364,7 @@ bool AtomicFile::finish_in_place() {
     bool ok = same_file;
     const off_t size = static_cast<off_t>(buffer_.size());
     // The new size reserved first: a full disk refuses here, before a byte is changed. Some
-    // filesystems give part of the room before refusing; the old size is put back.
+    // filesystems give part of the space before refusing; the old size is put back.
     if (const int refused = ok && size > 0 ? sys.fallocate(fd, 0, size) : 0; refused != 0) {
         error_ = refused;
         ok = false;

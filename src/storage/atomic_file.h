@@ -21,7 +21,7 @@
 // that everyone may write, a file of another user than this one and the directory's owner is
 // never written, as the kernel's protected-regular rule has it: its owner may read it.
 //
-// The program's own files (the history ring, the settings file) are written with
+// The program's own files (the undo history's files, the settings file) are written with
 // Replaces::own_file: a file there already is replaced only when it is this user's own regular
 // file with no other name, reached through no link (storage/own_file.h); anything else under
 // that name is left as it is and the write refused.
@@ -62,7 +62,7 @@ class AtomicFile {
 public:
     // Prepares the write; ok() is false when the file cannot be written (no such directory,
     // no write access to an existing file, a link the kernel would not follow, not a regular
-    // file, no room for a new file, with Replaces::own_file a name held by something else).
+    // file, no space for a new file, with Replaces::own_file a name held by something else).
     // With `synchronise` the bytes reach the disk before the file takes the target's place,
     // and the directory after.
     explicit AtomicFile(const std::string& path, bool synchronise = false,

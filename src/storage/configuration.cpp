@@ -61,7 +61,7 @@ public:
             return;
         }
         if (!system && locked_.contains(key)) {
-            if (told_locked_.insert(where.text.substr(0, where.text.find(':')) + key).second)
+            if (reported_locked_.insert(where.text.substr(0, where.text.find(':')) + key).second)
                 report(fill(translate("%1: '%2' is locked by the system's configuration, "
                                       "ignored"),
                             {where.text, key}));
@@ -202,7 +202,7 @@ private:
     std::span<const std::string_view> languages_;
     std::set<std::string> locked_;
     // The locked keys already reported, by source.
-    std::set<std::string> told_locked_;
+    std::set<std::string> reported_locked_;
 };
 
 // A login name as one part of a path: one that could climb out of the folder is the user's

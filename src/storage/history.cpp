@@ -23,7 +23,7 @@ namespace velimo {
 
 namespace {
 
-std::string path_in_ring(const std::string& directory, int index) {
+std::string history_path(const std::string& directory, int index) {
     return directory + "~" + to_text(100 + index) + ".bmp";
 }
 
@@ -40,7 +40,7 @@ struct History::Result {
 };
 
 // The writer's thread and what it shares with the window's thread, under one lock: the
-// pictures waiting, the results not yet taken, and where the ring stands as the writer
+// pictures waiting, the results not yet taken, and where the history stands as the writer
 // counts it.
 struct History::Writer {
     struct Job {
@@ -65,7 +65,7 @@ struct History::Writer {
     static Result write(Job& t, int since) {
         Result r;
         r.index = (since + 1) % 10;
-        r.path = path_in_ring(t.directory, r.index);
+        r.path = history_path(t.directory, r.index);
         try {
             t.output(t.image, r.path);
             r.state = Result::State::write;
@@ -92,7 +92,7 @@ struct History::Writer {
         busy = true;
         l.unlock();
         Result r = write(t, since);
-        // The picture is let go before the result is told: the window's thread, drawing on,
+        // The picture is let go before the result is handed back: the window's thread, drawing on,
         // then finds its pixels its own.
         t = Job{};
         l.lock();
@@ -125,7 +125,8 @@ struct History::Writer {
 History::History(Picture& image, const Colour& background, Label& before_label, Label& after_label,
                  Label& file_label)
     : output([](const Picture& p, const std::string& path) {
-          // The ring is the program's own: never another user's file, nor through a link.
+          // The history's files are the program's own: never another user's file, nor through a
+          // link.
           write_bmp(p, path, false, Replaces::own_file);
       }),
       image_(image),
@@ -150,7 +151,7 @@ std::string History::counters() const {
 }
 
 std::string History::file(int index) const {
-    return path_in_ring(directory, index);
+    return history_path(directory, index);
 }
 
 void History::reset() {
@@ -191,7 +192,7 @@ void History::take_up() {
     int newest_index = -1;
     for (const Found& f : found)
         if (is_newest(f.index) && !is_newest((f.index + 1) % 10)) newest_index = f.index;
-    // Ten files of one time: the ring's own order.
+    // Ten files of one time: the history's own order.
     if (newest_index < 0) newest_index = 9;
     before_.set_caption(counters());
     current = newest_index;
@@ -234,7 +235,7 @@ void History::recorder(bool all) {
         // untranslated: a hidden trace
         file_label_.set_caption("save " + current_file);
         if (r.state == Result::State::failure) {
-            keep_untold(r.text);
+            keep_unreported(r.text);
             continue;
         }
         current = r.index;
@@ -244,12 +245,12 @@ void History::recorder(bool all) {
     }
 }
 
-void History::keep_untold(const std::string& text) {
-    untold_ += (untold_.empty() ? "" : "\n") + text;
+void History::keep_unreported(const std::string& text) {
+    unreported_ += (unreported_.empty() ? "" : "\n") + text;
 }
 
 std::string History::untold() {
-    return std::exchange(untold_, {});
+    return std::exchange(unreported_, {});
 }
 
 void History::snapshot() {
@@ -271,7 +272,7 @@ void History::snapshot() {
         // untranslated: a hidden trace
         file_label_.set_caption("save " + current_file);
         if (!said_)
-            keep_untold(
+            keep_unreported(
                 fill(translate("Cannot create the folder %1: drawing goes on without a history."),
                      {directory}));
         said_ = true;
@@ -280,7 +281,7 @@ void History::snapshot() {
     Writer::Job job{image_.shared(), directory, output};
     {
         const std::lock_guard l(e.queue_lock);
-        // Nothing pending: the ring stands where this thread last saw it (a step may have
+        // Nothing pending: the history stands where this thread last saw it (a step may have
         // moved it).
         if (in_flight_ == 0) e.last_written = current;
         if (!here) {
@@ -317,7 +318,7 @@ void History::previous() {
     if (off) return;
     wait();
     before_.set_caption(counters());
-    // The ring taken up at start-up: its newest picture is the first step back.
+    // The history taken up at start-up: its newest picture is the first step back.
     if (!current_unshown_) --current;
     current_unshown_ = false;
     if (current < 0) current = last;

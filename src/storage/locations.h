@@ -5,12 +5,12 @@
 // be written by this user and by no one else: it is theirs, neither others nor its group may
 // write it (the group may when it is the user's private group, named after them, with no
 // other member, and no access list gives more), and each of the program's files there (the
-// lock, the journal, the settings file, the history ring) is either missing or this user's own
+// lock, the journal, the settings file, the undo history) is either missing or this user's own
 // regular file with no other name (storage/own_file.h). Another user who could write there
 // could read what is written or have it written elsewhere. An installed copy (it finds the
 // mark its installation leaves beside it), any copy whose directory cannot be written, and
-// one whose directory is not safe that way (which the user is told once, at the window's
-// first activation), uses the user's directories: the history ring under
+// one whose directory is not safe that way (which is reported to the user once, at the window's
+// first activation), uses the user's directories: the undo history under
 // $XDG_STATE_HOME/velimo/, the settings file under $XDG_CONFIG_HOME/velimo/, pictures by default
 // in the user's pictures directory (xdg-user-dirs). XDG variables that are not absolute paths
 // are ignored; without HOME the home directory comes from the password database. Paths are
@@ -24,7 +24,7 @@
 namespace velimo {
 
 struct Locations {
-    std::string history;   // the history ring's directory, ending with "/"
+    std::string history;   // the undo history's directory, ending with "/"
     std::string settings;  // the settings file
     std::string images;    // the default picture directory, ending with "/"
     // Why a program that could write beside itself does not keep its files there.

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One running program per files directory: a kernel lock (flock) on "velimo.lock" in the
-// directory that holds the history ring. The kernel lets go of it when the program ends,
+// directory that holds the undo history. The kernel lets go of it when the program ends,
 // however it ends, so a program that crashed never blocks the next start.
 //
 // Only a lock file of this user's own counts (storage/own_file.h): another user's

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's own files in its files directory (the lock, the journal, the history ring,
+// The program's own files in its files directory (the lock, the journal, the undo history,
 // the settings file). Another user who may write that directory could leave a file under one
 // of their names beforehand, to read what the program writes or to have it overwrite a file of
 // this user's through a link; so such a file is made anew by this user, or used only when it

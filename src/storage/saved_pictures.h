@@ -62,7 +62,7 @@ public:
     // The seamless tile of the picture when there is one (in the tiles' symmetry): the type
     // "Tile PNG" of the save dialog then saves it, in the format of its name.
     std::function<std::optional<Picture>()> tile;
-    // Told after a picture was opened onto the drawing.
+    // Called after a picture was opened onto the drawing.
     std::function<void()> on_opened;
 
 private:

@@ -2,7 +2,7 @@
 // Where the main window was at the end of the last run: its mode, the size of its window (in
 // the window's logical pixels, kept in full screen too, for the next switch to a window) and,
 // where the window system lets a program place its windows, the position of its frame. A small
-// text file of its own beside the history ring, written whole or not at all:
+// text file of its own beside the undo history, written whole or not at all:
 //
 //     mode window
 //     size 1280 720

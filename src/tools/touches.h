@@ -100,7 +100,7 @@ private:
     void palm_away();
     // The last contact left: the gesture's end.
     void finish_gesture(bool lifted);
-    // A failure during a stroke ends every stroke of the gesture, so that it is told once.
+    // A failure during a stroke ends every stroke of the gesture, so that it is reported once.
     template <typename F>
     void guarded(F f);
     void abandon_all();

@@ -841,7 +841,7 @@ void MainWindow::remember_window() {
 
 void MainWindow::save_place() {
     place_timer_.stop();
-    // Not written is not remembered: the next start opens as before (nothing to tell).
+    // Not written is not remembered: the next start opens as before (nothing to report).
     if (!place_file_.empty()) write_window_place(place_file_, place());
 }
 
@@ -972,7 +972,8 @@ void MainWindow::fit_picture() {
     if (mode_ == WindowMode::window || covers) screen_taken_ = screen;
     const int width = editor_.controls().client_width();
     execute([&] { editor_.resize(s.width(), s.height(), pixels.width(), pixels.height()); });
-    // A new layout, or a new scale (the fonts' floor is in device pixels): the fonts follow.
+    // A new layout, or a new scale (the fonts' smallest size is in device pixels): the fonts
+    // follow.
     if (editor_.controls().client_width() != width || r != font_ratio_) apply_fonts();
 }
 
@@ -1187,7 +1188,7 @@ bool MainWindow::eventFilter(QObject* o, QEvent* e) {
     const bool mouse = t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
                        t == QEvent::MouseButtonDblClick || t == QEvent::MouseMove;
     const bool touch = is_touch(t), tablet = is_tablet(t);
-    // The pen near the screen and away, told to the application: it waits with the rest of
+    // The pen near the screen and away, sent to the application: it waits with the rest of
     // the input while a sweep, a long read or a replay holds the window.
     if (t == QEvent::TabletEnterProximity || t == QEvent::TabletLeaveProximity) {
         if (sweeping_ || running_aside_ || showing_) {

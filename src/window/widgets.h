@@ -134,7 +134,7 @@ protected:
 
 // A number field that only its arrows change: it takes no typing and does not look as if it
 // did (no caret, no selection, the arrow pointer). The pointer selects nothing in it; a press
-// on it is told, so that the window gives the keys back to its commands. Tab still reaches
+// on it is signalled, so that the window gives the keys back to its commands. Tab still reaches
 // it, where Up and Down step its arrows.
 class ReadOnlyFieldView : public QLineEdit {
     Q_OBJECT

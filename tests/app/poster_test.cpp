@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program's --poster, without a display: a drawing's journal drawn again at each
-// scale, read where the program keeps it or where --journal says, and every failure told with
+// scale, read where the program keeps it or where --journal says, and every failure reported with
 // its status, the picture written whole or not at all.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -161,7 +161,7 @@ TEST_F(PosterCommand, ReadsTheJournalWhereTheProgramKeepsIt) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("rien.png")));
 }
 
-TEST_F(PosterCommand, FailuresAreToldAndLeaveNoPicture) {
+TEST_F(PosterCommand, FailuresAreReportedAndLeaveNoPicture) {
     const std::string bytes = contents(journal);
     write(dir.file("abime"), bytes.substr(0, 200) + "\x55" + bytes.substr(201));
     write(dir.file("texte"), "bonjour\n");

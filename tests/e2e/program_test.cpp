@@ -331,7 +331,7 @@ TEST_F(EndToEnd, StrokesKeysHistoryAndTheQuitButton) {
     EXPECT_EQ(second.pixel(1100, 540), colours::black);
     EXPECT_NE(second.pixel(700, 300), colours::black);
     // F8 twice shows the first picture again (past the new picture): a right click writes what
-    // is shown into the ring, after it.
+    // is shown into the undo history, after it.
     xdotool(
         "key F8 sleep 0.3 key F8 sleep 0.3 mousemove 500 200 click 3 sleep 0.5 key space "
         "sleep 0.3");
@@ -490,7 +490,7 @@ TEST_F(EndToEnd, ASecondStartInTheSameDirectoryBringsTheFirstToTheFrontAndEnds) 
     EXPECT_TRUE(focus_on(window_of_first, 10s)) << "the first window did not come to the front";
     // Both windows still there, the first on top (windows come bottom to top).
     EXPECT_EQ(velimo_windows(), (std::vector<std::string>{window_of_other, window_of_first}));
-    // The first one's ring is its own: the second start drew nothing into it.
+    // The first one's undo history is its own: the second start drew nothing into it.
     EXPECT_FALSE(std::filesystem::exists(here + "~101.bmp"));
     kill(other, SIGKILL);
     wait(other, 5s);
@@ -667,7 +667,7 @@ TEST_F(EndToEndLargeScreen, WithWindowItOpensAFramedWindowThatDrawsAtItsScale) {
     EXPECT_NE(kept.find("mode window\nsize 1500 900\n"), std::string::npos) << kept;
 }
 
-// The ring of history pictures survives the program: killed outright after three strokes and
+// The undo history survives the program: killed outright after three strokes and
 // started again, its last stroke is one F8 away, and what comes next goes after it.
 TEST_F(EndToEnd, AKilledProgramsLastStrokeIsOneF8AwayAfterARestart) {
     const pid_t pid = start();
@@ -685,12 +685,12 @@ TEST_F(EndToEnd, AKilledProgramsLastStrokeIsOneF8AwayAfterARestart) {
 
     const pid_t again = start();
     ASSERT_FALSE(window_of(again, 20s).empty());
-    // F8, then a right click, which writes the picture shown into the ring.
+    // F8, then a right click, which writes the picture shown into the undo history.
     xdotool("key F8 sleep 0.3 mousemove 500 200 click 3 sleep 0.5 key space sleep 0.3");
     const Picture shown =
         picture_written(dir.file("~103.bmp"), [&](const Picture& p) { return p == last; });
     EXPECT_TRUE(shown == last) << "F8 did not bring back the last drawing";
-    EXPECT_TRUE(test::contents(dir.file("~100.bmp")) == first) << "the ring started over";
+    EXPECT_TRUE(test::contents(dir.file("~100.bmp")) == first) << "the undo history started over";
     EXPECT_TRUE(quit_by_keyboard());
     EXPECT_EQ(wait(again, 20s), 0);
     if (wait(again, 0s) == -1) kill(again, SIGKILL);
@@ -711,7 +711,7 @@ TEST_F(EndToEnd, UnderAWindowManagerANewScreenKeepsTheDrawing) {
         return p.pixel(1500, 900) != colours::black;
     });
     ASSERT_NE(original.pixel(1500, 900), colours::black);
-    // The newest picture of the ring once it has this size, and how many pictures it holds.
+    // The newest history picture once it has this size, and how many pictures it holds.
     auto ring_file = [this](int index) {
         std::string name = "~";
         name += std::to_string(100 + index);
@@ -751,7 +751,8 @@ TEST_F(EndToEnd, UnderAWindowManagerANewScreenKeepsTheDrawing) {
     const Picture larger = newest(1920, 1080, pictures);
     EXPECT_TRUE(larger == top_left(smaller, 1920, 1080)) << "the drawing was not kept";
     EXPECT_EQ(pictures, 3) << "each change of size is one step of the history";
-    // Back over the changes: the first picture whole; a right click writes it into the ring.
+    // Back over the changes: the first picture whole; a right click writes it into the undo
+    // history.
     std::string back;
     for (int i = 1; i < pictures; ++i) back += "key F8 sleep 0.3 ";
     xdotool(back + "mousemove 500 200 click 3 sleep 0.5 key space sleep 0.3");

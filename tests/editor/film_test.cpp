@@ -140,7 +140,7 @@ TEST_F(FilmSaved, TheFilmGoesFromThePictureStartedToTheFinishedOneHeld) {
         EXPECT_GE(luma_psnr(film.last, finished), 30.0) << name;
         EXPECT_LT(luma_psnr(film.last, before_last), 25.0) << name;
 
-        // The progress box: opened at 0, then told of every frame, and closed.
+        // The progress box: opened at 0, then updated at every frame, and closed.
         ASSERT_EQ(pf.progress_seen.size(), std::size_t(frames + 1)) << name;
         for (std::size_t i = 0; i < pf.progress_seen.size(); ++i) {
             EXPECT_EQ(pf.progress_seen[i].done, static_cast<int>(i));

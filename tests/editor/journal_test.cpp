@@ -103,8 +103,8 @@ protected:
     void key(std::uint16_t code, Modifiers m = {}) { e.key_down(code, m); }
     // "Ouvrir" on this picture.
     void open_picture(const Picture& p) {
-        write_picture(p, dir.path() + "outside.bmp", true);
-        pf.open_paths.push_back(dir.path() + "outside.bmp");
+        write_picture(p, dir.path() + "external.bmp", true);
+        pf.open_paths.push_back(dir.path() + "external.bmp");
         e.user_click(c.open_button);
     }
 
@@ -211,10 +211,10 @@ protected:
         key(keys::f9);
         stroke({{10, 230}, {310, 10}});
         // A picture opened, drawn over.
-        Picture outside(100, 80, rgb(255, 255, 0));
-        outside.set_pixel(3, 4, rgb(0, 0, 255));
-        write_picture(outside, dir.path() + "outside.bmp", true);
-        pf.open_paths.push_back(dir.path() + "outside.bmp");
+        Picture external(100, 80, rgb(255, 255, 0));
+        external.set_pixel(3, 4, rgb(0, 0, 255));
+        write_picture(external, dir.path() + "external.bmp", true);
+        pf.open_paths.push_back(dir.path() + "external.bmp");
         e.user_click(c.open_button);
         e.user_index(c.stroke_kind_choice, 3);
         stroke({{150, 120}, {170, 130}});
@@ -228,7 +228,7 @@ TEST_F(Drawing, ReplayGivesThePictureOfEveryInputBitForBit) {
     ASSERT_GT(live.size(), 150u);
     // Start-up, E and "Ouvrir" each started the journal again from a checkpoint.
     ASSERT_EQ(let_go.size(), 3u);
-    // What came from outside is in them: the pointer the sweeps read, the looks at "stop" (one
+    // The external answers are in them: the pointer the sweeps read, the looks at "stop" (one
     // of them with the click nested before it), the chosen colour, the seeds of the start and
     // the melody, the pictures of F8 and F9.
     std::map<EntryKind, int> kinds;
@@ -413,7 +413,7 @@ TEST_F(Drawing, AFullDiskLeavesTheFileWholeUpToAnEntry) {
 }
 
 // A history whose files cannot be written changes nothing the user does: each click places
-// its point, Escape asks its question, the dialogs open; each failure is told once, after the
+// its point, Escape asks its question, the dialogs open; each failure is reported once, after the
 // input, through the journal, so that the replay takes the same road after every input.
 TEST_F(Drawing, AHistoryThatCannotBeWrittenChangesNothingTheUserDoes) {
     // The same drawing again, with a history that works, from the same seed.
@@ -425,14 +425,14 @@ TEST_F(Drawing, AHistoryThatCannotBeWrittenChangesNothingTheUserDoes) {
     Editor w{wpf};
     w.rooms().history.in_background = false;
     std::vector<Picture> after_curve;
-    std::vector<std::size_t> told_before_curve;
+    std::vector<std::size_t> reported_before_curve;
     auto session = [&](Editor& x, FakePlatform& p) {
         PanelControls& k = x.controls();
         x.start();
-        // No picture of the ring can be made.
+        // No history picture can be made.
         if (&x == &e) x.rooms().history.directory = dir.path() + "absent/";
         x.on_activation();
-        told_before_curve.push_back(p.messages.size());
+        reported_before_curve.push_back(p.messages.size());
         // A curve of three points, ended by the right button.
         x.user_index(k.stroke_kind_choice, 5);
         for (Point at : {Point{40, 40}, Point{200, 60}, Point{120, 200}}) {
@@ -463,15 +463,15 @@ TEST_F(Drawing, AHistoryThatCannotBeWrittenChangesNothingTheUserDoes) {
     // Every point was placed: the curve is drawn, as with a working history.
     EXPECT_NE(after_curve[0], Picture(320, 240, colours::black));
     EXPECT_EQ(after_curve[0], after_curve[1]);
-    // Each picture that could not be written is told once, after the input that wrote it.
-    ASSERT_GT(pf.messages.size(), told_before_curve[0]);
-    int told = 0;
-    for (std::size_t i = told_before_curve[0]; i < pf.messages.size(); ++i)
-        told += pf.messages[i].find("Impossible de créer le fichier") != std::string::npos;
-    // The curve's start and end, the stroke Escape ended; "Sauve" made the ring's folder, so
+    // Each picture that could not be written is reported once, after the input that wrote it.
+    ASSERT_GT(pf.messages.size(), reported_before_curve[0]);
+    int reported = 0;
+    for (std::size_t i = reported_before_curve[0]; i < pf.messages.size(); ++i)
+        reported += pf.messages[i].find("Impossible de créer le fichier") != std::string::npos;
+    // The curve's start and end, the stroke Escape ended; "Sauve" made the history directory, so
     // the last stroke's picture was written.
-    EXPECT_EQ(told, 3);
-    EXPECT_EQ(wpf.messages.size() + told, pf.messages.size());
+    EXPECT_EQ(reported, 3);
+    EXPECT_EQ(wpf.messages.size() + reported, pf.messages.size());
     EXPECT_EQ(pf.questions.size(), 2u);
     EXPECT_EQ(pf.saves.size(), 1u);
     EXPECT_EQ(pf.openings.size(), 1u);
@@ -487,7 +487,7 @@ TEST_F(Drawing, AHistoryThatCannotBeWrittenChangesNothingTheUserDoes) {
 // hundred times costs the journal one photograph.
 TEST_F(Drawing, APictureFromTheHistoryIsStoredOnce) {
     e.start();
-    // A picture that does not compress, and two strokes over it: the ring holds both.
+    // A picture that does not compress, and two strokes over it: the undo history holds both.
     const Picture photo = random_picture(320, 240, 7);
     open_picture(photo);
     stroke({{10, 10}, {300, 200}});
@@ -495,7 +495,7 @@ TEST_F(Drawing, APictureFromTheHistoryIsStoredOnce) {
     const std::size_t one_photo = compress_picture(photo).size();
     key(keys::letter_e);
     key(keys::f8);  // the drawing E cleared, whole
-    // Round the ring: the new picture (the checkpoint's), the first stroke over the
+    // Round the history's ten files: the new picture (the checkpoint's), the first stroke over the
     // photograph (whole again: after the new picture, not a difference), the second.
     for (int i = 0; i < 200; ++i) key(keys::f9);
     for (int i = 0; i < 50; ++i) {
@@ -570,7 +570,7 @@ TEST_F(Drawing, ANewPictureStartsTheJournalAgain) {
 // band, a curve half made, a centre being chosen, an armed auto-hide, the colour dialog's
 // colours, the panel moved, the pen mode and random colours; and reads back to the same bytes.
 TEST_F(Drawing, ACheckpointCarriesEveryStateAlong) {
-    const Picture outside(100, 80, rgb(20, 200, 30));
+    const Picture external(100, 80, rgb(20, 200, 30));
     e.start();
     e.on_activation();
     e.user_check(c.auto_hide_box, true);
@@ -581,7 +581,7 @@ TEST_F(Drawing, ACheckpointCarriesEveryStateAlong) {
     set_by_arrows(e, c.clones_arrows, 2);
     e.user_check(c.shadow_1_box, true);
     e.user_index(c.stroke_kind_choice, 1);
-    auto open_here = [&] { open_picture(outside); };
+    auto open_here = [&] { open_picture(external); };
     // A line's first end, then a picture opened under its rubber band.
     stroke({{30, 30}});
     e.on_move(120, 90, false);
@@ -781,8 +781,8 @@ TEST(Redraw, ACancelledRedrawLeavesThePictureUntouched) {
     EXPECT_EQ(d.pf.progress_seen.back().done, d.pf.progress_seen.back().total);
 }
 
-// A journal that cannot be written is told once; the drawing, R and films go on from memory.
-TEST_F(Drawing, AJournalThatCannotBeWrittenIsToldOnce) {
+// A journal that cannot be written is reported once; the drawing, R and films go on from memory.
+TEST_F(Drawing, AJournalThatCannotBeWrittenIsReportedOnce) {
     e.start();
     // The journal's folder is gone.
     const std::string path = dir.path() + "absent/journal";
@@ -802,7 +802,7 @@ TEST_F(Drawing, AJournalThatCannotBeWrittenIsToldOnce) {
 }
 
 // What fails while a stroke is held waits for the stroke's end: a box would end it.
-TEST_F(Drawing, AFailureDuringAHeldStrokeIsToldAtItsEnd) {
+TEST_F(Drawing, AFailureDuringAHeldStrokeIsReportedAtItsEnd) {
     e.start();
     e.on_press(MouseButton::left, 10, 10);
     e.on_move(50, 40);

@@ -225,7 +225,7 @@ TEST_F(Posters, SauveSavesThePosterOfTheTypeChosen) {
                                                     " n'a pas été enregistrée : annulée."});
 }
 
-TEST_F(Posters, APosterTooLargeIsToldAndNotSaved) {
+TEST_F(Posters, APosterTooLargeIsReportedAndNotSaved) {
     start(4200, 30);
     pf.save_paths = {dir.file("immense.png")};
     pf.save_types = {7};

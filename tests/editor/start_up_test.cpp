@@ -177,7 +177,7 @@ TEST_F(StartUp, HelpPanelShownAndHidden) {
     }
 }
 
-// The ring survives the program: started again in the same place, the last drawing is one
+// The undo history survives the program: started again in the same place, the last drawing is one
 // F8 away and the next strokes come after it.
 TEST_F(StartUp, AfterARestartF8BringsBackTheLastDrawing) {
     pf.width = 320;
@@ -339,7 +339,7 @@ TEST_F(StartUp, ANewScreenSizeKeepsTheDrawing) {
     EXPECT_EQ(e.rooms().renderer.centre, (Point{11, 12}));
 }
 
-// A picture with nothing drawn on it changes size without taking a place in the ring (the
+// A picture with nothing drawn on it changes size without taking a place in the undo history (the
 // window's sizes at start-up, a new picture on a new screen).
 TEST_F(StartUp, ABlankPictureChangesSizeWithoutAHistoryStep) {
     pf.width = 320;

@@ -438,13 +438,13 @@ TEST_P(FilmTest, AFullDiskStopsTheFilmAndKeepsTheOldFileWhole) {
         for (const Picture& p : pictures) film.frame(p);
         film.finish();
     };
-    // The film's size, on a disk with room.
+    // The film's size, on a disk with space.
     const std::string measure = dir.file("measure" + extension(GetParam()));
     run(measure);
     const auto size = std::filesystem::file_size(measure);
     ASSERT_GT(size, 300u << 10);
     std::filesystem::remove(measure);
-    // Room for a fifth of the film: it stops while it is encoded. Room for one and a half:
+    // Space for a fifth of the film: it stops while it is encoded. Space for one and a half:
     // it is encoded, and stops when it is put in place.
     for (double room : {0.2, 1.5}) {
         SCOPED_TRACE(room);

@@ -252,7 +252,7 @@ TEST_F(LargeBmp, AHeaderThatClaimsTooMuchIsRefusedFromTheHeaderAlone) {
             c.message[0] == 'a' ? too_large + path + " " + c.message
                                 : "Image bitmap incorrecte : le fichier " + path + " " + c.message;
         EXPECT_EQ(message(path), expected) << c.name;
-        // The header, the palette's room and the kernel's counter, never the pixels.
+        // The header, the palette's space and the kernel's counter, never the pixels.
         EXPECT_LT(test::bytes_read_by_the_process() - before, 4096u) << c.name;
         // The history refuses it alike and the picture stays as it was.
         ::rename(dir.file(c.name).c_str(), e.rooms().history.file(0).c_str());

@@ -3,7 +3,8 @@
 """Checks that the folders of src/ include only downward, and fails on any include that
 climbs; that docs/ARCHITECTURE.md, the map of the code, and every page of docs/ it links
 (directly or through another linked page) name only what the code has, and link no page that
-is missing; and that no page of docs/ uses the project's retired private words.
+is missing; and that no page of docs/ and no comment of the C++ sources (src/, tests/, bench/,
+fuzz/) uses the project's retired private words.
 
     layers.py [REPO]
 
@@ -239,6 +240,58 @@ def check_words(repo, page, words):
     return problems
 
 
+# A C++ source's string and character literals (left out) and its comments.
+LITERAL_OR_COMMENT = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|//[^\n]*|/\*.*?\*/',
+                                re.DOTALL)
+# Where comments are checked for the retired words.
+COMMENT_FOLDERS = ("src", "tests", "bench", "fuzz")
+# The editor's comments are swept apart, with its parts' accessor; until that lands, they are
+# left out (to be removed once src/editor/ says none of the words).
+COMMENTS_NOT_YET = ("src/editor/",)
+# A retired word a comment may still say as a name of code: a call (`floor(x)`, the maths'
+# rounding down), a member (`e.rooms()`, `Rooms`, `EntryKind::told`, until they are renamed).
+NAME_IN_COMMENT = re.compile(r"(::|\.)\s*$")
+
+
+def check_comments(repo, words):
+    """No comment of the C++ sources says a retired word, but as a name of code the code has:
+    in backquotes, called (`floor(`), or after `::` or `.`; `Rooms` as written."""
+    problems = []
+    for folder in COMMENT_FOLDERS:
+        for dirpath, _, files in os.walk(os.path.join(repo, folder)):
+            for name in sorted(files):
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.join(dirpath, name)
+                rel = os.path.relpath(path, repo).replace(os.sep, "/")
+                if rel.startswith(COMMENTS_NOT_YET):
+                    continue
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+                for m in LITERAL_OR_COMMENT.finditer(text):
+                    comment = m.group(0)
+                    if not comment.startswith("/"):
+                        continue
+                    first = text.count("\n", 0, m.start()) + 1
+                    for k, line in enumerate(comment.split("\n")):
+                        # Backquoted names of the code are left out; any other span is read.
+                        names_only = all(
+                            NAME.match(span) and all(w.lstrip("~") in words
+                                                     for w in span.split("(")[0].split("::"))
+                            for span in (s.strip() for s in SPAN.findall(line)))
+                        prose = SPAN.sub(" ", line) if names_only else line
+                        for w in RETIRED_WORD.finditer(prose):
+                            after = prose[w.end():]
+                            if after.startswith("(") and w.group(1) in words or \
+                                    NAME_IN_COMMENT.search(prose[:w.start()]) or \
+                                    w.group(1) == "Rooms":
+                                continue
+                            problems.append('%s:%d: "%s" in a comment: a retired word, say %s' %
+                                            (rel, first + k, w.group(1),
+                                             RETIRED[w.group(1).lower()]))
+    return problems
+
+
 def check_docs(repo):
     pages, problems = linked_pages(repo)
     docs = os.path.join(repo, "docs")
@@ -258,6 +311,8 @@ def main(argv):
     repo = os.path.abspath(argv[1] if len(argv) > 1 else
                            os.path.join(os.path.dirname(__file__), "..", ".."))
     problems = check(repo) + check_docs(repo)
+    if os.path.isdir(os.path.join(repo, "src")):
+        problems += check_comments(repo, code_words(repo))
     for p in problems:
         print(p)
     return 1 if problems else 0

@@ -125,6 +125,29 @@ class Layers(unittest.TestCase):
             'docs/other.md:2: "Room": a retired word, say module or part',
         ])
 
+    def test_no_comment_of_the_code_uses_a_retired_word_but_as_a_name_the_code_has(self):
+        code, out = run(tree({
+            "src/editor/editor.h": "struct Rooms {}; Rooms rooms(); enum { told };\n",
+            "src/editor/editor.cpp": "// The editor's comments are swept apart: a room.\n",
+            "src/pixels/picture.cpp": "#include <cmath>\n"
+                                      "// floor(x / 2), std::floor, e.rooms().x, `told`, Rooms\n"
+                                      'const char* s = "the rooms // a door";  // the Floors\n'
+                                      "/* a failure told\n   once, Told */ int i = 1'000;\n"
+                                      "int f() { return std::floor(1.5); }  // a Room, `the door`\n",
+            "tests/x_test.cpp": "// Doors; a doorstep, untold, bedrooms.\n",
+        }))
+        self.assertEqual(code, 1)
+        self.assertEqual(out.splitlines(), [
+            'src/pixels/picture.cpp:3: "Floors" in a comment: a retired word, say layers',
+            'src/pixels/picture.cpp:4: "told" in a comment: a retired word, say reported (to the '
+            'user)',
+            'src/pixels/picture.cpp:5: "Told" in a comment: a retired word, say reported (to the '
+            'user)',
+            'src/pixels/picture.cpp:6: "Room" in a comment: a retired word, say module or part',
+            'src/pixels/picture.cpp:6: "door" in a comment: a retired word, say entry point',
+            'tests/x_test.cpp:1: "Doors" in a comment: a retired word, say entry points',
+        ])
+
 
 if __name__ == "__main__":
     unittest.main()

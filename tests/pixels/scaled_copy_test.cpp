@@ -271,7 +271,7 @@ TEST(ScaledCopy, APicturePutInPlaceChangesTheBlocksItChanged) {
         p.move_to(2, 2, 2.4, 2.3);
         p.line_to(37, 27, 37.1, 26.6);
         const Picture copy_before = copy.picture();
-        // The pixels written as a picture put in place does, then the copy told.
+        // The pixels written as a picture put in place does, then the copy notified.
         const Picture before = p.shared();
         for (int y = 20; y < 24; ++y)
             for (int x = 5; x < 9; ++x) p.line(y)[x] = to_pixel(colours::red);

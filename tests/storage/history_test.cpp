@@ -117,10 +117,10 @@ TEST_F(PictureHistory, SteppingBeforeAnySnapshot) {
     EXPECT_EQ(counters(), std::make_pair(1, 0));
 }
 
-// The ring an earlier run left, taken up at start-up: its newest file by modification time
-// (between equal times, the last of a run in the ring's order) is the current picture, the
+// The undo history an earlier run left, taken up at start-up: its newest file by modification time
+// (between equal times, the last of a run in the history's order) is the current picture, the
 // first step back shows it, and the next snapshot comes after it.
-TEST_F(PictureHistory, TheRingIsTakenUpWhereItStands) {
+TEST_F(PictureHistory, TheUndoHistoryIsTakenUpWhereItStands) {
     struct File {
         int index;
         long time;             // seconds; 0 for something that is not a regular file
@@ -134,7 +134,7 @@ TEST_F(PictureHistory, TheRingIsTakenUpWhereItStands) {
     };
     const std::vector<Case> cases = {
         {"three strokes", {{0, 1000}, {1, 2000}, {2, 3000}}, 2, 2, 1},
-        {"a full ring, wrapped",
+        {"a full history, wrapped",
          {{0, 5000},
           {1, 6000},
           {2, 7000},
@@ -232,7 +232,7 @@ TEST_F(PictureHistory, TheRingIsTakenUpWhereItStands) {
 
 // A new picture (E, "nouveau", "nouveau blanc") is a step of the history as a stroke is: the
 // step back right after it gives the drawing it cleared, whole; a step forward the new
-// picture again. A picture with nothing drawn on it takes no place in the ring.
+// picture again. A picture with nothing drawn on it takes no place in the undo history.
 TEST_F(PictureHistory, ANewPictureIsAStepOfTheHistory) {
     struct Case {
         const char* name;
@@ -311,7 +311,7 @@ TEST_F(PictureHistory, FilesThatAreNotReadableBmpsChangeNothing) {
     std::string offset = bmp_bytes(4, 4);
     offset[10] = char(0xF0);  // pixels said to start beyond the end of the file
     offset[11] = char(0xFF);
-    // The message of old, then the ring's file and what is wrong with it.
+    // The message of old, then the history's file and what is wrong with it.
     const std::string file = dir.file("~100.bmp");
     auto bad = [&](const std::string& why) {
         return "Image bitmap incorrecte : le fichier " + file + " " + why;
@@ -350,8 +350,8 @@ TEST_F(PictureHistory, FilesThatAreNotReadableBmpsChangeNothing) {
 }
 
 // The release's own work is done first (the stroke over, a new random pen colour, the
-// auto-hide armed); the picture that could not be written is told after it, once.
-TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsEndsTheStrokeThenTellsTheFailureOnce) {
+// auto-hide armed); the picture that could not be written is reported after it, once.
+TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsEndsTheStrokeThenReportsTheFailureOnce) {
     e.controls().symmetry_choice.click_select(Symmetry::single);
     e.rooms().history.directory = dir.file("absent/");
     const Colour before = e.rooms().colours.pen;
@@ -380,15 +380,15 @@ TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsEndsTheStrokeThenTellsTheFailur
     EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
     EXPECT_NE(e.rooms().colours.pen, before);
     EXPECT_TRUE(e.rooms().auto_hide.armed);
-    // A move without a button draws nothing, and tells nothing again.
+    // A move without a button draws nothing, and reports nothing again.
     const Picture image = e.rooms().image;
     e.on_move(60, 40);
     EXPECT_EQ(test::differences(e.rooms().image, image), 0);
     EXPECT_EQ(pf.messages.size(), 1u);
 }
 
-TEST_F(PictureHistory, AFailedSnapshotLeavesTheRingInStep) {
-    // A full disk, then space freed: the ring goes on from the last picture written, and
+TEST_F(PictureHistory, AFailedSnapshotLeavesTheHistoryInStep) {
+    // A full disk, then space freed: the undo history goes on from the last picture written, and
     // stepping reaches every picture of this run.
     VELIMO_REQUIRE_PRIVATE_SPACE();
     const int r = test::in_a_child([&] {
@@ -396,7 +396,7 @@ TEST_F(PictureHistory, AFailedSnapshotLeavesTheRingInStep) {
         play("www");  // marks 1, 2, 3 at indexes 0, 1, 2
         if (!e.rooms().history.untold().empty()) return 17;
         test::fill_blocks(dir.file("plein"));
-        play("w");  // mark 4: the disk is full, which waits to be told
+        play("w");  // mark 4: the disk is full, which waits to be reported
         if (e.rooms().history.untold() != "Impossible de créer le fichier " + dir.file("~103.bmp") +
                                               " : il n'y a plus de place sur le disque.")
             return 11;
@@ -418,7 +418,7 @@ TEST_F(PictureHistory, AFailedSnapshotLeavesTheRingInStep) {
     EXPECT_EQ(r, 0);
 }
 
-// The history itself tells nobody: the text waits in untold() for the editor, once.
+// The history itself reports nothing to the user: the text waits in untold() for the editor, once.
 TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
     e.rooms().history.directory = dir.file("absent/");
     EXPECT_NO_THROW(e.rooms().history.snapshot());
@@ -460,7 +460,7 @@ std::string bmp_of(const Picture& p) {
     return std::string(v.begin(), v.end());
 }
 
-// A disk the test holds: each picture waits at its door until the test lets it through; the
+// A disk the test holds: each picture waits at its gate until the test lets it through; the
 // ones the test names are then refused, the others written as the program writes them. Nothing
 // waits for ever: a picture the test does not let through goes on by itself after a while,
 // marked overdue (which fails the test), and the test's own wait for the pictures gives up
@@ -496,7 +496,7 @@ public:
         const std::lock_guard l(state_->m);
         return state_->arrivals;
     }
-    // Waits until n pictures have reached the disk's door; false if they did not come.
+    // Waits until n pictures have reached the disk's gate; false if they did not come.
     [[nodiscard]] bool wait_for_arrivals(int n) {
         std::unique_lock l(state_->m);
         return state_->cv.wait_for(l, kPatience, [&] { return state_->arrivals >= n; });
@@ -531,7 +531,7 @@ protected:
     void TearDown() override {
         PictureHistory::TearDown();
         disk.leave();
-        EXPECT_FALSE(disk.overdue()) << "a picture waited at the disk's door for nothing";
+        EXPECT_FALSE(disk.overdue()) << "a picture waited at the disk's gate for nothing";
     }
     // One stroke marked with its number in the top left pixel.
     void stroke() {
@@ -609,15 +609,15 @@ TEST_F(HistoryWriter, PicturesAreWrittenInTheirOrderAsTheyWereWrittenBefore) {
 }
 
 // The failure of a picture is known at the next snapshot that takes the writer's results; it
-// is told once that release's own work is done.
-TEST_F(HistoryWriter, AFailedWriteIsToldOnceAfterTheWorkOfTheNextRelease) {
+// is reported once that release's own work is done.
+TEST_F(HistoryWriter, AFailedWriteIsReportedOnceAfterTheWorkOfTheNextRelease) {
     const std::string failure = "Impossible de créer le fichier " + dir.file("~100.bmp");
     disk.refuse(0);
-    stroke();  // held at the disk's door, to be refused
-    stroke();  // nothing told: the first is not done
+    stroke();  // held at the disk's gate, to be refused
+    stroke();  // nothing reported: the first is not done
     disk.leave(1);
     ASSERT_TRUE(
-        disk.wait_for_arrivals(2));  // the second at the door: the writer is done with the first
+        disk.wait_for_arrivals(2));  // the second at the gate: the writer is done with the first
     EXPECT_TRUE(pf.messages.empty());
     e.controls().auto_hide_box.click_check(true);
     e.rooms().auto_hide.disarm();
@@ -632,7 +632,7 @@ TEST_F(HistoryWriter, AFailedWriteIsToldOnceAfterTheWorkOfTheNextRelease) {
     };
     stroke();
     EXPECT_EQ(pf.messages, std::vector<std::string>{failure});
-    // Told after the release's own work was done, and its picture handed over.
+    // Reported after the release's own work was done, and its picture handed over.
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].held);
     EXPECT_TRUE(seen[0].armed);
@@ -641,7 +641,7 @@ TEST_F(HistoryWriter, AFailedWriteIsToldOnceAfterTheWorkOfTheNextRelease) {
     EXPECT_TRUE(e.rooms().auto_hide.armed);
     EXPECT_EQ(e.rooms().history.waiting(), 2);
     disk.leave();
-    e.ask_to_quit();  // waits for the writer; told once: nothing more
+    e.ask_to_quit();  // waits for the writer; reported once: nothing more
     EXPECT_EQ(pf.questions.size(), 1u);
     EXPECT_EQ(pf.messages.size(), 1u);
     // The counters moved only for the pictures written, from the file the refused one missed.
@@ -650,15 +650,15 @@ TEST_F(HistoryWriter, AFailedWriteIsToldOnceAfterTheWorkOfTheNextRelease) {
     EXPECT_EQ(read_bmp(dir.file("~101.bmp")).pixel(0, 0), 3u);
 }
 
-TEST_F(HistoryWriter, SeveralFailuresAreToldTogetherAndTheRingStaysInStep) {
+TEST_F(HistoryWriter, SeveralFailuresAreReportedTogetherAndTheHistoryStaysInStep) {
     disk.refuse(2);
     disk.refuse(3);
-    for (int i = 0; i < 5; ++i) stroke();  // all held at the disk's door
+    for (int i = 0; i < 5; ++i) stroke();  // all held at the disk's gate
     EXPECT_TRUE(pf.messages.empty());
     std::vector<std::size_t> questions_seen;  // when the box shows
     pf.on_message = [&](const std::string&) { questions_seen.push_back(pf.questions.size()); };
     disk.leave();
-    e.ask_to_quit();  // waits for the writer, tells both failures in one box, then asks
+    e.ask_to_quit();  // waits for the writer, reports both failures in one box, then asks
     EXPECT_EQ(pf.messages,
               std::vector<std::string>{"Impossible de créer le fichier " + dir.file("~102.bmp") +
                                        "\nImpossible de créer le fichier " + dir.file("~102.bmp")});
@@ -672,10 +672,10 @@ TEST_F(HistoryWriter, SeveralFailuresAreToldTogetherAndTheRingStaysInStep) {
 }
 
 // Stepping, opening, saving, quitting and the sweep's own picture wait for the writer: each
-// sees the ring as every earlier picture left it. A picture that could not be written changes
-// nothing of what was asked: the command acts, then the failure is told, once; the quit
+// sees the undo history as every earlier picture left it. A picture that could not be written
+// changes nothing of what was asked: the command acts, then the failure is reported, once; the quit
 // question comes after it, so that the drawing can still be saved.
-TEST_F(HistoryWriter, CommandsThatNeedTheRingWaitForTheWriterActAndThenTellAFailure) {
+TEST_F(HistoryWriter, CommandsThatNeedTheHistoryWaitForTheWriterActAndThenReportAFailure) {
     auto after = [&] { return e.controls().counters_after_trace.caption(); };
     struct Case {
         const char* name;
@@ -685,7 +685,7 @@ TEST_F(HistoryWriter, CommandsThatNeedTheRingWaitForTheWriterActAndThenTellAFail
     const std::vector<Case> cases = {
         {"F8", [&] { e.key_down(keys::f8, {}); },
          [&](bool refused) {
-             // From the one picture of the ring back to it; from an empty ring nowhere.
+             // From the one history picture back to it; from an empty history nowhere.
              return refused ? after() == "!! -> -1/-1" && mark() == colours::white
                             : after() == "!! -> 0/0" && mark() == 1u;
          }},
@@ -704,8 +704,8 @@ TEST_F(HistoryWriter, CommandsThatNeedTheRingWaitForTheWriterActAndThenTellAFail
     for (const Case& c : cases) {
         for (bool refuse : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (refuse ? ", refused" : ""));
-            test::TempDir ring;  // no file left by an earlier case
-            e.rooms().history.directory = ring.path();
+            test::TempDir history_dir;  // no file left by an earlier case
+            e.rooms().history.directory = history_dir.path();
             e.rooms().history.current = e.rooms().history.last = -1;
             e.controls().counters_after_trace.set_caption("");
             snapshots_ = 0;
@@ -713,12 +713,13 @@ TEST_F(HistoryWriter, CommandsThatNeedTheRingWaitForTheWriterActAndThenTellAFail
             pf.saves.clear();
             pf.questions.clear();
             pf.messages.clear();
-            const std::string failure = "Impossible de créer le fichier " + ring.file("~100.bmp");
-            std::vector<bool> acted_when_told;
+            const std::string failure =
+                "Impossible de créer le fichier " + history_dir.file("~100.bmp");
+            std::vector<bool> acted_when_reported;
             pf.on_message = [&](const std::string& text) {
-                if (text == failure) acted_when_told.push_back(c.acted(refuse));
+                if (text == failure) acted_when_reported.push_back(c.acted(refuse));
             };
-            stroke();  // mark 1, the only picture of the ring when written
+            stroke();  // mark 1, the only history picture when written
             if (refuse) disk.refuse(k);
             ++k;
             ASSERT_TRUE(disk.wait_for_arrivals(k));
@@ -733,10 +734,10 @@ TEST_F(HistoryWriter, CommandsThatNeedTheRingWaitForTheWriterActAndThenTellAFail
             EXPECT_TRUE(c.acted(refuse));
             EXPECT_EQ(counters().second, refuse ? -1 : 0);
             EXPECT_EQ(e.rooms().history.waiting(), 0);
-            // Told once, after the command's own work (before the quit question), and last.
+            // Reported once, after the command's own work (before the quit question), and last.
             const bool before_question = std::string(c.name) == "Quitter";
             EXPECT_EQ(std::count(pf.messages.begin(), pf.messages.end(), failure), refuse ? 1 : 0);
-            EXPECT_EQ(acted_when_told, std::vector<bool>(refuse ? 1 : 0, !before_question));
+            EXPECT_EQ(acted_when_reported, std::vector<bool>(refuse ? 1 : 0, !before_question));
             if (refuse && !pf.messages.empty()) {
                 EXPECT_EQ(pf.messages.back(), failure);
             }
@@ -746,16 +747,17 @@ TEST_F(HistoryWriter, CommandsThatNeedTheRingWaitForTheWriterActAndThenTellAFail
 }
 
 // The sweep's picture is written before the sweep's input ends; a picture that could not be
-// written before it is told once that picture is on the disk.
+// written before it is reported once that picture is on the disk.
 TEST_F(HistoryWriter, TheSweepsPictureIsOnTheDiskWhenTheSweepEnds) {
     disk.refuse(0);
     stroke();
     ASSERT_TRUE(disk.wait_for_arrivals(1));
     EXPECT_TRUE(pf.messages.empty());
-    std::vector<bool> on_the_disk_when_told;
+    std::vector<bool> on_the_disk_when_reported;
     pf.on_message = [&](const std::string&) {
-        on_the_disk_when_told.push_back(e.rooms().history.waiting() == 0 &&
-                                        contents(dir.file("~100.bmp")) == bmp_of(e.rooms().image));
+        on_the_disk_when_reported.push_back(e.rooms().history.waiting() == 0 &&
+                                            contents(dir.file("~100.bmp")) ==
+                                                bmp_of(e.rooms().image));
     };
     std::thread later([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -765,25 +767,26 @@ TEST_F(HistoryWriter, TheSweepsPictureIsOnTheDiskWhenTheSweepEnds) {
     later.join();
     EXPECT_EQ(pf.messages,
               std::vector<std::string>{"Impossible de créer le fichier " + dir.file("~100.bmp")});
-    EXPECT_EQ(on_the_disk_when_told, std::vector<bool>{true});
+    EXPECT_EQ(on_the_disk_when_reported, std::vector<bool>{true});
     EXPECT_EQ(e.rooms().history.waiting(), 0);
     EXPECT_EQ(counters(), std::make_pair(0, 0));
     EXPECT_EQ(test::differences(read_bmp(dir.file("~100.bmp")), e.rooms().image), 0);
 }
 
-// A failure already known when the sweep ends is told after the sweep's own picture is
+// A failure already known when the sweep ends is reported after the sweep's own picture is
 // written: the sweep's picture is on the disk all the same.
 TEST_F(HistoryWriter, AFailureKnownBeforeTheSweepStillLeavesTheSweepsPictureOnTheDisk) {
     disk.refuse(0);
     stroke();  // refused
-    stroke();  // held at the disk's door once the first is done
+    stroke();  // held at the disk's gate once the first is done
     disk.leave(1);
     ASSERT_TRUE(disk.wait_for_arrivals(2));
     EXPECT_TRUE(pf.messages.empty());
-    std::vector<bool> on_the_disk_when_told;
+    std::vector<bool> on_the_disk_when_reported;
     pf.on_message = [&](const std::string&) {
-        on_the_disk_when_told.push_back(e.rooms().history.waiting() == 0 &&
-                                        contents(dir.file("~101.bmp")) == bmp_of(e.rooms().image));
+        on_the_disk_when_reported.push_back(e.rooms().history.waiting() == 0 &&
+                                            contents(dir.file("~101.bmp")) ==
+                                                bmp_of(e.rooms().image));
     };
     std::thread later([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -793,7 +796,7 @@ TEST_F(HistoryWriter, AFailureKnownBeforeTheSweepStillLeavesTheSweepsPictureOnTh
     later.join();
     EXPECT_EQ(pf.messages,
               std::vector<std::string>{"Impossible de créer le fichier " + dir.file("~100.bmp")});
-    EXPECT_EQ(on_the_disk_when_told, std::vector<bool>{true});
+    EXPECT_EQ(on_the_disk_when_reported, std::vector<bool>{true});
     EXPECT_EQ(e.rooms().history.waiting(), 0);
     EXPECT_EQ(counters(), std::make_pair(1, 1));
     EXPECT_EQ(read_bmp(dir.file("~100.bmp")).pixel(0, 0), 2u);
@@ -801,14 +804,14 @@ TEST_F(HistoryWriter, AFailureKnownBeforeTheSweepStillLeavesTheSweepsPictureOnTh
 }
 
 TEST_F(HistoryWriter, ADiskFarBehindLeavesTheOldestWaitingPicturesOut) {
-    stroke();  // mark 1, held at the disk's door
+    stroke();  // mark 1, held at the disk's gate
     ASSERT_TRUE(disk.wait_for_arrivals(1));
     for (int i = 0; i < 12; ++i) stroke();  // marks 2 to 13 wait behind it
     disk.leave();
     e.rooms().history.wait();  // nothing to say
     EXPECT_EQ(e.rooms().history.waiting(), 0);
     EXPECT_EQ(disk.arrivals(), 11);
-    // Marks 2 and 3 were left out; the ring holds the last ten, the newest at index 0.
+    // Marks 2 and 3 were left out; the undo history holds the last ten, the newest at index 0.
     EXPECT_EQ(counters(), std::make_pair(0, 9));
     std::vector<Colour> seen_colours;
     for (int i = 0; i < 10; ++i) {

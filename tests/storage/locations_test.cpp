@@ -133,17 +133,18 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
             // Pipes where the files of an installed copy go (a pipe beside a portable copy
             // sends its files there too).
             environment(true);
-            const std::string ring = dir.file("etat/velimo/");
+            const std::string history_dir = dir.file("etat/velimo/");
             const std::string configuration = dir.file("config/velimo/");
-            if (!make_directory(ring, 0700) || !make_directory(configuration, 0700)) ::_exit(12);
+            if (!make_directory(history_dir, 0700) || !make_directory(configuration, 0700))
+                ::_exit(12);
             test::FakePlatform pf;
             pf.width = 64;
             pf.height = 48;
             pf.directory = program;
             std::vector<std::string> pipes;
             pipes.push_back(configuration + "velimo.prm");
-            pipes.push_back(ring + "~100.bmp");
-            pipes.push_back(ring + "~101.bmp");
+            pipes.push_back(history_dir + "~100.bmp");
+            pipes.push_back(history_dir + "~101.bmp");
             pipes.push_back(dir.file("dessin.bmp"));
             for (const std::string& path : pipes)
                 if (::mkfifo(path.c_str(), 0666) != 0) ::_exit(10);
@@ -162,14 +163,14 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
             pf.answers = {false};
             e.ask_to_quit();
             if (pf.questions.size() != 1 || pf.messages.size() != 2 ||
-                pf.messages[1] != "Impossible de créer le fichier " + ring + "~100.bmp")
+                pf.messages[1] != "Impossible de créer le fichier " + history_dir + "~100.bmp")
                 ::_exit(3);
             // F9 onto the pipe at ~101.bmp.
             e.rooms().history.current = 0;
             e.rooms().history.last = 1;
             e.key_down(keys::f9, {});
             if (pf.messages.size() != 3 ||
-                pf.messages[2] != ring + "~101.bmp" + " n'est pas un fichier ordinaire")
+                pf.messages[2] != history_dir + "~101.bmp" + " n'est pas un fichier ordinaire")
                 ::_exit(4);
             // Saving and opening: the dialog, then the program's message.
             pf.save_paths = {dir.file("dessin.bmp")};
@@ -177,10 +178,10 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
             if (pf.saves.size() != 1 ||
                 pf.messages.back() != "Impossible de créer le fichier " + dir.file("dessin.bmp"))
                 ::_exit(5);
-            const std::size_t told = pf.messages.size();
+            const std::size_t reported = pf.messages.size();
             pf.open_paths = {dir.file("dessin.bmp")};
             e.user_click(e.controls().open_button);
-            if (pf.openings.size() != 1 || pf.messages.size() != told + 1 ||
+            if (pf.openings.size() != 1 || pf.messages.size() != reported + 1 ||
                 pf.messages.back() != dir.file("dessin.bmp") + " n'est pas un fichier ordinaire")
                 ::_exit(6);
             // The settings at a confirmed quit: silent, the pipe left as it is.
@@ -188,8 +189,9 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
             e.ask_to_quit();
             struct stat state {};
             ::stat((configuration + "velimo.prm").c_str(), &state);
-            ::_exit(pf.ends == 1 && pf.messages.size() == told + 1 && S_ISFIFO(state.st_mode) ? 0
-                                                                                              : 11);
+            ::_exit(pf.ends == 1 && pf.messages.size() == reported + 1 && S_ISFIFO(state.st_mode)
+                        ? 0
+                        : 11);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -536,7 +538,7 @@ struct SharedFolderCase {
     std::string message;  // %1 the folder, %2 the history's directory, %3 the settings file
 };
 
-TEST_F(FileLocations, AFolderOthersCanWriteNeverGetsTheUsersFilesAndTheUserIsToldWhyOnce) {
+TEST_F(FileLocations, AFolderOthersCanWriteNeverGetsTheUsersFilesAndWhyIsReportedOnce) {
     VELIMO_REQUIRE_ROOT();
     // B has put files under the program's names.
     const std::vector<SharedFolderCase> cases = {

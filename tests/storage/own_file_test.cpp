@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's own files (the journal, the history ring, the settings file) in a folder
+// The program's own files (the journal, the undo history, the settings file) in a folder
 // others may write: another user's file, a link or another name for a file left under one of
 // their names is never written.
 #include "storage/own_file.h"

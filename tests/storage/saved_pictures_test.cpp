@@ -105,20 +105,21 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
 }
 
 // The click does what a save does whatever the disk answers (the dialog, the auto-hide
-// disarmed as after a cancelled save); the failure is told once, after it.
-TEST_F(SavingAndOpening, AFailedSaveIsToldOnceAndKeepsTheDirectoryAndTheOldFile) {
+// disarmed as after a cancelled save); the failure is reported once, after it.
+TEST_F(SavingAndOpening, AFailedSaveIsReportedOnceAndKeepsTheDirectoryAndTheOldFile) {
     const std::string failure = "Impossible de créer le fichier " +
                                 images.file("absent/image.bmp") + " : le répertoire " +
                                 images.file("absent") + " n'existe pas.";
     pf.save_paths = {images.file("absent/image.bmp")};
     e.rooms().auto_hide.armed = true;
-    std::vector<std::pair<std::size_t, bool>> when_told;  // the dialogs seen, the auto-hide armed
+    // When reported: the dialogs seen, the auto-hide armed.
+    std::vector<std::pair<std::size_t, bool>> when_reported;
     pf.on_message = [&](const std::string& text) {
-        if (text == failure) when_told.emplace_back(pf.saves.size(), e.rooms().auto_hide.armed);
+        if (text == failure) when_reported.emplace_back(pf.saves.size(), e.rooms().auto_hide.armed);
     };
     EXPECT_NO_THROW(e.user_click(e.controls().save_button));
     pf.on_message = nullptr;
-    EXPECT_EQ(when_told, (std::vector<std::pair<std::size_t, bool>>{{1, false}}));
+    EXPECT_EQ(when_reported, (std::vector<std::pair<std::size_t, bool>>{{1, false}}));
     ASSERT_FALSE(pf.messages.empty());
     EXPECT_EQ(pf.messages.back(), failure);
     EXPECT_EQ(std::count(pf.messages.begin(), pf.messages.end(), failure), 1);
@@ -207,7 +208,7 @@ TEST_F(SavingAndOpening, PngBesideBmp) {
     EXPECT_EQ(e.rooms().image.pixel(0, 0), colours::red);
     EXPECT_EQ(e.rooms().image.pixel(1, 0), colours::white);
 
-    // What does not read: each format its own message, told once the dialog is done; a
+    // What does not read: each format its own message, reported once the dialog is done; a
     // ".bmp" name keeps the old rules.
     const Picture before = e.rooms().image;
     write(images.file("faux.png"), "BM pas une image");
@@ -270,7 +271,7 @@ TEST_F(SavingAndOpening, TheFormatFollowsTheNamesExtension) {
         e.controls().directory_label.set_caption("/nulle/part/");
         e.rooms().auto_hide.armed = true;
         if (c.start.empty()) {
-            // Told once the click is done.
+            // Reported once the click is done.
             e.user_click(e.controls().save_button);
             ASSERT_FALSE(pf.messages.empty());
             EXPECT_EQ(pf.messages.back(), "Impossible d'enregistrer " + chosen +
@@ -414,9 +415,9 @@ TEST_F(SavingAndOpening, MessagesNameTheFileAndSayWhy) {
                 french ? c.message.french + " : le fichier " + path + " " + c.why.french
                        : c.message.english + ": the file " + path + " " + c.why.english;
             pf.open_paths = {path};
-            const std::size_t told = pf.messages.size();
+            const std::size_t reported = pf.messages.size();
             e.user_click(e.controls().open_button);
-            ASSERT_EQ(pf.messages.size(), told + 1) << c.name << " opened";
+            ASSERT_EQ(pf.messages.size(), reported + 1) << c.name << " opened";
             EXPECT_EQ(pf.messages.back(), expected) << c.name;
             EXPECT_EQ(test::differences(e.rooms().image, before), 0) << c.name;
         }

@@ -90,7 +90,7 @@ inline std::string bmp_header(std::int32_t w, std::int32_t h, int bits, int comp
     return e;
 }
 
-// A file of `size` bytes that starts with `start`, the rest a hole that takes no room and
+// A file of `size` bytes that starts with `start`, the rest a hole that takes no space and
 // reads as zeros; `end` is written at its end when given.
 inline void sparse_file(const std::string& path, const std::string& start, std::uint64_t size,
                         const std::string& end = "") {

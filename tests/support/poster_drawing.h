@@ -38,10 +38,10 @@ public:
         // A picture opened over the first strokes: smaller than the screen, with a pixel of
         // its own.
         stroke({{10, 10}, {300, 200}});
-        Picture outside(200, 150, rgb(250, 220, 40));
-        for (int x = 20; x < 180; x += 7) outside.set_pixel(x, x / 2, rgb(0, 0, 255));
-        write_picture(outside, dir_.file("outside.png"), true);
-        pf_.open_paths.push_back(dir_.file("outside.png"));
+        Picture external(200, 150, rgb(250, 220, 40));
+        for (int x = 20; x < 180; x += 7) external.set_pixel(x, x / 2, rgb(0, 0, 255));
+        write_picture(external, dir_.file("external.png"), true);
+        pf_.open_paths.push_back(dir_.file("external.png"));
         e_.user_click(c.open_button);
         set_by_arrows(e_, c.thickness_arrows, thickness);
         set_by_arrows(e_, c.petals_arrows, petals);

@@ -419,7 +419,7 @@ TEST_F(Touching, APalmDrawsNothingWhileThePenIsNear) {
 
 // A box that opens ends the fingers' strokes (its release would go to the box): a line's band
 // comes off, one stroke's end without the auto-hide; the fingers draw nothing more until they
-// touch again. What fails outside waits for the last finger.
+// touch again. An external failure waits for the last finger.
 TEST_F(Touching, ABoxEndsTheStrokesOfTheFingers) {
     kind(StrokeKind::lines);
     const int last = f.rooms().history.last;
@@ -452,7 +452,7 @@ TEST_F(Touching, ABoxEndsTheStrokesOfTheFingers) {
     EXPECT_EQ(test::span_count(f.picture(), colours::black), 200 * 160);
 }
 
-// A field that does not read ends every stroke of the gesture: told once.
+// A field that does not read ends every stroke of the gesture: reported once.
 TEST_F(Touching, AFailureEndsEveryStrokeOfTheGesture) {
     kind(StrokeKind::freehand);
     const int last = f.rooms().history.last;

@@ -171,8 +171,8 @@ private slots:
         QVERIFY2(seconds > 0 && seconds <= 300, qPrintable(text));
     }
 
-    // The ring is not taken up: the picture the last run left is not the current one, and
-    // the next picture goes at the ring's start. Without the key, it is taken up.
+    // The undo history is not taken up: the picture the last run left is not the current one, and
+    // the next picture goes at the history's start. Without the key, it is taken up.
     void blankStart() {
         start(Configuration{});
         stroke();
@@ -187,7 +187,7 @@ private slots:
         start(blank);
         QCOMPARE(editor().rooms().history.current, -1);
         QVERIFY(editor().rooms().history.current_file.empty());
-        // The ring is still there for F8: the last run's stroke comes back.
+        // The undo history is still there for F8: the last run's stroke comes back.
         const Picture blank_picture = editor().picture();
         key(Qt::Key_F8);
         editor().rooms().history.wait();

@@ -178,7 +178,7 @@ void take_on_a(const Environment& environment) {
 
 // A's first program in that files directory: says "listening" once it has taken the lock,
 // "woken <token>" when a second start asks, then ends as the program does.
-int first_program(const std::string& files, Channel& told, const Environment& environment = {}) {
+int first_program(const std::string& files, Channel& said, const Environment& environment = {}) {
     take_on_a(environment);
     int argc = 1;
     char name[] = "velimo";
@@ -187,10 +187,10 @@ int first_program(const std::string& files, Channel& told, const Environment& en
     SingleInstance instance;
     if (!instance.take(files)) return 11;
     instance.on_wake = [&](const QByteArray& token) {
-        told.say("woken " + token.toStdString());
+        said.say("woken " + token.toStdString());
         application.quit();
     };
-    told.say("listening");
+    said.say("listening");
     QTimer::singleShot(60s, &application, [&] { application.exit(12); });
     return application.exec();
 }
@@ -273,7 +273,7 @@ bool exists(const std::string& path) {
 // B in the way: B's sockets at these paths (B's directories made first), listening until the
 // test closes `until`; the bytes they received (at most 100).
 int squatter(const std::vector<std::string>& directories, const std::vector<std::string>& paths,
-             Channel& told, int until) {
+             Channel& said, int until) {
     if (!test::become(kB, kB)) return 80;
     ::umask(0);
     for (const std::string& d : directories) ::mkdir(d.c_str(), 0777);
@@ -283,7 +283,7 @@ int squatter(const std::vector<std::string>& directories, const std::vector<std:
         if (fd < 0) return 81;
         waiting.push_back({fd, POLLIN, 0});
     }
-    told.say("ready");
+    said.say("ready");
     int received = 0;
     for (;;) {
         if (::poll(waiting.data(), waiting.size(), 60000) <= 0) return 82;
@@ -347,9 +347,9 @@ TEST(SingleInstance, TheFirstListensWhereOnlyItsUserCanAndTheSecondFindsIt) {
                 });
                 CHECK_OR_RETURN(squatting.hear(10s) == "ready", 1);
             }
-            Channel told;
-            Process first([&] { return first_program(files, told, environment); });
-            CHECK_OR_RETURN(told.hear(10s) == "listening", 2);
+            Channel said;
+            Process first([&] { return first_program(files, said, environment); });
+            CHECK_OR_RETURN(said.hear(10s) == "listening", 2);
             // Its one socket, in a directory of A's alone.
             const std::vector<std::string> sockets = sockets_of(kA, environment.runtime);
             CHECK_OR_RETURN(sockets.size() == 1, 3);
@@ -369,7 +369,7 @@ TEST(SingleInstance, TheFirstListensWhereOnlyItsUserCanAndTheSecondFindsIt) {
             // A second start, without the first's environment, finds it and brings it forward.
             Process second([&] { return second_start(files, "jeton-a"); });
             CHECK_OR_RETURN(second.wait() == 0, 8);
-            CHECK_OR_RETURN(told.hear(10s) == "woken jeton-a", 9);
+            CHECK_OR_RETURN(said.hear(10s) == "woken jeton-a", 9);
             CHECK_OR_RETURN(first.wait() == 0, 10);
             // B heard nothing.
             if (b) {
@@ -424,9 +424,9 @@ TEST(SingleInstance, TheFirstReadsAShortMessageAtMostAndClosesTheRest) {
     VELIMO_REQUIRE_PRIVATE_SPACE();
     const int r = in_a_private_tmp([&] {
         const std::string files = files_of_a("fichiers-a");
-        Channel told;
-        Process first([&] { return first_program(files, told); });
-        CHECK_OR_RETURN(told.hear(10s) == "listening", 1);
+        Channel said;
+        Process first([&] { return first_program(files, said); });
+        CHECK_OR_RETURN(said.hear(10s) == "listening", 1);
         const std::vector<std::string> sockets = sockets_of(kA);
         CHECK_OR_RETURN(sockets.size() == 1, 2);
         const long before = peak_memory(first.pid());
@@ -455,7 +455,7 @@ TEST(SingleInstance, TheFirstReadsAShortMessageAtMostAndClosesTheRest) {
         // The first still hears a second start.
         Process second([&] { return second_start(files, "jeton"); });
         CHECK_OR_RETURN(second.wait() == 0, 6);
-        CHECK_OR_RETURN(told.hear(10s) == "woken jeton", 7);
+        CHECK_OR_RETURN(said.hear(10s) == "woken jeton", 7);
         CHECK_OR_RETURN(first.wait() == 0, 8);
         return 0;
     });
@@ -483,7 +483,7 @@ TEST(SingleInstance, AProgramRemovesItsSocketAtTheEndAndStaleOnesOfItsUserAtStar
             [&] { return test::become(kB, kB) && bind_socket(of_b, false) == 0 ? 0 : 80; });
         CHECK_OR_RETURN(making_b.wait() == 0, 2);
         // A program of A's that runs (another files directory), and one that was killed.
-        Channel told_running, told_killed, told;
+        Channel said_running, said_killed, said;
         // (Each makes its socket; the stale ones are too young yet to go.)
         std::vector<std::string> known = stale_of_a;
         auto new_sockets = [&] {
@@ -494,12 +494,12 @@ TEST(SingleInstance, AProgramRemovesItsSocketAtTheEndAndStaleOnesOfItsUserAtStar
             return fresh;
         };
         CHECK_OR_RETURN(new_sockets().empty(), 3);
-        Process running([&] { return first_program(files_of_a("autres"), told_running); });
-        CHECK_OR_RETURN(told_running.hear(10s) == "listening", 3);
+        Process running([&] { return first_program(files_of_a("autres"), said_running); });
+        CHECK_OR_RETURN(said_running.hear(10s) == "listening", 3);
         const std::vector<std::string> running_socket = new_sockets();
         CHECK_OR_RETURN(running_socket.size() == 1, 4);
-        Process killed([&] { return first_program(files_of_a("tues"), told_killed); });
-        CHECK_OR_RETURN(told_killed.hear(10s) == "listening", 4);
+        Process killed([&] { return first_program(files_of_a("tues"), said_killed); });
+        CHECK_OR_RETURN(said_killed.hear(10s) == "listening", 4);
         const std::vector<std::string> killed_socket = new_sockets();
         CHECK_OR_RETURN(killed_socket.size() == 1, 5);
         ::kill(killed.pid(), SIGKILL);
@@ -511,8 +511,8 @@ TEST(SingleInstance, AProgramRemovesItsSocketAtTheEndAndStaleOnesOfItsUserAtStar
             an_hour_ago(p);
         // A new start clears A's stale sockets, and only those.
         const std::string files = files_of_a("fichiers-a");
-        Process first([&] { return first_program(files, told); });
-        CHECK_OR_RETURN(told.hear(10s) == "listening", 8);
+        Process first([&] { return first_program(files, said); });
+        CHECK_OR_RETURN(said.hear(10s) == "listening", 8);
         for (const std::string& p : stale_of_a) CHECK_OR_RETURN(!exists(p), 9);
         CHECK_OR_RETURN(!exists(killed_socket[0]), 10);
         CHECK_OR_RETURN(!exists(own_directory), 11);

@@ -76,7 +76,7 @@ class WindowModeTest : public QObject {
         static QPointingDevice* d = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
         return d;
     }
-    // The files of the history's ring, by name.
+    // The history's ten files, by name.
     std::map<std::string, std::string> history_files() {
         editor().rooms().history.wait();
         std::map<std::string, std::string> files;

@@ -138,7 +138,7 @@ class WindowTest : public QObject {
             pen_event(QEvent::TabletMove, path[i], pressure, eraser);
         pen_event(QEvent::TabletRelease, path.back(), 0, eraser);
     }
-    // The pen near the screen, or away: told to the application.
+    // The pen near the screen, or away: sent to the application.
     void pen_near(bool near) {
         pen_event(near ? QEvent::TabletEnterProximity : QEvent::TabletLeaveProximity, QPointF(), 0,
                   false, qApp);
@@ -180,7 +180,7 @@ class WindowTest : public QObject {
         release.setTimestamp(time += 50);
         QApplication::sendEvent(to, &release);
     }
-    // The pictures of the history's ring on the disk.
+    // The history pictures on the disk.
     int history_pictures() {
         Editor& e = window_under_test_->editor();
         e.rooms().history.wait();
@@ -260,7 +260,7 @@ private slots:
         }
     }
 
-    // The posters' types are told apart by their place in the list; their suffix is PNG's.
+    // The posters' types are distinguished by their place in the list; their suffix is PNG's.
     void theSaveDialogTellsTheTypeChosen() {
         QFileDialog save;
         SaveDialog d;
