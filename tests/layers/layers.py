@@ -10,7 +10,7 @@ is missing; and that no page of docs/ uses the project's retired private words.
 The layers, lowest first. A file may include files of its own folder, of its layer and of
 the layers below; never of a layer above. A folder of src/ missing from the layers fails
 too: a new folder is given its layer here. Above the editor, the view and the program reach
-it only through its entry points and control models, never through its parts (`rooms()`,
+it only through its entry points and control models, never through its parts (`parts()`,
 which tests and benchmarks use).
 """
 import os
@@ -43,7 +43,7 @@ WORD = re.compile(r"~?[A-Za-z_]\w*")
 TOP_FOLDERS = ("src/", "tests/", "bench/", "fuzz/", "scripts/", "docs/", "man/", "po/",
                "data/", "cmake/", ".ci/")
 # The editor's accessor of its parts, for tests and benchmarks only.
-PARTS_ACCESSOR = re.compile(r'\brooms\s*\(\s*\)')
+PARTS_ACCESSOR = re.compile(r'\bparts\s*\(\s*\)')
 ABOVE_THE_EDITOR = ("window", "app")
 
 
@@ -78,7 +78,7 @@ def check(repo):
                     for n, line in enumerate(f, 1):
                         if folder in ABOVE_THE_EDITOR and PARTS_ACCESSOR.search(line):
                             problems.append("%s:%d: %s/ reaches into the editor's parts "
-                                            "(rooms())" % (rel, n, folder))
+                                            "(parts())" % (rel, n, folder))
                         m = INCLUDE.match(line)
                         if not m or "/" not in m.group(1):
                             continue
@@ -221,7 +221,7 @@ def check_map(repo, page, words):
 
 def check_words(repo, page, words):
     """The page says none of the retired words, in its prose or its fenced blocks; a code span
-    may hold one only as a name of code the code still has (`rooms()`, until it is renamed)."""
+    may hold one only as a name of code the code still has (the journal's `told` entry)."""
     with open(os.path.join(repo, page), encoding="utf-8") as f:
         lines = f.read().split("\n")
     problems = []
