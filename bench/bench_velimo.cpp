@@ -295,12 +295,12 @@ struct Trace {
 
 // Times one move of the stroke per iteration; gives (and shows as "images") its images.
 double time_moves(benchmark::State& state, Trace& t) {
-    const auto before = t.e->rooms().renderer.painter().images_painted();
+    const auto before = t.e->parts().renderer.painter().images_painted();
     for (auto _ : state) {
         t.one_move();
-        benchmark::DoNotOptimize(t.e->rooms().image.bits());
+        benchmark::DoNotOptimize(t.e->parts().image.bits());
     }
-    const double images = double(t.e->rooms().renderer.painter().images_painted() - before) /
+    const double images = double(t.e->parts().renderer.painter().images_painted() - before) /
                           double(std::max<std::int64_t>(state.iterations(), 1));
     state.counters["images"] = images;
     return images;
@@ -327,9 +327,9 @@ void kaleidoscope_per_image(benchmark::State& state, int petals) {
 
 void stroke_reference_of(benchmark::State& state, Trace& t) {
     DrawingLog j;
-    t.e->rooms().image.record_into(&j);
+    t.e->parts().image.record_into(&j);
     t.one_move();
-    t.e->rooms().image.record_into(nullptr);
+    t.e->parts().image.record_into(nullptr);
     QImage img(W, H, QImage::Format_RGB32);
     img.fill(Qt::black);
     for (auto _ : state) {
@@ -433,10 +433,10 @@ struct Sweep {
         e->controls().symmetry_choice.click_select(symmetry);
     }
     void one() {
-        e->rooms().image.draw(0, 0, origin);
+        e->parts().image.draw(0, 0, origin);
         pf.pointer_at = {777 * origin.width() / W, 555 * origin.height() / H};
         set_seed(2024);
-        e->rooms().history.current = e->rooms().history.last = -1;
+        e->parts().history.current = e->parts().history.last = -1;
         e->run_sweep();
     }
 };
@@ -449,9 +449,9 @@ void sweep_ours(benchmark::State& state, Symmetry symmetry, int w, int h) {
 void sweep_reference(benchmark::State& state, Symmetry symmetry, int w, int h) {
     Sweep b(symmetry, w, h);
     DrawingLog j;
-    b.e->rooms().image.record_into(&j);
+    b.e->parts().image.record_into(&j);
     b.one();
-    b.e->rooms().image.record_into(nullptr);
+    b.e->parts().image.record_into(nullptr);
     for (auto _ : state) {
         std::vector<std::int32_t> pixels(b.origin.bits(), b.origin.bits() + std::size_t(w) * h);
         bench::fills_opencv(pixels, w, h, j.fills);
@@ -464,18 +464,18 @@ void sweep_reference(benchmark::State& state, Symmetry symmetry, int w, int h) {
 // The writing itself, on this thread: what the writer's thread does for each stroke.
 void snapshot_ours(benchmark::State& state) {
     Sweep b(Symmetry::quarters);
-    b.e->rooms().history.in_background = false;
-    b.e->rooms().image.draw(0, 0, b.origin);
+    b.e->parts().history.in_background = false;
+    b.e->parts().image.draw(0, 0, b.origin);
     for (auto _ : state) {
-        b.e->rooms().history.current = -1;
-        b.e->rooms().history.snapshot();
+        b.e->parts().history.current = -1;
+        b.e->parts().history.snapshot();
     }
 }
 
 void snapshot_reference(benchmark::State& state) {
     Sweep b(Symmetry::quarters);
-    b.e->rooms().image.draw(0, 0, b.origin);
-    const std::vector<char> bytes = encode_bmp(b.e->rooms().image);
+    b.e->parts().image.draw(0, 0, b.origin);
+    const std::vector<char> bytes = encode_bmp(b.e->parts().image);
     for (auto _ : state) bench::write_raw(b.dir.file("brut.bmp"), bytes);
 }
 
@@ -777,7 +777,7 @@ FiveMinutes make_five_minutes() {
         }
         stroke(std::move(points));
     }
-    e.rooms().history.wait();
+    e.parts().history.wait();
     d.picture = e.picture();
 
     ReadJournal read = read_journal(e.journal().bytes());
@@ -920,7 +920,7 @@ SpiralFill& spiral_fill() {
     if (f.e) return f;
     f.e = std::make_unique<Editor>(f.pf);
     Editor& e = *f.e;
-    e.rooms().history.in_background = false;
+    e.parts().history.in_background = false;
     e.start();
     set_seed(11);
     PanelControls& c = e.controls();
@@ -939,8 +939,8 @@ SpiralFill& spiral_fill() {
     }
     c.paint_mode_choice.click_select(PaintMode::fill_until);
     f.before = Picture(e.picture());
-    f.pen = e.rooms().colours.pen;
-    f.paint = e.rooms().colours.paint;
+    f.pen = e.parts().colours.pen;
+    f.paint = e.parts().colours.paint;
     return f;
 }
 
@@ -949,18 +949,18 @@ void spiral_fill_ours(benchmark::State& state) {
     Editor& e = *f.e;
     std::int64_t images = 0;
     for (auto _ : state) {
-        e.rooms().image.draw(0, 0, f.before);
-        images = e.rooms().renderer.painter().images_painted();
+        e.parts().image.draw(0, 0, f.before);
+        images = e.parts().renderer.painter().images_painted();
         // The same colours at every click: the border is the pen's.
-        e.rooms().colours.pen = f.pen;
-        e.rooms().colours.paint = f.paint;
+        e.parts().colours.pen = f.pen;
+        e.parts().colours.paint = f.paint;
         const auto begin = std::chrono::steady_clock::now();
         e.on_press(MouseButton::left, f.seed.x, f.seed.y);
         e.on_release(MouseButton::left, f.seed.x, f.seed.y);
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
     }
-    state.counters["images"] = double(e.rooms().renderer.painter().images_painted() - images);
+    state.counters["images"] = double(e.parts().renderer.painter().images_painted() - images);
 }
 
 // One fill of the click's region, with the same colours, on the same picture.
@@ -1005,7 +1005,7 @@ Hour make_hour(int history_steps, int new_pictures, bool idle) {
     const auto origin = std::chrono::steady_clock::now();
     {
         Editor e(pf);
-        e.rooms().journal.set_clock([&] { return origin + std::chrono::milliseconds(now_ms); });
+        e.parts().journal.set_clock([&] { return origin + std::chrono::milliseconds(now_ms); });
         e.start();
         e.on_activation();
         PanelControls& c = e.controls();
@@ -1083,8 +1083,8 @@ Hour make_hour(int history_steps, int new_pictures, bool idle) {
             }
             h.journal = e.journal().bytes();
         }
-        e.rooms().history.wait();
-        h.file_size = std::filesystem::file_size(e.rooms().journal.path());
+        e.parts().history.wait();
+        h.file_size = std::filesystem::file_size(e.parts().journal.path());
     }
     if (pf.directory != dir->path()) std::filesystem::remove_all(pf.directory);
     return h;

@@ -56,7 +56,7 @@ void set_up(Editor& e) {
     c.shadow_1_box.click_check(true);
     c.shadow_width_field.type_text("12");
     c.clones_field.type_text("3");
-    e.rooms().colours.pen = 0x40A0E0;
+    e.parts().colours.pen = 0x40A0E0;
 }
 
 // The window shown and painted whole before anything is timed: on a real X server the first
@@ -128,7 +128,7 @@ void stroke_in_engine(benchmark::State& state, int width, int height) {
     std::size_t i = 1;
     for (auto _ : state) {
         e.on_move(p[i].x, p[i].y);
-        benchmark::DoNotOptimize(e.rooms().image.bits());
+        benchmark::DoNotOptimize(e.parts().image.bits());
         i = i + 1 < p.size() ? i + 1 : 0;
     }
 }
@@ -155,7 +155,7 @@ void stroke_with_journal(benchmark::State& state, int width, int height) {
             state.SkipWithError("the journal has no file");
             return;
         }
-        side.e->rooms().journal.on = on;
+        side.e->parts().journal.on = on;
     }
     const std::vector<Point> p = path(width, height);
     // Each event given to both editors in turn, the one that goes first alternating, each
@@ -166,7 +166,7 @@ void stroke_with_journal(benchmark::State& state, int width, int height) {
             Side& side = sides[on];
             const auto t0 = std::chrono::steady_clock::now();
             event(*side.e);
-            benchmark::DoNotOptimize(side.e->rooms().image.bits());
+            benchmark::DoNotOptimize(side.e->parts().image.bits());
             side.seconds +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         }
@@ -183,7 +183,7 @@ void stroke_with_journal(benchmark::State& state, int width, int height) {
                 both([&](Editor& e) { e.on_move(p[i].x, p[i].y); });
             both([&](Editor& e) { e.on_release(MouseButton::left, p.back().x, p.back().y); });
             // The history's pictures written before the next stroke (not timed).
-            for (Side& side : sides) side.e->rooms().history.wait();
+            for (Side& side : sides) side.e->parts().history.wait();
             state.SetIterationTime(sides[1].seconds);
             for (int on : {0, 1}) times[on].push_back(sides[on].seconds * 1e3);
         }
@@ -227,7 +227,7 @@ void window_release(benchmark::State& state, int width, int height, Disk disk) {
         set_up(side.f->editor());
         // The tool panel stays where it is: no slide to paint meanwhile.
         side.f->editor().controls().auto_hide_box.click_check(false);
-        History& history = side.f->editor().rooms().history;
+        History& history = side.f->editor().parts().history;
         switch (reference ? Disk::dropped : disk) {
             case Disk::real:
                 break;
@@ -293,7 +293,7 @@ void window_release(benchmark::State& state, int width, int height, Disk disk) {
     if (medians[0] > 0 && medians[1] > 0) state.counters["ratio"] = medians[1] / medians[0];
     // What is still waiting is written before the next case starts (not timed).
     try {
-        for (Side& side : sides) side.f->editor().rooms().history.wait();
+        for (Side& side : sides) side.f->editor().parts().history.wait();
     } catch (const Error& e) {
         state.SkipWithError(e.what());
     }

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     pf.width = 64;
     pf.height = 48;
     Editor e(pf);
-    e.rooms().history.in_background = false;
+    e.parts().history.in_background = false;
     e.start();
     e.on_activation();
     PanelControls& c = e.controls();

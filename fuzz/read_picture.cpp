@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         if (read_format(path) != PictureFormat::bmp) {
             pf->open_paths = {path};
-            e->rooms().saved_pictures.open();
+            e->parts().saved_pictures.open();
         } else {
-            e->rooms().history.draw_file(path);
+            e->parts().history.draw_file(path);
         }
     } catch (const Error& err) {
         // The only failure a file may cause is one of the program's messages, naming it.

@@ -29,15 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pf.height = 24;
     pf.directory = directory;
     Editor e(pf);
-    e.rooms().settings.file = directory + "velimo.prm";
-    e.rooms().settings.pictures_directory = directory;
+    e.parts().settings.file = directory + "velimo.prm";
+    e.parts().settings.pictures_directory = directory;
     try {
-        e.rooms().settings.load();
+        e.parts().settings.load();
     } catch (const Error& err) {
         const std::string t = err.text();
         if (t.find("n'est pas une valeur entière correcte") == std::string::npos) __builtin_trap();
     }
     // The values read are written back as a confirmed quit would.
-    e.rooms().settings.save();
+    e.parts().settings.save();
     return 0;
 }

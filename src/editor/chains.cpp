@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The chains that several controls and keys share: a new screen, a new picture, the history's
-// steps, the centre's choice, the colouring sweep, the help panel.
+// The handler chains that several controls and keys share: a new screen, a new picture, the
+// history's steps, the centre's choice, the colouring sweep, the help panel, the quit
+// question.
 #include <algorithm>
 #include <exception>
 
@@ -32,7 +33,7 @@ void Editor::do_resize(int width, int height, int pixel_width, int pixel_height)
     picture_height_ = pixel_height;
     const bool client_changed = controls_.set_client_size(width, height);
     if (!client_changed && !picture_changed) return;
-    if (!started_) {
+    if (!start_up.started()) {
         // The window's size at start-up makes the first picture.
         new_picture();
         image.set_pen_colour(colours.pen);
@@ -63,7 +64,7 @@ void Editor::do_resize(int width, int height, int pixel_width, int pixel_height)
     if (!picture_changed) return;
     // The drawing goes on at the new size, its top left kept, and the centre in its middle.
     // The change is a step of the history, so that a step back gives the picture before it
-    // whole; a picture with nothing drawn on it takes no place in the ring.
+    // whole; a picture with nothing drawn on it takes no place in the undo history.
     const bool drawn = !image.filled_with(sheet.background);
     sheet.resize(pixel_width, pixel_height);
     renderer.centre = {pixel_width / 2, pixel_height / 2};
@@ -110,7 +111,7 @@ void Editor::new_picture_from(Colour old_background) {
     } catch (const Error&) {
         failure = std::current_exception();
     }
-    const bool drawn = started_ && !image.filled_with(old_background);
+    const bool drawn = start_up.started() && !image.filled_with(old_background);
     sheet.new_picture(picture_width_, picture_height_);
     if (drawn) history.snapshot();
     picture_started_ = true;
@@ -163,6 +164,28 @@ void Editor::toggle_help() {
 
 void Editor::do_close_help() {
     controls_.help_panel.set_visible(false);
+}
+
+void Editor::do_ask_to_quit(bool grown_up) {
+    if (!grown_up && !configuration_.quit) {
+        // TRANSLATORS: a note that goes by itself, for the grown-up near a child who pressed
+        // Escape or "Quitter" where the configuration does not let children quit.
+        platform.note(translate("A grown-up quits Velimo with Shift+Ctrl+Escape."));
+        return;
+    }
+    // The history pictures still being written reach the disk before the question; one that
+    // could not be written is reported to the user before it, so that the drawing can still
+    // be saved. (The question's answer, next in the journal, brings a replay to the same
+    // report.)
+    history.wait();
+    tell();
+    platform.set_pointer({platform.screen_width() / 2 - 50, platform.screen_height() / 2});
+    // TRANSLATORS: the question asked before the program ends; "Confirmation" is its
+    // window's title. The manual page quotes this question.
+    if (platform.question(translate("Quit?"), translate("Confirmation"))) {
+        settings.save();
+        platform.finish();
+    }
 }
 
 }  // namespace velimo

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor's parts built in their order, its doors (the entry points the view calls, each
-// an input recorded in the journal, then dispatched), and what is told once an input is done.
-// The chains several controls share are in chains.cpp, the checkpoint in checkpoint.cpp, the
-// wiring of the controls in wiring.cpp, start-up and quitting in start_up.cpp.
+// The editor's parts built in their order, its entry points (the calls the view makes, each
+// an input recorded in the journal, then dispatched), and what is reported to the user once
+// an input is done. The handler chains several controls share (and the quit question) are in
+// chains.cpp, the wiring of the controls in wiring.cpp; start-up is the `StartUp` part's
+// (start_up.cpp), the checkpoint the `Checkpoint` part's (checkpoint.cpp).
 #include "editor/editor.h"
 
 #include <algorithm>
@@ -120,10 +121,47 @@ Editor::Editor(Platform& p, EditorMode mode, Configuration configuration)
                controls_.tool_panel, controls_.help_panel, controls_.thickness_field, platform),
       films(journal_, sheet.image, platform, mode_ == EditorMode::live),
       posters(journal_, sheet.image, sheet.background, configuration_, platform,
-              mode_ == EditorMode::live, [this] {
+              mode_ == EditorMode::live,
+              [this] {
                   stroke_end.interrupt();
                   touches.interrupt();
-              }) {
+              }),
+      start_up({.platform = platform,
+                .controls = controls_,
+                .renderer = renderer,
+                .mouse_stroke = mouse_stroke,
+                .pointer = pointer,
+                .colours = colours,
+                .sheet = sheet,
+                .journal = journal_,
+                .history = history,
+                .settings = settings,
+                .auto_hide = auto_hide,
+                .curve = curve,
+                .colour_dialog = colour_dialog,
+                .configuration = configuration_,
+                .live = mode_ == EditorMode::live,
+                .resize =
+                    [this](int width, int height, int pixel_width, int pixel_height) {
+                        do_resize(width, height, pixel_width, pixel_height);
+                    },
+                .begin_at_checkpoint = [this] { picture_started_ = true; }}),
+      checkpoint_({.controls = controls_,
+                   .colour_dialog = colour_dialog,
+                   .sheet = sheet,
+                   .renderer = renderer,
+                   .colours = colours,
+                   .mouse_stroke = mouse_stroke,
+                   .pointer = pointer,
+                   .curve = curve,
+                   .touches = touches,
+                   .sweep = sweep,
+                   .auto_hide = auto_hide,
+                   .picture_width = picture_width_,
+                   .picture_height = picture_height_,
+                   .start_up = start_up,
+                   .keyboard = keyboard,
+                   .configuration = configuration_}) {
     modal_platform_.before_box([this] {
         stroke_end.interrupt();
         touches.interrupt();
@@ -202,6 +240,27 @@ CentreMark Editor::centre_mark() const {
 
 void Editor::draw(Point start, Point end, PenMode mode, Colour colour) {
     renderer.draw(start, end, mode, colour, stroke_settings());
+}
+
+void Editor::start() {
+    input({EntryKind::start,
+           0,
+           {platform.screen_width(), platform.screen_height(), platform.screen_logical_width(),
+            platform.screen_logical_height(), platform.decimal_separator()},
+           {}});
+}
+
+void Editor::on_activation() {
+    start_up.explain_locations();
+    input({EntryKind::activation, 0, {}, settings.read()});
+}
+
+std::string Editor::checkpoint() {
+    return checkpoint_.write();
+}
+
+void Editor::restore(std::string_view state, std::int64_t largest_side) {
+    checkpoint_.restore(state, largest_side);
 }
 
 void Editor::resize(int width, int height, int pixel_width, int pixel_height) {
@@ -483,7 +542,7 @@ void Editor::dispatch(Entry& e) {
     }
     switch (e.kind) {
         case EntryKind::start:
-            do_start();
+            start_up.start();
             return;
         case EntryKind::activation:
             settings.load(e.strings);
@@ -613,7 +672,7 @@ void Editor::dispatch(Entry& e) {
             do_ask_to_quit();
             return;
         case EntryKind::told:
-            // As the user was told: a box, which ends a stroke in progress.
+            // As it was reported to the user: a box, which ends a stroke in progress.
             platform.message(e.strings.at(0));
             return;
         case EntryKind::seed:

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor: the window's behaviour without the window, and the one place where its parts
-// are built and wired together. Each part owns its state and is told in its constructor what
-// else it may touch (the end of a stroke is a part too: tools/stroke_end.h). The view calls
-// the entry points below for every user action; each is recorded in the drawing's journal,
-// then dispatched (editor.cpp). The click chains are wired in wiring.cpp, the chains several
-// controls share are in chains.cpp, start-up and the quit question in start_up.cpp, the
-// checkpoint of the drawing's state in checkpoint.cpp: start-up gives every part its start
-// value and the checkpoint saves and restores every part's state, each in one fixed order, so
-// both belong to the composition. The replay on the screen and the film are the `Films`
-// part's (film.h), posters and printing the `Posters` part's (poster.h).
+// are built and wired together (the composition root). Each part owns its state and is given
+// in its constructor what else it may touch (the end of a stroke is a part too:
+// tools/stroke_end.h). The view calls the entry points below for every user action; each is
+// recorded in the drawing's journal, then dispatched (editor.cpp). The click handlers are
+// wired in wiring.cpp, the handler chains several controls share (and the quit question) are
+// in chains.cpp. Start-up is the `StartUp` part's (start_up.h), the checkpoint of the
+// drawing's state the `Checkpoint` part's (checkpoint.h), each given the parts it sets up or
+// saves and keeping its one fixed order; the replay on the screen and the film are the
+// `Films` part's (film.h), posters and printing the `Posters` part's (poster.h).
 #pragma once
 
 #include <cstdint>
@@ -20,11 +20,13 @@
 #include "base/platform.h"
 #include "colour/colours.h"
 #include "colour/sweep.h"
+#include "editor/checkpoint.h"
 #include "editor/film.h"
 #include "editor/journal.h"
 #include "editor/modal_platform.h"
 #include "editor/poster.h"
 #include "editor/redrawing.h"
+#include "editor/start_up.h"
 #include "panel/auto_hide.h"
 #include "panel/colour_dialog.h"
 #include "panel/keyboard.h"
@@ -76,9 +78,9 @@ public:
     const Picture& picture() const { return sheet.image; }
 
     // ---- For tests and benchmarks ----
-    // The rooms, to set a case up and to read what it did. The view never uses them: it
+    // The parts, to set a case up and to read what it did. The view never uses them: it
     // calls the entry points below.
-    struct Rooms {
+    struct Parts {
         Platform& platform;
         ColourDialog& colour_dialog;
         Sheet& sheet;
@@ -95,12 +97,12 @@ public:
         AutoHide& auto_hide;
         Music& music;
         Keyboard& keyboard;
-        std::string& program_directory;
-        Locations& locations;
+        const std::string& program_directory;
+        const Locations& locations;
         Journal& journal;
         Touches& touches;
     };
-    Rooms rooms() {
+    Parts parts() {
         return {
             .platform = platform,
             .colour_dialog = colour_dialog,
@@ -118,8 +120,8 @@ public:
             .auto_hide = auto_hide,
             .music = music,
             .keyboard = keyboard,
-            .program_directory = program_directory,
-            .locations = locations,
+            .program_directory = start_up.program_directory(),
+            .locations = start_up.locations(),
             .journal = journal_,
             .touches = touches,
         };
@@ -205,7 +207,7 @@ public:
     // them alone but for Escape, Return and the F-keys). The focus trap is not one.
     bool takes_typing(const Control& c) const;
 
-    // ---- Chains that several controls and keys share ----
+    // ---- Handler chains that several controls and keys share ----
     // A new picture in the background colour; a step of the history when something was drawn.
     void new_picture();
     void clear_with_background(Colour background);
@@ -248,7 +250,7 @@ private:
     Configuration configuration_;
     Journal journal_;
 
-    // ---- The rooms, in the order they are built ----
+    // ---- The parts, in the order they are built ----
     Platform& platform;
     PanelControls controls_;
     ColourDialog colour_dialog;
@@ -282,27 +284,28 @@ private:
     // The R key's replay and the films (film.h); the posters and Ctrl+P's print (poster.h).
     Films films;
     Posters posters;
-
-    // The executable's directory, ending with "/", and where the files live.
-    std::string program_directory;
-    Locations locations;
+    // Start-up (start_up.h): whether the program has started, its directory, the locations.
+    StartUp start_up;
+    // The checkpoint of the drawing's state (checkpoint.h).
+    Checkpoint checkpoint_;
 
     // The controls and timers a journal names by their place in these lists.
     std::vector<Control*> journal_controls_;
     int control_number(const Control& c) const;
     Control& control_at(std::int64_t number) const;
     // Records an input (a live editor's), then dispatches it; once the outermost input is
-    // done, a new picture started during it makes the journal's checkpoint, and what failed
-    // outside meanwhile is told.
+    // done, a new picture started during it makes the journal's checkpoint, and the external
+    // failures meanwhile are reported to the user.
     void input(Entry& e);
     void input(Entry&& e) { input(e); }
     void end_input();
-    // Runs `f`; a failure from outside (a file that could not be written or read) does not
-    // cut short what the input goes on to do: its text is told once the input is done, so
-    // that the drawing takes the same road whether the disk answered or not.
+    // Runs `f`; an external failure (a file that could not be written or read) does not cut
+    // short what the input goes on to do: its text is reported to the user once the input is
+    // done, so that the drawing takes the same road whether the disk answered or not.
     void outside(const std::function<void()>& f);
-    // Tells (and records) what failed outside since it was last told, unless a stroke is
-    // held; where an answer follows at once (the quit question), also within an input.
+    // Reports to the user (and records) the external failures since the last report, unless
+    // a stroke is held; where an answer follows at once (the quit question), also within an
+    // input.
     void tell();
     int depth_ = 0;
     bool telling_ = false;
@@ -318,7 +321,6 @@ private:
     // The calls behind the entry points, not recorded.
     void do_resize(int width, int height, int pixel_width, int pixel_height);
     void do_set_panel_mode(PanelMode m);
-    void do_start();
     // `grown_up`: Shift+Ctrl+Escape, which asks whatever the configuration says.
     void do_ask_to_quit(bool grown_up = false);
     // "Sauve" and "Ouvrir" in the configuration's folder of pictures.
@@ -334,7 +336,6 @@ private:
     void finish_everything();
     // The picture's size in device pixels.
     int picture_width_ = 0, picture_height_ = 0;
-    bool started_ = false;
     void pointer_to_centre();
 };
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The journal of a drawing: every input that can change the picture or what the drawing
-// reads, and every answer from outside, appended as it happens, so that the making of the
+// reads, and every external answer, appended as it happens, so that the making of the
 // picture can be replayed exactly (editor/replay.h).
 //
 // What is recorded, as entries:
@@ -9,7 +9,7 @@
 //   pressure and end, how long a press was held), keys and typed characters, the user's changes of
 //   the tool panel's controls, the timers' ticks, the window's start, activation (with the settings
 //   file's lines) and size;
-// - answers from outside, where the drawing asks: a seed for the random generator, the
+// - external answers, where the drawing asks: a seed for the random generator, the
 //   pointer's position, the end of a message, the yes/no answer, the chosen colour, the end
 //   of the save and open dialogs, each look at the "stop" button during a sweep;
 // - pictures brought back from the history, compressed: as their difference from the picture
@@ -77,13 +77,13 @@ enum class EntryKind : std::uint8_t {
     save_seen,     //
     open_seen,     //
     stop_seen,     //
-    // Pictures that came from outside.
+    // Pictures that came from the undo history's files.
     picture,        // w, h, how (0: the pixels, 1: their difference from the picture before);
                     // strings: compressed
     picture_again,  // the same picture as the n-th the journal holds (0: its checkpoint's)
     // Where the journal begins: the drawing's state at its last new picture.
     checkpoint,  // screen w, h, logical w, h, decimal separator; strings: the state
-    // Between two inputs: a failure from outside told to the user (a history picture or the
+    // Between two inputs: an external failure reported to the user (a history picture or the
     // journal that could not be written, a picture that could not be saved or read).
     told,  // strings: the text
     // Inputs: the fingers and the pen on the picture.
@@ -106,7 +106,7 @@ enum class EntryKind : std::uint8_t {
 };
 
 // What an entry is: something the user or the window did (an input), an answer the drawing
-// asked for, or neither (pictures, the checkpoint, what was told).
+// asked for, or neither (pictures, the checkpoint, what was reported to the user).
 enum class EntryClass { input, answer, other };
 constexpr EntryClass classify(EntryKind k) {
     switch (k) {
@@ -223,16 +223,16 @@ public:
 
     void add(EntryKind kind, std::vector<std::int64_t> numbers = {},
              std::vector<std::string> strings = {});
-    // A picture that came from outside over `before` (the picture as it was just before):
-    // nothing when they are the same, a reference when the journal holds it already, else
+    // A picture that came from the undo history's files over `before` (the picture as it was just
+    // before): nothing when they are the same, a reference when the journal holds it already, else
     // the smaller of its pixels and its difference from `before`.
     void add_picture(const Picture& now, const Picture& before);
     // Starts again from a checkpoint (its screen numbers and state): the entries before it
     // are let go, and a new file takes the old one's place.
     void restart(std::vector<std::int64_t> screen, std::string state, const Picture& picture);
-    // Told of each entry before it is added (tests compare the picture there).
+    // Called with each entry before it is added (tests compare the picture there).
     std::function<void(EntryKind)> before_add;
-    // Told of the whole journal just before a checkpoint lets it go (tests replay it).
+    // Called with the whole journal just before a checkpoint lets it go (tests replay it).
     std::function<void(const std::string&)> before_restart;
 
     // The whole journal since its checkpoint.
@@ -256,7 +256,7 @@ private:
     std::size_t count_ = 0;
     GrowingFile file_;
     std::string path_;
-    // The file stopped and was not told yet; it was told.
+    // The file stopped and was not reported yet; it was reported.
     bool untold_ = false, told_ = false;
     Clock clock_;
     std::chrono::steady_clock::time_point last_ = now();

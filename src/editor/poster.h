@@ -32,7 +32,7 @@ constexpr std::int64_t kLargestPosterSide = ScaledCopy::kLargestSide;
 // no larger than kLargestPosterSide either way.
 int largest_poster_scale(int width, int height);
 
-// Told of the entries replayed so far, of how many; false stops the drawing.
+// Called with the entries replayed so far, of how many; false stops the drawing.
 using PosterProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
 // The picture `journal` ends on, `scale` times larger (1 to kLargestPosterScale); nothing

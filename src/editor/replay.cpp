@@ -255,7 +255,7 @@ void Replay::put_picture(const Entry& e) {
 }
 
 Colour Replay::background() const {
-    return editor_->rooms().sheet.background;
+    return editor_->parts().sheet.background;
 }
 
 void Replay::step() {

@@ -38,7 +38,7 @@ public:
     // The largest side of a screen or picture a journal may give.
     static constexpr std::int64_t kLargestScreen = 16384;
 
-    // Told before each input is replayed: its place among the journal's entries, and the
+    // Called before each input is replayed: its place among the journal's entries, and the
     // picture as it is then.
     using InputSeen = std::function<void(std::size_t, const Picture&)>;
     // Reads the journal and puts its checkpoint in place. Throws Error when the journal is

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What each control does when it is clicked or changed, in one place: every chain of the
+// What each control does when it is clicked or changed, in one place: every handler chain of the
 // program starts here. Setting an option group or a check box from code runs its handler
-// exactly as a click does, so the chains below call each other through that rule.
+// exactly as a click does, so the handler chains below call each other through that rule.
 #include "base/numbers.h"
 #include "editor/editor.h"
 #include "film/film_encoder.h"
@@ -73,8 +73,8 @@ void Editor::wire() {
     c.previous_button.on_click = [this] { step_history(false); };
     c.next_button.on_click = [this] { step_history(true); };
     // Saving and opening wait for the history pictures still being written: a file of the
-    // ring is then the picture it should be. A file that cannot be written or read is told
-    // once the click is done.
+    // undo history is then the picture it should be. A file that cannot be written or read is
+    // reported to the user once the click is done.
     c.save_button.on_click = [this] {
         history.wait();
         // A history directory that could not be made is tried again when the user saves.

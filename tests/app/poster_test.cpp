@@ -91,7 +91,7 @@ protected:
         TempDir drawing_dir;
         FakePlatform pf;
         Editor e(pf);
-        e.rooms().history.in_background = false;
+        e.parts().history.in_background = false;
         PosterDrawing(e, pf, drawing_dir).draw();
         live = e.picture();
         write(journal, e.journal().bytes());
@@ -310,7 +310,7 @@ TEST_F(PosterCommand, JournalsTheProgramCannotWriteAreRefused) {
         pf.width = 64;
         pf.height = 48;
         Editor e(pf);
-        e.rooms().history.in_background = false;
+        e.parts().history.in_background = false;
         e.start();
         e.on_activation();
         return e.journal().bytes();

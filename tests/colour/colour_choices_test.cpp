@@ -15,8 +15,8 @@ class ColourChoices : public test::EditorFixture {
 protected:
     void SetUp() override {
         start(200, 150);
-        e.rooms().colours.pen = 0x111111;
-        e.rooms().colours.previous_pen = 0x222222;
+        e.parts().colours.pen = 0x111111;
+        e.parts().colours.previous_pen = 0x222222;
     }
 };
 
@@ -153,20 +153,20 @@ TEST_F(ColourChoices, OutcomesOfTheUsersActionsFromDraw) {
             ed.controls().stroke_kind_choice.click_select(other ? StrokeKind::lines
                                                                 : StrokeKind::freehand);
             ASSERT_EQ(ed.controls().paint_mode_choice.value(), PaintMode::draw);
-            ed.rooms().colours.pen = c;
-            ed.rooms().colours.previous_pen = prec;
+            ed.parts().colours.pen = c;
+            ed.parts().colours.previous_pen = prec;
             ed.controls().pen_colour_button.set_colour(c);
             ed.controls().pen_swatch.set_colour(c);
-            ed.rooms().auto_hide.armed = true;
+            ed.parts().auto_hide.armed = true;
             k.act(ed, p);
             const std::string what = std::string(k.action) + (other ? " (lignes)" : " (crayon)");
             EXPECT_EQ(ed.controls().paint_mode_choice.value(), k.paint_mode[other]) << what;
             EXPECT_EQ(ed.controls().stroke_kind_choice.value(), k.type[other]) << what;
             EXPECT_EQ(ed.controls().pen_colour_choice.value(), k.pen_source[other]) << what;
             EXPECT_EQ(ed.controls().paint_colour_choice.value(), k.paint_source[other]) << what;
-            EXPECT_EQ(ed.rooms().colours.pen, k.pen_colour[other]) << what;
-            EXPECT_EQ(ed.controls().pen_colour_button.colour(), ed.rooms().colours.pen) << what;
-            EXPECT_EQ(ed.controls().pen_swatch.colour(), ed.rooms().colours.pen) << what;
+            EXPECT_EQ(ed.parts().colours.pen, k.pen_colour[other]) << what;
+            EXPECT_EQ(ed.controls().pen_colour_button.colour(), ed.parts().colours.pen) << what;
+            EXPECT_EQ(ed.controls().pen_swatch.colour(), ed.parts().colours.pen) << what;
         }
     }
 }
@@ -176,7 +176,7 @@ TEST_F(ColourChoices, FromThePaintModesWithFreehand) {
     e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
     e.controls().paint_mode_choice.click_select(PaintMode::fill_until);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_until);
-    EXPECT_EQ(e.rooms().colours.pen, 0x222222u);
+    EXPECT_EQ(e.parts().colours.pen, 0x222222u);
     e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
     e.controls().paint_colour_choice.click_select(ColourSource::chosen);
@@ -200,29 +200,29 @@ TEST_F(ColourChoices, FromThePaintModesWithFreehand) {
 
 TEST_F(ColourChoices, PenModeListAndDisarming) {
     e.controls().pen_mode_list.set_index_silently(4);  // the list's own setter runs nothing
-    EXPECT_EQ(e.rooms().colours.mode, PenMode::copy);
-    e.rooms().auto_hide.armed = true;
+    EXPECT_EQ(e.parts().colours.mode, PenMode::copy);
+    e.parts().auto_hide.armed = true;
     e.controls().pen_mode_list.click();
-    EXPECT_EQ(e.rooms().colours.mode, PenMode::xor_pen);
-    EXPECT_EQ(e.rooms().image.pen_mode(), PenMode::xor_pen);
-    EXPECT_FALSE(e.rooms().auto_hide.armed);
+    EXPECT_EQ(e.parts().colours.mode, PenMode::xor_pen);
+    EXPECT_EQ(e.parts().image.pen_mode(), PenMode::xor_pen);
+    EXPECT_FALSE(e.parts().auto_hide.armed);
     e.controls().pen_mode_list.set_index_silently(13);
     e.controls().pen_mode_list.click();
-    EXPECT_EQ(e.rooms().colours.mode, PenMode::not_merge);
+    EXPECT_EQ(e.parts().colours.mode, PenMode::not_merge);
     e.controls().pen_mode_list.set_index_silently(-1);
     e.controls().pen_mode_list.click();
-    EXPECT_EQ(e.rooms().colours.mode, PenMode::not_merge);
+    EXPECT_EQ(e.parts().colours.mode, PenMode::not_merge);
     // Choosing the item already selected runs no handler.
-    e.rooms().auto_hide.armed = true;
+    e.parts().auto_hide.armed = true;
     e.controls().symmetry_choice.click_select(Symmetry::rosette);
-    EXPECT_TRUE(e.rooms().auto_hide.armed);
+    EXPECT_TRUE(e.parts().auto_hide.armed);
     e.controls().symmetry_choice.click_select(Symmetry::vertical_mirror);
-    EXPECT_FALSE(e.rooms().auto_hide.armed);
+    EXPECT_FALSE(e.parts().auto_hide.armed);
     // The focus entering the drawing choice brings the other choices in line too.
     e.controls().stroke_kind_choice.click_select(StrokeKind::lines);
-    e.rooms().auto_hide.armed = true;
+    e.parts().auto_hide.armed = true;
     e.controls().paint_mode_choice.enter();
-    EXPECT_FALSE(e.rooms().auto_hide.armed);
+    EXPECT_FALSE(e.parts().auto_hide.armed);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST_F(RandomColours, NormalAndGreyNeverReach255) {
         e.controls().colour_type_choice.click_select(type);
         int mini = 255, maxi = 0;
         for (int i = 0; i < 20000; ++i) {
-            const Colour c = e.rooms().colours.random_colour();
+            const Colour c = e.parts().colours.random_colour();
             const int r = red_of(c), g = green_of(c), b = blue_of(c);
             if (type == ColourType::grey) {
                 EXPECT_EQ(r, g);
@@ -38,7 +38,7 @@ TEST_F(RandomColours, VividHasABrightAndADarkChannelInEachOfSixFamilies) {
     e.controls().colour_type_choice.click_select(ColourType::vivid);
     std::set<int> families;
     for (int i = 0; i < 5000; ++i) {
-        const Colour c = e.rooms().colours.random_colour();
+        const Colour c = e.parts().colours.random_colour();
         int bright_count = 0, dark_count = 0, family = 0;
         for (int k = 0; k < 3; ++k) {
             const int v = (c >> (8 * k)) & 0xFF;
@@ -63,7 +63,7 @@ TEST_F(RandomColours, GradientStaysBelowTheOrigin) {
         e.controls().gradient_origin_button.set_colour(origin);
         int max_red = 0;
         for (int i = 0; i < 3000; ++i) {
-            const Colour c = e.rooms().colours.random_colour();
+            const Colour c = e.parts().colours.random_colour();
             if (origin == colours::black) {
                 EXPECT_EQ(c, colours::black);
                 continue;
@@ -85,7 +85,7 @@ TEST_F(RandomColours, OriginColourFromTheSharedDialog) {
     EXPECT_EQ(e.controls().gradient_origin_button.colour(), colours::red);
     e.controls().gradient_origin_button.click();
     EXPECT_EQ(e.controls().gradient_origin_button.colour(), 0x123456u);
-    EXPECT_EQ(e.rooms().colour_dialog.last, 0x123456u);
+    EXPECT_EQ(e.parts().colour_dialog.last, 0x123456u);
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ protected:
     // A checkerboard: a surface fill there changes one pixel, so the changed pixels are the
     // sample points.
     void checkerboard() {
-        for (int y = 0; y < e.rooms().image.height(); ++y)
-            for (int x = 0; x < e.rooms().image.width(); ++x)
-                e.rooms().image.set_pixel(x, y, (x + y) % 2 ? A : B);
+        for (int y = 0; y < e.parts().image.height(); ++y)
+            for (int x = 0; x < e.parts().image.width(); ++x)
+                e.parts().image.set_pixel(x, y, (x + y) % 2 ? A : B);
     }
     std::vector<std::pair<int, int>> changes() const {
         std::vector<std::pair<int, int>> r;
@@ -52,7 +52,7 @@ TEST_F(ColouringSweepTest, GridSweepSamplesAGridFromThePointer) {
     EXPECT_EQ(c, expected);
     EXPECT_EQ(e.controls().progress_x.caption(), "100 %");
     EXPECT_EQ(e.controls().progress_y.caption(), "100 %");
-    EXPECT_EQ(e.rooms().history.current, 0);
+    EXPECT_EQ(e.parts().history.current, 0);
     EXPECT_EQ(pf.key_drops, 1);
     EXPECT_EQ(pf.cursor, Cursor::arrow);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::draw);
@@ -63,12 +63,12 @@ TEST_F(ColouringSweepTest, GridPointsOnThePenColourAreSkipped) {
     set_seed(8);
     const int step = 100 + random_below(50);
     set_seed(8);
-    e.rooms().image.set_brush_colour(colours::black);
-    e.rooms().image.fill_rect({0, 0, 400, 300});
-    e.rooms().image.set_pixel(37 % step, 53 % step, e.rooms().colours.pen);
+    e.parts().image.set_brush_colour(colours::black);
+    e.parts().image.fill_rect({0, 0, 400, 300});
+    e.parts().image.set_pixel(37 % step, 53 % step, e.parts().colours.pen);
     e.run_sweep();
-    EXPECT_EQ(e.rooms().image.pixel(37 % step, 53 % step), e.rooms().colours.pen);
-    EXPECT_NE(e.rooms().image.pixel(37 % step + 1, 53 % step),
+    EXPECT_EQ(e.parts().image.pixel(37 % step, 53 % step), e.parts().colours.pen);
+    EXPECT_NE(e.parts().image.pixel(37 % step + 1, 53 % step),
               colours::black);  // filled by a later point
 }
 
@@ -85,11 +85,11 @@ TEST_F(ColouringSweepTest, RowSweepNearTheCentre) {
     EXPECT_EQ(e.controls().progress_x.caption(), progress_text(37 % 25 + 25 * 16, 410));
     EXPECT_GE(pf.repaints, 1);
     // The paint colour is the one read back at the last point.
-    EXPECT_EQ(e.rooms().colours.paint, e.rooms().image.pixel(387, y));
+    EXPECT_EQ(e.parts().colours.paint, e.parts().image.pixel(387, y));
     // A last point outside the picture reads back no colour: the colour used stays.
     pf.pointer_at = {0, 53};
     e.run_sweep();
-    EXPECT_EQ(e.rooms().colours.paint, e.controls().paint_colour_button.colour());
+    EXPECT_EQ(e.parts().colours.paint, e.controls().paint_colour_button.colour());
 }
 
 struct SelectionsCase {
@@ -158,9 +158,9 @@ TEST_F(ColouringSweepTest, EveryKindSweepsAsCrayonAndEveryChoiceComesBack) {
                     c.paint_mode_choice.set_index_silently(static_cast<int>(s.mode));
                     c.paint_colour_choice.set_index_silently(static_cast<int>(paint));
                     c.pen_colour_choice.set_index_silently(static_cast<int>(pen));
-                    e.rooms().colours.pen = 0x123456;
-                    e.rooms().colours.previous_pen = 0x654321;
-                    e.rooms().colours.paint = colours::aqua;
+                    e.parts().colours.pen = 0x123456;
+                    e.parts().colours.previous_pen = 0x654321;
+                    e.parts().colours.paint = colours::aqua;
                     checkerboard();
                     set_seed(8);
                     e.run_sweep();
@@ -179,7 +179,7 @@ TEST_F(ColouringSweepTest, EveryKindSweepsAsCrayonAndEveryChoiceComesBack) {
                     EXPECT_EQ(c.paint_mode_choice.value(), s.mode) << what;
                     EXPECT_EQ(c.paint_colour_choice.value(), paint) << what;
                     EXPECT_EQ(c.pen_colour_choice.value(), pen) << what;
-                    EXPECT_EQ(e.rooms().colours.pen, 0x123456u) << what;
+                    EXPECT_EQ(e.parts().colours.pen, 0x123456u) << what;
                 }
             }
         }
@@ -216,16 +216,16 @@ TEST_F(ColouringSweepTest, StopReachesBothSweepsAfterEveryPoint) {
             int seen = 0;
             pf.stops_handled = 0;
             pf.key_drops = 0;
-            const int history = e.rooms().history.last;
+            const int history = e.parts().history.last;
             pf.during_sweep = [&] {
                 if (++seen == k) e.controls().stop_button.click();
             };
             e.run_sweep();
             EXPECT_EQ(pf.stops_handled, k) << "symmetry " << int(symmetry);
             EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::draw);
-            EXPECT_EQ(e.rooms().history.last, std::min(history + 1, 9));
+            EXPECT_EQ(e.parts().history.last, std::min(history + 1, 9));
             EXPECT_EQ(pf.key_drops, 1);
-            EXPECT_TRUE(e.rooms().sweep.stop_requested);
+            EXPECT_TRUE(e.parts().sweep.stop_requested);
         }
     }
 }

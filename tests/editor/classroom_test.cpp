@@ -32,7 +32,7 @@ struct Classroom {
     test::FakePlatform pf;
     Editor e;
     explicit Classroom(Configuration c) : e(pf, EditorMode::live, std::move(c)) {
-        e.rooms().history.in_background = false;
+        e.parts().history.in_background = false;
         pf.directory = dir.path();
         pf.width = 320;
         pf.height = 240;
@@ -271,7 +271,7 @@ TEST(ClassroomAsUsers, TheSystemsLocksHoldAgainstTheUsersFileAndOptions) {
         pf.width = 320;
         pf.height = 240;
         Editor e(pf, EditorMode::live, std::move(c));
-        e.rooms().history.in_background = false;
+        e.parts().history.in_background = false;
         e.start();
         e.on_activation();
         e.key_down(keys::escape, kNone);

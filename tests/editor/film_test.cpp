@@ -62,7 +62,7 @@ protected:
     Picture before_new, started, before_last;
 
     FilmSaved() {
-        e.rooms().history.in_background = false;
+        e.parts().history.in_background = false;
         pf.directory = dir.path();
         pf.width = 320;
         pf.height = 240;
@@ -241,7 +241,7 @@ TEST_F(FilmSaved, AFilmAcrossANewScreenHasTheFinishedPicturesSize) {
         p.width = 320;
         p.height = 240;
         Editor ed(p);
-        ed.rooms().history.in_background = false;
+        ed.parts().history.in_background = false;
         write(d.file("image.bmp"), "");
         ed.start();
         ed.on_activation();
@@ -296,7 +296,7 @@ protected:
         pf.directory = dir.path();
         pf.width = 160;
         pf.height = 120;
-        e.rooms().history.in_background = false;
+        e.parts().history.in_background = false;
         write(dir.file("image.bmp"), "");
         e.start();
         e.on_activation();

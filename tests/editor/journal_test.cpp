@@ -55,13 +55,13 @@ protected:
     std::vector<std::string> let_go;         // the journals that checkpoints replaced
 
     Drawing() {
-        e.rooms().history.in_background = false;
-        e.rooms().journal.before_add = [this](EntryKind k) {
+        e.parts().history.in_background = false;
+        e.parts().journal.before_add = [this](EntryKind k) {
             if (!is_input(k)) return;
             live.push_back(hash(e.picture()));
             input_entries.push_back(e.journal().entries());
         };
-        e.rooms().journal.before_restart = [this](const std::string& b) { let_go.push_back(b); };
+        e.parts().journal.before_restart = [this](const std::string& b) { let_go.push_back(b); };
         pf.directory = dir.path();
         pf.width = 320;
         pf.height = 240;
@@ -423,14 +423,14 @@ TEST_F(Drawing, AHistoryThatCannotBeWrittenChangesNothingTheUserDoes) {
     wpf.width = pf.width;
     wpf.height = pf.height;
     Editor w{wpf};
-    w.rooms().history.in_background = false;
+    w.parts().history.in_background = false;
     std::vector<Picture> after_curve;
     std::vector<std::size_t> reported_before_curve;
     auto session = [&](Editor& x, FakePlatform& p) {
         PanelControls& k = x.controls();
         x.start();
         // No history picture can be made.
-        if (&x == &e) x.rooms().history.directory = dir.path() + "absent/";
+        if (&x == &e) x.parts().history.directory = dir.path() + "absent/";
         x.on_activation();
         reported_before_curve.push_back(p.messages.size());
         // A curve of three points, ended by the right button.
@@ -531,7 +531,7 @@ TEST_F(Drawing, TicksThatChangeNothingCostNothing) {
     stroke({{10, 10}, {100, 100}});
     for (int i = 0; i < 2000; ++i) e.tick(c.slow_timer), e.tick(c.fast_timer);
     // The panel slid away; then nothing moves.
-    EXPECT_FALSE(e.rooms().auto_hide.armed);
+    EXPECT_FALSE(e.parts().auto_hide.armed);
     const std::size_t entries = e.journal().entries();
     for (int i = 0; i < 20000; ++i) e.tick(i % 500 ? c.fast_timer : c.slow_timer);
     EXPECT_EQ(e.journal().entries(), entries);
@@ -664,7 +664,7 @@ struct PetalDrawing {
     FakePlatform pf;
     Editor e{pf};
     explicit PetalDrawing(int petals) {
-        e.rooms().history.in_background = false;
+        e.parts().history.in_background = false;
         pf.directory = dir.path();
         pf.width = 320;
         pf.height = 240;
@@ -761,16 +761,16 @@ TEST(Redraw, ACancelledRedrawLeavesThePictureUntouched) {
     PetalDrawing d(6);
     d.draw();
     auto t = std::chrono::steady_clock::now();
-    d.e.rooms().journal.set_clock([&t] { return t += std::chrono::milliseconds(200); });
+    d.e.parts().journal.set_clock([&t] { return t += std::chrono::milliseconds(200); });
     const Picture before = d.e.picture();
-    const int history = d.e.rooms().history.current;
+    const int history = d.e.parts().history.current;
     set_by_arrows(d.e, d.e.controls().petals_arrows, 9);
     d.pf.progress_answers = {false};
     d.e.key_down(keys::letter_r, {.shift = true});
     EXPECT_EQ(d.pf.progress_seen.size(), 1u);
     EXPECT_EQ(d.pf.progress_ends, 1);
     EXPECT_TRUE(d.e.picture() == before);
-    EXPECT_EQ(d.e.rooms().history.current, history);
+    EXPECT_EQ(d.e.parts().history.current, history);
     const ReadJournal read = read_journal(d.e.journal().bytes());
     for (const Entry& e : read.entries) EXPECT_NE(e.kind, EntryKind::redrawn);
     // Let through, the same redraw is done with its box closed at the end.
@@ -786,7 +786,7 @@ TEST_F(Drawing, AJournalThatCannotBeWrittenIsReportedOnce) {
     e.start();
     // The journal's folder is gone.
     const std::string path = dir.path() + "absent/journal";
-    e.rooms().journal.open(path);
+    e.parts().journal.open(path);
     e.on_activation();
     ASSERT_EQ(pf.messages.size(), 1u);
     EXPECT_EQ(pf.messages[0], "Impossible d'écrire le journal du dessin " + path +
@@ -797,7 +797,7 @@ TEST_F(Drawing, AJournalThatCannotBeWrittenIsReportedOnce) {
     key(keys::letter_e);
     stroke({{10, 10}, {100, 50}});
     EXPECT_EQ(pf.messages.size(), 1u);
-    EXPECT_FALSE(e.rooms().journal.on_disk());
+    EXPECT_FALSE(e.parts().journal.on_disk());
     expect_every_input_replayed();
 }
 
@@ -806,11 +806,11 @@ TEST_F(Drawing, AFailureDuringAHeldStrokeIsReportedAtItsEnd) {
     e.start();
     e.on_press(MouseButton::left, 10, 10);
     e.on_move(50, 40);
-    e.rooms().journal.open(dir.path() + "absent/journal");
+    e.parts().journal.open(dir.path() + "absent/journal");
     e.on_move(90, 70);
     e.on_move(120, 60);
     EXPECT_TRUE(pf.messages.empty());
-    EXPECT_TRUE(e.rooms().mouse_stroke.stroke_held);
+    EXPECT_TRUE(e.parts().mouse_stroke.stroke_held);
     e.on_release(MouseButton::left, 120, 60);
     EXPECT_EQ(pf.messages.size(), 1u);
     expect_every_input_replayed();
@@ -1003,14 +1003,14 @@ TEST(StoredCheckpoint, ReadsBackAndTheSameDrawingWritesTheSameBytes) {
     Editor copy(other, EditorMode::replay);
     copy.restore(stored, Replay::kLargestScreen);
     EXPECT_TRUE(copy.checkpoint() == stored);
-    EXPECT_TRUE(copy.rooms().mouse_stroke.stroke_held);
-    EXPECT_TRUE(copy.rooms().mouse_stroke.line_pending);
-    EXPECT_TRUE(copy.rooms().mouse_stroke.rubber_band_shown());
-    EXPECT_EQ(copy.rooms().mouse_stroke.start, (Point{10, 12}));
-    EXPECT_EQ(copy.rooms().mouse_stroke.end, (Point{40, 30}));
-    EXPECT_EQ(copy.rooms().pointer.position, (Point{40, 30}));
-    EXPECT_TRUE(copy.rooms().pointer.centre_pick);
-    EXPECT_TRUE(copy.rooms().touches.down());
+    EXPECT_TRUE(copy.parts().mouse_stroke.stroke_held);
+    EXPECT_TRUE(copy.parts().mouse_stroke.line_pending);
+    EXPECT_TRUE(copy.parts().mouse_stroke.rubber_band_shown());
+    EXPECT_EQ(copy.parts().mouse_stroke.start, (Point{10, 12}));
+    EXPECT_EQ(copy.parts().mouse_stroke.end, (Point{40, 30}));
+    EXPECT_EQ(copy.parts().pointer.position, (Point{40, 30}));
+    EXPECT_TRUE(copy.parts().pointer.centre_pick);
+    EXPECT_TRUE(copy.parts().touches.down());
     EXPECT_EQ(copy.picture(), e.picture());
     // The two go on alike: the line ends, the pen lifts (each from the random numbers the
     // state holds: the generator is the process's).
@@ -1127,7 +1127,7 @@ std::string journal_of(const std::vector<Entry>& entries, int width = 64, int he
     pf.width = width;
     pf.height = height;
     Editor e(pf);
-    e.rooms().history.in_background = false;
+    e.parts().history.in_background = false;
     e.start();
     e.on_activation();
     std::string j = e.journal().bytes();

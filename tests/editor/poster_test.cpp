@@ -27,7 +27,7 @@ protected:
     FakePlatform pf;
     Editor e{pf};
 
-    Posters() { e.rooms().history.in_background = false; }
+    Posters() { e.parts().history.in_background = false; }
     ~Posters() override { replace_clock(0); }
 
     void stroke(std::initializer_list<Point> points) {
@@ -58,7 +58,7 @@ TEST_F(Posters, ThePosterIsTheDrawingNTimesLarger) {
         TempDir here;
         FakePlatform platform;
         Editor editor(platform);
-        editor.rooms().history.in_background = false;
+        editor.parts().history.in_background = false;
         PosterDrawing(editor, platform, here).draw();
         const Picture& live = editor.picture();
         const std::string journal = editor.journal().bytes();
@@ -249,7 +249,7 @@ TEST_F(Posters, CtrlPPrintsThePictureAtTheScaleThePageNeeds) {
     EXPECT_TRUE(pf.printed.empty());
     // P's own command did not run, and the centre choice Ctrl armed went again.
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::draw);
-    EXPECT_FALSE(e.rooms().pointer.centre_pick);
+    EXPECT_FALSE(e.parts().pointer.centre_pick);
     // At the scale the page asks for: 1, the picture itself; 3, its poster.
     for (int scale : {1, 3}) {
         pf.print_answers = {true};
@@ -282,7 +282,7 @@ TEST_F(Posters, TheBoxEndsAStrokeInProgressInTheReplayToo) {
     // Ctrl+P during the stroke: the box takes the release, the stroke ends there.
     pf.print_answers = {true};
     e.key_down(keys::letter_p, Modifiers{.ctrl = true});
-    EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
+    EXPECT_FALSE(e.parts().mouse_stroke.stroke_held);
     e.on_move(100, 100, false);
     e.on_release(MouseButton::left, 100, 100);
     stroke({{30, 100}, {140, 10}});

@@ -22,11 +22,11 @@ protected:
 TEST_F(StartUp, CreationGivesTheStartValues) {
     e.start();
     EXPECT_EQ(pf.full_screen_calls, 1);
-    EXPECT_EQ(e.rooms().image.width(), 1920);
-    EXPECT_EQ(e.rooms().image.height(), 1080);
-    EXPECT_EQ(test::span_count(e.rooms().image, colours::black), 1920 * 1080);
-    EXPECT_EQ(e.rooms().renderer.centre.x, 960);
-    EXPECT_EQ(e.rooms().renderer.centre.y, 540);
+    EXPECT_EQ(e.parts().image.width(), 1920);
+    EXPECT_EQ(e.parts().image.height(), 1080);
+    EXPECT_EQ(test::span_count(e.parts().image, colours::black), 1920 * 1080);
+    EXPECT_EQ(e.parts().renderer.centre.x, 960);
+    EXPECT_EQ(e.parts().renderer.centre.y, 540);
     EXPECT_EQ(e.controls().pen_colour_button.colour(), colours::green);
     EXPECT_EQ(e.controls().pen_swatch.colour(), colours::green);
     EXPECT_EQ(e.controls().paint_colour_button.colour(), colours::aqua);
@@ -35,7 +35,7 @@ TEST_F(StartUp, CreationGivesTheStartValues) {
     EXPECT_EQ(e.controls().tool_panel.colour(), 0x4080FFu);
     EXPECT_EQ(e.controls().tool_panel.top(), 1080 - 132);
     EXPECT_EQ(e.controls().tool_panel.width(), 1920);
-    EXPECT_EQ(e.rooms().auto_hide.home_top, 1080 - 132);
+    EXPECT_EQ(e.parts().auto_hide.home_top, 1080 - 132);
     EXPECT_EQ(e.controls().picture_area_height(), 1080 - 132);
     for (const Control* p : std::initializer_list<const Control*>{
              &e.controls().quit_button, &e.controls().centre_button,
@@ -54,21 +54,21 @@ TEST_F(StartUp, CreationGivesTheStartValues) {
              &e.controls().paint_mode_choice, &e.controls().colour_type_choice})
         EXPECT_EQ(g->index(), 0) << g->name();
     EXPECT_EQ(e.controls().pen_mode_list.index(), 0);
-    EXPECT_EQ(e.rooms().colours.mode, PenMode::copy);
-    EXPECT_EQ(e.rooms().history.current, -1);
-    EXPECT_EQ(e.rooms().history.last, -1);
+    EXPECT_EQ(e.parts().colours.mode, PenMode::copy);
+    EXPECT_EQ(e.parts().history.current, -1);
+    EXPECT_EQ(e.parts().history.last, -1);
     EXPECT_EQ(e.controls().counters_before_trace.caption(), "-1/-1");
     EXPECT_EQ(e.controls().counters_after_trace.caption(), " -> -1/-1");
     EXPECT_FALSE(e.controls().counters_before_trace.visible());
-    EXPECT_EQ(e.rooms().program_directory, dir.path());
+    EXPECT_EQ(e.parts().program_directory, dir.path());
     EXPECT_EQ(e.controls().directory_label.caption(), dir.path());
-    EXPECT_EQ(e.rooms().renderer.painter().clone_count, 1);
-    EXPECT_EQ(e.rooms().curve.mark.x, -50);
-    EXPECT_EQ(e.rooms().curve.sines[0], 0.0L);
-    EXPECT_EQ(e.rooms().curve.sines[181], 1.0L);
-    EXPECT_EQ(e.rooms().curve.cosines[0], 1.0L);
-    EXPECT_LT(e.rooms().curve.cosines[181], 1e-18L);
-    EXPECT_NEAR(static_cast<double>(e.rooms().curve.sines[90]),
+    EXPECT_EQ(e.parts().renderer.painter().clone_count, 1);
+    EXPECT_EQ(e.parts().curve.mark.x, -50);
+    EXPECT_EQ(e.parts().curve.sines[0], 0.0L);
+    EXPECT_EQ(e.parts().curve.sines[181], 1.0L);
+    EXPECT_EQ(e.parts().curve.cosines[0], 1.0L);
+    EXPECT_LT(e.parts().curve.cosines[181], 1e-18L);
+    EXPECT_NEAR(static_cast<double>(e.parts().curve.sines[90]),
                 std::sin(90 * 3.141592653589793 / 362), 1e-15);
 }
 
@@ -79,12 +79,12 @@ TEST_F(StartUp, CustomColoursAToP) {
         "ColorE=E1EAFD", "ColorF=FDE1EC", "ColorG=FDE1FB", "ColorH=DDF5FF",
         "ColorI=4080FF", "ColorJ=8AF0FF", "ColorK=FFC164", "ColorL=FFC46A",
         "ColorM=ADC6FA", "ColorN=FBC8DC", "ColorO=F9FBB7", "ColorP=B0D8F5"};
-    EXPECT_EQ(e.rooms().colour_dialog.custom_colours, expected);
-    EXPECT_EQ(e.rooms().colour_dialog.custom_values()[3], rgb(179, 224, 255));
+    EXPECT_EQ(e.parts().colour_dialog.custom_colours, expected);
+    EXPECT_EQ(e.parts().colour_dialog.custom_values()[3], rgb(179, 224, 255));
     // The dialog opens on the colour chosen last in it.
     pf.colours = {0x112233, std::nullopt};
-    EXPECT_EQ(e.rooms().colour_dialog.open(), 0x112233u);
-    EXPECT_EQ(e.rooms().colour_dialog.open(), std::nullopt);
+    EXPECT_EQ(e.parts().colour_dialog.open(), 0x112233u);
+    EXPECT_EQ(e.parts().colour_dialog.open(), std::nullopt);
     EXPECT_EQ(pf.initial_colours, (std::vector<Colour>{colours::black, 0x112233}));
     EXPECT_EQ(pf.custom_colours.back().size(), 16u);
 }
@@ -120,7 +120,7 @@ TEST_F(StartUp, OnANarrowerScreenTheToolPanelIsScaledDownWhole) {
         const auto& c = ed.controls();
         EXPECT_EQ(c.tool_panel.height(), std::lround(132 * k)) << width;
         EXPECT_EQ(c.tool_panel.top(), 600 - std::lround(132 * k)) << width;
-        EXPECT_EQ(ed.rooms().auto_hide.home_top, c.tool_panel.top()) << width;
+        EXPECT_EQ(ed.parts().auto_hide.home_top, c.tool_panel.top()) << width;
         EXPECT_EQ(c.centre_button.left(), std::lround(749 * k)) << width;
         EXPECT_EQ(c.centre_button.width(), std::lround(56 * k)) << width;
         EXPECT_EQ(c.petals_field.font.height, std::lround(21 * k)) << width;
@@ -136,8 +136,8 @@ TEST_F(StartUp, OddScreenAndQuitPointer) {
     pf.width = 1365;
     pf.height = 767;
     e.start();
-    EXPECT_EQ(e.rooms().renderer.centre.x, 682);
-    EXPECT_EQ(e.rooms().renderer.centre.y, 383);
+    EXPECT_EQ(e.parts().renderer.centre.x, 682);
+    EXPECT_EQ(e.parts().renderer.centre.y, 383);
     e.ask_to_quit();
     EXPECT_EQ(pf.pointer_at, (Point{632, 383}));
 }
@@ -200,7 +200,7 @@ TEST_F(StartUp, AfterARestartF8BringsBackTheLastDrawing) {
     again.width = 320;
     again.height = 240;
     Editor next(again);
-    next.rooms().history.in_background = false;
+    next.parts().history.in_background = false;
     next.start();
     EXPECT_EQ(test::span_count(next.picture(), colours::black), 320 * 240);
     next.key_down(keys::f8, {});
@@ -213,7 +213,7 @@ TEST_F(StartUp, AfterARestartF8BringsBackTheLastDrawing) {
     next.on_press(MouseButton::left, 300, 10);
     next.on_move(310, 20);
     next.on_release(MouseButton::left, 310, 20);
-    EXPECT_EQ(next.rooms().history.current, 3);
+    EXPECT_EQ(next.parts().history.current, 3);
     EXPECT_TRUE(read_bmp(dir.file("~103.bmp")) == next.picture());
     EXPECT_TRUE(test::contents(dir.file("~100.bmp")) == first_file);
     next.key_down(keys::f8, {});
@@ -223,7 +223,7 @@ TEST_F(StartUp, AfterARestartF8BringsBackTheLastDrawing) {
 TEST_F(StartUp, TheMelodysDiagnosticsGoToStandardOutput) {
     e.start();
     testing::internal::CaptureStdout();
-    e.rooms().music.tone(440, 0, 0.5);  // an empty tone: the one line the synthesiser writes
+    e.parts().music.tone(440, 0, 0.5);  // an empty tone: the one line the synthesiser writes
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: No audio has been created yet.\n");
 }
 
@@ -241,7 +241,7 @@ TEST_F(StartUp, ANewScreenSizeLaysEverythingOutForIt) {
         p.directory = dir.path();
         Editor ed(p);
         ed.start();
-        ed.rooms().renderer.centre = {10, 20};  // a centre the user chose
+        ed.parts().renderer.centre = {10, 20};  // a centre the user chose
         p.width = c.l1;
         p.height = c.h1;
         ed.resize(c.l1, c.h1);
@@ -266,12 +266,12 @@ TEST_F(StartUp, ANewScreenSizeLaysEverythingOutForIt) {
             EXPECT_EQ(x.height(), y.height()) << x.name() << " " << what;
             EXPECT_EQ(x.font.height, y.font.height) << x.name() << " " << what;
         }
-        EXPECT_EQ(ed.rooms().auto_hide.home_top, fresh.rooms().auto_hide.home_top) << what;
-        EXPECT_EQ(ed.rooms().renderer.centre, (Point{c.l1 / 2, c.h1 / 2})) << what;
+        EXPECT_EQ(ed.parts().auto_hide.home_top, fresh.parts().auto_hide.home_top) << what;
+        EXPECT_EQ(ed.parts().renderer.centre, (Point{c.l1 / 2, c.h1 / 2})) << what;
         EXPECT_EQ(ed.controls().help_panel.left(), fresh.controls().help_panel.left()) << what;
         EXPECT_EQ(ed.controls().help_panel.top(), fresh.controls().help_panel.top()) << what;
-        EXPECT_EQ(ed.rooms().image.width(), c.l1) << what;
-        EXPECT_EQ(ed.rooms().image.height(), c.h1) << what;
+        EXPECT_EQ(ed.parts().image.width(), c.l1) << what;
+        EXPECT_EQ(ed.parts().image.height(), c.h1) << what;
         // The quit question's pointer goes to the new middle.
         ed.ask_to_quit();
         EXPECT_EQ(p.pointer_at, (Point{c.l1 / 2 - 50, c.h1 / 2})) << what;
@@ -294,7 +294,7 @@ TEST_F(StartUp, ANewScreenSizeKeepsTheDrawing) {
     };
     stroke({10, 10}, {300, 230});
     const Picture drawn = e.picture();
-    ASSERT_EQ(e.rooms().history.current, 0);
+    ASSERT_EQ(e.parts().history.current, 0);
     // The pen mode and the drawing choice are the user's, and stay.
     e.controls().pen_mode_list.set_index_silently(4);
     e.controls().pen_mode_list.click();
@@ -314,13 +314,13 @@ TEST_F(StartUp, ANewScreenSizeKeepsTheDrawing) {
         Picture expected(s.w, s.h, colours::black);
         expected.draw(0, 0, before);
         EXPECT_TRUE(e.picture() == expected) << what;
-        EXPECT_EQ(e.rooms().renderer.centre, (Point{s.w / 2, s.h / 2})) << what;
-        EXPECT_EQ(e.rooms().history.current, history) << what;
-        EXPECT_TRUE(read_bmp(e.rooms().history.file(history)) == expected) << what;
+        EXPECT_EQ(e.parts().renderer.centre, (Point{s.w / 2, s.h / 2})) << what;
+        EXPECT_EQ(e.parts().history.current, history) << what;
+        EXPECT_TRUE(read_bmp(e.parts().history.file(history)) == expected) << what;
         EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while) << what;
-        EXPECT_EQ(e.rooms().colours.mode, PenMode::xor_pen) << what;
+        EXPECT_EQ(e.parts().colours.mode, PenMode::xor_pen) << what;
         EXPECT_EQ(pf.pointer_at, (Point{7, 8})) << what;
-        EXPECT_EQ(e.rooms().image.pen_colour(), e.rooms().colours.pen) << what;
+        EXPECT_EQ(e.parts().image.pen_colour(), e.parts().colours.pen) << what;
         before = expected;
     }
     // Back on a screen of the first size, F8 as many times as screens came: the first
@@ -331,12 +331,12 @@ TEST_F(StartUp, ANewScreenSizeKeepsTheDrawing) {
     for (int i = 0; i < 5; ++i) e.key_down(keys::f8, {});
     EXPECT_TRUE(e.picture() == drawn);
     // The same size again changes nothing, not even a centre the user chose.
-    e.rooms().renderer.centre = {11, 12};
-    const int current = e.rooms().history.current;
+    e.parts().renderer.centre = {11, 12};
+    const int current = e.parts().history.current;
     e.resize(320, 240);
     EXPECT_TRUE(e.picture() == drawn);
-    EXPECT_EQ(e.rooms().history.current, current);
-    EXPECT_EQ(e.rooms().renderer.centre, (Point{11, 12}));
+    EXPECT_EQ(e.parts().history.current, current);
+    EXPECT_EQ(e.parts().renderer.centre, (Point{11, 12}));
 }
 
 // A picture with nothing drawn on it changes size without taking a place in the undo history (the
@@ -351,14 +351,14 @@ TEST_F(StartUp, ABlankPictureChangesSizeWithoutAHistoryStep) {
         EXPECT_EQ(e.picture().width(), w);
         EXPECT_EQ(test::span_count(e.picture(), colours::black), w * 240);
     }
-    EXPECT_EQ(e.rooms().history.current, -1);
+    EXPECT_EQ(e.parts().history.current, -1);
     EXPECT_TRUE(test::contents(dir.file("~100.bmp")).empty());
     // On white, white is the blank.
     e.controls().new_white_button.click();
     pf.width = 200;
     e.resize(200, 240);
     EXPECT_EQ(test::span_count(e.picture(), colours::white), 200 * 240);
-    EXPECT_EQ(e.rooms().history.current, -1);
+    EXPECT_EQ(e.parts().history.current, -1);
 }
 
 // A stroke held while the screen changes ends on the picture it was drawn on, with its own
@@ -373,9 +373,9 @@ TEST_F(StartUp, AStrokeHeldThroughANewScreenEndsFirst) {
     pf.width = 200;
     pf.height = 150;
     e.resize(200, 150);
-    EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
-    EXPECT_EQ(e.rooms().history.current, 1);
-    const Picture whole = read_bmp(e.rooms().history.file(0));
+    EXPECT_FALSE(e.parts().mouse_stroke.stroke_held);
+    EXPECT_EQ(e.parts().history.current, 1);
+    const Picture whole = read_bmp(e.parts().history.file(0));
     EXPECT_EQ(whole.width(), 320);
     EXPECT_NE(whole.pixel(250, 100), colours::black);
     Picture expected(200, 150);
@@ -396,9 +396,9 @@ TEST_F(StartUp, APanelThatSlidOutOfSightStaysOutOfSightOnANewScreen) {
     EXPECT_TRUE(p.visible());
     EXPECT_EQ(p.top(), 720);
     EXPECT_EQ(e.controls().picture_area_height(), 720);
-    e.rooms().auto_hide.toggle();  // brought home: the new home
+    e.parts().auto_hide.toggle();  // brought home: the new home
     EXPECT_EQ(p.top(), 720 - p.height());
-    EXPECT_EQ(e.rooms().auto_hide.home_top, 720 - p.height());
+    EXPECT_EQ(e.parts().auto_hide.home_top, 720 - p.height());
 }
 
 }  // namespace

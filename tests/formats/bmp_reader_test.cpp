@@ -185,25 +185,25 @@ TEST_F(PictureFiles, UndefinedAndTransparentPixelsTakeTheBackgroundOfTheNextNewP
             else
                 e.controls().new_black_button.click();
             const Colour background = white ? colours::white : colours::black;
-            ASSERT_EQ(e.rooms().sheet.background, background);
+            ASSERT_EQ(e.parts().sheet.background, background);
             const Picture expected =
                 open(data("bmpsuite/reference/") + reference, background).image;
             for (const bool history : {false, true}) {
                 const Colour before = rgb(1, 2, 3);
-                e.rooms().image.set_brush_colour(before);
-                e.rooms().image.fill_rect({0, 0, 160, 80});
+                e.parts().image.set_brush_colour(before);
+                e.parts().image.fill_rect({0, 0, 160, 80});
                 if (history) {
-                    e.rooms().history.draw_file(path);
+                    e.parts().history.draw_file(path);
                 } else {
                     pf.open_paths = {path};
                     e.controls().open_button.click();
                 }
                 Picture read_back(127, 64);
-                read_back.draw(0, 0, e.rooms().image);
+                read_back.draw(0, 0, e.parts().image);
                 EXPECT_EQ(difference(read_back, expected), "")
                     << file << (white ? " white" : " black") << (history ? " history" : " Ouvrir");
                 // Outside the file's 127 x 64 pixels the picture keeps what it had.
-                EXPECT_EQ(test::span_count(e.rooms().image, before), 160 * 80 - 127 * 64);
+                EXPECT_EQ(test::span_count(e.parts().image, before), 160 * 80 - 127 * 64);
             }
         }
     }
@@ -255,10 +255,10 @@ TEST_F(LargeBmp, AHeaderThatClaimsTooMuchIsRefusedFromTheHeaderAlone) {
         // The header, the palette's space and the kernel's counter, never the pixels.
         EXPECT_LT(test::bytes_read_by_the_process() - before, 4096u) << c.name;
         // The history refuses it alike and the picture stays as it was.
-        ::rename(dir.file(c.name).c_str(), e.rooms().history.file(0).c_str());
-        e.rooms().history.current = -1;
-        EXPECT_THROW(e.rooms().history.next(), Error) << c.name;
-        EXPECT_EQ(test::span_count(e.rooms().image, colours::black), 60 * 40) << c.name;
+        ::rename(dir.file(c.name).c_str(), e.parts().history.file(0).c_str());
+        e.parts().history.current = -1;
+        EXPECT_THROW(e.parts().history.next(), Error) << c.name;
+        EXPECT_EQ(test::span_count(e.parts().image, colours::black), 60 * 40) << c.name;
     }
 }
 
@@ -299,11 +299,11 @@ TEST_F(LargeBmp, APictureOfTheLargestSizeOpensAndOnlyThePartDrawnIsRead) {
     const std::string path = dir.file("geante.bmp");
     test::sparse_file(path, test::bmp_header(n, n, 32), 54 + step * n, end);
     for (bool history : {false, true}) {
-        e.rooms().image.set_brush_colour(colours::white);
-        e.rooms().image.fill_rect({0, 0, 60, 40});
+        e.parts().image.set_brush_colour(colours::white);
+        e.parts().image.fill_rect({0, 0, 60, 40});
         const std::uint64_t before = test::bytes_read_by_the_process();
         if (history) {
-            e.rooms().history.draw_file(path);
+            e.parts().history.draw_file(path);
         } else {
             pf.open_paths = {path};
             e.controls().open_button.click();
@@ -311,7 +311,7 @@ TEST_F(LargeBmp, APictureOfTheLargestSizeOpensAndOnlyThePartDrawnIsRead) {
         EXPECT_LT(test::bytes_read_by_the_process() - before, 64u * 1024);
         int wrong = 0;
         for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 60; ++x) wrong += e.rooms().image.pixel(x, y) != expected(x, y);
+            for (int x = 0; x < 60; ++x) wrong += e.parts().image.pixel(x, y) != expected(x, y);
         EXPECT_EQ(wrong, 0) << (history ? "history" : "Ouvrir");
     }
 }

@@ -246,7 +246,7 @@ TEST_F(JpegFiles, OnlyTheRowsAndColumnsKeptAreDecodedAndRead) {
     e.controls().open_button.click();
     EXPECT_LT(test::bytes_read_by_the_process() - before, bytes.size() / 20);
     const Picture whole = libjpeg_decode(bytes);
-    EXPECT_EQ(test::difference(e.rooms().image, top_left(whole, 60, 40)), "");
+    EXPECT_EQ(test::difference(e.parts().image, top_left(whole, 60, 40)), "");
 }
 
 TEST_F(JpegFiles, APictureLargerThanTheReadersOpenIsSaidSoFromItsHeader) {

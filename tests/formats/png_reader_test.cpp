@@ -144,7 +144,7 @@ TEST_F(LargePng, PicturesUpToTheLargestSizeOpenAtTheTopLeftAndLargerOnesAreSaidT
     e.controls().open_button.click();
     int wrong = 0;
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 60; ++x) wrong += e.rooms().image.pixel(x, y) != expected(x);
+        for (int x = 0; x < 60; ++x) wrong += e.parts().image.pixel(x, y) != expected(x);
     EXPECT_EQ(wrong, 0);
     // On a screen's worth: every column and row kept is right.
     const auto screen = test::open(path, colours::black, {1920, 1080});

@@ -11,7 +11,7 @@ fuzz/) uses the project's retired private words.
 The layers, lowest first. A file may include files of its own folder, of its layer and of
 the layers below; never of a layer above. A folder of src/ missing from the layers fails
 too: a new folder is given its layer here. Above the editor, the view and the program reach
-it only through its entry points and control models, never through its parts (`rooms()`,
+it only through its entry points and control models, never through its parts (`parts()`,
 which tests and benchmarks use).
 """
 import os
@@ -44,7 +44,7 @@ WORD = re.compile(r"~?[A-Za-z_]\w*")
 TOP_FOLDERS = ("src/", "tests/", "bench/", "fuzz/", "scripts/", "docs/", "man/", "po/",
                "data/", "cmake/", ".ci/")
 # The editor's accessor of its parts, for tests and benchmarks only.
-PARTS_ACCESSOR = re.compile(r'\brooms\s*\(\s*\)')
+PARTS_ACCESSOR = re.compile(r'\bparts\s*\(\s*\)')
 ABOVE_THE_EDITOR = ("window", "app")
 
 
@@ -79,7 +79,7 @@ def check(repo):
                     for n, line in enumerate(f, 1):
                         if folder in ABOVE_THE_EDITOR and PARTS_ACCESSOR.search(line):
                             problems.append("%s:%d: %s/ reaches into the editor's parts "
-                                            "(rooms())" % (rel, n, folder))
+                                            "(parts())" % (rel, n, folder))
                         m = INCLUDE.match(line)
                         if not m or "/" not in m.group(1):
                             continue
@@ -222,7 +222,7 @@ def check_map(repo, page, words):
 
 def check_words(repo, page, words):
     """The page says none of the retired words, in its prose or its fenced blocks; a code span
-    may hold one only as a name of code the code still has (`rooms()`, until it is renamed)."""
+    may hold one only as a name of code the code still has (the journal's `told` entry)."""
     with open(os.path.join(repo, page), encoding="utf-8") as f:
         lines = f.read().split("\n")
     problems = []
@@ -245,11 +245,8 @@ LITERAL_OR_COMMENT = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|//[
                                 re.DOTALL)
 # Where comments are checked for the retired words.
 COMMENT_FOLDERS = ("src", "tests", "bench", "fuzz")
-# The editor's comments are swept apart, with its parts' accessor; until that lands, they are
-# left out (to be removed once src/editor/ says none of the words).
-COMMENTS_NOT_YET = ("src/editor/",)
 # A retired word a comment may still say as a name of code: a call (`floor(x)`, the maths'
-# rounding down), a member (`e.rooms()`, `Rooms`, `EntryKind::told`, until they are renamed).
+# rounding down), a member (`EntryKind::told`, the journal's stored name), `Rooms` as written.
 NAME_IN_COMMENT = re.compile(r"(::|\.)\s*$")
 
 
@@ -264,8 +261,6 @@ def check_comments(repo, words):
                     continue
                 path = os.path.join(dirpath, name)
                 rel = os.path.relpath(path, repo).replace(os.sep, "/")
-                if rel.startswith(COMMENTS_NOT_YET):
-                    continue
                 with open(path, encoding="utf-8", errors="replace") as f:
                     text = f.read()
                 for m in LITERAL_OR_COMMENT.finditer(text):

@@ -50,12 +50,12 @@ class Layers(unittest.TestCase):
     def test_the_view_never_reaches_into_the_editors_parts(self):
         code, out = run(tree({
             "src/window/main_window.cpp": 'void f(Editor& e) {\n  e.controls().x;\n'
-                                          '  e.rooms().history.next();\n}\n',
-            "src/editor/editor.h": 'Rooms rooms() { return {}; }\n',
+                                          '  e.parts().history.next();\n}\n',
+            "src/editor/editor.h": 'Parts parts() { return {}; }\n',
         }))
         self.assertEqual(code, 1)
         self.assertEqual(out.splitlines(), [
-            "src/window/main_window.cpp:3: window/ reaches into the editor's parts (rooms())"])
+            "src/window/main_window.cpp:3: window/ reaches into the editor's parts (parts())"])
 
     def test_a_folder_without_a_layer_fails(self):
         code, out = run(tree({"src/extras/thing.h": '#include "base/colour.h"\n'}))
@@ -106,20 +106,22 @@ class Layers(unittest.TestCase):
 
     def test_no_page_uses_a_retired_word_but_as_a_name_the_code_has(self):
         code, out = run(tree({
-            "src/editor/editor.h": "struct Rooms {}; Rooms rooms(); enum { told };\n",
+            "src/editor/editor.h": "struct Parts {}; Parts parts(); enum { told };\n",
             "docs/ARCHITECTURE.md": "# Map\nThe Floors, a door; Doorstep, untold, bedrooms.\n"
-                                    "Tests use `rooms()`, the `told` entry, `Rooms`;\n"
-                                    "not `the rooms` nor `Editor::doors`.\n"
+                                    "Tests use `parts()`, the `told` entry, `Parts`;\n"
+                                    "not `the rooms`, `rooms()` nor `Editor::doors`.\n"
                                     "```\nthe view told the editor\n```\n",
             "docs/other.md": "# Other\nRoom to spare; `src/editor/editor.h`.\n",
         }))
         self.assertEqual(code, 1)
         self.assertEqual(out.splitlines(), [
+            "docs/ARCHITECTURE.md:4: `rooms()`: rooms is not in the code",
             "docs/ARCHITECTURE.md:4: `Editor::doors`: Editor is not in the code",
             "docs/ARCHITECTURE.md:4: `Editor::doors`: doors is not in the code",
             'docs/ARCHITECTURE.md:2: "Floors": a retired word, say layers',
             'docs/ARCHITECTURE.md:2: "door": a retired word, say entry point',
             'docs/ARCHITECTURE.md:4: "rooms" in `the rooms`: a retired word, say modules or parts',
+            'docs/ARCHITECTURE.md:4: "rooms" in `rooms()`: a retired word, say modules or parts',
             'docs/ARCHITECTURE.md:4: "doors" in `Editor::doors`: a retired word, say entry points',
             'docs/ARCHITECTURE.md:6: "told": a retired word, say reported (to the user)',
             'docs/other.md:2: "Room": a retired word, say module or part',
@@ -128,7 +130,7 @@ class Layers(unittest.TestCase):
     def test_no_comment_of_the_code_uses_a_retired_word_but_as_a_name_the_code_has(self):
         code, out = run(tree({
             "src/editor/editor.h": "struct Rooms {}; Rooms rooms(); enum { told };\n",
-            "src/editor/editor.cpp": "// The editor's comments are swept apart: a room.\n",
+            "src/editor/editor.cpp": "// The editor's comments are read too: a room.\n",
             "src/pixels/picture.cpp": "#include <cmath>\n"
                                       "// floor(x / 2), std::floor, e.rooms().x, `told`, Rooms\n"
                                       'const char* s = "the rooms // a door";  // the Floors\n'
@@ -138,6 +140,7 @@ class Layers(unittest.TestCase):
         }))
         self.assertEqual(code, 1)
         self.assertEqual(out.splitlines(), [
+            'src/editor/editor.cpp:1: "room" in a comment: a retired word, say module or part',
             'src/pixels/picture.cpp:3: "Floors" in a comment: a retired word, say layers',
             'src/pixels/picture.cpp:4: "told" in a comment: a retired word, say reported (to the '
             'user)',

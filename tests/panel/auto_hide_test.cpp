@@ -13,14 +13,14 @@ class PanelAutoHide : public test::EditorFixture {
 protected:
     // At least the design width: the panel keeps its design height of 132.
     void SetUp() override { start(1400, 600); }
-    void armed() { e.rooms().auto_hide.armed = true; }
+    void armed() { e.parts().auto_hide.armed = true; }
     void fast_ticks(int n) {
         for (int i = 0; i < n; ++i) e.controls().fast_timer.tick();
     }
 };
 
 TEST_F(PanelAutoHide, ASlideRunsOnePixelPerFastTickUntilOutOfSight) {
-    EXPECT_EQ(e.rooms().auto_hide.home_top, 468);
+    EXPECT_EQ(e.parts().auto_hide.home_top, 468);
     e.controls().auto_hide_box.click_check(true);
     armed();
     e.controls().fast_timer.tick();  // pending only: nothing moves
@@ -28,21 +28,21 @@ TEST_F(PanelAutoHide, ASlideRunsOnePixelPerFastTickUntilOutOfSight) {
     EXPECT_EQ(e.controls().tool_panel.top(), 468);
     e.controls().slow_timer.tick();
     EXPECT_EQ(e.controls().slow_timer.interval(), 10000);
-    EXPECT_TRUE(e.rooms().auto_hide.running);
+    EXPECT_TRUE(e.parts().auto_hide.running);
     e.controls().fast_timer.tick();
     EXPECT_EQ(e.controls().tool_panel.alignment(), Alignment::none);
     EXPECT_EQ(e.controls().tool_panel.top(), 469);
     EXPECT_EQ(e.controls().picture_area_height(), 600);  // the picture area extends under the panel
     fast_ticks(131);
     EXPECT_EQ(e.controls().tool_panel.top(), 600);
-    EXPECT_TRUE(e.rooms().auto_hide.running);
+    EXPECT_TRUE(e.parts().auto_hide.running);
     e.controls().fast_timer.tick();
-    EXPECT_FALSE(e.rooms().auto_hide.running);
-    EXPECT_FALSE(e.rooms().auto_hide.armed);
+    EXPECT_FALSE(e.parts().auto_hide.running);
+    EXPECT_FALSE(e.parts().auto_hide.armed);
     EXPECT_TRUE(e.controls().tool_panel.visible());
     EXPECT_EQ(e.controls().tool_panel.top(), 600);
     // Out of sight, the toggle brings it home without hiding it.
-    e.rooms().auto_hide.toggle();
+    e.parts().auto_hide.toggle();
     EXPECT_TRUE(e.controls().tool_panel.visible());
     EXPECT_EQ(e.controls().tool_panel.top(), 468);
 }
@@ -50,7 +50,7 @@ TEST_F(PanelAutoHide, ASlideRunsOnePixelPerFastTickUntilOutOfSight) {
 TEST_F(PanelAutoHide, UntickedBoxFreezesThePanelButTheStatesGoOn) {
     armed();
     e.controls().slow_timer.tick();
-    EXPECT_TRUE(e.rooms().auto_hide.running);
+    EXPECT_TRUE(e.parts().auto_hide.running);
     fast_ticks(5);
     EXPECT_EQ(e.controls().fast_timer.interval(), 1000);
     EXPECT_EQ(e.controls().tool_panel.top(), 468);
@@ -61,12 +61,12 @@ TEST_F(PanelAutoHide, UntickedBoxFreezesThePanelButTheStatesGoOn) {
     fast_ticks(3);
     EXPECT_EQ(e.controls().tool_panel.top(), 471);
     // A pointer move over the panel brings it home; the slide stays pending.
-    e.rooms().auto_hide.hover(10);
+    e.parts().auto_hide.hover(10);
     EXPECT_EQ(e.controls().tool_panel.top(), 468);
-    EXPECT_FALSE(e.rooms().auto_hide.running);
-    EXPECT_TRUE(e.rooms().auto_hide.armed);
+    EXPECT_FALSE(e.parts().auto_hide.running);
+    EXPECT_TRUE(e.parts().auto_hide.armed);
     e.controls().slow_timer.tick();
-    EXPECT_TRUE(e.rooms().auto_hide.running);
+    EXPECT_TRUE(e.parts().auto_hide.running);
 }
 
 TEST_F(PanelAutoHide, CancelledMidSlideThenToggled) {
@@ -75,14 +75,14 @@ TEST_F(PanelAutoHide, CancelledMidSlideThenToggled) {
     e.controls().slow_timer.tick();
     fast_ticks(10);
     EXPECT_EQ(e.controls().tool_panel.top(), 478);
-    e.rooms().auto_hide.disarm();
+    e.parts().auto_hide.disarm();
     fast_ticks(5);
     EXPECT_EQ(e.controls().tool_panel.top(), 478);
     e.controls().focus_trap.type_text("abc");
-    e.rooms().auto_hide.toggle();  // on the screen: hidden
+    e.parts().auto_hide.toggle();  // on the screen: hidden
     EXPECT_FALSE(e.controls().tool_panel.visible());
     EXPECT_EQ(e.controls().focus_trap.text(), "");
-    e.rooms().auto_hide.toggle();  // shown at home
+    e.parts().auto_hide.toggle();  // shown at home
     EXPECT_TRUE(e.controls().tool_panel.visible());
     EXPECT_EQ(e.controls().tool_panel.top(), 468);
 }
@@ -90,7 +90,7 @@ TEST_F(PanelAutoHide, CancelledMidSlideThenToggled) {
 TEST_F(PanelAutoHide, TheSlowTimerKeepsItsRhythm) {
     e.controls().slow_timer.tick();
     e.controls().slow_timer.tick();
-    e.rooms().auto_hide.hover(0);
+    e.parts().auto_hide.hover(0);
     e.controls().slow_timer.tick();
     EXPECT_EQ(e.controls().slow_timer.restarts(), 1);
     EXPECT_EQ(e.controls().slow_timer.interval(), 10000);
@@ -112,7 +112,7 @@ TEST_F(PanelAutoHide, HintSwitchThresholds) {
         ed.start();
         EXPECT_TRUE(ed.controls().tool_panel.hint_enabled());
         for (auto [x, show] : c.x) {
-            ed.rooms().auto_hide.hover(x);
+            ed.parts().auto_hide.hover(x);
             EXPECT_EQ(ed.controls().tool_panel.hint_enabled(), show) << c.width << " x=" << x;
         }
     }
@@ -121,10 +121,10 @@ TEST_F(PanelAutoHide, HintSwitchThresholds) {
 TEST_F(PanelAutoHide, MenuColour) {
     const Colour button = e.controls().menu_colour_button.colour();
     pf.colours = {std::nullopt, 0x0000AA, 0x00BB00};
-    e.rooms().auto_hide.press_on_panel(MouseButton::right);
+    e.parts().auto_hide.press_on_panel(MouseButton::right);
     EXPECT_EQ(e.controls().tool_panel.colour(), 0x4080FFu);
-    e.rooms().auto_hide.press_on_panel(MouseButton::left);  // other buttons do nothing
-    e.rooms().auto_hide.press_on_panel(MouseButton::right);
+    e.parts().auto_hide.press_on_panel(MouseButton::left);  // other buttons do nothing
+    e.parts().auto_hide.press_on_panel(MouseButton::right);
     EXPECT_EQ(e.controls().tool_panel.colour(), 0x0000AAu);
     EXPECT_EQ(e.controls().menu_colour_button.colour(), button);
     e.controls().menu_colour_button.click();
@@ -143,13 +143,13 @@ TEST_F(PanelAutoHide, ThePointerAtTheBottomEdgeBringsBackAPanelThatSlidOutOfSigh
     EXPECT_EQ(e.controls().tool_panel.top(), 518);
     fast_ticks(83);
     ASSERT_EQ(e.controls().tool_panel.top(), 600);
-    ASSERT_FALSE(e.rooms().auto_hide.running);
+    ASSERT_FALSE(e.parts().auto_hide.running);
     e.pointer_at_bottom();
     EXPECT_EQ(e.controls().tool_panel.top(), 468);
     EXPECT_TRUE(e.controls().tool_panel.visible());
     EXPECT_EQ(e.controls().slow_timer.interval(), 10000);
     // A panel hidden by the space key stays hidden.
-    e.rooms().auto_hide.toggle();
+    e.parts().auto_hide.toggle();
     ASSERT_FALSE(e.controls().tool_panel.visible());
     e.pointer_at_bottom();
     EXPECT_FALSE(e.controls().tool_panel.visible());

@@ -22,7 +22,7 @@ protected:
     std::ostringstream output;
     void SetUp() override {
         start(160, 200);
-        e.rooms().music.set_output(output);
+        e.parts().music.set_output(output);
     }
     void key(std::uint16_t code, Modifiers m = {}) { e.key_down(code, m); }
     char character(char c) {
@@ -59,8 +59,8 @@ TEST_F(KeyboardCommands, EscapeF12AndF1FollowTheOrderOfTheTests) {
     e.on_press(MouseButton::left, 10, 10);
     e.on_move(50, 10);
     e.on_release(MouseButton::left, 50, 10);
-    EXPECT_EQ(e.rooms().image.pixel(30, 10), colours::green);
-    EXPECT_EQ(e.rooms().image.pixel(30, 50), colours::black);
+    EXPECT_EQ(e.parts().image.pixel(30, 10), colours::green);
+    EXPECT_EQ(e.parts().image.pixel(30, 50), colours::black);
     // P keeps choosing "peind tant que".
     key(80);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
@@ -70,28 +70,28 @@ TEST_F(KeyboardCommands, NewPictureAndCtrl) {
     // Shift+E, Ctrl+E and E make a new picture; Ctrl+E arms no centre choice.
     const Modifiers nothing_held, shift{.shift = true}, ctrl{.ctrl = true};
     for (Modifiers m : {nothing_held, shift, ctrl}) {
-        e.rooms().image.set_pixel(3, 3, colours::red);
+        e.parts().image.set_pixel(3, 3, colours::red);
         if (m.ctrl) key(17, m);
         key(69, m);
         if (m.ctrl) e.key_up(17);
-        EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::black);
-        EXPECT_FALSE(e.rooms().pointer.centre_pick);
+        EXPECT_EQ(e.parts().image.pixel(3, 3), colours::black);
+        EXPECT_FALSE(e.parts().pointer.centre_pick);
     }
-    e.rooms().image.set_pixel(3, 3, colours::red);
+    e.parts().image.set_pixel(3, 3, colours::red);
     key(101);  // keypad 5
-    EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::black);
+    EXPECT_EQ(e.parts().image.pixel(3, 3), colours::black);
     // Ctrl alone picks the centre in drawing mode once it goes up; with Alt (or AltGr) it
     // does not.
     e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
     key(17, Modifiers{.alt = true, .ctrl = true});
     e.key_up(17);
-    EXPECT_FALSE(e.rooms().pointer.centre_pick);
+    EXPECT_FALSE(e.parts().pointer.centre_pick);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
     key(17, ctrl);
-    EXPECT_FALSE(e.rooms().pointer.centre_pick);  // not while it is down
+    EXPECT_FALSE(e.parts().pointer.centre_pick);  // not while it is down
     e.key_down(17, ctrl, true);                   // held: it repeats, still alone
     e.key_up(17);
-    EXPECT_TRUE(e.rooms().pointer.centre_pick);
+    EXPECT_TRUE(e.parts().pointer.centre_pick);
     EXPECT_EQ(pf.cursor, Cursor::cross);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::draw);
 }
@@ -119,15 +119,15 @@ TEST_F(KeyboardCommands, CtrlWithAnythingElseArmsNoCentreChoice) {
         key(17, ctrl);
         c.between();
         e.key_up(17);
-        EXPECT_FALSE(e.rooms().pointer.centre_pick) << c.what;
+        EXPECT_FALSE(e.parts().pointer.centre_pick) << c.what;
         EXPECT_EQ(pf.cursor, Cursor::arrow) << c.what;
         EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while) << c.what;
-        e.rooms().pointer.centre_pick = false;
+        e.parts().pointer.centre_pick = false;
     }
     // A key going up that is not Ctrl arms nothing either.
     key(17, ctrl);
     e.key_up(16);
-    EXPECT_FALSE(e.rooms().pointer.centre_pick);
+    EXPECT_FALSE(e.parts().pointer.centre_pick);
 }
 
 TEST_F(KeyboardCommands, CtrlSSavesCtrlOOpensCtrlQAsksToQuit) {
@@ -150,7 +150,7 @@ TEST_F(KeyboardCommands, CtrlSSavesCtrlOOpensCtrlQAsksToQuit) {
     EXPECT_EQ(pf.ends, 0);
     // None of them armed the centre choice or changed the drawing choice; a held one runs
     // once; with Alt (AltGr) or Shift they are no shortcut.
-    EXPECT_FALSE(e.rooms().pointer.centre_pick);
+    EXPECT_FALSE(e.parts().pointer.centre_pick);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
     e.key_down(83, ctrl, true);
     key(83, Modifiers{.alt = true, .ctrl = true});
@@ -178,7 +178,7 @@ TEST_F(KeyboardCommands, EscapeDuringTheCentresChoiceOnlyCancelsIt) {
         ASSERT_TRUE(e.centre_mark().visible) << i;
         ASSERT_EQ(pf.cursor, Cursor::cross) << i;
         key(27);
-        EXPECT_FALSE(e.rooms().pointer.centre_pick) << i;
+        EXPECT_FALSE(e.parts().pointer.centre_pick) << i;
         EXPECT_FALSE(e.centre_mark().visible) << i;
         EXPECT_EQ(pf.cursor, Cursor::arrow) << i;
         EXPECT_EQ(e.controls().centre_prompt.caption(), "") << i;
@@ -187,12 +187,12 @@ TEST_F(KeyboardCommands, EscapeDuringTheCentresChoiceOnlyCancelsIt) {
         EXPECT_TRUE(e.controls().help_panel.visible()) << i;
     }
     // The next click draws instead of moving the centre.
-    const Point centre = e.rooms().renderer.centre;
+    const Point centre = e.parts().renderer.centre;
     e.on_press(MouseButton::left, 10, 10);
     e.on_move(40, 10);
     e.on_release(MouseButton::left, 40, 10);
-    EXPECT_EQ(e.rooms().renderer.centre, centre);
-    EXPECT_EQ(e.rooms().history.current, 0);
+    EXPECT_EQ(e.parts().renderer.centre, centre);
+    EXPECT_EQ(e.parts().history.current, 0);
     // Escape again hides the help, as before.
     key(27);
     EXPECT_FALSE(e.controls().help_panel.visible());
@@ -202,34 +202,34 @@ TEST_F(KeyboardCommands, EscapeDuringTheCentresChoiceOnlyCancelsIt) {
 TEST_F(KeyboardCommands, CommandKeysAndTheirKeypadTwins) {
     key(67);
     EXPECT_EQ(e.controls().centre_prompt.caption(), "clik au centre");
-    e.rooms().pointer.centre_pick = false;
+    e.parts().pointer.centre_pick = false;
     e.controls().centre_prompt.set_caption("");
     key(99);
-    EXPECT_TRUE(e.rooms().pointer.centre_pick);
+    EXPECT_TRUE(e.parts().pointer.centre_pick);
     key(80);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
     key(75);
-    EXPECT_EQ(e.rooms().history.current, 0);
+    EXPECT_EQ(e.parts().history.current, 0);
     EXPECT_EQ(pf.key_drops, 1);
     key(107);
-    EXPECT_EQ(e.rooms().history.current, 1);
+    EXPECT_EQ(e.parts().history.current, 1);
     key(119);
-    EXPECT_EQ(e.rooms().history.current, 0);
+    EXPECT_EQ(e.parts().history.current, 0);
     key(37);
-    EXPECT_EQ(e.rooms().history.current, 1);
+    EXPECT_EQ(e.parts().history.current, 1);
     key(120);
-    EXPECT_EQ(e.rooms().history.current, 0);
+    EXPECT_EQ(e.parts().history.current, 0);
     key(39);
-    EXPECT_EQ(e.rooms().history.current, 1);
+    EXPECT_EQ(e.parts().history.current, 1);
     // The melody plays on its own thread: what it played is read once it is over.
     const std::size_t before = pf.output.buffers.size();
     key(77);
-    e.rooms().music.wait();
+    e.parts().music.wait();
     const std::size_t melody = pf.output.buffers.size() - before;
     EXPECT_GE(melody, 10u);
     EXPECT_LE(melody, 39u);
     key(109);
-    e.rooms().music.wait();
+    e.parts().music.wait();
     EXPECT_GE(pf.output.buffers.size() - before - melody, 10u);
 }
 
@@ -241,13 +241,13 @@ TEST_F(KeyboardCommands, SpaceTogglesThePanelAndItsCharacterFollowsIt) {
     EXPECT_EQ(character(' '), 0);  // the panel is hidden: swallowed
     key(32);
     EXPECT_TRUE(e.controls().tool_panel.visible());
-    EXPECT_EQ(e.controls().tool_panel.top(), e.rooms().auto_hide.home_top);
+    EXPECT_EQ(e.controls().tool_panel.top(), e.parts().auto_hide.home_top);
     EXPECT_EQ(character(' '), ' ');
 }
 
 TEST_F(KeyboardCommands, CharactersChoosePenModesOnlyWhileThePanelIsOutOfSight) {
     EXPECT_EQ(character('5'), '5');
-    EXPECT_EQ(e.rooms().colours.mode, PenMode::copy);
+    EXPECT_EQ(e.parts().colours.mode, PenMode::copy);
     EXPECT_EQ(character('w'), 'w');
     EXPECT_EQ(e.controls().thickness_field.text(), "1");
     e.controls().tool_panel.set_visible(false);
@@ -259,20 +259,20 @@ TEST_F(KeyboardCommands, CharactersChoosePenModesOnlyWhileThePanelIsOutOfSight) 
         {'q', PenMode::merge_pen_not}, {'S', PenMode::mask_pen_not},   {'d', PenMode::mask_not_pen},
         {'F', PenMode::not_merge},     {'g', PenMode::not_mask},       {'H', PenMode::not_xor_pen}};
     for (auto [c, mode] : cases) {
-        e.rooms().auto_hide.armed = true;
+        e.parts().auto_hide.armed = true;
         EXPECT_EQ(character(static_cast<char>(c)), 0) << int(c);
-        EXPECT_EQ(e.rooms().colours.mode, mode) << int(c);
-        EXPECT_EQ(e.rooms().image.pen_mode(), mode) << int(c);
-        EXPECT_FALSE(e.rooms().auto_hide.armed);
+        EXPECT_EQ(e.parts().colours.mode, mode) << int(c);
+        EXPECT_EQ(e.parts().image.pen_mode(), mode) << int(c);
+        EXPECT_FALSE(e.parts().auto_hide.armed);
     }
     EXPECT_EQ(character('z'), 0);
-    EXPECT_EQ(e.rooms().colours.mode, PenMode::not_xor_pen);
+    EXPECT_EQ(e.parts().colours.mode, PenMode::not_xor_pen);
     // Slid down out of sight, the panel is visible yet the characters act.
     e.controls().tool_panel.set_visible(true);
     e.controls().tool_panel.set_alignment(Alignment::none);
     e.controls().tool_panel.set_top(pf.height);
     EXPECT_EQ(character('1'), 0);
-    EXPECT_EQ(e.rooms().colours.mode, PenMode::copy);
+    EXPECT_EQ(e.parts().colours.mode, PenMode::copy);
 }
 
 TEST_F(KeyboardCommands, ThicknessStepsOfFour) {
@@ -307,57 +307,57 @@ TEST_F(KeyboardCommands, NumberFieldsDropTheSpace) {
 TEST_F(KeyboardCommands, CtrlZAndCtrlShiftZStepTheHistoryAsTheHintsSay) {
     EXPECT_EQ(e.controls().previous_button.hint, "Ctrl + Z");
     EXPECT_EQ(e.controls().next_button.hint, "Ctrl +Maj + Z");
-    for (int i = 0; i < 3; ++i) e.rooms().history.snapshot();
-    ASSERT_EQ(e.rooms().history.current, 2);
+    for (int i = 0; i < 3; ++i) e.parts().history.snapshot();
+    ASSERT_EQ(e.parts().history.current, 2);
     const Modifiers ctrl{.ctrl = true}, ctrl_shift{.shift = true, .ctrl = true};
     // As a keyboard sends it: Ctrl goes down first, then Z, then Ctrl goes up.
     key(17, ctrl);
     key(90, ctrl);
     e.key_up(17);
-    EXPECT_EQ(e.rooms().history.current, 1);
-    EXPECT_FALSE(e.rooms().pointer.centre_pick);  // Ctrl+Z leaves no centre choice behind
+    EXPECT_EQ(e.parts().history.current, 1);
+    EXPECT_FALSE(e.parts().pointer.centre_pick);  // Ctrl+Z leaves no centre choice behind
     EXPECT_EQ(pf.cursor, Cursor::arrow);
     key(90, ctrl);
-    EXPECT_EQ(e.rooms().history.current, 0);
+    EXPECT_EQ(e.parts().history.current, 0);
     key(16, ctrl_shift);
     key(90, ctrl_shift);
-    EXPECT_EQ(e.rooms().history.current, 1);
+    EXPECT_EQ(e.parts().history.current, 1);
     // A centre choice the C key armed stays.
     key(67);
     key(17, ctrl);
     key(90, ctrl);
     e.key_up(17);
-    EXPECT_TRUE(e.rooms().pointer.centre_pick);
-    EXPECT_EQ(e.rooms().history.current, 0);
+    EXPECT_TRUE(e.parts().pointer.centre_pick);
+    EXPECT_EQ(e.parts().history.current, 0);
     // Ctrl+Alt+Z (AltGr) is no history step; plain Z nothing at all.
     key(90, Modifiers{.alt = true, .ctrl = true});
     key(90);
-    EXPECT_EQ(e.rooms().history.current, 0);
+    EXPECT_EQ(e.parts().history.current, 0);
 }
 
 TEST_F(KeyboardCommands, AHeldKeyRepeatsNoCommandThatChangesThePicture) {
     auto repeat = [&](std::uint16_t code, Modifiers m = {}) { e.key_down(code, m, true); };
     // E, keypad 5: no new picture.
     for (std::uint16_t code : {69, 101}) {
-        e.rooms().image.set_pixel(3, 3, colours::red);
+        e.parts().image.set_pixel(3, 3, colours::red);
         repeat(code);
-        EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::red) << code;
+        EXPECT_EQ(e.parts().image.pixel(3, 3), colours::red) << code;
     }
     // K, keypad +: no sweep, no history picture.
     for (std::uint16_t code : {75, 107}) {
         repeat(code);
-        EXPECT_EQ(e.rooms().history.last, -1) << code;
+        EXPECT_EQ(e.parts().history.last, -1) << code;
         EXPECT_EQ(pf.key_drops, 0) << code;
     }
     // The history steps: F8, F9, the arrows, Ctrl+Z, Ctrl+Shift+Z.
-    for (int i = 0; i < 3; ++i) e.rooms().history.snapshot();
-    e.rooms().history.previous();
-    ASSERT_EQ(e.rooms().history.current, 1);
+    for (int i = 0; i < 3; ++i) e.parts().history.snapshot();
+    e.parts().history.previous();
+    ASSERT_EQ(e.parts().history.current, 1);
     const Modifiers ctrl{.ctrl = true}, ctrl_shift{.shift = true, .ctrl = true};
     for (auto [code, m] : std::vector<std::pair<std::uint16_t, Modifiers>>{
              {119, {}}, {120, {}}, {37, {}}, {39, {}}, {90, ctrl}, {90, ctrl_shift}}) {
         repeat(code, m);
-        EXPECT_EQ(e.rooms().history.current, 1) << code;
+        EXPECT_EQ(e.parts().history.current, 1) << code;
     }
     // The others repeat as before: space, C, P, the centre by Ctrl.
     repeat(32);
@@ -365,15 +365,15 @@ TEST_F(KeyboardCommands, AHeldKeyRepeatsNoCommandThatChangesThePicture) {
     repeat(32);
     EXPECT_TRUE(e.controls().tool_panel.visible());
     repeat(67);
-    EXPECT_TRUE(e.rooms().pointer.centre_pick);
+    EXPECT_TRUE(e.parts().pointer.centre_pick);
     repeat(80);
     EXPECT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
     // A first press of each still acts.
     key(69);
-    EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::black);
-    EXPECT_EQ(e.rooms().history.current, 2);  // the new picture is a step of the history
+    EXPECT_EQ(e.parts().image.pixel(3, 3), colours::black);
+    EXPECT_EQ(e.parts().history.current, 2);  // the new picture is a step of the history
     key(119);
-    EXPECT_EQ(e.rooms().history.current, 1);
+    EXPECT_EQ(e.parts().history.current, 1);
 }
 
 TEST_F(KeyboardCommands, FieldsTheUserTypesIntoKeepTheirKeys) {
@@ -411,7 +411,7 @@ TEST_F(KeyboardCommands, TheMelodyPlaysWhileTheWindowGoesOnAndANewOneReplacesIt)
     p.directory = dir.path();
     Editor ed(p);
     ed.start();
-    ed.rooms().music.set_output(output);
+    ed.parts().music.set_output(output);
     const auto start = steady_clock::now();
     ed.key_down(77, {});
     EXPECT_LT(steady_clock::now() - start, milliseconds(400)) << "M held the window";
@@ -422,11 +422,11 @@ TEST_F(KeyboardCommands, TheMelodyPlaysWhileTheWindowGoesOnAndANewOneReplacesIt)
     ed.on_press(MouseButton::left, 10, 10);
     ed.on_move(40, 10);
     ed.on_release(MouseButton::left, 40, 10);
-    EXPECT_NE(ed.rooms().image.pixel(20, 10), colours::black);
+    EXPECT_NE(ed.parts().image.pixel(20, 10), colours::black);
     // A second M: the first melody ends with its tone, the second plays whole.
     ed.key_down(77, {});
     tone.release_tones();
-    ed.rooms().music.wait();
+    ed.parts().music.wait();
     const auto buffers = tone.buffers();
     ASSERT_EQ(buffers.size(), 1 + n);
     EXPECT_EQ(buffers[0], reference.buffers[0]);
@@ -443,7 +443,7 @@ TEST_F(KeyboardCommands, TheEndOfTheProgramStopsTheMelody) {
         p.directory = dir.path();
         Editor ed(p);
         ed.start();
-        ed.rooms().music.set_output(output);
+        ed.parts().music.set_output(output);
         ed.key_down(77, {});
         ASSERT_TRUE(tone.wait_for_tones(1));
     }  // the editor goes with the window: the tone playing ends, no other follows

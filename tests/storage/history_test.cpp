@@ -40,24 +40,24 @@ protected:
     void play(const std::string& ops) {
         for (char op : ops) {
             if (op == 'w') {
-                e.rooms().image.set_pixel(0, 0, static_cast<Colour>(++snapshots_));
-                e.rooms().history.snapshot();
+                e.parts().image.set_pixel(0, 0, static_cast<Colour>(++snapshots_));
+                e.parts().history.snapshot();
             } else if (op == 'b') {
-                e.rooms().history.previous();
+                e.parts().history.previous();
             } else {
-                e.rooms().history.next();
+                e.parts().history.next();
             }
         }
     }
     Colour mark() const { return e.picture().pixel(0, 0); }
-    std::pair<int, int> counters() { return {e.rooms().history.current, e.rooms().history.last}; }
+    std::pair<int, int> counters() { return {e.parts().history.current, e.parts().history.last}; }
     int snapshots_ = 0;
 };
 
 TEST_F(PictureHistory, FirstSnapshotWritesTheFirstFileAndTheLabels) {
     play("w");
     EXPECT_EQ(counters(), std::make_pair(0, 0));
-    EXPECT_EQ(e.rooms().history.current_file, dir.file("~100.bmp"));
+    EXPECT_EQ(e.parts().history.current_file, dir.file("~100.bmp"));
     EXPECT_FALSE(contents(dir.file("~100.bmp")).empty());
     EXPECT_EQ(e.controls().counters_before_trace.caption(), "-1/-1");
     EXPECT_EQ(e.controls().counters_after_trace.caption(), " -> 0/0");
@@ -82,8 +82,8 @@ TEST_F(PictureHistory, CounterSequences) {
     };
     for (const auto& c : cases) {
         test::TempDir d;
-        e.rooms().history.directory = d.path();
-        e.rooms().history.current = e.rooms().history.last = -1;
+        e.parts().history.directory = d.path();
+        e.parts().history.current = e.parts().history.last = -1;
         snapshots_ = 0;
         play(c.preparation);
         for (std::size_t i = 0; i < c.counters.size(); ++i) {
@@ -99,8 +99,8 @@ TEST_F(PictureHistory, TheEleventhSnapshotOverwritesTheFirstFile) {
     EXPECT_EQ(counters(), std::make_pair(9, 9));
     play("w");
     EXPECT_EQ(counters(), std::make_pair(0, 9));
-    EXPECT_EQ(read_bmp(e.rooms().history.file(0)).pixel(0, 0), 11u);
-    EXPECT_EQ(read_bmp(e.rooms().history.file(9)).pixel(0, 0), 10u);
+    EXPECT_EQ(read_bmp(e.parts().history.file(0)).pixel(0, 0), 11u);
+    EXPECT_EQ(read_bmp(e.parts().history.file(9)).pixel(0, 0), 10u);
 }
 
 TEST_F(PictureHistory, SteppingBeforeAnySnapshot) {
@@ -108,11 +108,11 @@ TEST_F(PictureHistory, SteppingBeforeAnySnapshot) {
     write_bmp(old_picture, dir.file("~100.bmp"));  // left by an earlier run
     play("b");
     EXPECT_EQ(counters(), std::make_pair(-1, -1));
-    EXPECT_EQ(e.rooms().history.current_file, dir.file("~99.bmp"));
-    EXPECT_EQ(test::span_count(e.rooms().image, colours::black), 64 * 48);
+    EXPECT_EQ(e.parts().history.current_file, dir.file("~99.bmp"));
+    EXPECT_EQ(test::span_count(e.parts().image, colours::black), 64 * 48);
     play("f");
     EXPECT_EQ(counters(), std::make_pair(0, -1));
-    EXPECT_EQ(test::span_count(e.rooms().image, colours::red), 64 * 48);
+    EXPECT_EQ(test::span_count(e.parts().image, colours::red), 64 * 48);
     play("w");
     EXPECT_EQ(counters(), std::make_pair(1, 0));
 }
@@ -176,7 +176,7 @@ TEST_F(PictureHistory, TheUndoHistoryIsTakenUpWhereItStands) {
          0},
         {"nothing there", {}, -1, -1, -1},
     };
-    History& h = e.rooms().history;
+    History& h = e.parts().history;
     for (const Case& c : cases) {
         test::TempDir d;
         h.directory = d.path();
@@ -205,7 +205,7 @@ TEST_F(PictureHistory, TheUndoHistoryIsTakenUpWhereItStands) {
             ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
         }
         h.reset();
-        e.rooms().sheet.new_picture(64, 48);  // as at start-up: no step of the history
+        e.parts().sheet.new_picture(64, 48);  // as at start-up: no step of the history
         h.take_up();
         EXPECT_EQ(counters(), std::make_pair(c.current, c.last)) << c.name;
         // Nothing drawn onto the picture yet: the first step back shows the newest.
@@ -217,7 +217,7 @@ TEST_F(PictureHistory, TheUndoHistoryIsTakenUpWhereItStands) {
         EXPECT_EQ(mark(), c.second_back < 0 ? colours::black : Colour(100 + c.second_back))
             << c.name;
         // Drawing on after a new start: the next picture after the newest, the older ones kept.
-        e.rooms().sheet.new_picture(64, 48);
+        e.parts().sheet.new_picture(64, 48);
         h.reset();
         h.take_up();
         play("w");
@@ -280,20 +280,20 @@ TEST_F(PictureHistory, ANewPictureIsAStepOfTheHistory) {
 
 TEST_F(PictureHistory, PicturesReadBackPixelForPixel) {
     const Picture original = test::random_picture(64, 48, 5);
-    e.rooms().image.draw(0, 0, original);
-    e.rooms().history.snapshot();
-    e.rooms().image.set_brush_colour(colours::white);
-    e.rooms().image.fill_rect({0, 0, 64, 48});
-    e.rooms().history.previous();
-    EXPECT_EQ(test::differences(e.rooms().image, original), 0);
+    e.parts().image.draw(0, 0, original);
+    e.parts().history.snapshot();
+    e.parts().image.set_brush_colour(colours::white);
+    e.parts().image.fill_rect({0, 0, 64, 48});
+    e.parts().history.previous();
+    EXPECT_EQ(test::differences(e.parts().image, original), 0);
     // A smaller stored picture covers only the top-left part.
-    write_bmp(Picture(10, 6, colours::aqua), e.rooms().history.file(0));
-    e.rooms().image.fill_rect({0, 0, 64, 48});
+    write_bmp(Picture(10, 6, colours::aqua), e.parts().history.file(0));
+    e.parts().image.fill_rect({0, 0, 64, 48});
     e.controls().next_button.click();
-    EXPECT_EQ(test::span_count(e.rooms().image, colours::aqua), 60);
-    EXPECT_EQ(e.rooms().image.pixel(9, 5), colours::aqua);
-    EXPECT_EQ(e.rooms().image.pixel(10, 5), colours::white);
-    EXPECT_EQ(e.rooms().image.width(), 64);
+    EXPECT_EQ(test::span_count(e.parts().image, colours::aqua), 60);
+    EXPECT_EQ(e.parts().image.pixel(9, 5), colours::aqua);
+    EXPECT_EQ(e.parts().image.pixel(10, 5), colours::white);
+    EXPECT_EQ(e.parts().image.width(), 64);
 }
 
 std::string bmp_bytes(int w, int h) {
@@ -336,16 +336,16 @@ TEST_F(PictureHistory, FilesThatAreNotReadableBmpsChangeNothing) {
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const auto& [name, bytes] = cases[k];
         write(file, bytes);
-        e.rooms().image.set_pixel(3, 3, colours::red);
-        e.rooms().history.current = -1;
+        e.parts().image.set_pixel(3, 3, colours::red);
+        e.parts().history.current = -1;
         try {
-            e.rooms().history.next();
+            e.parts().history.next();
             ADD_FAILURE() << name << " was read";
         } catch (const Error& err) {
             EXPECT_EQ(std::string(err.what()), messages[k]) << name;
         }
-        EXPECT_EQ(e.rooms().image.pixel(3, 3), colours::red) << name;
-        EXPECT_EQ(test::span_count(e.rooms().image, colours::black), 64 * 48 - 1) << name;
+        EXPECT_EQ(e.parts().image.pixel(3, 3), colours::red) << name;
+        EXPECT_EQ(test::span_count(e.parts().image, colours::black), 64 * 48 - 1) << name;
     }
 }
 
@@ -353,10 +353,10 @@ TEST_F(PictureHistory, FilesThatAreNotReadableBmpsChangeNothing) {
 // auto-hide armed); the picture that could not be written is reported after it, once.
 TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsEndsTheStrokeThenReportsTheFailureOnce) {
     e.controls().symmetry_choice.click_select(Symmetry::single);
-    e.rooms().history.directory = dir.file("absent/");
-    const Colour before = e.rooms().colours.pen;
-    e.rooms().auto_hide.disarm();
-    ASSERT_FALSE(e.rooms().auto_hide.armed);
+    e.parts().history.directory = dir.file("absent/");
+    const Colour before = e.parts().colours.pen;
+    e.parts().auto_hide.disarm();
+    ASSERT_FALSE(e.parts().auto_hide.armed);
     struct Seen {
         bool held, armed;
         Colour pen;
@@ -364,7 +364,7 @@ TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsEndsTheStrokeThenReportsTheFail
     std::vector<Seen> seen;  // when the box shows
     pf.on_message = [&](const std::string&) {
         seen.push_back(
-            {e.rooms().mouse_stroke.stroke_held, e.rooms().auto_hide.armed, e.rooms().colours.pen});
+            {e.parts().mouse_stroke.stroke_held, e.parts().auto_hide.armed, e.parts().colours.pen});
     };
     e.on_press(MouseButton::left, 10, 10);
     e.on_move(20, 10);
@@ -377,13 +377,13 @@ TEST_F(PictureHistory, AReleaseWhoseSnapshotFailsEndsTheStrokeThenReportsTheFail
     EXPECT_FALSE(seen[0].held);
     EXPECT_TRUE(seen[0].armed);
     EXPECT_NE(seen[0].pen, before);
-    EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
-    EXPECT_NE(e.rooms().colours.pen, before);
-    EXPECT_TRUE(e.rooms().auto_hide.armed);
+    EXPECT_FALSE(e.parts().mouse_stroke.stroke_held);
+    EXPECT_NE(e.parts().colours.pen, before);
+    EXPECT_TRUE(e.parts().auto_hide.armed);
     // A move without a button draws nothing, and reports nothing again.
-    const Picture image = e.rooms().image;
+    const Picture image = e.parts().image;
     e.on_move(60, 40);
-    EXPECT_EQ(test::differences(e.rooms().image, image), 0);
+    EXPECT_EQ(test::differences(e.parts().image, image), 0);
     EXPECT_EQ(pf.messages.size(), 1u);
 }
 
@@ -394,17 +394,17 @@ TEST_F(PictureHistory, AFailedSnapshotLeavesTheHistoryInStep) {
     const int r = test::in_a_child([&] {
         if (!test::enter_private_space() || !test::mount_tmpfs(dir.path(), "size=256k")) return 10;
         play("www");  // marks 1, 2, 3 at indexes 0, 1, 2
-        if (!e.rooms().history.untold().empty()) return 17;
+        if (!e.parts().history.untold().empty()) return 17;
         test::fill_blocks(dir.file("plein"));
         play("w");  // mark 4: the disk is full, which waits to be reported
-        if (e.rooms().history.untold() != "Impossible de créer le fichier " + dir.file("~103.bmp") +
+        if (e.parts().history.untold() != "Impossible de créer le fichier " + dir.file("~103.bmp") +
                                               " : il n'y a plus de place sur le disque.")
             return 11;
         if (counters() != std::make_pair(2, 2)) return 12;
         ::unlink(dir.file("plein").c_str());
         play("w");  // mark 5, at index 3
         if (counters() != std::make_pair(3, 3)) return 13;
-        if (!e.rooms().history.untold().empty()) return 18;
+        if (!e.parts().history.untold().empty()) return 18;
         const std::vector<Colour> expected_ones = {3, 2, 1, 5, 3};  // back 4 times
         for (Colour m : expected_ones) {
             play("b");
@@ -420,12 +420,12 @@ TEST_F(PictureHistory, AFailedSnapshotLeavesTheHistoryInStep) {
 
 // The history itself reports nothing to the user: the text waits in untold() for the editor, once.
 TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
-    e.rooms().history.directory = dir.file("absent/");
-    EXPECT_NO_THROW(e.rooms().history.snapshot());
-    EXPECT_EQ(e.rooms().history.untold(), "Impossible de créer le fichier " +
+    e.parts().history.directory = dir.file("absent/");
+    EXPECT_NO_THROW(e.parts().history.snapshot());
+    EXPECT_EQ(e.parts().history.untold(), "Impossible de créer le fichier " +
                                               dir.file("absent/~100.bmp") + " : le répertoire " +
                                               dir.file("absent") + " n'existe pas.");
-    EXPECT_EQ(e.rooms().history.untold(), "");
+    EXPECT_EQ(e.parts().history.untold(), "");
     EXPECT_TRUE(pf.messages.empty());
     // The counters move only once a picture is written; the file looked for is traced.
     EXPECT_EQ(counters(), std::make_pair(-1, -1));
@@ -433,19 +433,19 @@ TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
     EXPECT_EQ(e.controls().counters_after_trace.caption(), " -> -1/-1");
 
     // In a read-only directory the picture already there stays whole.
-    e.rooms().history.directory = dir.path();
-    e.rooms().history.current = e.rooms().history.last = -1;
-    e.rooms().history.snapshot();
-    ASSERT_EQ(e.rooms().history.untold(), "");
+    e.parts().history.directory = dir.path();
+    e.parts().history.current = e.parts().history.last = -1;
+    e.parts().history.snapshot();
+    ASSERT_EQ(e.parts().history.untold(), "");
     const std::string before = contents(dir.file("~100.bmp"));
     ::chmod(dir.path().c_str(), 0555);
-    e.rooms().history.current = -1;
-    e.rooms().image.set_pixel(1, 1, colours::white);
+    e.parts().history.current = -1;
+    e.parts().image.set_pixel(1, 1, colours::white);
     EXPECT_EXIT(
         {
             test::without_privileges();
-            e.rooms().history.snapshot();
-            if (e.rooms().history.untold() !=
+            e.parts().history.snapshot();
+            if (e.parts().history.untold() !=
                 "Impossible de créer le fichier " + dir.file("~100.bmp"))
                 ::_exit(2);
             ::_exit(contents(dir.file("~100.bmp")) == before ? 0 : 1);
@@ -522,8 +522,8 @@ class HistoryWriter : public PictureHistory {
 protected:
     void SetUp() override {
         PictureHistory::SetUp();
-        e.rooms().history.in_background = true;
-        e.rooms().history.output = disk.output();
+        e.parts().history.in_background = true;
+        e.parts().history.output = disk.output();
         e.controls().symmetry_choice.click_select(Symmetry::single);
         e.controls().pen_colour_choice.click_select(ColourSource::chosen);
         e.controls().thickness_field.type_text("1");
@@ -535,7 +535,7 @@ protected:
     }
     // One stroke marked with its number in the top left pixel.
     void stroke() {
-        e.rooms().image.set_pixel(0, 0, static_cast<Colour>(++snapshots_));
+        e.parts().image.set_pixel(0, 0, static_cast<Colour>(++snapshots_));
         e.on_press(MouseButton::left, 10, 10 + snapshots_);
         e.on_move(30, 12 + snapshots_);
         e.on_release(MouseButton::left, 30, 12 + snapshots_);
@@ -546,17 +546,17 @@ protected:
 TEST_F(HistoryWriter, TheReleaseHandsThePictureToTheWriterAndGoesOn) {
     stroke();  // the disk holds it: the release came back all the same
     ASSERT_TRUE(disk.wait_for_arrivals(1));
-    EXPECT_EQ(e.rooms().history.waiting(), 1);
+    EXPECT_EQ(e.parts().history.waiting(), 1);
     EXPECT_EQ(counters(), std::make_pair(-1, -1));  // nothing written yet
-    EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
-    const Picture on_release = e.rooms().image;
+    EXPECT_FALSE(e.parts().mouse_stroke.stroke_held);
+    const Picture on_release = e.parts().image;
     // Drawing goes on while the writer reads the picture: it reads the picture of the release.
-    e.rooms().image.set_pixel(0, 0, colours::white);
+    e.parts().image.set_pixel(0, 0, colours::white);
     e.on_press(MouseButton::left, 5, 40);
     e.on_move(60, 40);
     disk.leave();
-    e.rooms().history.wait();
-    EXPECT_EQ(e.rooms().history.waiting(), 0);
+    e.parts().history.wait();
+    EXPECT_EQ(e.parts().history.waiting(), 0);
     EXPECT_EQ(counters(), std::make_pair(0, 0));
     EXPECT_EQ(contents(dir.file("~100.bmp")), bmp_of(on_release));
     // The labels as the snapshot leaves them.
@@ -576,20 +576,20 @@ TEST_F(HistoryWriter, PicturesAreWrittenInTheirOrderAsTheyWereWrittenBefore) {
         std::string before, after, file;
     };
     auto play_all = [&](bool in_background, const std::string& directory) {
-        e.rooms().history.directory = directory;
-        e.rooms().history.in_background = in_background;
-        e.rooms().history.current = e.rooms().history.last = -1;
+        e.parts().history.directory = directory;
+        e.parts().history.in_background = in_background;
+        e.parts().history.current = e.parts().history.last = -1;
         for (int i = 0; i < 13; ++i) {
-            e.rooms().image.draw(0, 0, test::random_picture(64, 48, static_cast<std::uint32_t>(i)));
-            e.rooms().history.snapshot();
+            e.parts().image.draw(0, 0, test::random_picture(64, 48, static_cast<std::uint32_t>(i)));
+            e.parts().history.snapshot();
             if (i == 6) {  // two steps back, and on
-                e.rooms().history.previous();
-                e.rooms().history.previous();
+                e.parts().history.previous();
+                e.parts().history.previous();
             }
         }
-        e.rooms().history.wait();
+        e.parts().history.wait();
         State r;
-        for (int i = 0; i < 10; ++i) r.files.push_back(contents(e.rooms().history.file(i)));
+        for (int i = 0; i < 10; ++i) r.files.push_back(contents(e.parts().history.file(i)));
         r.counters = counters();
         r.before = e.controls().counters_before_trace.caption();
         r.after = e.controls().counters_after_trace.caption();
@@ -620,15 +620,15 @@ TEST_F(HistoryWriter, AFailedWriteIsReportedOnceAfterTheWorkOfTheNextRelease) {
         disk.wait_for_arrivals(2));  // the second at the gate: the writer is done with the first
     EXPECT_TRUE(pf.messages.empty());
     e.controls().auto_hide_box.click_check(true);
-    e.rooms().auto_hide.disarm();
+    e.parts().auto_hide.disarm();
     struct Seen {
         bool held, armed;
         int waiting;
     };
     std::vector<Seen> seen;  // when the box shows
     pf.on_message = [&](const std::string&) {
-        seen.push_back({e.rooms().mouse_stroke.stroke_held, e.rooms().auto_hide.armed,
-                        e.rooms().history.waiting()});
+        seen.push_back({e.parts().mouse_stroke.stroke_held, e.parts().auto_hide.armed,
+                        e.parts().history.waiting()});
     };
     stroke();
     EXPECT_EQ(pf.messages, std::vector<std::string>{failure});
@@ -637,9 +637,9 @@ TEST_F(HistoryWriter, AFailedWriteIsReportedOnceAfterTheWorkOfTheNextRelease) {
     EXPECT_FALSE(seen[0].held);
     EXPECT_TRUE(seen[0].armed);
     EXPECT_EQ(seen[0].waiting, 2);
-    EXPECT_FALSE(e.rooms().mouse_stroke.stroke_held);
-    EXPECT_TRUE(e.rooms().auto_hide.armed);
-    EXPECT_EQ(e.rooms().history.waiting(), 2);
+    EXPECT_FALSE(e.parts().mouse_stroke.stroke_held);
+    EXPECT_TRUE(e.parts().auto_hide.armed);
+    EXPECT_EQ(e.parts().history.waiting(), 2);
     disk.leave();
     e.ask_to_quit();  // waits for the writer; reported once: nothing more
     EXPECT_EQ(pf.questions.size(), 1u);
@@ -705,8 +705,8 @@ TEST_F(HistoryWriter, CommandsThatNeedTheHistoryWaitForTheWriterActAndThenReport
         for (bool refuse : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (refuse ? ", refused" : ""));
             test::TempDir history_dir;  // no file left by an earlier case
-            e.rooms().history.directory = history_dir.path();
-            e.rooms().history.current = e.rooms().history.last = -1;
+            e.parts().history.directory = history_dir.path();
+            e.parts().history.current = e.parts().history.last = -1;
             e.controls().counters_after_trace.set_caption("");
             snapshots_ = 0;
             pf.openings.clear();
@@ -723,7 +723,7 @@ TEST_F(HistoryWriter, CommandsThatNeedTheHistoryWaitForTheWriterActAndThenReport
             if (refuse) disk.refuse(k);
             ++k;
             ASSERT_TRUE(disk.wait_for_arrivals(k));
-            e.rooms().image.set_pixel(0, 0, colours::white);
+            e.parts().image.set_pixel(0, 0, colours::white);
             // The disk lets the picture through a moment after the command started.
             std::thread later([this] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -733,7 +733,7 @@ TEST_F(HistoryWriter, CommandsThatNeedTheHistoryWaitForTheWriterActAndThenReport
             later.join();
             EXPECT_TRUE(c.acted(refuse));
             EXPECT_EQ(counters().second, refuse ? -1 : 0);
-            EXPECT_EQ(e.rooms().history.waiting(), 0);
+            EXPECT_EQ(e.parts().history.waiting(), 0);
             // Reported once, after the command's own work (before the quit question), and last.
             const bool before_question = std::string(c.name) == "Quitter";
             EXPECT_EQ(std::count(pf.messages.begin(), pf.messages.end(), failure), refuse ? 1 : 0);
@@ -755,9 +755,9 @@ TEST_F(HistoryWriter, TheSweepsPictureIsOnTheDiskWhenTheSweepEnds) {
     EXPECT_TRUE(pf.messages.empty());
     std::vector<bool> on_the_disk_when_reported;
     pf.on_message = [&](const std::string&) {
-        on_the_disk_when_reported.push_back(e.rooms().history.waiting() == 0 &&
+        on_the_disk_when_reported.push_back(e.parts().history.waiting() == 0 &&
                                             contents(dir.file("~100.bmp")) ==
-                                                bmp_of(e.rooms().image));
+                                                bmp_of(e.parts().image));
     };
     std::thread later([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -768,9 +768,9 @@ TEST_F(HistoryWriter, TheSweepsPictureIsOnTheDiskWhenTheSweepEnds) {
     EXPECT_EQ(pf.messages,
               std::vector<std::string>{"Impossible de créer le fichier " + dir.file("~100.bmp")});
     EXPECT_EQ(on_the_disk_when_reported, std::vector<bool>{true});
-    EXPECT_EQ(e.rooms().history.waiting(), 0);
+    EXPECT_EQ(e.parts().history.waiting(), 0);
     EXPECT_EQ(counters(), std::make_pair(0, 0));
-    EXPECT_EQ(test::differences(read_bmp(dir.file("~100.bmp")), e.rooms().image), 0);
+    EXPECT_EQ(test::differences(read_bmp(dir.file("~100.bmp")), e.parts().image), 0);
 }
 
 // A failure already known when the sweep ends is reported after the sweep's own picture is
@@ -784,9 +784,9 @@ TEST_F(HistoryWriter, AFailureKnownBeforeTheSweepStillLeavesTheSweepsPictureOnTh
     EXPECT_TRUE(pf.messages.empty());
     std::vector<bool> on_the_disk_when_reported;
     pf.on_message = [&](const std::string&) {
-        on_the_disk_when_reported.push_back(e.rooms().history.waiting() == 0 &&
+        on_the_disk_when_reported.push_back(e.parts().history.waiting() == 0 &&
                                             contents(dir.file("~101.bmp")) ==
-                                                bmp_of(e.rooms().image));
+                                                bmp_of(e.parts().image));
     };
     std::thread later([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -797,10 +797,10 @@ TEST_F(HistoryWriter, AFailureKnownBeforeTheSweepStillLeavesTheSweepsPictureOnTh
     EXPECT_EQ(pf.messages,
               std::vector<std::string>{"Impossible de créer le fichier " + dir.file("~100.bmp")});
     EXPECT_EQ(on_the_disk_when_reported, std::vector<bool>{true});
-    EXPECT_EQ(e.rooms().history.waiting(), 0);
+    EXPECT_EQ(e.parts().history.waiting(), 0);
     EXPECT_EQ(counters(), std::make_pair(1, 1));
     EXPECT_EQ(read_bmp(dir.file("~100.bmp")).pixel(0, 0), 2u);
-    EXPECT_EQ(test::differences(read_bmp(dir.file("~101.bmp")), e.rooms().image), 0);
+    EXPECT_EQ(test::differences(read_bmp(dir.file("~101.bmp")), e.parts().image), 0);
 }
 
 TEST_F(HistoryWriter, ADiskFarBehindLeavesTheOldestWaitingPicturesOut) {
@@ -808,14 +808,14 @@ TEST_F(HistoryWriter, ADiskFarBehindLeavesTheOldestWaitingPicturesOut) {
     ASSERT_TRUE(disk.wait_for_arrivals(1));
     for (int i = 0; i < 12; ++i) stroke();  // marks 2 to 13 wait behind it
     disk.leave();
-    e.rooms().history.wait();  // nothing to say
-    EXPECT_EQ(e.rooms().history.waiting(), 0);
+    e.parts().history.wait();  // nothing to say
+    EXPECT_EQ(e.parts().history.waiting(), 0);
     EXPECT_EQ(disk.arrivals(), 11);
     // Marks 2 and 3 were left out; the undo history holds the last ten, the newest at index 0.
     EXPECT_EQ(counters(), std::make_pair(0, 9));
     std::vector<Colour> seen_colours;
     for (int i = 0; i < 10; ++i) {
-        e.rooms().history.previous();
+        e.parts().history.previous();
         seen_colours.push_back(mark());
     }
     EXPECT_EQ(seen_colours, (std::vector<Colour>{12, 11, 10, 9, 8, 7, 6, 5, 4, 13}));
@@ -830,13 +830,13 @@ TEST_F(HistoryWriter, PicturesStillWaitingAreWrittenWhenTheProgramEnds) {
         pf2.directory = elsewhere.path();
         Editor e2(pf2);
         e2.start();
-        e2.rooms().history.output = [](const Picture& image, const std::string& path) {
+        e2.parts().history.output = [](const Picture& image, const std::string& path) {
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             write_bmp(image, path);
         };
         for (Colour m = 1; m <= 3; ++m) {
-            e2.rooms().image.set_pixel(0, 0, m);
-            e2.rooms().history.snapshot();
+            e2.parts().image.set_pixel(0, 0, m);
+            e2.parts().history.snapshot();
         }
     }
     for (int i = 0; i < 3; ++i)

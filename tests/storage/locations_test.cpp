@@ -166,8 +166,8 @@ TEST_F(FileLocations, ANamedPipeAtAnyOfTheProgramsPathsIsRefusedWithoutAHang) {
                 pf.messages[1] != "Impossible de créer le fichier " + history_dir + "~100.bmp")
                 ::_exit(3);
             // F9 onto the pipe at ~101.bmp.
-            e.rooms().history.current = 0;
-            e.rooms().history.last = 1;
+            e.parts().history.current = 0;
+            e.parts().history.last = 1;
             e.key_down(keys::f9, {});
             if (pf.messages.size() != 3 ||
                 pf.messages[2] != history_dir + "~101.bmp" + " n'est pas un fichier ordinaire")
@@ -325,10 +325,10 @@ TEST_F(FileLocations, AHistoryDirectoryThatCannotBeMadeIsSaidOnceAndDrawingGoesO
             e.user_click(e.controls().save_button);
             e.on_press(MouseButton::left, 10, 10);
             e.on_release(MouseButton::left, 10, 10);
-            e.rooms().history.wait();
-            const std::string& written = e.rooms().history.current_file;
+            e.parts().history.wait();
+            const std::string& written = e.parts().history.current_file;
             ::_exit(written.rfind(history + "~10", 0) == 0 && std::filesystem::exists(written) &&
-                            e.rooms().history.untold().empty() && pf.messages.size() == 3 &&
+                            e.parts().history.untold().empty() && pf.messages.size() == 3 &&
                             pf.messages.back().ends_with(" n'existe pas!")  // the save's
                         ? 0
                         : 4);
@@ -359,7 +359,7 @@ TEST_F(FileLocations, AHomeThatIsNotUtf8HoldsTheSettingsAndTheHistory) {
             Editor e(pf);
             e.start();
             e.on_activation();
-            const bool ok = e.rooms().settings.path() == home_dir + "/.config/velimo/velimo.prm" &&
+            const bool ok = e.parts().settings.path() == home_dir + "/.config/velimo/velimo.prm" &&
                             e.controls().thickness_field.text() == "7" &&
                             e.controls().directory_label.caption() == home_dir + "/" &&
                             std::filesystem::exists(home_dir + "/.local/state/velimo/~100.bmp");
@@ -593,7 +593,7 @@ TEST_F(FileLocations, AFolderOthersCanWriteNeverGetsTheUsersFilesAndWhyIsReporte
             }
             if (contents(state + "~100.bmp").substr(0, 2) != "BM") return 2;
             if (contents(settings).substr(0, 3) != "7\r\n") return 3;
-            return e.rooms().journal.on_disk() && e.rooms().journal.path() == state + "journal" ? 0
+            return e.parts().journal.on_disk() && e.parts().journal.path() == state + "journal" ? 0
                                                                                                 : 4;
         });
         EXPECT_EQ(r, 0) << c.name;

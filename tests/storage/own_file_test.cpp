@@ -116,7 +116,7 @@ TEST(OwnFiles, AnotherUsersFileALinkOrAnotherNameUnderTheProgramsNamesIsNeverWri
                 pf.height = 48;
                 pf.directory = program;
                 Editor e(pf);
-                e.rooms().history.in_background = false;
+                e.parts().history.in_background = false;
                 e.start();
                 const std::string name = w.file;
                 if (name == "journal") {
@@ -126,12 +126,12 @@ TEST(OwnFiles, AnotherUsersFileALinkOrAnotherNameUnderTheProgramsNamesIsNeverWri
                     return j.on_disk() ? 1 : 0;
                 }
                 if (name == "velimo.prm") {
-                    e.rooms().settings.write("7", path, 1);  // silent whatever happens
+                    e.parts().settings.write("7", path, 1);  // silent whatever happens
                     return 0;
                 }
-                e.rooms().history.directory = shared;
-                e.rooms().history.snapshot();
-                const std::string untold = e.rooms().history.untold();
+                e.parts().history.directory = shared;
+                e.parts().history.snapshot();
+                const std::string untold = e.parts().history.untold();
                 if (untold.empty()) return 1;
                 return untold == "Impossible de créer le fichier " + path ? 0 : 11;
             });

@@ -56,12 +56,12 @@ TEST_F(SavingAndOpening, FreeNamesFillTheGapsFirst) {
         test::TempDir d;
         e.controls().directory_label.set_caption(d.path());
         for (const auto& f : c.files) write(d.file(f), "x");
-        EXPECT_EQ(e.rooms().saved_pictures.free_name(c.generic), c.expected);
+        EXPECT_EQ(e.parts().saved_pictures.free_name(c.generic), c.expected);
     }
     EXPECT_TRUE(pf.messages.empty());
     // A free generic name is proposed after a message naming the path tested.
     e.controls().directory_label.set_caption(images.path());
-    EXPECT_EQ(e.rooms().saved_pictures.free_name("image.bmp"), "image.bmp");
+    EXPECT_EQ(e.parts().saved_pictures.free_name("image.bmp"), "image.bmp");
     EXPECT_EQ(pf.messages, (std::vector<std::string>{images.file("image.bmp") + " n'existe pas!"}));
 }
 
@@ -69,8 +69,8 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     write(images.file("image.bmp"), "x");
     test::TempDir other;
     pf.save_paths = {other.file("dessin")};
-    e.rooms().auto_hide.armed = true;
-    e.rooms().image.set_pixel(5, 6, colours::red);
+    e.parts().auto_hide.armed = true;
+    e.parts().image.set_pixel(5, 6, colours::red);
     e.controls().save_button.click();
     ASSERT_EQ(pf.saves.size(), 1u);
     const SaveDialog& d = pf.saves[0];
@@ -86,7 +86,7 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     // No "." anywhere in the path: ".bmp" is added.
     EXPECT_EQ(read_bmp(other.file("dessin.bmp")).pixel(5, 6), colours::red);
     EXPECT_EQ(e.controls().directory_label.caption(), other.path());
-    EXPECT_FALSE(e.rooms().auto_hide.armed);
+    EXPECT_FALSE(e.parts().auto_hide.armed);
 
     // A "." in a directory only: the path is kept, the data is BMP. A ".jpg" name: JPEG.
     const std::string with_dot = other.file("v1.0");
@@ -98,10 +98,10 @@ TEST_F(SavingAndOpening, SaveProposesAFreeNameAndRemembersTheDirectory) {
     EXPECT_EQ(contents(other.file("essai.jpg")).substr(0, 3), "\xFF\xD8\xFF");
 
     // Cancelled: nothing saved, the directory kept, the auto-hide disarmed all the same.
-    e.rooms().auto_hide.armed = true;
+    e.parts().auto_hide.armed = true;
     e.controls().save_button.click();
     EXPECT_EQ(e.controls().directory_label.caption(), other.path());
-    EXPECT_FALSE(e.rooms().auto_hide.armed);
+    EXPECT_FALSE(e.parts().auto_hide.armed);
 }
 
 // The click does what a save does whatever the disk answers (the dialog, the auto-hide
@@ -111,11 +111,11 @@ TEST_F(SavingAndOpening, AFailedSaveIsReportedOnceAndKeepsTheDirectoryAndTheOldF
                                 images.file("absent/image.bmp") + " : le répertoire " +
                                 images.file("absent") + " n'existe pas.";
     pf.save_paths = {images.file("absent/image.bmp")};
-    e.rooms().auto_hide.armed = true;
+    e.parts().auto_hide.armed = true;
     // When reported: the dialogs seen, the auto-hide armed.
     std::vector<std::pair<std::size_t, bool>> when_reported;
     pf.on_message = [&](const std::string& text) {
-        if (text == failure) when_reported.emplace_back(pf.saves.size(), e.rooms().auto_hide.armed);
+        if (text == failure) when_reported.emplace_back(pf.saves.size(), e.parts().auto_hide.armed);
     };
     EXPECT_NO_THROW(e.user_click(e.controls().save_button));
     pf.on_message = nullptr;
@@ -125,7 +125,7 @@ TEST_F(SavingAndOpening, AFailedSaveIsReportedOnceAndKeepsTheDirectoryAndTheOldF
     EXPECT_EQ(std::count(pf.messages.begin(), pf.messages.end(), failure), 1);
     EXPECT_FALSE(std::filesystem::exists(images.file("absent")));
     EXPECT_EQ(e.controls().directory_label.caption(), images.path());
-    EXPECT_FALSE(e.rooms().auto_hide.armed);
+    EXPECT_FALSE(e.parts().auto_hide.armed);
     // Over a picture in a read-only directory: the old file stays whole.
     write_bmp(Picture(8, 8, colours::aqua), images.file("ancien.bmp"));
     const std::string before = contents(images.file("ancien.bmp"));
@@ -155,11 +155,11 @@ TEST_F(SavingAndOpening, OpenDrawsTheFileAtTheTopLeftAndKeepsTheSize) {
     e.controls().open_button.click();
     EXPECT_EQ(pf.openings[0].initial_directory, images.path());
     EXPECT_EQ(pf.openings[0].default_extension, "bmp");
-    EXPECT_EQ(test::span_count(e.rooms().image, colours::aqua), 50);
+    EXPECT_EQ(test::span_count(e.parts().image, colours::aqua), 50);
     e.controls().open_button.click();  // cancelled
-    EXPECT_EQ(test::span_count(e.rooms().image, colours::aqua), 50);
+    EXPECT_EQ(test::span_count(e.parts().image, colours::aqua), 50);
     try {
-        e.rooms().saved_pictures.open();
+        e.parts().saved_pictures.open();
         ADD_FAILURE();
     } catch (const Error& err) {
         // The file's own kind, beside the three that open.
@@ -168,17 +168,17 @@ TEST_F(SavingAndOpening, OpenDrawsTheFileAtTheTopLeftAndKeepsTheSize) {
                       images.file("faux.bmp") +
                       " est une image GIF. Convertissez-la d'abord en PNG.");
     }
-    EXPECT_EQ(test::span_count(e.rooms().image, colours::aqua), 50);
+    EXPECT_EQ(test::span_count(e.parts().image, colours::aqua), 50);
     e.controls().open_button.click();
-    EXPECT_EQ(test::span_count(e.rooms().image, colours::red), 60 * 40);
-    EXPECT_EQ(e.rooms().image.width(), 60);
-    EXPECT_EQ(e.rooms().history.last, -1);
+    EXPECT_EQ(test::span_count(e.parts().image, colours::red), 60 * 40);
+    EXPECT_EQ(e.parts().image.width(), 60);
+    EXPECT_EQ(e.parts().history.last, -1);
     EXPECT_EQ(e.controls().directory_label.caption(), images.path());
 }
 
 TEST_F(SavingAndOpening, PngBesideBmp) {
     const Picture paint_mode = test::random_picture(60, 40, 5);
-    e.rooms().image.draw(0, 0, paint_mode);
+    e.parts().image.draw(0, 0, paint_mode);
     // A ".png" name in any case writes PNG, opaque, 8 bits per channel, read back pixel for
     // pixel; the free-name rule works for it too.
     write(images.file("dessin.png"), "x");
@@ -191,10 +191,10 @@ TEST_F(SavingAndOpening, PngBesideBmp) {
     EXPECT_EQ(bytes.substr(1, 3), "PNG");
     EXPECT_EQ(int(bytes[24]), 8);  // bit depth
     EXPECT_EQ(int(bytes[25]), 2);  // colour type: RGB, no alpha
-    e.rooms().image.draw(0, 0, Picture(60, 40, colours::black));
+    e.parts().image.draw(0, 0, Picture(60, 40, colours::black));
     pf.open_paths = {images.file("DESSIN_1.PNG")};
     e.controls().open_button.click();
-    EXPECT_EQ(test::differences(e.rooms().image, paint_mode), 0);
+    EXPECT_EQ(test::differences(e.parts().image, paint_mode), 0);
     EXPECT_EQ(pf.openings.back().default_extension, "bmp");
 
     // A PNG with alpha opens as if drawn on the picture's background.
@@ -202,15 +202,15 @@ TEST_F(SavingAndOpening, PngBesideBmp) {
     transparent_picture.setPixel(0, 0, qRgba(255, 0, 0, 255));
     transparent_picture.setPixel(1, 0, qRgba(255, 0, 0, 0));
     ASSERT_TRUE(transparent_picture.save(QString::fromStdString(images.file("trou.png")), "PNG"));
-    e.rooms().sheet.background = colours::white;
+    e.parts().sheet.background = colours::white;
     pf.open_paths = {images.file("trou.png")};
     e.controls().open_button.click();
-    EXPECT_EQ(e.rooms().image.pixel(0, 0), colours::red);
-    EXPECT_EQ(e.rooms().image.pixel(1, 0), colours::white);
+    EXPECT_EQ(e.parts().image.pixel(0, 0), colours::red);
+    EXPECT_EQ(e.parts().image.pixel(1, 0), colours::white);
 
     // What does not read: each format its own message, reported once the dialog is done; a
     // ".bmp" name keeps the old rules.
-    const Picture before = e.rooms().image;
+    const Picture before = e.parts().image;
     write(images.file("faux.png"), "BM pas une image");
     std::filesystem::copy_file(images.file("trou.png"), images.file("png.bmp"));
     for (auto [name, message] : std::vector<std::pair<std::string, std::string>>{
@@ -227,12 +227,12 @@ TEST_F(SavingAndOpening, PngBesideBmp) {
         EXPECT_EQ(pf.openings.size(), openings + 1) << name;
         EXPECT_EQ(pf.messages, std::vector<std::string>{message}) << name;
     }
-    EXPECT_EQ(test::differences(e.rooms().image, before), 0);
+    EXPECT_EQ(test::differences(e.parts().image, before), 0);
 }
 
 TEST_F(SavingAndOpening, TheFormatFollowsTheNamesExtension) {
     const Picture drawing = test::random_picture(60, 40, 9);
-    e.rooms().image.draw(0, 0, drawing);
+    e.parts().image.draw(0, 0, drawing);
     const std::string with_dot = images.file("v1.0");
     ::mkdir(with_dot.c_str(), 0755);
     const std::string bmp = "BM", png = "\x89PNG", jpeg = "\xFF\xD8\xFF";
@@ -269,7 +269,7 @@ TEST_F(SavingAndOpening, TheFormatFollowsTheNamesExtension) {
             chosen.find('.') == std::string::npos ? chosen + ".bmp" : chosen;
         pf.save_paths = {chosen};
         e.controls().directory_label.set_caption("/nulle/part/");
-        e.rooms().auto_hide.armed = true;
+        e.parts().auto_hide.armed = true;
         if (c.start.empty()) {
             // Reported once the click is done.
             e.user_click(e.controls().save_button);
@@ -282,7 +282,7 @@ TEST_F(SavingAndOpening, TheFormatFollowsTheNamesExtension) {
             // done all the same.
             EXPECT_FALSE(std::filesystem::exists(chosen)) << c.chosen;
             EXPECT_EQ(e.controls().directory_label.caption(), "/nulle/part/") << c.chosen;
-            EXPECT_FALSE(e.rooms().auto_hide.armed) << c.chosen;
+            EXPECT_FALSE(e.parts().auto_hide.armed) << c.chosen;
             continue;
         }
         e.controls().save_button.click();
@@ -290,7 +290,7 @@ TEST_F(SavingAndOpening, TheFormatFollowsTheNamesExtension) {
         EXPECT_EQ(e.controls().directory_label.caption(),
                   written.substr(0, written.find_last_of('/') + 1))
             << c.chosen;
-        EXPECT_FALSE(e.rooms().auto_hide.armed) << c.chosen;
+        EXPECT_FALSE(e.parts().auto_hide.armed) << c.chosen;
         // Opened again: BMP and PNG give the drawing back, JPEG a picture of its size.
         const Picture back = read_picture(written, colours::black);
         if (c.start == jpeg) {
@@ -404,8 +404,8 @@ TEST_F(SavingAndOpening, MessagesNameTheFileAndSayWhy) {
     };
     for (const auto& c : cases)
         if (c.bytes) test::write_bytes(images.file(c.name), *c.bytes);
-    e.rooms().image.fill_rect({0, 0, 60, 40});
-    const Picture before = e.rooms().image;
+    e.parts().image.fill_rect({0, 0, 60, 40});
+    const Picture before = e.parts().image;
     for (const char* language : {"fr", "en"}) {
         InLanguage in(language);
         const bool french = std::string(language) == "fr";
@@ -419,7 +419,7 @@ TEST_F(SavingAndOpening, MessagesNameTheFileAndSayWhy) {
             e.user_click(e.controls().open_button);
             ASSERT_EQ(pf.messages.size(), reported + 1) << c.name << " opened";
             EXPECT_EQ(pf.messages.back(), expected) << c.name;
-            EXPECT_EQ(test::differences(e.rooms().image, before), 0) << c.name;
+            EXPECT_EQ(test::differences(e.parts().image, before), 0) << c.name;
         }
     }
 }
@@ -440,8 +440,8 @@ TEST_F(SavingAndOpening, APictureOfAnotherKindSaysWhichKindsOpen) {
         {"named.jpg", std::string("RIFF\x40\0\0\0WEBPVP8L", 16) + std::string(64, '\0'), "WebP"},
     };
     for (const auto& c : cases) test::write_bytes(images.file(c.name), c.bytes);
-    e.rooms().image.fill_rect({0, 0, 60, 40});
-    const Picture before = e.rooms().image;
+    e.parts().image.fill_rect({0, 0, 60, 40});
+    const Picture before = e.parts().image;
     for (const char* language : {"fr", "en"}) {
         InLanguage in(language);
         const bool french = std::string(language) == "fr";
@@ -456,7 +456,7 @@ TEST_F(SavingAndOpening, APictureOfAnotherKindSaysWhichKindsOpen) {
             pf.messages.clear();
             EXPECT_NO_THROW(e.user_click(e.controls().open_button)) << c.name;
             EXPECT_EQ(pf.messages, std::vector<std::string>{expected}) << c.name;
-            EXPECT_EQ(test::differences(e.rooms().image, before), 0) << c.name;
+            EXPECT_EQ(test::differences(e.parts().image, before), 0) << c.name;
         }
     }
 }

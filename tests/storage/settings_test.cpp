@@ -75,7 +75,7 @@ TEST_F(SettingsFile, ReadingAppliesEachLineOrItsDefault) {
     for (const auto& c : cases) {
         std::remove(prm.c_str());
         if (!c.file.empty()) write(prm, c.file);
-        e.rooms().settings.load();
+        e.parts().settings.load();
         EXPECT_EQ(e.controls().thickness_field.text(), c.thickness) << c.name;
         EXPECT_EQ(e.controls().stroke_kind_choice.index(), c.type) << c.name;
         EXPECT_EQ(e.controls().symmetry_choice.index(), c.symmetry) << c.name;
@@ -136,14 +136,14 @@ TEST_F(SettingsFile, WritingKeepsTheUserLinesAndDropsThoseAfterTheTwentieth) {
     std::vector<std::string> l;
     for (int i = 1; i <= 25; ++i) l.push_back("ligne " + std::to_string(i));
     write(prm, lines(l, 25));
-    e.rooms().settings.write("neuf", prm, 2);
+    e.parts().settings.write("neuf", prm, 2);
     l[1] = "neuf";
     l.resize(20);
     EXPECT_EQ(contents(prm), lines(l));
 
     // A short file grows to 20 lines.
     write(prm, "a\r\nb\r\nc\r\n");
-    e.rooms().settings.save();
+    e.parts().settings.save();
     EXPECT_EQ(read_line(prm, 7), "image.bmp");
     EXPECT_EQ(read_line(prm, 20), "");
     const std::string written = contents(prm);
@@ -159,8 +159,8 @@ TEST_F(SettingsFile, SpareLinesGoBackByteForByte) {
     l[12] = "n\xc3";          // a cut UTF-8 sequence
     l[19] = "d\xc3\xa9j\xc3\xa0";
     write(prm, lines(l));
-    e.rooms().settings.load();
-    e.rooms().settings.save();
+    e.parts().settings.load();
+    e.parts().settings.save();
     for (int n : {8, 13, 20}) {
         std::vector<std::string> after;
         std::istringstream f(contents(prm));
@@ -178,33 +178,33 @@ TEST_F(SettingsFile, NoValueIsWrittenThatWouldReadBackAsAnother) {
          {dir.path() + "a\nb/", dir.path() + "a\r", dir.path() + "a\r\nb/"}) {
         e.controls().directory_label.set_caption(dir_text);
         e.controls().generic_name_field.type_text("b.bmp");
-        e.rooms().settings.save();
+        e.parts().settings.save();
         const std::string after = contents(prm);
         EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 20);
         EXPECT_EQ(read_line(prm, 6), "/ancien/");
         EXPECT_EQ(read_line(prm, 7), "b.bmp");
-        e.rooms().settings.load();
+        e.parts().settings.load();
         EXPECT_EQ(e.controls().directory_label.caption(), "/ancien/");
     }
     // A directory whose name is not UTF-8 reads back byte for byte.
     const std::string latin1 = dir.path() + "r\xe9p\xe9rtoire/";
     e.controls().directory_label.set_caption(latin1);
-    e.rooms().settings.save();
+    e.parts().settings.save();
     e.controls().directory_label.set_caption("/autre/");
-    e.rooms().settings.load();
+    e.parts().settings.load();
     EXPECT_EQ(e.controls().directory_label.caption(), latin1);
 }
 
 TEST_F(SettingsFile, AParameterAboveTwentyIsReportedAndNothingIsWritten) {
     write(prm, "x\r\n");
-    e.rooms().settings.write("v", prm, 21);
+    e.parts().settings.write("v", prm, 21);
     EXPECT_EQ(
         pf.messages,
         (std::vector<std::string>{" max_parametre = 20\n augmenter ce nombre dans le source..."}));
     EXPECT_EQ(contents(prm), "x\r\n");
     // In English, a sentence.
     use_language("en");
-    e.rooms().settings.write("v", prm, 21);
+    e.parts().settings.write("v", prm, 21);
     use_language("fr");
     EXPECT_EQ(pf.messages.back(),
               "The settings file holds 20 settings at most: raise max_parameter in the source.");
@@ -256,13 +256,13 @@ TEST_F(SettingsFile, HostileFilesGiveTheMessageOrTheDefaultsAndLoseNothing) {
     for (const auto& c : cases) {
         write(prm, c.file);
         try {
-            e.rooms().settings.load();
+            e.parts().settings.load();
             EXPECT_EQ(c.error, "") << c.name;
         } catch (const Error& err) {
             EXPECT_EQ(err.text(), c.error) << c.name;
         }
         // Writing the parameters back keeps the spare lines and never grows the file.
-        e.rooms().settings.save();
+        e.parts().settings.save();
         const std::string after = contents(prm);
         EXPECT_EQ(read_line(prm, 1), e.controls().thickness_field.text()) << c.name;
         EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 20) << c.name;

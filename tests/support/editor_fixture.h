@@ -20,7 +20,7 @@ protected:
 
     // The history's pictures written on the test's thread, so that the counters and labels
     // can be read right after a stroke; the writer's own thread has tests of its own.
-    EditorFixture() { e.rooms().history.in_background = false; }
+    EditorFixture() { e.parts().history.in_background = false; }
 
     // Start-up on a screen of w × h, with the program in `dir`.
     void start(int w, int h) {
@@ -34,8 +34,8 @@ protected:
     void picture(int w, int h) {
         set_seed(1);
         e.resize(w, h);
-        e.rooms().renderer.centre.x = w / 2;
-        e.rooms().renderer.centre.y = h / 2;
+        e.parts().renderer.centre.x = w / 2;
+        e.parts().renderer.centre.y = h / 2;
         e.controls().thickness_field.type_text("1");
     }
 };

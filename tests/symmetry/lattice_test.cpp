@@ -167,9 +167,9 @@ TEST_F(CellsDrawn, TheHorizontalMirrorsRow) {
         EXPECT_EQ(e.picture().pixel(x, 20), colours::white) << x;
         EXPECT_EQ(e.picture().pixel(x, 130), colours::white) << x;  // y' = 150 − 20
     }
-    const auto before = e.rooms().renderer.painter().images_painted();
+    const auto before = e.parts().renderer.painter().images_painted();
     e.draw({10, 20}, {12, 22}, PenMode::copy, colours::white);
-    EXPECT_EQ(e.rooms().renderer.painter().images_painted() - before, 2);
+    EXPECT_EQ(e.parts().renderer.painter().images_painted() - before, 2);
 }
 
 // Picture edges on mirror lines (160 × 160, centre (80, 80), 4 petals: L = 40), so that
@@ -186,7 +186,7 @@ TEST_F(CellsDrawn, TilesStrokesFillsAndTheSweepStayMirrored) {
     EXPECT_EQ(test::span_count(e.picture(), colours::white), 16 * 40);
     EXPECT_EQ(e.picture().pixel(75, 85), colours::white);  // across x = 80
     EXPECT_TRUE(mirrored_in_squares(80, 80, 40));
-    e.rooms().colours.paint = colours::red;
+    e.parts().colours.paint = colours::red;
     e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
     e.draw({90, 90}, {90, 90}, PenMode::copy, colours::green);
     ASSERT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
@@ -225,7 +225,7 @@ TEST_F(CellsDrawn, KaleidoscopeDotsAndTheirFills) {
         EXPECT_EQ(e.picture().pixel(x, y), colours::white) << x << "," << y;
     EXPECT_GT(dots, 150);
     const int white = test::span_count(e.picture(), colours::white);
-    e.rooms().colours.paint = colours::red;
+    e.parts().colours.paint = colours::red;
     e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
     e.draw({105, 95}, {105, 95}, PenMode::copy, colours::green);
     ASSERT_EQ(e.controls().paint_mode_choice.value(), PaintMode::fill_while);
@@ -260,7 +260,7 @@ TEST_F(CellsDrawn, TheCentreMarkShowsTheMirrorLines) {
 TEST_F(CellsDrawn, FourSavedTilesAreThePicturesBlockAtTheCentre) {
     start(320, 240);
     picture(320, 240);
-    e.rooms().renderer.centre = {100, 60};
+    e.parts().renderer.centre = {100, 60};
     e.controls().symmetry_choice.click_select(Symmetry::tiles);
     e.controls().stroke_kind_choice.click_select(StrokeKind::freehand);
     e.controls().petals_field.type_text("6");  // L = 40
@@ -269,7 +269,7 @@ TEST_F(CellsDrawn, FourSavedTilesAreThePicturesBlockAtTheCentre) {
     e.draw({131, 93}, {120, 64}, PenMode::copy, colours::olive);
     e.controls().thickness_field.type_text("1");
     e.draw({110, 99}, {139, 61}, PenMode::copy, colours::aqua);
-    e.rooms().colours.paint = colours::red;
+    e.parts().colours.paint = colours::red;
     e.controls().paint_mode_choice.click_select(PaintMode::fill_while);
     e.draw({125, 80}, {125, 80}, PenMode::copy, colours::green);
     e.controls().paint_mode_choice.click_select(PaintMode::draw);
@@ -302,7 +302,7 @@ TEST_F(CellsDrawn, FourSavedTilesAreThePicturesBlockAtTheCentre) {
 // one; what no pixel of the picture repeats is the background.
 TEST_F(CellsDrawn, ATileCrossingThePicturesEdge) {
     picture(320, 240);
-    e.rooms().renderer.centre = {250, 100};
+    e.parts().renderer.centre = {250, 100};
     e.controls().symmetry_choice.click_select(Symmetry::tiles);
     e.controls().petals_field.type_text("6");  // L = 40, the block reaches x = 330
     e.draw({255, 110}, {285, 135}, PenMode::copy, colours::white);
@@ -311,7 +311,7 @@ TEST_F(CellsDrawn, ATileCrossingThePicturesEdge) {
                 square_tile(e.picture(), {170, 100}, 40, colours::black));
     // A picture lower than one cell pair: rows come from the mirror images.
     picture(200, 60);
-    e.rooms().renderer.centre = {0, 0};
+    e.parts().renderer.centre = {0, 0};
     e.controls().petals_field.type_text("1");  // L = 60
     e.draw({10, 10}, {50, 40}, PenMode::copy, colours::white);
     const Picture tile = square_tile(e.picture(), {0, 0}, 60, colours::navy);

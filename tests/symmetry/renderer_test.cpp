@@ -31,8 +31,8 @@ TEST_F(SymmetricRendererTest, SixPetalsTurnCounterClockwiseFromStraightDown) {
     for (auto [x, y] : std::vector<std::pair<int, int>>{
              {150, 250}, {237, 200}, {237, 100}, {150, 50}, {63, 100}, {63, 200}})
         expected.fill_rect({x - 1, y - 1, x + 2, y + 2});
-    EXPECT_EQ(test::differences(e.rooms().image, expected), 0);
-    EXPECT_EQ(e.rooms().image.pen_mode(), PenMode::copy);
+    EXPECT_EQ(test::differences(e.parts().image, expected), 0);
+    EXPECT_EQ(e.parts().image.pen_mode(), PenMode::copy);
 }
 
 struct ImagesCase {
@@ -67,29 +67,29 @@ TEST_F(SymmetricRendererTest, NumberOfImagesPerSymmetryKindAndSpiral) {
         e.controls().symmetry_choice.click_select(c.symmetry);
         e.controls().stroke_kind_choice.click_select(c.type);
         e.controls().spiral_box.click_check(c.turns > 1);
-        const auto before = e.rooms().renderer.painter().images_painted();
+        const auto before = e.parts().renderer.painter().images_painted();
         e.draw({30, 40}, {60, 45}, PenMode::copy, colours::white);
-        EXPECT_EQ(e.rooms().renderer.painter().images_painted() - before, c.images)
+        EXPECT_EQ(e.parts().renderer.painter().images_painted() - before, c.images)
             << "symmetry " << int(c.symmetry) << " kind " << int(c.type) << " turns " << c.turns;
     }
     e.controls().petals_field.type_text("1");
     e.controls().symmetry_choice.click_select(Symmetry::stained_glass);
     e.controls().stroke_kind_choice.click_select(StrokeKind::freehand);
     e.controls().spiral_box.click_check(false);
-    const auto before = e.rooms().renderer.painter().images_painted();
+    const auto before = e.parts().renderer.painter().images_painted();
     e.draw({30, 40}, {60, 45}, PenMode::copy, colours::white);
-    EXPECT_EQ(e.rooms().renderer.painter().images_painted() - before, 2);
+    EXPECT_EQ(e.parts().renderer.painter().images_painted() - before, 2);
 }
 
 TEST_F(SymmetricRendererTest, MirrorsAndQuartersOnTheIntegerPoints) {
     picture(200, 150);  // centre (100, 75)
     e.controls().symmetry_choice.click_select(Symmetry::quarters);
     e.draw({10, 20}, {30, 20}, PenMode::copy, colours::white);
-    EXPECT_EQ(span_count(e.rooms().image, colours::white), 4 * 20);
+    EXPECT_EQ(span_count(e.parts().image, colours::white), 4 * 20);
     for (auto [x, y] : std::vector<std::pair<int, int>>{{10, 20}, {190, 20}, {190, 130}, {10, 130}})
-        EXPECT_EQ(e.rooms().image.pixel(x, y), colours::white) << x << "," << y;
+        EXPECT_EQ(e.parts().image.pixel(x, y), colours::white) << x << "," << y;
     for (auto [x, y] : std::vector<std::pair<int, int>>{{30, 20}, {170, 20}, {170, 130}, {30, 130}})
-        EXPECT_EQ(e.rooms().image.pixel(x, y), colours::black) << x << "," << y;
+        EXPECT_EQ(e.parts().image.pixel(x, y), colours::black) << x << "," << y;
 }
 
 TEST_F(SymmetricRendererTest, SpiralShrinksTheRadiusAtEveryImage) {
@@ -101,7 +101,7 @@ TEST_F(SymmetricRendererTest, SpiralShrinksTheRadiusAtEveryImage) {
     e.controls().spiral_box.click_check(true);
     e.draw({200, 200}, {200, 280}, PenMode::copy, colours::white);
     // The last of the 12 images.
-    const SegmentImage& last = e.rooms().renderer.painter().last_image();
+    const SegmentImage& last = e.parts().renderer.painter().last_image();
     const double r = std::hypot(last.xf - 200, last.yf - 200);
     EXPECT_NEAR(r, 80 * std::pow(0.975L, 11), 1e-9);
     EXPECT_EQ(last.xd, 200);  // the centre stays at the centre
@@ -127,7 +127,7 @@ TEST_F(SymmetricRendererTest, AGrowingSpiralStaysOnItsRays) {
     int lit_pixels = 0;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 300; ++x) {
-            if (e.rooms().image.pixel(x, y) == colours::black) continue;
+            if (e.parts().image.pixel(x, y) == colours::black) continue;
             ++lit_pixels;
             // Distance to the nearest ray: angle 0 points down, growing counter-clockwise.
             double best = 1e9;
@@ -149,9 +149,9 @@ TEST_F(SymmetricRendererTest, RandomWidthDrawsBelowThicknessPlusCurrentWidth) {
     e.controls().random_width_box.click_check(true);
     std::set<int> widths;
     for (int i = 0; i < 50; ++i) {
-        e.rooms().image.set_pen_width(1);
+        e.parts().image.set_pen_width(1);
         e.draw({10, 10}, {20, 20}, PenMode::copy, colours::white);
-        widths.insert(e.rooms().image.pen_width());
+        widths.insert(e.parts().image.pen_width());
     }
     EXPECT_EQ(widths, (std::set<int>{0, 1}));
 }
@@ -163,13 +163,13 @@ TEST_F(SymmetricRendererTest, IndicatorsTakeTheColourAndAFailedReadStopsTheCall)
     EXPECT_EQ(e.controls().pen_colour_button.colour(), 0x123456u);
     EXPECT_EQ(e.controls().pen_swatch.colour(), 0x123456u);
 
-    e.rooms().image.set_pen_width(4);
+    e.parts().image.set_pen_width(4);
     e.controls().thickness_field.type_text("abc");
-    const auto before = e.rooms().renderer.painter().images_painted();
+    const auto before = e.parts().renderer.painter().images_painted();
     EXPECT_THROW(e.draw({10, 10}, {20, 20}, PenMode::merge, 0x654321), Error);
-    EXPECT_EQ(e.rooms().image.pen_mode(), PenMode::merge);
-    EXPECT_EQ(e.rooms().image.pen_colour(), 0x654321u);
-    EXPECT_EQ(e.rooms().image.pen_width(), 4);
+    EXPECT_EQ(e.parts().image.pen_mode(), PenMode::merge);
+    EXPECT_EQ(e.parts().image.pen_colour(), 0x654321u);
+    EXPECT_EQ(e.parts().image.pen_width(), 4);
     EXPECT_EQ(e.controls().pen_colour_button.colour(), 0x123456u);
 
     e.controls().thickness_field.type_text("2");
@@ -181,9 +181,9 @@ TEST_F(SymmetricRendererTest, IndicatorsTakeTheColourAndAFailedReadStopsTheCall)
     } catch (const Error& err) {
         EXPECT_EQ(std::string(err.what()), "'1E3' n'est pas une valeur entière correcte");
     }
-    EXPECT_EQ(e.rooms().image.pen_width(), 2);
+    EXPECT_EQ(e.parts().image.pen_width(), 2);
     EXPECT_EQ(e.controls().pen_colour_button.colour(), 0x00FF00u);
-    EXPECT_EQ(e.rooms().renderer.painter().images_painted(), before);
+    EXPECT_EQ(e.parts().renderer.painter().images_painted(), before);
 }
 
 TEST(PetalCount, ZeroAndEmptyReadAsOne) {

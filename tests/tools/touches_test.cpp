@@ -27,7 +27,7 @@ protected:
         test::TempDir dir;
         test::FakePlatform pf;
         Editor e{pf};
-        Side() { e.rooms().history.in_background = false; }
+        Side() { e.parts().history.in_background = false; }
     };
     Side touched, clicked;
     Editor& f = touched.e;  // fingers and pen
@@ -45,7 +45,7 @@ protected:
             e.controls().thickness_field.type_text("1");
             // A chosen colour: the mouse's strokes, one after another, keep it.
             e.controls().pen_colour_choice.click_select(ColourSource::chosen);
-            e.rooms().image.draw(0, 0, background);
+            e.parts().image.draw(0, 0, background);
         });
     }
     void both(const std::function<void(Editor&, test::FakePlatform&, const std::string&)>& g) {
@@ -112,7 +112,7 @@ TEST_F(Touching, ThreeFingersDrawAsTheMouseDrawsTheirStrokesOneAfterAnother) {
         for (const auto& path : kThree) drag(path);
         EXPECT_GT(differences(f.picture(), background), 20) << int(k);
         EXPECT_EQ(differences(f.picture(), m.picture()), 0) << int(k);
-        EXPECT_FALSE(f.rooms().touches.down());
+        EXPECT_FALSE(f.parts().touches.down());
     }
 }
 
@@ -120,15 +120,15 @@ TEST_F(Touching, AGestureIsOneStrokesEndWhateverItsFingers) {
     symmetry(Symmetry::single);
     f.controls().pen_colour_choice.click_select(ColourSource::random);
     set_seed(5);
-    const Colour pen = f.rooms().colours.pen;
-    const int last = f.rooms().history.last;
+    const Colour pen = f.parts().colours.pen;
+    const int last = f.parts().history.last;
     f.touch_begin(1, 20, 20);
     f.touch_move(1, 60, 30);
     f.touch_begin(2, 20, 100);
     f.touch_end(1, 60, 30, 50);
     // The first lifted, the second still down: the gesture goes on, in the same colour.
-    EXPECT_EQ(f.rooms().history.last, last);
-    EXPECT_EQ(f.rooms().colours.pen, pen);
+    EXPECT_EQ(f.parts().history.last, last);
+    EXPECT_EQ(f.parts().colours.pen, pen);
     f.touch_move(2, 60, 110);
     EXPECT_EQ(f.picture().pixel(40, 105), pen);
     f.touch_begin(3, 150, 20);
@@ -137,11 +137,11 @@ TEST_F(Touching, AGestureIsOneStrokesEndWhateverItsFingers) {
     f.touch_end(2, 60, 110, 50);
     // The last lifted: one history picture, one colour drawn, the auto-hide armed as by a
     // left release.
-    EXPECT_EQ(f.rooms().history.last, last + 1);
-    EXPECT_EQ(f.rooms().colours.previous_pen, pen);
-    EXPECT_NE(f.rooms().colours.pen, pen);
-    EXPECT_EQ(f.controls().pen_swatch.colour(), f.rooms().colours.pen);
-    EXPECT_TRUE(f.rooms().auto_hide.armed);
+    EXPECT_EQ(f.parts().history.last, last + 1);
+    EXPECT_EQ(f.parts().colours.previous_pen, pen);
+    EXPECT_NE(f.parts().colours.pen, pen);
+    EXPECT_EQ(f.controls().pen_swatch.colour(), f.parts().colours.pen);
+    EXPECT_TRUE(f.parts().auto_hide.armed);
     // A second finger no longer joins the strokes: nothing between the two fingers' paths.
     for (int y = 35; y < 95; ++y) EXPECT_EQ(f.picture().pixel(40, y), background.pixel(40, y));
 }
@@ -151,12 +151,12 @@ TEST_F(Touching, AFingersLineRunsFromItsTouchToItsLift) {
     both([](Editor& e) { e.controls().petals_field.type_text("5"); });
     for (StrokeKind k : {StrokeKind::lines, StrokeKind::lozenges}) {
         kind(k);
-        const int last = f.rooms().history.last;
+        const int last = f.parts().history.last;
         f.touch_begin(4, 120, 90);
         for (Point p : {Point{125, 95}, Point{140, 70}, Point{60, 100}}) f.touch_move(4, p.x, p.y);
         // The band follows the finger: it is on the picture until the lift.
         EXPECT_GT(differences(f.picture(), background), 0) << int(k);
-        EXPECT_TRUE(f.rooms().touches.down());
+        EXPECT_TRUE(f.parts().touches.down());
         // Lifted a little further than its last move: the band goes there first.
         f.touch_end(4, 62, 104, 300);
         click({120, 90});
@@ -165,9 +165,9 @@ TEST_F(Touching, AFingersLineRunsFromItsTouchToItsLift) {
         m.on_move(60, 100);
         click({62, 104});
         EXPECT_EQ(differences(f.picture(), m.picture()), 0) << int(k);
-        EXPECT_FALSE(f.rooms().mouse_stroke.line_pending);
+        EXPECT_FALSE(f.parts().mouse_stroke.line_pending);
         // One gesture, one history picture (the mouse's line has two clicks).
-        EXPECT_EQ(f.rooms().history.last, last + 1);
+        EXPECT_EQ(f.parts().history.last, last + 1);
     }
     // Two fingers, two lines at once; the mouse's line waiting for its second end is left
     // alone.
@@ -176,7 +176,7 @@ TEST_F(Touching, AFingersLineRunsFromItsTouchToItsLift) {
     f.on_press(MouseButton::left, 10, 150);
     f.on_release(MouseButton::left, 10, 150);
     fingers({{{20, 20}, {50, 40}, {90, 30}}, {{20, 120}, {70, 110}}});
-    EXPECT_TRUE(f.rooms().mouse_stroke.line_pending);
+    EXPECT_TRUE(f.parts().mouse_stroke.line_pending);
     for (Point p : {Point{20, 20}, Point{90, 30}, Point{20, 120}, Point{70, 110}, Point{10, 150}})
         click(p);
     f.on_move(30, 150);
@@ -187,12 +187,12 @@ TEST_F(Touching, AFingersLineRunsFromItsTouchToItsLift) {
 TEST_F(Touching, PaintModesFillWhereEachFingerTouches) {
     symmetry(Symmetry::single);
     both([](Editor& e) {
-        e.rooms().image.draw(0, 0, Picture(200, 160, colours::black));
-        e.rooms().image.set_pen_colour(colours::white);
-        e.rooms().image.set_pen_width(1);
-        e.rooms().image.set_pen_mode(PenMode::copy);
-        e.rooms().image.move_to(100, 0);
-        e.rooms().image.line_to(100, 160);
+        e.parts().image.draw(0, 0, Picture(200, 160, colours::black));
+        e.parts().image.set_pen_colour(colours::white);
+        e.parts().image.set_pen_width(1);
+        e.parts().image.set_pen_mode(PenMode::copy);
+        e.parts().image.move_to(100, 0);
+        e.parts().image.line_to(100, 160);
         // A chosen paint colour, which the mouse's second click keeps.
         e.controls().paint_colour_choice.click_select(ColourSource::chosen);
     });
@@ -211,7 +211,7 @@ TEST_F(Touching, TheCurveTakesTapsAndEndsOnASecondFingerOrAHeldPress) {
     kind(StrokeKind::elliptic_curve);
     enum class Ending { second_finger, held, held_by_the_pen };
     for (Ending ending : {Ending::second_finger, Ending::held, Ending::held_by_the_pen}) {
-        const int last = f.rooms().history.last;
+        const int last = f.parts().history.last;
         // Each point a tap where the finger lifts, after a finger dragged to it alone: the
         // rubber element follows the finger as it follows the mouse.
         for (Point p : points) {
@@ -223,7 +223,7 @@ TEST_F(Touching, TheCurveTakesTapsAndEndsOnASecondFingerOrAHeldPress) {
             m.on_move(p.x - 15, p.y + 10, false);
             click(p);
         }
-        EXPECT_EQ(f.rooms().curve.point_count, 4);
+        EXPECT_EQ(f.parts().curve.point_count, 4);
         EXPECT_EQ(differences(f.picture(), m.picture()), 0);
         switch (ending) {
             case Ending::second_finger:
@@ -248,14 +248,14 @@ TEST_F(Touching, TheCurveTakesTapsAndEndsOnASecondFingerOrAHeldPress) {
                 m.on_move(100, 100, false);
                 break;
         }
-        m.on_press(MouseButton::right, m.rooms().pointer.position.x, m.rooms().pointer.position.y);
-        m.on_release(MouseButton::right, m.rooms().pointer.position.x,
-                     m.rooms().pointer.position.y);
-        EXPECT_EQ(f.rooms().curve.point_count, 0) << int(ending);
+        m.on_press(MouseButton::right, m.parts().pointer.position.x, m.parts().pointer.position.y);
+        m.on_release(MouseButton::right, m.parts().pointer.position.x,
+                     m.parts().pointer.position.y);
+        EXPECT_EQ(f.parts().curve.point_count, 0) << int(ending);
         EXPECT_EQ(differences(f.picture(), m.picture()), 0) << int(ending);
         // The curve's own history pictures: at its start and at its end, none for the
         // gestures.
-        EXPECT_EQ(f.rooms().history.last, std::min(last + 2, 9)) << int(ending);
+        EXPECT_EQ(f.parts().history.last, std::min(last + 2, 9)) << int(ending);
     }
 }
 
@@ -267,7 +267,7 @@ TEST_F(Touching, AHeldPressBelowTheTimeOrMovedAwayIsAPoint) {
     f.touch_move(1, 100 + Touches::kHoldDistance + 1, 100);
     f.touch_move(1, 100, 100);
     f.touch_end(1, 100, 100, 5000);
-    EXPECT_EQ(f.rooms().curve.point_count, 3);
+    EXPECT_EQ(f.parts().curve.point_count, 3);
 }
 
 TEST_F(Touching, ATouchChoosesTheCentreAndDrawsNothing) {
@@ -275,14 +275,14 @@ TEST_F(Touching, ATouchChoosesTheCentreAndDrawsNothing) {
     f.arm_centre_pick();
     f.touch_begin(1, 40, 50);
     f.touch_move(1, 80, 90);
-    EXPECT_EQ(f.rooms().renderer.centre, (Point{40, 50}));
+    EXPECT_EQ(f.parts().renderer.centre, (Point{40, 50}));
     // A second finger while the choice is armed chooses it again, as a press would.
     f.touch_begin(2, 60, 70);
-    EXPECT_EQ(f.rooms().renderer.centre, (Point{60, 70}));
+    EXPECT_EQ(f.parts().renderer.centre, (Point{60, 70}));
     f.touch_end(1, 80, 90, 50);
     f.touch_end(2, 60, 70, 50);
     EXPECT_EQ(differences(f.picture(), background), 0);
-    EXPECT_FALSE(f.rooms().pointer.centre_pick);
+    EXPECT_FALSE(f.parts().pointer.centre_pick);
     EXPECT_EQ(f.controls().centre_prompt.caption(), "");
     EXPECT_EQ(touched.pf.cursor, Cursor::arrow);
 }
@@ -300,7 +300,7 @@ TEST_F(Touching, ThePensPressureSetsItsWidth) {
           Case{0.125, 12, 2}, Case{0.375, 12, 4}, Case{0.5, 7, 4}, Case{0.5, 5, 2}}) {
         const int pressure = static_cast<int>(c.pressure * kFullPressure);
         EXPECT_EQ(pressure_width(pressure, c.thickness), c.width) << c.pressure;
-        both([](Editor& e) { e.rooms().image.draw(0, 0, Picture(200, 160, colours::black)); });
+        both([](Editor& e) { e.parts().image.draw(0, 0, Picture(200, 160, colours::black)); });
         f.controls().thickness_field.type_text(std::to_string(c.thickness));
         m.controls().thickness_field.type_text(std::to_string(c.width));
         f.pen_press(40, 40, pressure, false);
@@ -312,7 +312,7 @@ TEST_F(Touching, ThePensPressureSetsItsWidth) {
         EXPECT_EQ(differences(f.picture(), m.picture()), 0) << c.pressure;
     }
     // Each segment takes the pressure of the sample that ends it.
-    both([](Editor& e) { e.rooms().image.draw(0, 0, Picture(200, 160, colours::black)); });
+    both([](Editor& e) { e.parts().image.draw(0, 0, Picture(200, 160, colours::black)); });
     f.controls().thickness_field.type_text("12");
     f.pen_press(20, 100, kFullPressure, false);
     f.pen_move(60, 100, kFullPressure / 4);
@@ -351,7 +351,7 @@ TEST_F(Touching, TheEraserDrawsInTheBackgroundColour) {
     f.on_press(MouseButton::left, 20, 40);
     f.on_move(180, 60);
     f.on_release(MouseButton::left, 180, 60);
-    const Colour pen = f.rooms().colours.pen;
+    const Colour pen = f.parts().colours.pen;
     f.pen_press(60, 10, kFullPressure, true);
     f.pen_move(70, 100, kFullPressure);
     f.pen_release(70, 100, 200);
@@ -362,11 +362,11 @@ TEST_F(Touching, TheEraserDrawsInTheBackgroundColour) {
     // As the mouse draws in white, copied.
     m.controls().pen_mode_list.set_index_silently(0);
     m.controls().pen_mode_list.click();
-    m.rooms().colours.pen = colours::white;
+    m.parts().colours.pen = colours::white;
     drag({{60, 10}, {70, 100}});
     EXPECT_EQ(differences(f.picture(), m.picture()), 0);
     // The pen colour is left as it was, and shown again.
-    EXPECT_EQ(f.rooms().colours.pen, pen);
+    EXPECT_EQ(f.parts().colours.pen, pen);
     EXPECT_EQ(f.controls().pen_colour_button.colour(), pen);
     // Its dots too, on the line.
     kind(StrokeKind::dots);
@@ -383,23 +383,23 @@ TEST_F(Touching, TheEraserDrawsInTheBackgroundColour) {
 TEST_F(Touching, APalmDrawsNothingWhileThePenIsNear) {
     symmetry(Symmetry::single);
     thickness("3");
-    const int last = f.rooms().history.last;
+    const int last = f.parts().history.last;
     f.touch_begin(1, 10, 10);
     f.touch_move(1, 40, 10);
     f.pen_near();
-    EXPECT_FALSE(f.rooms().touches.down());
-    EXPECT_EQ(f.rooms().history.last, last + 1);
+    EXPECT_FALSE(f.parts().touches.down());
+    EXPECT_EQ(f.parts().history.last, last + 1);
     f.touch_move(1, 80, 10);
     f.touch_begin(2, 10, 100);
     f.touch_move(2, 60, 100);
-    EXPECT_EQ(f.rooms().touches.fingers(), 0u);
+    EXPECT_EQ(f.parts().touches.fingers(), 0u);
     f.pen_press(100, 50, kFullPressure, false);
     f.touch_move(2, 90, 120);
     f.pen_move(150, 50, kFullPressure);
     f.touch_end(2, 90, 120, 100);
     f.touch_end(1, 80, 10, 100);
     f.pen_release(150, 50, 300);
-    EXPECT_EQ(f.rooms().history.last, last + 2);
+    EXPECT_EQ(f.parts().history.last, last + 2);
     f.pen_away();
     drag({{10, 10}, {40, 10}});
     drag({{100, 50}, {150, 50}});
@@ -422,50 +422,50 @@ TEST_F(Touching, APalmDrawsNothingWhileThePenIsNear) {
 // touch again. An external failure waits for the last finger.
 TEST_F(Touching, ABoxEndsTheStrokesOfTheFingers) {
     kind(StrokeKind::lines);
-    const int last = f.rooms().history.last;
+    const int last = f.parts().history.last;
     f.touch_begin(1, 20, 20);
     f.touch_move(1, 80, 60);
     f.touch_begin(2, 150, 20);
     f.touch_move(2, 160, 50);
     touched.pf.colours.push_back(std::nullopt);
     f.user_click(f.controls().pen_colour_button);
-    EXPECT_FALSE(f.rooms().touches.down());
+    EXPECT_FALSE(f.parts().touches.down());
     EXPECT_EQ(differences(f.picture(), background), 0);
-    EXPECT_EQ(f.rooms().history.last, last + 1);
-    EXPECT_FALSE(f.rooms().auto_hide.armed);
+    EXPECT_EQ(f.parts().history.last, last + 1);
+    EXPECT_FALSE(f.parts().auto_hide.armed);
     f.touch_move(1, 90, 70);
     f.touch_end(1, 90, 70, 100);
     f.touch_end(2, 160, 50, 100);
     EXPECT_EQ(differences(f.picture(), background), 0);
-    EXPECT_EQ(f.rooms().history.last, last + 1);
+    EXPECT_EQ(f.parts().history.last, last + 1);
     // The screen gives the touches up: the same.
     f.touch_begin(3, 20, 20);
     f.touch_move(3, 80, 60);
     f.touch_cancel();
     EXPECT_EQ(differences(f.picture(), background), 0);
-    EXPECT_EQ(f.rooms().history.last, last + 2);
+    EXPECT_EQ(f.parts().history.last, last + 2);
     // A new picture too.
     f.touch_begin(4, 20, 20);
     f.touch_move(4, 80, 60);
     f.new_picture();
-    EXPECT_FALSE(f.rooms().touches.down());
+    EXPECT_FALSE(f.parts().touches.down());
     EXPECT_EQ(test::span_count(f.picture(), colours::black), 200 * 160);
 }
 
 // A field that does not read ends every stroke of the gesture: reported once.
 TEST_F(Touching, AFailureEndsEveryStrokeOfTheGesture) {
     kind(StrokeKind::freehand);
-    const int last = f.rooms().history.last;
+    const int last = f.parts().history.last;
     f.touch_begin(1, 20, 20);
     f.touch_begin(2, 20, 80);
     f.controls().thickness_field.type_text("x");
     EXPECT_THROW(f.touch_move(1, 60, 20), Error);
-    EXPECT_FALSE(f.rooms().touches.down());
-    EXPECT_EQ(f.rooms().history.last, last + 1);
+    EXPECT_FALSE(f.parts().touches.down());
+    EXPECT_EQ(f.parts().history.last, last + 1);
     f.touch_move(2, 60, 80);
     f.touch_end(1, 60, 20, 100);
     f.touch_end(2, 60, 80, 100);
-    EXPECT_EQ(f.rooms().history.last, last + 1);
+    EXPECT_EQ(f.parts().history.last, last + 1);
     EXPECT_EQ(differences(f.picture(), background), 0);
 }
 
@@ -473,22 +473,22 @@ TEST_F(Touching, AFailureEndsEveryStrokeOfTheGesture) {
 // than any screen has.
 TEST_F(Touching, FingersNotFollowedArePassedOver) {
     symmetry(Symmetry::single);
-    const int last = f.rooms().history.last;
+    const int last = f.parts().history.last;
     f.touch_move(9, 50, 50);
     f.touch_end(9, 50, 50, 100);
-    EXPECT_EQ(f.rooms().history.last, last);
+    EXPECT_EQ(f.parts().history.last, last);
     f.touch_begin(1, 10, 10);
     f.touch_begin(1, 100, 100);
     f.touch_move(1, 30, 10);
-    EXPECT_EQ(f.rooms().touches.fingers(), 1u);
+    EXPECT_EQ(f.parts().touches.fingers(), 1u);
     for (int i = 2; i < 100; ++i) f.touch_begin(i, 10 + i, 100);
-    EXPECT_EQ(f.rooms().touches.fingers(), Touches::kMostFingers);
+    EXPECT_EQ(f.parts().touches.fingers(), Touches::kMostFingers);
     for (int i = 1; i < 100; ++i) f.touch_end(i, 10 + i, 100, 100);
-    EXPECT_FALSE(f.rooms().touches.down());
-    EXPECT_EQ(f.rooms().history.last, last + 1);
+    EXPECT_FALSE(f.parts().touches.down());
+    EXPECT_EQ(f.parts().history.last, last + 1);
     f.pen_move(10, 10, kFullPressure);
     f.pen_release(10, 10, 100);
-    EXPECT_EQ(f.rooms().history.last, last + 1);
+    EXPECT_EQ(f.parts().history.last, last + 1);
     drag({{10, 10}, {30, 10}});
     EXPECT_EQ(differences(f.picture(), m.picture()), 0);
 }

@@ -176,21 +176,21 @@ private slots:
     void blankStart() {
         start(Configuration{});
         stroke();
-        editor().rooms().history.wait();
-        QVERIFY(editor().rooms().history.current >= 0);
+        editor().parts().history.wait();
+        QVERIFY(editor().parts().history.current >= 0);
         start(Configuration{});  // the same directory
-        const int taken_up = editor().rooms().history.current;
+        const int taken_up = editor().parts().history.current;
         QVERIFY(taken_up >= 0);
-        QVERIFY(!editor().rooms().history.current_file.empty());
+        QVERIFY(!editor().parts().history.current_file.empty());
         Configuration blank;
         blank.start_blank = true;
         start(blank);
-        QCOMPARE(editor().rooms().history.current, -1);
-        QVERIFY(editor().rooms().history.current_file.empty());
+        QCOMPARE(editor().parts().history.current, -1);
+        QVERIFY(editor().parts().history.current_file.empty());
         // The undo history is still there for F8: the last run's stroke comes back.
         const Picture blank_picture = editor().picture();
         key(Qt::Key_F8);
-        editor().rooms().history.wait();
+        editor().parts().history.wait();
         QVERIFY(!(editor().picture() == blank_picture));
     }
 
@@ -300,7 +300,7 @@ void ClassroomWindowTest::gallery() {
     QVERIFY(!damaged_opens);
     QCOMPARE(chosen, newest_first[5]);
     // The chosen picture, exactly, at the top left; the rest as it was.
-    const Picture opened = read_picture(chosen, editor().rooms().sheet.background);
+    const Picture opened = read_picture(chosen, editor().parts().sheet.background);
     const Picture& now = editor().picture();
     int differences = 0;
     for (int y = 0; y < now.height(); ++y)

@@ -264,7 +264,7 @@ private slots:
         if (c == &controls().symmetry_choice)
             QCOMPARE(controls().symmetry_choice.value(), Symmetry::kaleidoscope);
         if (c == &controls().pen_mode_list)
-            QCOMPARE(editor().rooms().colours.mode, pen_mode_lines[9].mode);
+            QCOMPARE(editor().parts().colours.mode, pen_mode_lines[9].mode);
         if (c == &controls().paint_mode_choice)
             QCOMPARE(controls().paint_mode_choice.value(), PaintMode::fill_until);
         if (c == &controls().colour_type_choice)
@@ -422,13 +422,13 @@ private slots:
             QVERIFY2(grid(*group)->isVisible(), group->name().c_str());
         // The panel out of sight, the pen modes' keys (a digit, a letter of q s d f g h).
         window_->execute([&] { c.tool_panel.set_visible(false); });
-        const PenMode before = editor().rooms().colours.mode;
+        const PenMode before = editor().parts().colours.mode;
         QCOMPARE(before, PenMode::copy);
         for (auto [key, text] : {std::pair{Qt::Key_5, "5"}, std::pair{Qt::Key_D, "d"}}) {
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
             QApplication::sendEvent(window_.get(), &press);
         }
-        QCOMPARE(editor().rooms().colours.mode == PenMode::copy, simple);
+        QCOMPARE(editor().parts().colours.mode == PenMode::copy, simple);
         QCOMPARE(c.pen_mode_list.index() == 0, simple);
     }
 

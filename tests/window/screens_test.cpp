@@ -211,23 +211,23 @@ private slots:
     void aThicknessOneLineIsOneScreenPixel() {
         Editor& e = window_->editor();
         const qreal r = window_->devicePixelRatioF();
-        QCOMPARE(e.rooms().image.width(), width_);
-        QCOMPARE(e.rooms().image.height(), height_);
+        QCOMPARE(e.parts().image.width(), width_);
+        QCOMPARE(e.parts().image.height(), height_);
         e.controls().symmetry_choice.click_select(Symmetry::single);
         e.controls().pen_colour_choice.click_select(ColourSource::chosen);
         e.controls().thickness_field.type_text("1");
-        e.rooms().colours.pen = colours::white;
+        e.parts().colours.pen = colours::white;
         QWidget* view = window_->picture_view();
         // Logical positions that are device pixels' corners.
         const QPointF a(100, 60), b(220, 60);
         stroke(view, a, b);
         const int x0 = qRound(a.x() * r), x1 = qRound(b.x() * r), y = qRound(a.y() * r);
         for (int x = x0; x < x1; ++x) {
-            QCOMPARE(e.rooms().image.pixel(x, y), colours::white);
-            QCOMPARE(e.rooms().image.pixel(x, y - 1), colours::black);
-            QCOMPARE(e.rooms().image.pixel(x, y + 1), colours::black);
+            QCOMPARE(e.parts().image.pixel(x, y), colours::white);
+            QCOMPARE(e.parts().image.pixel(x, y - 1), colours::black);
+            QCOMPARE(e.parts().image.pixel(x, y + 1), colours::black);
         }
-        QCOMPARE(e.rooms().image.pixel(x1, y), colours::black);  // a thin line leaves its end out
+        QCOMPARE(e.parts().image.pixel(x1, y), colours::black);  // a thin line leaves its end out
         // On screen, one to one: the grab of the picture at the device's resolution (at a
         // fractional scale the widget's whole logical pixels may reach one device pixel
         // beyond the screen).
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(QColor(seen.pixel(x0 + 3, y)), QColor(Qt::white));
         QCOMPARE(QColor(seen.pixel(x0 + 3, y + 1)), QColor(Qt::black));
         // The history picture has the device size, once the writer is done.
-        e.rooms().history.wait();
+        e.parts().history.wait();
         const std::string bmp = test::contents(dir_->file("~100.bmp"));
         QVERIFY(bmp.size() > 26);
         auto word = [&](std::size_t i) {
@@ -253,7 +253,7 @@ private slots:
         Editor& e = window_->editor();
         e.controls().new_black_button.click();
         QCOMPARE(pf_->pointer_at, (Point{width_ / 2, height_ / 2}));
-        QCOMPARE(e.rooms().renderer.centre, (Point{width_ / 2, height_ / 2}));
+        QCOMPARE(e.parts().renderer.centre, (Point{width_ / 2, height_ / 2}));
     }
 };
 

@@ -78,10 +78,10 @@ class WindowModeTest : public QObject {
     }
     // The history's ten files, by name.
     std::map<std::string, std::string> history_files() {
-        editor().rooms().history.wait();
+        editor().parts().history.wait();
         std::map<std::string, std::string> files;
         for (const auto& f :
-             std::filesystem::directory_iterator(editor().rooms().history.directory)) {
+             std::filesystem::directory_iterator(editor().parts().history.directory)) {
             const std::string name = f.path().filename().string();
             if (name.starts_with("~") && name.ends_with(".bmp"))
                 files[name] = test::contents(f.path().string());
@@ -220,8 +220,8 @@ private slots:
         QCOMPARE(editor().centre_mark().centre.x, kWidth / 2);
         QCOMPARE(editor().centre_mark().centre.y, kHeight / 2);
         click(QPoint(200, 100));
-        QCOMPARE(editor().rooms().renderer.centre.x, 400);
-        QCOMPARE(editor().rooms().renderer.centre.y, 200);
+        QCOMPARE(editor().parts().renderer.centre.x, 400);
+        QCOMPARE(editor().parts().renderer.centre.y, 200);
     }
 
     // Scaled down by half, a line one pixel wide still shows, on an even row and an odd one,
@@ -229,7 +229,7 @@ private slots:
     void aThinLineStaysVisibleAtHalfSize() {
         remember("mode window\nsize 1280 720\n");
         start(std::nullopt);
-        Picture& p = editor().rooms().image;
+        Picture& p = editor().parts().image;
         p.set_pen_mode(PenMode::copy);
         p.set_pen_width(1);
         p.set_pen_colour(colours::white);
@@ -275,8 +275,8 @@ private slots:
         const std::string journal = editor().journal().bytes();
         std::vector<EntryKind> added;
         bool restarted = false;
-        editor().rooms().journal.before_add = [&](EntryKind k) { added.push_back(k); };
-        editor().rooms().journal.before_restart = [&](const std::string&) { restarted = true; };
+        editor().parts().journal.before_add = [&](EntryKind k) { added.push_back(k); };
+        editor().parts().journal.before_restart = [&](const std::string&) { restarted = true; };
         const QSize sizes[] = {{1088, 612}, {2000, 1000}, {1500, 1400}, {1300, 700},  {2560, 1440},
                                {1111, 999}, {1777, 640},  {1100, 1300}, {1920, 1080}, {1280, 720}};
         for (int i = 0; i < 20; ++i) {

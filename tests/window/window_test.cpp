@@ -183,9 +183,9 @@ class WindowTest : public QObject {
     // The history pictures on the disk.
     int history_pictures() {
         Editor& e = window_under_test_->editor();
-        e.rooms().history.wait();
+        e.parts().history.wait();
         int n = 0;
-        for (const auto& f : std::filesystem::directory_iterator(e.rooms().history.directory)) {
+        for (const auto& f : std::filesystem::directory_iterator(e.parts().history.directory)) {
             const std::string name = f.path().filename().string();
             n += name.starts_with("~") && name.ends_with(".bmp");
         }
@@ -487,7 +487,7 @@ private slots:
     void customColours() {
         start(1920, 1080);
         QtPlatform::apply_custom_colours(
-            window_under_test_->editor().rooms().colour_dialog.custom_values());
+            window_under_test_->editor().parts().colour_dialog.custom_values());
         const QRgb expected[16] = {
             qRgb(255, 128, 64),  qRgb(231, 254, 218), qRgb(255, 250, 217), qRgb(179, 224, 255),
             qRgb(253, 234, 225), qRgb(236, 225, 253), qRgb(251, 225, 253), qRgb(255, 245, 221),
@@ -522,7 +522,7 @@ private slots:
         auto* arrows = window_under_test_->widget(e.controls().clones_arrows);
         QTest::mouseClick(arrows->findChildren<QToolButton*>().at(0), Qt::LeftButton);
         QCOMPARE(w<QLineEdit>(e.controls().clones_field)->text(), QString("2"));
-        QCOMPARE(e.rooms().renderer.painter().clone_count, 2);
+        QCOMPARE(e.parts().renderer.painter().clone_count, 2);
     }
 
     void thePointerDrawsOnThePicture() {
@@ -537,9 +537,9 @@ private slots:
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(view, &move);
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
-        QCOMPARE(e.rooms().image.pixel(100, 100), colours::green);
-        e.rooms().history.wait();  // the history picture is written away from the window's thread
-        QCOMPARE(e.rooms().history.current, 0);
+        QCOMPARE(e.parts().image.pixel(100, 100), colours::green);
+        e.parts().history.wait();  // the history picture is written away from the window's thread
+        QCOMPARE(e.parts().history.current, 0);
         // The picture on screen is the picture in memory.
         const QImage seen = view->grab(QRect(95, 95, 60, 30)).toImage();
         QCOMPARE(QColor(seen.pixel(5, 5)), QColor(0, 128, 0));
@@ -549,7 +549,7 @@ private slots:
         QCOMPARE(w<QLabel>(e.controls().centre_prompt)->text(), QString("clik au centre"));
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
-        QCOMPARE(e.rooms().renderer.centre.x, 10);
+        QCOMPARE(e.parts().renderer.centre.x, 10);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
@@ -557,7 +557,7 @@ private slots:
         start(640, 480);
         Editor& e = window_under_test_->editor();
         QWidget* view = window_under_test_->picture_view();
-        const Point c = e.rooms().renderer.centre;
+        const Point c = e.parts().renderer.centre;
         auto seen = [&](int x, int y) {
             QCoreApplication::processEvents();
             return QColor(view->grab().toImage().pixel(x, y));
@@ -567,13 +567,13 @@ private slots:
         // The ring around the centre and a ray straight down, two-toned.
         QVERIFY(seen(c.x + 8, c.y) != QColor(Qt::black));
         QVERIFY(seen(c.x, c.y + 100) != QColor(Qt::black));
-        QCOMPARE(e.rooms().image.pixel(c.x + 8, c.y), colours::black);
-        QCOMPARE(e.rooms().image.pixel(c.x, c.y + 100), colours::black);
+        QCOMPARE(e.parts().image.pixel(c.x + 8, c.y), colours::black);
+        QCOMPARE(e.parts().image.pixel(c.x, c.y + 100), colours::black);
         // The new centre clicked: gone.
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 80));
         QCOMPARE(seen(c.x + 8, c.y), QColor(Qt::black));
         QCOMPARE(seen(108, 80), QColor(Qt::black));
-        QCOMPARE(e.rooms().renderer.centre, (Point{100, 80}));
+        QCOMPARE(e.parts().renderer.centre, (Point{100, 80}));
     }
 
     void itIsThePictureThatReachesTheScreen() {
@@ -599,7 +599,7 @@ private slots:
             for (int y = 0; y < 480; ++y)
                 for (int x = 0; x < 640; ++x)
                     n += (seen.pixel(x, y) & 0xFFFFFF) !=
-                         (to_pixel(e.rooms().image.pixel(x, y)) & 0xFFFFFF);
+                         (to_pixel(e.parts().image.pixel(x, y)) & 0xFFFFFF);
             return n;
         };
         QCOMPARE(differences(screen()), 0);
@@ -612,7 +612,7 @@ private slots:
             if (i % 4 == 0) QCOMPARE(differences(screen()), 0);
         }
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(384, 236));
-        QVERIFY(test::span_count(e.rooms().image, colours::black) < 640 * 480 - 1000);
+        QVERIFY(test::span_count(e.parts().image, colours::black) < 640 * 480 - 1000);
         QCOMPARE(differences(screen()), 0);
         // The mark over the picture, then gone again.
         QTest::mouseClick(window_under_test_->widget(e.controls().centre_button), Qt::LeftButton);
@@ -694,16 +694,16 @@ private slots:
         trap->setFocus();
         trap->setText("abc");
         trap->setCursorPosition(3);
-        e.rooms().image.set_pixel(5, 5, colours::red);
+        e.parts().image.set_pixel(5, 5, colours::red);
         QTest::keyClick(trap, Qt::Key_E, Qt::NoModifier);
-        QCOMPARE(e.rooms().image.pixel(5, 5), colours::black);  // E: a new picture
+        QCOMPARE(e.parts().image.pixel(5, 5), colours::black);  // E: a new picture
         QCOMPARE(trap->text(), QString("abce"));
         // Space: the panel goes, its character is consumed; the next characters choose
         // pen modes and never reach the field.
         QTest::keyClick(trap, Qt::Key_Space, Qt::NoModifier, ' ');
         QVERIFY(!e.controls().tool_panel.visible());
         QTest::keyClick(trap, Qt::Key_5, Qt::NoModifier);
-        QCOMPARE(e.rooms().colours.mode, PenMode::xor_pen);
+        QCOMPARE(e.parts().colours.mode, PenMode::xor_pen);
         QTest::keyClick(trap, Qt::Key_W, Qt::NoModifier);
         QCOMPARE(e.controls().thickness_field.text(), std::string("14"));
         QCOMPARE(trap->text(), QString(""));  // the toggle emptied the trap
@@ -729,10 +729,10 @@ private slots:
         auto* name = w<QLineEdit>(e.controls().generic_name_field);
         name->setFocus();
         name->selectAll();
-        e.rooms().image.set_pixel(5, 5, colours::red);
-        for (int i = 0; i < 3; ++i) e.rooms().history.snapshot();
-        e.rooms().history.previous();
-        const int current = e.rooms().history.current;
+        e.parts().image.set_pixel(5, 5, colours::red);
+        for (int i = 0; i < 3; ++i) e.parts().history.snapshot();
+        e.parts().history.previous();
+        const int current = e.parts().history.current;
         // Typed as a person types a name: e (new picture), p (paint), m, k, c, space (the
         // panel), the arrows (the history), Backspace and Delete, Ctrl (the centre), Ctrl+Z,
         // Ctrl+A, the keypad's + and 5.
@@ -751,17 +751,17 @@ private slots:
         QCOMPARE(name->text(), QString("fleur.pngk+5"));
         QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);  // the field's own undo
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(e.rooms().image.pixel(5, 5), colours::red);
+        QCOMPARE(e.parts().image.pixel(5, 5), colours::red);
         QCOMPARE(e.controls().paint_mode_choice.value(), PaintMode::draw);
         QVERIFY(e.controls().tool_panel.visible());
-        QCOMPARE(e.rooms().history.current, current);
-        QVERIFY(!e.rooms().pointer.centre_pick);
+        QCOMPARE(e.parts().history.current, current);
+        QVERIFY(!e.parts().pointer.centre_pick);
         QCOMPARE(e.controls().centre_prompt.caption(), std::string());
         QCOMPARE(pf_->output.buffers.size(), std::size_t(0));  // no melody
         QCOMPARE(e.controls().generic_name_field.text(), name->text().toStdString());
         // Escape, the F-keys and Return keep their commands.
         QTest::keyClick(name, Qt::Key_F8);
-        QCOMPARE(e.rooms().history.current, current - 1);
+        QCOMPARE(e.parts().history.current, current - 1);
         QTest::keyClick(name, Qt::Key_Escape);
         QCOMPARE(pf_->questions.size(), std::size_t(1));
         // The spiral factor, the number field the user types into.
@@ -773,15 +773,15 @@ private slots:
         QTest::keyClicks(factor, "8");
         QCOMPARE(factor->text(), QString("987"));
         QCOMPARE(e.controls().factor_field.text(), std::string("987"));
-        QCOMPARE(e.rooms().history.current, current - 1);
-        QCOMPARE(e.rooms().image.pixel(5, 5), colours::red);
+        QCOMPARE(e.parts().history.current, current - 1);
+        QCOMPARE(e.parts().image.pixel(5, 5), colours::red);
         // The help text takes typing too.
         e.toggle_help();
         auto* help = window_under_test_->help_panel()->findChild<QPlainTextEdit*>();
         QVERIFY(help);
         help->setFocus();
         QTest::keyClicks(help, "e k");
-        QCOMPARE(e.rooms().image.pixel(5, 5), colours::red);
+        QCOMPARE(e.parts().image.pixel(5, 5), colours::red);
         QVERIFY(e.controls().tool_panel.visible());
     }
 
@@ -823,9 +823,9 @@ private slots:
                 QCOMPARE(field->grab().toImage(), looked);
                 QCOMPARE(field->cursor().shape(), Qt::ArrowCursor);
                 // A letter is the command it is everywhere keys are commands: E, a new picture.
-                e.rooms().image.set_pixel(5, 5, colours::red);
+                e.parts().image.set_pixel(5, 5, colours::red);
                 type_key(Qt::Key_E, "e");
-                QCOMPARE(e.rooms().image.pixel(5, 5), colours::black);
+                QCOMPARE(e.parts().image.pixel(5, 5), colours::black);
             }
             // Reached by Tab, it shows no selection and no caret either; Up and Down step its
             // arrows.
@@ -926,58 +926,58 @@ private slots:
         };
         QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
         moved(QPointF(150, 100), Qt::LeftButton);
-        QCOMPARE(e.rooms().image.pixel(120, 100), colours::green);
+        QCOMPARE(e.parts().image.pixel(120, 100), colours::green);
         // The release went to a box or to another window: the next move comes without it.
         moved(QPointF(150, 200), Qt::NoButton);
         moved(QPointF(300, 200), Qt::NoButton);
-        QCOMPARE(e.rooms().image.pixel(150, 150), colours::black);
-        QCOMPARE(e.rooms().image.pixel(200, 200), colours::black);
-        QVERIFY(!e.rooms().mouse_stroke.stroke_held);
-        e.rooms().history.wait();  // the history picture is written away from the window's thread
-        QCOMPARE(e.rooms().history.current, 0);
+        QCOMPARE(e.parts().image.pixel(150, 150), colours::black);
+        QCOMPARE(e.parts().image.pixel(200, 200), colours::black);
+        QVERIFY(!e.parts().mouse_stroke.stroke_held);
+        e.parts().history.wait();  // the history picture is written away from the window's thread
+        QCOMPARE(e.parts().history.current, 0);
     }
 
     void aHeldKeyRepeatsNothingThatChangesThePicture() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
         QWidget* trap = window_under_test_->widget(e.controls().focus_trap);
-        e.rooms().image.set_pixel(5, 5, colours::red);
+        e.parts().image.set_pixel(5, 5, colours::red);
         // Held K and E: the first press acts, the repeats do not.
         QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
         QApplication::sendEvent(trap, &k);
-        QCOMPARE(e.rooms().history.current, 0);
+        QCOMPARE(e.parts().history.current, 0);
         for (int i = 0; i < 3; ++i) {
             QKeyEvent again(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k", true);
             QApplication::sendEvent(trap, &again);
             QKeyEvent e_held(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e", true);
-            e.rooms().image.set_pixel(5, 5, colours::red);
+            e.parts().image.set_pixel(5, 5, colours::red);
             QApplication::sendEvent(trap, &e_held);
-            QCOMPARE(e.rooms().image.pixel(5, 5), colours::red);
+            QCOMPARE(e.parts().image.pixel(5, 5), colours::red);
         }
-        QCOMPARE(e.rooms().history.current, 0);
-        QCOMPARE(e.rooms().history.last, 0);
+        QCOMPARE(e.parts().history.current, 0);
+        QCOMPARE(e.parts().history.last, 0);
     }
 
     void ctrlZAndCtrlShiftZStepTheHistory() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
-        for (int i = 0; i < 3; ++i) e.rooms().history.snapshot();
+        for (int i = 0; i < 3; ++i) e.parts().history.snapshot();
         QWidget* trap = window_under_test_->widget(e.controls().focus_trap);
         QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
         QApplication::sendEvent(trap, &ctrl);
         QTest::keyClick(trap, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(e.rooms().history.current, 1);
-        QVERIFY(!e.rooms().pointer.centre_pick);
+        QCOMPARE(e.parts().history.current, 1);
+        QVERIFY(!e.parts().pointer.centre_pick);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QTest::keyClick(trap, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(e.rooms().history.current, 2);
+        QCOMPARE(e.parts().history.current, 2);
     }
 
     void thePointerAtTheBottomBringsThePanelBack() {
         start(640, 480);
         Editor& e = window_under_test_->editor();
         auto& panel = e.controls().tool_panel;
-        const int home_dir = e.rooms().auto_hide.home_top;
+        const int home_dir = e.parts().auto_hide.home_top;
         // Slid out of sight, as the auto-hide leaves it.
         panel.set_alignment(Alignment::none);
         panel.set_top(480);
@@ -1016,12 +1016,12 @@ private slots:
             e.controls().pen_colour_choice.click_select(ColourSource::chosen);
             if (mouse) {
                 for (const auto& path : paths) drag(path);
-                by_mouse = e.rooms().image;
+                by_mouse = e.parts().image;
             } else {
                 fingers(paths);
-                by_fingers = e.rooms().image;
+                by_fingers = e.parts().image;
                 fingers_history = history_pictures();
-                QVERIFY(!e.rooms().touches.down());
+                QVERIFY(!e.parts().touches.down());
             }
         }
         QVERIFY(test::span_count(by_fingers, colours::black) < 640 * 480 - 300);
@@ -1044,7 +1044,7 @@ private slots:
         QTest::touchEvent(view, d).release(0, QPoint(150, 50), view).stationary(1);
         QTest::touchEvent(view, d).move(1, QPoint(150, 150), view);
         QTest::touchEvent(view, d).release(1, QPoint(150, 150), view);
-        const Picture& p = e.rooms().image;
+        const Picture& p = e.parts().image;
         for (int x : {60, 120, 140}) {
             QVERIFY(p.pixel(x, 50) != colours::black);
             QVERIFY(p.pixel(x, 150) != colours::black);
@@ -1067,7 +1067,7 @@ private slots:
             pen_stroke({{60, y}, {150, y}, {250, y}}, pressure);
             e.controls().thickness_field.type_text(std::to_string(width));
             drag({{360, y}, {450, y}, {550, y}});
-            const Picture& p = e.rooms().image;
+            const Picture& p = e.parts().image;
             for (int x = 40; x < 280; ++x)
                 for (int dy = -10; dy <= 10; ++dy)
                     QCOMPARE(p.pixel(x, y + dy), p.pixel(x + 300, y + dy));
@@ -1091,14 +1091,14 @@ private slots:
                           Qt::LeftButton);
         e.controls().thickness_field.type_text("6");
         drag({{50, 100}, {300, 100}});
-        const Colour line = e.rooms().image.pixel(150, 100);
+        const Colour line = e.parts().image.pixel(150, 100);
         QVERIFY(line != colours::white);
         pen_stroke({{150, 50}, {150, 150}}, 1.0, true);
-        QCOMPARE(e.rooms().image.pixel(150, 100), colours::white);
-        QCOMPARE(e.rooms().image.pixel(150, 101), colours::white);
-        QVERIFY(e.rooms().image.pixel(100, 100) != colours::white);
-        QCOMPARE(test::span_count(e.rooms().image, colours::white) +
-                     test::span_count(e.rooms().image, line),
+        QCOMPARE(e.parts().image.pixel(150, 100), colours::white);
+        QCOMPARE(e.parts().image.pixel(150, 101), colours::white);
+        QVERIFY(e.parts().image.pixel(100, 100) != colours::white);
+        QCOMPARE(test::span_count(e.parts().image, colours::white) +
+                     test::span_count(e.parts().image, line),
                  640 * 480);
     }
 
@@ -1122,7 +1122,7 @@ private slots:
         // Hovering draws nothing either.
         pen_event(QEvent::TabletMove, QPoint(400, 100), 0);
         pen_event(QEvent::TabletMove, QPoint(500, 120), 0);
-        const Picture& p = e.rooms().image;
+        const Picture& p = e.parts().image;
         QVERIFY(p.pixel(100, 55) != colours::black);
         for (int y = 150; y < 340; ++y)
             for (int x = 280; x < 640; ++x) QCOMPARE(p.pixel(x, y), colours::black);
@@ -1147,11 +1147,11 @@ private slots:
         QTest::touchEvent(white, touch_screen()).press(0, QPoint(5, 5), white);
         QTest::touchEvent(white, touch_screen()).release(0, QPoint(5, 5), white);
         QCoreApplication::processEvents();
-        QCOMPARE(e.rooms().sheet.background, colours::white);
-        QCOMPARE(e.rooms().image.pixel(10, 10), colours::white);
+        QCOMPARE(e.parts().sheet.background, colours::white);
+        QCOMPARE(e.parts().image.pixel(10, 10), colours::white);
         // Mouse events that a finger or the pen made.
         QWidget* view = window_under_test_->picture_view();
-        const Picture before = e.rooms().image;
+        const Picture before = e.parts().image;
         for (const QPointingDevice* d : {static_cast<const QPointingDevice*>(touch_screen()), pen(),
                                          QPointingDevice::primaryPointingDevice()}) {
             const bool made_by_qt = d == QPointingDevice::primaryPointingDevice();
@@ -1167,11 +1167,11 @@ private slots:
                 QApplication::sendEvent(view, &m);
             }
         }
-        QVERIFY(e.rooms().image == before);
+        QVERIFY(e.parts().image == before);
         QCOMPARE(history_pictures(), 0);
         // The panel slid out of sight: a finger at the bottom row brings it back.
         auto& panel = e.controls().tool_panel;
-        const int home = e.rooms().auto_hide.home_top;
+        const int home = e.parts().auto_hide.home_top;
         panel.set_alignment(Alignment::none);
         panel.set_top(480);
         QCoreApplication::processEvents();
@@ -1213,13 +1213,13 @@ private slots:
                                  3000);
         // A stroke arms the auto-hide: the slow timer counts down, and its tick sets the panel
         // sliding on the fast timer's ticks.
-        const int home = e.rooms().auto_hide.home_top;
+        const int home = e.parts().auto_hide.home_top;
         stroke({100, 100}, {200, 150});
-        QVERIFY(e.rooms().auto_hide.armed);
+        QVERIFY(e.parts().auto_hide.armed);
         QVERIFY(window_under_test_->timer_running(slow));
         QVERIFY(!window_under_test_->timer_running(fast));
         slow.set_interval(200);
-        QTRY_VERIFY_WITH_TIMEOUT(e.rooms().auto_hide.running, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(e.parts().auto_hide.running, 3000);
         QVERIFY(window_under_test_->timer_running(fast));
         QTRY_VERIFY_WITH_TIMEOUT(e.controls().tool_panel.top() > home + 5, 3000);
         QVERIFY(in_step());
@@ -1242,7 +1242,7 @@ private slots:
         QTest::qWait(450);
         stroke({60, 180}, {250, 40});
         QCoreApplication::processEvents();
-        const Picture drawing = e.rooms().image;
+        const Picture drawing = e.parts().image;
         const int history = history_pictures();
         auto* d = touch_screen();
         // Pressed during the replay; moved and lifted after it.
@@ -1267,15 +1267,15 @@ private slots:
         else
             QTest::touchEvent(view, d).release(0, QPoint(90, 150), view);
         QCoreApplication::processEvents();
-        QVERIFY(e.rooms().image == drawing);
+        QVERIFY(e.parts().image == drawing);
         QCOMPARE(history_pictures(), history);
-        QVERIFY(!e.rooms().touches.down());
+        QVERIFY(!e.parts().touches.down());
         // The next touch, the next stroke of the pen, is the user's again.
         if (with_pen)
             pen_stroke({{20, 20}, {60, 20}}, 1.0);
         else
             fingers({{{20, 20}, {60, 20}}});
-        QVERIFY(!(e.rooms().image == drawing));
+        QVERIFY(!(e.parts().image == drawing));
         QCOMPARE(history_pictures(), history + 1);
     }
 
@@ -1285,8 +1285,8 @@ private slots:
         start(320, 240);
         Editor& e = window_under_test_->editor();
         std::vector<std::uint64_t> live;
-        e.rooms().journal.before_add = [&](EntryKind k) {
-            if (is_input(k)) live.push_back(picture_hash(e.rooms().image));
+        e.parts().journal.before_add = [&](EntryKind k) {
+            if (is_input(k)) live.push_back(picture_hash(e.parts().image));
         };
         test::set_by_arrows(e, e.controls().thickness_arrows, 3);
         fingers({{{100, 100}, {120, 90}, {150, 80}}, {{60, 150}, {80, 170}, {90, 200}}});
@@ -1297,19 +1297,19 @@ private slots:
         pen_near(false);
         e.user_index(e.controls().stroke_kind_choice, 1);
         fingers({{{20, 220}, {150, 150}, {300, 200}}});
-        e.rooms().journal.before_add = nullptr;
+        e.parts().journal.before_add = nullptr;
         QVERIFY(live.size() > 20);
         std::vector<std::uint64_t> replayed;
         Replay r(e.journal().bytes(),
                  [&](std::size_t, const Picture& p) { replayed.push_back(picture_hash(p)); });
         r.to_end();
-        QVERIFY(r.picture() == e.rooms().image);
+        QVERIFY(r.picture() == e.parts().image);
         // The journal began at start-up, before the hook: its first inputs are not counted.
         QVERIFY(replayed.size() >= live.size());
         const std::vector<std::uint64_t> tail(replayed.end() - live.size(), replayed.end());
         QVERIFY(tail == live);
         // The film.
-        const Picture drawing = e.rooms().image;
+        const Picture drawing = e.parts().image;
         test::write(dir_->file("image.bmp"), "");
         const std::string path = dir_->file("doigts.mp4");
         pf_->save_paths.push_back(path);
@@ -1333,17 +1333,17 @@ private slots:
             QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
             k.setTimestamp(c.sweep);
             QApplication::sendEvent(trap, &k);
-            QCOMPARE(e.rooms().history.current, 0);
-            e.rooms().history.snapshot_written();
-            QCOMPARE(e.rooms().history.current, 1);
+            QCOMPARE(e.parts().history.current, 0);
+            e.parts().history.snapshot_written();
+            QCOMPARE(e.parts().history.current, 1);
             QKeyEvent during(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
             during.setTimestamp(c.during);
             QApplication::sendEvent(trap, &during);
-            QCOMPARE(e.rooms().history.current, 1);  // pressed during the sweep: dropped
+            QCOMPARE(e.parts().history.current, 1);  // pressed during the sweep: dropped
             QKeyEvent after(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
             after.setTimestamp(c.after);
             QApplication::sendEvent(trap, &after);
-            QCOMPARE(e.rooms().history.current, 0);
+            QCOMPARE(e.parts().history.current, 0);
         }
     }
 
@@ -1359,16 +1359,16 @@ private slots:
                            Qt::ControlModifier | Qt::AltModifier);
         QApplication::sendEvent(trap, &ctrl_alt);
         ctrl_up();
-        QVERIFY(!e.rooms().pointer.centre_pick);
+        QVERIFY(!e.parts().pointer.centre_pick);
         QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
         QApplication::sendEvent(trap, &ctrl);
-        QVERIFY(!e.rooms().pointer.centre_pick);  // armed once it goes up
+        QVERIFY(!e.parts().pointer.centre_pick);  // armed once it goes up
         ctrl_up();
-        QVERIFY(e.rooms().pointer.centre_pick);
+        QVERIFY(e.parts().pointer.centre_pick);
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor);
         // Escape gives the choice up, and asks nothing.
         QTest::keyClick(trap, Qt::Key_Escape);
-        QVERIFY(!e.rooms().pointer.centre_pick);
+        QVERIFY(!e.parts().pointer.centre_pick);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(pf_->questions.empty());
         // Ctrl+S is "Sauve": the save dialog, no centre choice.
@@ -1380,8 +1380,8 @@ private slots:
         ctrl_up();
         QVERIFY(pf_->save_paths.empty());
         QVERIFY(QFileInfo::exists(QString::fromStdString(path)));
-        QVERIFY(!e.rooms().pointer.centre_pick);
-        e.rooms().platform.set_cursor(Cursor::arrow);
+        QVERIFY(!e.parts().pointer.centre_pick);
+        e.parts().platform.set_cursor(Cursor::arrow);
     }
 
     // A long read runs on another thread: the window keeps handling its events (it repaints)
@@ -1399,7 +1399,7 @@ private slots:
         std::atomic<bool> loop_seen{false};
         bool on_another_thread = false, background_black_meanwhile = false, wait_over = false;
         QTimer::singleShot(20, [&] {
-            background_black_meanwhile = e.rooms().sheet.background == colours::black;
+            background_black_meanwhile = e.parts().sheet.background == colours::black;
             loop_seen = true;
         });
         const auto main_thread = std::this_thread::get_id();
@@ -1417,9 +1417,9 @@ private slots:
         QVERIFY(on_another_thread);
         QVERIFY(loop_seen);                   // the window's loop ran while the work did
         QVERIFY(background_black_meanwhile);  // the click on "New" had not acted then
-        QCOMPARE(e.rooms().sheet.background, colours::black);
+        QCOMPARE(e.parts().sheet.background, colours::black);
         QCoreApplication::processEvents();
-        QCOMPARE(e.rooms().sheet.background, colours::white);  // and acts right after it
+        QCOMPARE(e.parts().sheet.background, colours::white);  // and acts right after it
 
         window_under_test_->execute([&] {
             window_under_test_->run_aside(
@@ -1438,8 +1438,8 @@ private slots:
         pf_->open_paths.push_back(path);
         QTest::mouseClick(window_under_test_->widget(e.controls().open_button), Qt::LeftButton);
         QVERIFY(pf_->errors.empty());
-        QCOMPARE(e.rooms().image.pixel(7, 3), colours::red);
-        QCOMPARE(e.rooms().image.pixel(8, 3), colours::black);
+        QCOMPARE(e.parts().image.pixel(7, 3), colours::red);
+        QCOMPARE(e.parts().image.pixel(8, 3), colours::black);
     }
 
     // Escape during a long fill (ten thousand images) ends it at its next slice, as "stop"
@@ -1452,13 +1452,13 @@ private slots:
         e.user_check(c.spiral_box, true);
         test::set_by_arrows(e, c.turns_arrows, 100);
         e.user_index(c.paint_mode_choice, static_cast<int>(PaintMode::fill_until));
-        const std::int64_t before = e.rooms().renderer.painter().images_painted();
+        const std::int64_t before = e.parts().renderer.painter().images_painted();
         // Escape already waiting when the fill starts.
         QCoreApplication::postEvent(
             window_under_test_->widget(c.focus_trap),
             new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         e.on_press(MouseButton::left, 3, 3);
-        const std::int64_t images = e.rooms().renderer.painter().images_painted() - before;
+        const std::int64_t images = e.parts().renderer.painter().images_painted() - before;
         QVERIFY(images > 0);
         QVERIFY(images < 100 * 100);
         QVERIFY(pf_->questions.empty());
@@ -1485,24 +1485,24 @@ private slots:
         QKeyEvent k(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, "k");
         k.setTimestamp(1000);
         QApplication::sendEvent(window_under_test_->widget(e.controls().focus_trap), &k);
-        QVERIFY(e.rooms().sweep.stop_requested);
-        QCOMPARE(e.rooms().sheet.background,
+        QVERIFY(e.parts().sweep.stop_requested);
+        QCOMPARE(e.parts().sheet.background,
                  colours::black);  // "New" had not acted during the sweep
-        QCOMPARE(e.rooms().history.current, 0);
+        QCOMPARE(e.parts().history.current, 0);
         QCoreApplication::processEvents();
-        QCOMPARE(e.rooms().sheet.background, colours::white);  // and acts right after it
+        QCOMPARE(e.parts().sheet.background, colours::white);  // and acts right after it
         // "New" over the swept picture is a step of the history.
-        e.rooms().history.wait();
-        QCOMPARE(e.rooms().history.current, 1);
+        e.parts().history.wait();
+        QCOMPARE(e.parts().history.current, 1);
         // Keys pressed during the sweep are dropped; later ones act.
         QKeyEvent during(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         during.setTimestamp(1000);
         QApplication::sendEvent(window_under_test_->widget(e.controls().focus_trap), &during);
-        QCOMPARE(e.rooms().history.current, 1);
+        QCOMPARE(e.parts().history.current, 1);
         QKeyEvent after(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
         after.setTimestamp(1000 + 60000);
         QApplication::sendEvent(window_under_test_->widget(e.controls().focus_trap), &after);
-        QCOMPARE(e.rooms().history.current, 0);
+        QCOMPARE(e.parts().history.current, 0);
         QCOMPARE(e.controls().counters_after_trace.caption(), std::string("!! -> 0/1"));
     }
 
@@ -1528,13 +1528,13 @@ private slots:
             QTest::qWait(450);
             stroke(from, {160, 120});
         }
-        const Picture drawing = e.rooms().image;
+        const Picture drawing = e.parts().image;
         QVERIFY(test::span_count(drawing, colours::black) < 320 * 240 - 500);
         QCoreApplication::processEvents();
         QCOMPARE(differences_on_screen(drawing), 0);
-        const int history = history_pictures(), current = e.rooms().history.current;
+        const int history = history_pictures(), current = e.parts().history.current;
         QVERIFY(history >= 4);
-        const Colour background = e.rooms().sheet.background;
+        const Colour background = e.parts().sheet.background;
         const std::size_t tones = pf_->output.buffers.size();
 
         // At the showing's first turn of the event loop: the making's first picture (the
@@ -1577,10 +1577,10 @@ private slots:
         // or asked, and the clicks and keys did nothing.
         QCoreApplication::processEvents();
         QCOMPARE(differences_on_screen(drawing), 0);
-        QVERIFY(e.rooms().image == drawing);
-        QVERIFY(e.rooms().sheet.background == background);
+        QVERIFY(e.parts().image == drawing);
+        QVERIFY(e.parts().sheet.background == background);
         QCOMPARE(history_pictures(), history);
-        QCOMPARE(e.rooms().history.current, current);
+        QCOMPARE(e.parts().history.current, current);
         QCOMPARE(pf_->output.buffers.size(), tones);
         QVERIFY(pf_->questions.empty());
         QVERIFY(pf_->messages.empty());
@@ -1588,7 +1588,7 @@ private slots:
         QCOMPARE(pf_->ends, 0);
         // And the drawing goes on.
         stroke({20, 20}, {60, 20});
-        QVERIFY(!(e.rooms().image == drawing));
+        QVERIFY(!(e.parts().image == drawing));
     }
 
     // The click that ends R is the replay's, whole: its release, after the replay, reaches
@@ -1610,9 +1610,9 @@ private slots:
         QTest::qWait(450);
         stroke({60, 180}, {250, 40});
         QCoreApplication::processEvents();
-        const Picture drawing = e.rooms().image;
-        const int history = history_pictures(), current = e.rooms().history.current;
-        const Colour pen = e.rooms().colours.pen;
+        const Picture drawing = e.parts().image;
+        const int history = history_pictures(), current = e.parts().history.current;
+        const Colour pen = e.parts().colours.pen;
         // The press comes during the replay; its moves and release after it.
         QTimer::singleShot(0, [&] { QTest::mousePress(view, b, Qt::NoModifier, QPoint(20, 220)); });
         QTest::keyClick(trap, Qt::Key_R);
@@ -1623,14 +1623,14 @@ private slots:
         }
         QTest::mouseRelease(view, b, Qt::NoModifier, QPoint(90, 150));
         QCoreApplication::processEvents();
-        QVERIFY(e.rooms().image == drawing);
+        QVERIFY(e.parts().image == drawing);
         QCOMPARE(history_pictures(), history);
-        QCOMPARE(e.rooms().history.current, current);
+        QCOMPARE(e.parts().history.current, current);
         QVERIFY(e.controls().tool_panel.visible());
-        QCOMPARE(e.rooms().colours.pen, pen);
+        QCOMPARE(e.parts().colours.pen, pen);
         // The next click is the user's again.
         stroke({20, 20}, {60, 20});
-        QVERIFY(!(e.rooms().image == drawing));
+        QVERIFY(!(e.parts().image == drawing));
         QCOMPARE(history_pictures(), history + 1);
     }
 
@@ -1652,7 +1652,7 @@ private slots:
         test::set_by_arrows(e, e.controls().petals_arrows, 6);
         stroke({20, 30}, {double(width - 30), double(height - 20)});
         stroke({double(width - 10), 10}, {10, double(height - 60)});
-        const Picture drawing = e.rooms().image;
+        const Picture drawing = e.parts().image;
         QWidget* trap = window_under_test_->widget(e.controls().focus_trap);
         const std::string pdf = dir_->file("page.pdf");
         pf_->print_file = pdf;
@@ -1667,7 +1667,7 @@ private slots:
         QVERIFY(pf_->errors.empty());
         // P's own command did not run.
         QCOMPARE(e.controls().paint_mode_choice.value(), PaintMode::draw);
-        QVERIFY(e.rooms().image == drawing);
+        QVERIFY(e.parts().image == drawing);
 
         QProcess info;
         info.start("pdfinfo", {QString::fromStdString(pdf)});
@@ -1761,7 +1761,7 @@ private slots:
         e.new_on_background(background);
         e.controls().thickness_field.type_text("9");
         stroke({40, 60}, {280, 60});
-        const Picture drawing = e.rooms().image;
+        const Picture drawing = e.parts().image;
         QCOMPARE(drawing.pixel(10, 200), Colour(background));
         const Colour line = drawing.pixel(160, 60);
         QVERIFY(line != background);
@@ -1773,7 +1773,7 @@ private slots:
                         Qt::ControlModifier);
         QCOMPARE(pf_->paper_offered, std::vector<bool>{offered});
         QVERIFY(pf_->errors.empty());
-        QVERIFY(e.rooms().image == drawing);
+        QVERIFY(e.parts().image == drawing);
         const std::string base = dir_->file("page");
         QCOMPARE(QProcess::execute("pdftoppm",
                                    {"-r", "50", "-png", "-singlefile", QString::fromStdString(pdf),
@@ -1841,7 +1841,7 @@ private slots:
         Editor& e = window_under_test_->editor();
         stroke({100, 100}, {200, 150});
         stroke({60, 180}, {250, 40});
-        const Picture drawing = e.rooms().image;
+        const Picture drawing = e.parts().image;
         // The generic name's picture exists: "Sauve" says nothing of it.
         test::write(dir_->file("image.bmp"), "");
         const std::string path = dir_->file("dessin.mp4");
@@ -1886,7 +1886,7 @@ private slots:
         for (QWidget* top : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<QProgressDialog*>(top) || !top->isVisible());
         QVERIFY(pf_->errors.empty());
-        QVERIFY(e.rooms().image == drawing);
+        QVERIFY(e.parts().image == drawing);
         if (cancel) {
             QCOMPARE(pf_->messages, std::vector<std::string>{"Le film " + path +
                                                              " n'a pas été enregistré : annulé."});
