@@ -73,7 +73,7 @@ void Editor::do_resize(int width, int height, int pixel_width, int pixel_height)
 }
 
 void Editor::step_history(bool forward) {
-    outside([this, forward] { forward ? history.next() : history.previous(); });
+    guard_external([this, forward] { forward ? history.next() : history.previous(); });
 }
 
 void Editor::finish_everything() {
@@ -178,7 +178,7 @@ void Editor::do_ask_to_quit(bool grown_up) {
     // be saved. (The question's answer, next in the journal, brings a replay to the same
     // report.)
     history.wait();
-    tell();
+    report_failures();
     platform.set_pointer({platform.screen_width() / 2 - 50, platform.screen_height() / 2});
     // TRANSLATORS: the question asked before the program ends; "Confirmation" is its
     // window's title. The manual page quotes this question.

@@ -471,34 +471,35 @@ void Editor::end_input() {
                  platform.screen_logical_height(), platform.decimal_separator()},
                 checkpoint(), image);
     }
-    tell();
+    report_failures();
 }
 
-void Editor::outside(const std::function<void()>& f) {
+void Editor::guard_external(const std::function<void()>& f) {
     try {
         f();
     } catch (const Error& x) {
-        untold_ += (untold_.empty() ? "" : "\n") + x.text();
+        unreported_ += (unreported_.empty() ? "" : "\n") + x.text();
     }
 }
 
-void Editor::tell() {
+void Editor::report_failures() {
     // A box would end the stroke the user is making: what failed waits for its end.
-    if (mode_ != EditorMode::live || telling_ || mouse_stroke.stroke_held || touches.down()) return;
+    if (mode_ != EditorMode::live || reporting_ || mouse_stroke.stroke_held || touches.down())
+        return;
     std::string text;
-    for (std::string t : {history.untold(), std::exchange(untold_, {}), journal_.failure()})
+    for (std::string t : {history.unreported(), std::exchange(unreported_, {}), journal_.failure()})
         if (!t.empty()) text += (text.empty() ? "" : "\n") + t;
     if (text.empty()) return;
-    telling_ = true;
-    Entry e{EntryKind::told, 0, {}, {text}};
+    reporting_ = true;
+    Entry e{EntryKind::reported, 0, {}, {text}};
     journal_.add(e.kind, {}, e.strings);
     try {
         dispatch(e);
     } catch (...) {
-        telling_ = false;
+        reporting_ = false;
         throw;
     }
-    telling_ = false;
+    reporting_ = false;
 }
 
 int Editor::control_number(const Control& c) const {
@@ -671,7 +672,7 @@ void Editor::dispatch(Entry& e) {
         case EntryKind::ask_to_quit:
             do_ask_to_quit();
             return;
-        case EntryKind::told:
+        case EntryKind::reported:
             // As it was reported to the user: a box, which ends a stroke in progress.
             platform.message(e.strings.at(0));
             return;

@@ -302,15 +302,15 @@ private:
     // Runs `f`; an external failure (a file that could not be written or read) does not cut
     // short what the input goes on to do: its text is reported to the user once the input is
     // done, so that the drawing takes the same road whether the disk answered or not.
-    void outside(const std::function<void()>& f);
+    void guard_external(const std::function<void()>& f);
     // Reports to the user (and records) the external failures since the last report, unless
     // a stroke is held; where an answer follows at once (the quit question), also within an
     // input.
-    void tell();
+    void report_failures();
     int depth_ = 0;
-    bool telling_ = false;
+    bool reporting_ = false;
     bool picture_started_ = false;
-    std::string untold_;
+    std::string unreported_;
     // The picture just before one from the history was drawn over it.
     Picture picture_before_;
     std::optional<Redrawing> redrawing_;

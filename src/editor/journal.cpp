@@ -106,7 +106,7 @@ Shape shape(EntryKind k) {
             return {1, 0};
         case EntryKind::checkpoint:
             return {5, 1};
-        case EntryKind::told:
+        case EntryKind::reported:
             return {0, 1};
         case EntryKind::touch_begin:
         case EntryKind::touch_move:
@@ -228,16 +228,16 @@ void Journal::write_file(bool whole) {
         whole ? file_.replace(path_, bytes_)
               : file_.is_open() && file_.append(std::string_view(bytes_).substr(last_record_));
     if (written) {
-        told_ = false;
+        reported_ = false;
         return;
     }
-    if (!file_.is_open() && !told_) untold_ = true;
+    if (!file_.is_open() && !reported_) unreported_ = true;
 }
 
 std::string Journal::failure() {
-    if (!untold_) return {};
-    untold_ = false;
-    told_ = true;
+    if (!unreported_) return {};
+    unreported_ = false;
+    reported_ = true;
     // TRANSLATORS: the journal is the file in which Velimo records the drawing as it is made
     // (R replays it, films and posters are made from it). %1 is its path, %2 the system's
     // reason.

@@ -85,7 +85,7 @@ enum class EntryKind : std::uint8_t {
     checkpoint,  // screen w, h, logical w, h, decimal separator; strings: the state
     // Between two inputs: an external failure reported to the user (a history picture or the
     // journal that could not be written, a picture that could not be saved or read).
-    told,  // strings: the text
+    reported,  // strings: the text
     // Inputs: the fingers and the pen on the picture.
     touch_begin,  // finger id, x, y
     touch_move,   // finger id, x, y
@@ -155,7 +155,7 @@ constexpr EntryClass classify(EntryKind k) {
         case EntryKind::picture:
         case EntryKind::picture_again:
         case EntryKind::checkpoint:
-        case EntryKind::told:
+        case EntryKind::reported:
         case EntryKind::redrawn:
             return EntryClass::other;
     }
@@ -257,7 +257,7 @@ private:
     GrowingFile file_;
     std::string path_;
     // The file stopped and was not reported yet; it was reported.
-    bool untold_ = false, told_ = false;
+    bool unreported_ = false, reported_ = false;
     Clock clock_;
     std::chrono::steady_clock::time_point last_ = now();
     // The pictures the journal holds (its checkpoint's first), by their pixels' hash.

@@ -79,7 +79,7 @@ void Editor::wire() {
         history.wait();
         // A history directory that could not be made is tried again when the user saves.
         history.prepare();
-        outside([this] {
+        guard_external([this] {
             if (configuration_.pictures.empty())
                 saved_pictures.save();
             else
@@ -89,7 +89,7 @@ void Editor::wire() {
     };
     c.open_button.on_click = [this] {
         history.wait();
-        outside([this] {
+        guard_external([this] {
             if (configuration_.pictures.empty())
                 saved_pictures.open();
             else

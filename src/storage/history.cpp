@@ -249,7 +249,7 @@ void History::keep_unreported(const std::string& text) {
     unreported_ += (unreported_.empty() ? "" : "\n") + text;
 }
 
-std::string History::untold() {
+std::string History::unreported() {
     return std::exchange(unreported_, {});
 }
 

@@ -11,7 +11,7 @@
 // stepping (F8, F9), opening or saving a picture, quitting, and for the colouring sweep's own
 // snapshot, so that each of these sees every picture handed before it on the disk. A picture
 // that could not be written changes nothing of what the user is doing: its text waits in
-// untold() until the editor reports it, once the user's input is done.
+// unreported() until the editor reports it, once the user's input is done.
 #pragma once
 
 #include <functional>
@@ -88,7 +88,7 @@ public:
     void snapshot_written();
     // The texts of the pictures that could not be written (and of a history that has no
     // directory) since the last call, a line each, in their order; empty when there are none.
-    std::string untold();
+    std::string unreported();
     // Pictures handed over whose result the window's thread has not taken yet.
     int waiting() const { return in_flight_; }
     // Both wait for the writer first. A history file that cannot be read raises its

@@ -480,7 +480,7 @@ TEST_F(Drawing, AHistoryThatCannotBeWrittenChangesNothingTheUserDoes) {
     expect_every_input_replayed();
     std::map<EntryKind, int> kinds;
     for (const Entry& en : read_journal(e.journal().bytes()).entries) ++kinds[en.kind];
-    EXPECT_EQ(kinds[EntryKind::told], 3);
+    EXPECT_EQ(kinds[EntryKind::reported], 3);
 }
 
 // Pictures brought back from the history are stored once: a photograph stepped through two
@@ -1063,7 +1063,7 @@ TEST(JournalRecords, EveryShapeReadsBackAsWritten) {
         {EntryKind::type_text, 1, {12}, {std::string("a\0b\n", 4)}},
         {EntryKind::colour, 0, {1, 0xFFEEDD}, {}},
         {EntryKind::seed, 3, {4294967295}, {}},
-        {EntryKind::told, 0, {}, {"Impossible de créer le fichier /tmp/~100.bmp"}},
+        {EntryKind::reported, 0, {}, {"Impossible de créer le fichier /tmp/~100.bmp"}},
         {EntryKind::touch_begin, 2, {-7, 12, 34}, {}},
         {EntryKind::touch_move, 16, {4294967296, -1, 2}, {}},
         {EntryKind::touch_end, 1, {4294967296, 5, 6, 600}, {}},
@@ -1095,7 +1095,7 @@ TEST(JournalRecords, EveryKindIsAnInputAnAnswerOrNeither) {
         EntryKind::seed,   EntryKind::pointer,   EntryKind::message_seen, EntryKind::question,
         EntryKind::colour, EntryKind::save_seen, EntryKind::open_seen,    EntryKind::stop_seen};
     const std::set<EntryKind> neither = {EntryKind::picture, EntryKind::picture_again,
-                                         EntryKind::checkpoint, EntryKind::told,
+                                         EntryKind::checkpoint, EntryKind::reported,
                                          EntryKind::redrawn};
     int inputs = 0;
     for (int k = int(EntryKind::start); k <= int(EntryKind::last); ++k) {
@@ -1106,8 +1106,8 @@ TEST(JournalRecords, EveryKindIsAnInputAnAnswerOrNeither) {
         inputs += input;
     }
     EXPECT_EQ(inputs, 32);
-    // The kinds keep their numbers: those after `told` are the fingers' and the pen's.
-    EXPECT_EQ(int(EntryKind::told), 33);
+    // The kinds keep their numbers: those after `reported` are the fingers' and the pen's.
+    EXPECT_EQ(int(EntryKind::reported), 33);
     EXPECT_EQ(int(EntryKind::touch_begin), 34);
     EXPECT_EQ(int(EntryKind::pen_away), 42);
     EXPECT_EQ(int(EntryKind::redrawn), 43);
@@ -1115,7 +1115,7 @@ TEST(JournalRecords, EveryKindIsAnInputAnAnswerOrNeither) {
     EXPECT_EQ(int(EntryKind::panel_mode), 45);
     EXPECT_TRUE(is_input(EntryKind::key_up));
     EXPECT_TRUE(is_input(EntryKind::panel_mode));
-    EXPECT_FALSE(is_input(EntryKind::told));
+    EXPECT_FALSE(is_input(EntryKind::reported));
     EXPECT_TRUE(is_input(EntryKind::pen_away));
 }
 

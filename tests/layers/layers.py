@@ -222,7 +222,7 @@ def check_map(repo, page, words):
 
 def check_words(repo, page, words):
     """The page says none of the retired words, in its prose or its fenced blocks; a code span
-    may hold one only as a name of code the code still has (the journal's `told` entry)."""
+    may hold one only as a name of code the code still has."""
     with open(os.path.join(repo, page), encoding="utf-8") as f:
         lines = f.read().split("\n")
     problems = []
@@ -246,7 +246,7 @@ LITERAL_OR_COMMENT = re.compile(r'"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|//[
 # Where comments are checked for the retired words.
 COMMENT_FOLDERS = ("src", "tests", "bench", "fuzz")
 # A retired word a comment may still say as a name of code: a call (`floor(x)`, the maths'
-# rounding down), a member (`EntryKind::told`, the journal's stored name), `Rooms` as written.
+# rounding down), a member (after `::` or `.`), `Rooms` as written.
 NAME_IN_COMMENT = re.compile(r"(::|\.)\s*$")
 
 

@@ -394,17 +394,18 @@ TEST_F(PictureHistory, AFailedSnapshotLeavesTheHistoryInStep) {
     const int r = test::in_a_child([&] {
         if (!test::enter_private_space() || !test::mount_tmpfs(dir.path(), "size=256k")) return 10;
         play("www");  // marks 1, 2, 3 at indexes 0, 1, 2
-        if (!e.parts().history.untold().empty()) return 17;
+        if (!e.parts().history.unreported().empty()) return 17;
         test::fill_blocks(dir.file("plein"));
         play("w");  // mark 4: the disk is full, which waits to be reported
-        if (e.parts().history.untold() != "Impossible de créer le fichier " + dir.file("~103.bmp") +
-                                              " : il n'y a plus de place sur le disque.")
+        if (e.parts().history.unreported() != "Impossible de créer le fichier " +
+                                                  dir.file("~103.bmp") +
+                                                  " : il n'y a plus de place sur le disque.")
             return 11;
         if (counters() != std::make_pair(2, 2)) return 12;
         ::unlink(dir.file("plein").c_str());
         play("w");  // mark 5, at index 3
         if (counters() != std::make_pair(3, 3)) return 13;
-        if (!e.parts().history.untold().empty()) return 18;
+        if (!e.parts().history.unreported().empty()) return 18;
         const std::vector<Colour> expected_ones = {3, 2, 1, 5, 3};  // back 4 times
         for (Colour m : expected_ones) {
             play("b");
@@ -418,14 +419,15 @@ TEST_F(PictureHistory, AFailedSnapshotLeavesTheHistoryInStep) {
     EXPECT_EQ(r, 0);
 }
 
-// The history itself reports nothing to the user: the text waits in untold() for the editor, once.
+// The history itself reports nothing to the user: the text waits in unreported() for the editor,
+// once.
 TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile) {
     e.parts().history.directory = dir.file("absent/");
     EXPECT_NO_THROW(e.parts().history.snapshot());
-    EXPECT_EQ(e.parts().history.untold(), "Impossible de créer le fichier " +
-                                              dir.file("absent/~100.bmp") + " : le répertoire " +
-                                              dir.file("absent") + " n'existe pas.");
-    EXPECT_EQ(e.parts().history.untold(), "");
+    EXPECT_EQ(e.parts().history.unreported(),
+              "Impossible de créer le fichier " + dir.file("absent/~100.bmp") +
+                  " : le répertoire " + dir.file("absent") + " n'existe pas.");
+    EXPECT_EQ(e.parts().history.unreported(), "");
     EXPECT_TRUE(pf.messages.empty());
     // The counters move only once a picture is written; the file looked for is traced.
     EXPECT_EQ(counters(), std::make_pair(-1, -1));
@@ -436,7 +438,7 @@ TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
     e.parts().history.directory = dir.path();
     e.parts().history.current = e.parts().history.last = -1;
     e.parts().history.snapshot();
-    ASSERT_EQ(e.parts().history.untold(), "");
+    ASSERT_EQ(e.parts().history.unreported(), "");
     const std::string before = contents(dir.file("~100.bmp"));
     ::chmod(dir.path().c_str(), 0555);
     e.parts().history.current = -1;
@@ -445,7 +447,7 @@ TEST_F(PictureHistory, ASnapshotThatCannotBeWrittenIsReportedAndKeepsTheOldFile)
         {
             test::without_privileges();
             e.parts().history.snapshot();
-            if (e.parts().history.untold() !=
+            if (e.parts().history.unreported() !=
                 "Impossible de créer le fichier " + dir.file("~100.bmp"))
                 ::_exit(2);
             ::_exit(contents(dir.file("~100.bmp")) == before ? 0 : 1);

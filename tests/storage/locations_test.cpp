@@ -328,7 +328,7 @@ TEST_F(FileLocations, AHistoryDirectoryThatCannotBeMadeIsSaidOnceAndDrawingGoesO
             e.parts().history.wait();
             const std::string& written = e.parts().history.current_file;
             ::_exit(written.rfind(history + "~10", 0) == 0 && std::filesystem::exists(written) &&
-                            e.parts().history.untold().empty() && pf.messages.size() == 3 &&
+                            e.parts().history.unreported().empty() && pf.messages.size() == 3 &&
                             pf.messages.back().ends_with(" n'existe pas!")  // the save's
                         ? 0
                         : 4);

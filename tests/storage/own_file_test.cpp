@@ -131,9 +131,9 @@ TEST(OwnFiles, AnotherUsersFileALinkOrAnotherNameUnderTheProgramsNamesIsNeverWri
                 }
                 e.parts().history.directory = shared;
                 e.parts().history.snapshot();
-                const std::string untold = e.parts().history.untold();
-                if (untold.empty()) return 1;
-                return untold == "Impossible de créer le fichier " + path ? 0 : 11;
+                const std::string unreported = e.parts().history.unreported();
+                if (unreported.empty()) return 1;
+                return unreported == "Impossible de créer le fichier " + path ? 0 : 11;
             });
             if (c.written) {
                 EXPECT_EQ(r, w.file == std::string("velimo.prm") ? 0 : 1) << what;
