@@ -616,13 +616,9 @@ void MainWindow::draw_pictures() {
     auto* toggle = static_cast<ButtonView*>(widget(c.panel_switch));
     // Not before the window has every widget.
     if (!toggle) return;
-    // What the pictures show: the sizes, the colours, the thumbnails' settings.
-    StrokeSettings r;
-    r.separator = platform_.decimal_separator();
-    r.petals = c.petals_field.text();
-    r.spiral = c.spiral_box.checked();
-    r.turns = c.turns_field.text();
-    r.factor = c.factor_field.text();
+    // What the pictures show: the sizes, the colours, the thumbnails' settings (the petals, the
+    // spiral, its turns and factor, as a stroke reads them now).
+    const StrokeSettings r = editor_.stroke_settings();
     std::string key;
     auto add = [&key](long long v) {
         key.append(std::to_string(v));
