@@ -54,6 +54,17 @@ class PicturePanelTest : public QObject {
         static QPointingDevice* d = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
         return d;
     }
+    // A tap of a finger on the middle of the widget, through the main window as a touch screen
+    // sends it, or a click of the mouse.
+    void tap(QWidget* t, bool touch) {
+        if (touch) {
+            const QPoint at = t->mapTo(window_.get(), t->rect().center());
+            QTest::touchEvent(window_.get(), touch_screen()).press(0, at, window_.get());
+            QTest::touchEvent(window_.get(), touch_screen()).release(0, at, window_.get());
+        } else {
+            QTest::mouseClick(t, Qt::LeftButton, Qt::NoModifier, t->rect().center());
+        }
+    }
     // The stroke settings the thumbnails read, as the panel's fields give them.
     StrokeSettings panel_settings() {
         StrokeSettings r;
@@ -249,13 +260,7 @@ private slots:
         };
         QVERIFY(index() != tile);
         PictureTile* t = grid(*c)->tile(tile);
-        if (touch) {
-            const QPoint at = t->mapTo(window_.get(), t->rect().center());
-            QTest::touchEvent(window_.get(), touch_screen()).press(0, at, window_.get());
-            QTest::touchEvent(window_.get(), touch_screen()).release(0, at, window_.get());
-        } else {
-            QTest::mouseClick(t, Qt::LeftButton, Qt::NoModifier, t->rect().center());
-        }
+        tap(t, touch);
         QCoreApplication::processEvents();
         QCOMPARE(index(), tile);
         QVERIFY(t->isChecked());
@@ -300,13 +305,7 @@ private slots:
         };
         const bool before = box->checked();
         for (const bool expected : {!before, before}) {
-            if (touch) {
-                const QPoint at = t->mapTo(window_.get(), t->rect().center());
-                QTest::touchEvent(window_.get(), touch_screen()).press(0, at, window_.get());
-                QTest::touchEvent(window_.get(), touch_screen()).release(0, at, window_.get());
-            } else {
-                QTest::mouseClick(t, Qt::LeftButton, Qt::NoModifier, t->rect().center());
-            }
+            tap(t, touch);
             QCoreApplication::processEvents();
             QCOMPARE(box->checked(), expected);
             QCOMPARE(t->isChecked(), expected);
