@@ -133,6 +133,8 @@ int main(int argc, char** argv) {
         char ch = 'a';
         e.character_typed(ch);
         e.user_text(c.factor_field, "1200");
+        // The panel in pictures and back, now and then.
+        if (round % 4 == 2) e.switch_panel();
         e.on_move(20 + round % 30, 10, false);
         stroke(e, {{5 + round % 40, 6}, {30, 20 + round % 20}, {50 - round % 30, 40}});
         stroke(e, {{40, 8}, {10 + round % 50, 30}});
