@@ -114,6 +114,9 @@ struct History::Writer {
             if (queue.empty()) return;
             Job t = std::move(queue.front());
             queue.pop_front();
+            // Busy from the moment the picture leaves the queue, under the same lock: wait()
+            // must not see an empty queue and an idle writer while this one is on its way.
+            busy = true;
             l.unlock();
             to_release.clear();
             handle(std::move(t));

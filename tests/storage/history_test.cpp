@@ -823,6 +823,30 @@ TEST_F(HistoryWriter, ADiskFarBehindLeavesTheOldestWaitingPicturesOut) {
     EXPECT_EQ(seen_colours, (std::vector<Colour>{12, 11, 10, 9, 8, 7, 6, 5, 4, 13}));
 }
 
+// wait() returns once every picture handed over is written, whenever it is called: also while
+// the writer has just taken the last picture from its queue and not yet begun writing it. The
+// window's thread calls it at every moment of the writer's round, a snapshot after another.
+TEST_F(PictureHistory, AWaitAtAnyMomentOfTheWritersRoundFindsEveryPictureWritten) {
+    History& h = e.parts().history;
+    h.in_background = true;
+    h.output = [](const Picture&, const std::string&) {};  // a disk with no delay
+    constexpr int kRounds = 5000;
+    int wrong = 0, first_wrong = -1;
+    for (int i = 0; i < kRounds; ++i) {
+        h.snapshot();
+        // A few moments of the window's own work, of a length that varies, before the wait.
+        for (int k = 0; k < i % 64; ++k) std::this_thread::yield();
+        h.wait();
+        if (h.waiting() != 0 || h.current != i % 10) {
+            if (first_wrong < 0) first_wrong = i;
+            ++wrong;
+            h.wait();  // and on, in step again
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first at snapshot " << first_wrong << " of " << kRounds;
+    EXPECT_EQ(counters(), std::make_pair((kRounds - 1) % 10, 9));
+}
+
 TEST_F(HistoryWriter, PicturesStillWaitingAreWrittenWhenTheProgramEnds) {
     test::TempDir elsewhere;
     {
