@@ -477,7 +477,7 @@ void Picture::wide_line_fast(int x0, int y0, int x1, int y1, int width, int ymin
             while ((s + 1) * (s + 1) <= q2) ++s;
             // A centre on an edge (2·|c| = √(w²·l²) exactly) is in on the left side only.
             const std::int64_t h = s / 2, h_right = (s * s == q2 && s % 2 == 0) ? h - 1 : h;
-            // N(y) = (y − y0)·dx + x0·dy; the span is ceil((N − H)/dy) .. floor((N + H')/dy).
+            // N(y) = (y − y0)·dx + x0·dy; the span is ⌈(N − H)/dy⌉ .. ⌊(N + H')/dy⌋.
             const std::int64_t n = (std::int64_t(middle_start) - y0) * idx + std::int64_t(x0) * idy;
             std::int64_t q_low = floor_div(n - h, idy), r_low = (n - h) - q_low * idy;
             std::int64_t q_high = floor_div(n + h_right, idy),
